@@ -30,7 +30,7 @@ public:
     // The bare segment against the sphere.
     bool IntersectsLineSeg(const LineSeg& seg, float capsuleRadius) const;
 
-    // The union; a second sphere of radius exactly 0 leaves this one as it is.
+    // The union; a sphere of radius exactly 0 on either side is ignored.
     BoundingSphere& operator+=(const BoundingSphere& other);
     // Centres within the tolerance, radii exactly equal.
     bool operator==(const BoundingSphere& other) const;

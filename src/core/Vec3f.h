@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Tovu
@@ -47,6 +48,9 @@ void CrossProduct(const Vec3f& a, const Vec3f& b, Vec3f* out);
 void Normalize(Vec3f* v);
 // Unit normal of (p0 - p1) x (p1 - p2); the zero vector for a triangle of no area.
 void GetTriangleNormal(const Vec3f& p0, const Vec3f& p1, const Vec3f& p2, Vec3f* out);
+// The cell of v on the 0.00005 grid: values in one cell differ by less than the tolerance.
+// Every NaN shares one cell above all others, so orders built on cells are strict weak orders.
+int64_t ToleranceCell(float v);
 // "x|y|z", each in fixed notation with the given number of decimals.
 std::string ToString(const Vec3f& v, int decimals);
 
