@@ -1,0 +1,177 @@
+#include "net/HttpClient.h"
+
+#include "platform/Socket.h"
+
+#include <string_view>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr std::string_view kScheme = "http://";
+constexpr std::size_t kBlockSize = 32767;
+
+std::string WithoutScheme(const std::string& url)
+{
+    if (url.compare(0, kScheme.size(), kScheme) == 0) {
+        return url.substr(kScheme.size());
+    }
+    return url;
+}
+
+// The scheme of a URL that names one other than "http" ("https", "ftp", ...), else "".
+std::string OtherScheme(const std::string& url)
+{
+    if (url.compare(0, kScheme.size(), kScheme) == 0) {
+        return "";
+    }
+    const std::size_t slash = url.find('/');
+    if (slash != std::string::npos && slash > 0 && url[slash - 1] == ':' &&
+        slash + 1 < url.size() && url[slash + 1] == '/') {
+        return url.substr(0, slash - 1);
+    }
+    return "";
+}
+
+std::string HostPart(const std::string& url)
+{
+    const std::string rest = WithoutScheme(url);
+    return rest.substr(0, rest.find('/'));
+}
+
+HttpResult Failure(const std::string& message, const std::string& server, int port)
+{
+    HttpResult result;
+    result.SetSuccess(false);
+    result.SetErrorText(message + server + ":" + std::to_string(port));
+    return result;
+}
+
+} // namespace
+
+HttpClient::HttpClient(const HttpLimits& limits) : m_limits(limits) {}
+
+std::string HttpClient::GetServer(const std::string& url)
+{
+    const std::string host = HostPart(url);
+    return host.substr(0, host.find(':'));
+}
+
+std::string HttpClient::GetPath(const std::string& url)
+{
+    const std::string rest = WithoutScheme(url);
+    const std::size_t slash = rest.find('/');
+    return slash == std::string::npos ? "/" : rest.substr(slash);
+}
+
+int HttpClient::GetPort(const std::string& url)
+{
+    const std::string host = HostPart(url);
+    const std::size_t colon = host.find(':');
+    if (colon == std::string::npos) {
+        return 80;
+    }
+    const std::string digits = host.substr(colon + 1);
+    // More than six digits can only be out of range; stopping there keeps the sum in an int.
+    if (digits.empty() || digits.size() > 6) {
+        return 0;
+    }
+    int port = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        port = port * 10 + (c - '0');
+    }
+    return port;
+}
+
+std::string HttpClient::GetQuery(const std::string& path)
+{
+    const std::size_t mark = path.find('?');
+    return mark == std::string::npos ? "" : path.substr(mark);
+}
+
+std::string HttpClient::GetPathNoQuery(const std::string& path)
+{
+    return path.substr(0, path.find('?'));
+}
+
+std::string HttpClient::BuildRequest(int method, const std::string& path, const std::string& server)
+{
+    if (method != Post) {
+        return "GET " + path + " HTTP/1.0\r\nHost: " + server + "\r\n\r\n";
+    }
+    const std::string query = GetQuery(path);
+    const std::string body = query.empty() ? "" : query.substr(1);
+    return "POST " + GetPathNoQuery(path) + " HTTP/1.0\r\nHost: " + server + "\r\n" +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n" +
+           "Content-Type: application/x-www-form-urlencoded" + "\r\n\r\n" + body;
+}
+
+HttpResult HttpClient::Request(const std::string& url, int method,
+                               const std::atomic<bool>* stop) const
+{
+    const std::string scheme = OtherScheme(url);
+    const std::string server = GetServer(url);
+    const int port = GetPort(url);
+    if (!scheme.empty()) {
+        HttpResult result;
+        result.SetErrorText("Only http:// addresses are supported, not " + scheme + "://");
+        return result;
+    }
+    if (port < 1 || port > 65535) {
+        return Failure("Invalid port for server ", server, port);
+    }
+    return SendRequest(method, GetPath(url), server, port, stop);
+}
+
+HttpResult HttpClient::SendRequest(int method, const std::string& path, const std::string& server,
+                                   int port, const std::atomic<bool>* stop) const
+{
+    Platform::Socket socket;
+    if (!socket.LookUp(server, port)) {
+        return Failure("Failed to find server ", server, port);
+    }
+    if (!socket.Create()) {
+        return Failure("Failed to create socket, connecting to server ", server, port);
+    }
+    if (!socket.Connect(m_limits.timeoutMs, stop)) {
+        return Failure("Failed to connect to server ", server, port);
+    }
+    const std::string request = BuildRequest(method, path, server);
+    if (!socket.SendAll(request.data(), request.size(), m_limits.timeoutMs, stop)) {
+        return Failure("Failed to send request to server ", server, port);
+    }
+
+    // The reply ends when the server closes the connection. Every byte is kept as received;
+    // an error or a time-out before the close fails the whole exchange, since a cut reply
+    // would still parse as a shorter document.
+    std::string reply;
+    std::string block(kBlockSize, '\0');
+    for (;;) {
+        Platform::Socket::Wait wait;
+        const long n = socket.Receive(block.data(), block.size(), m_limits.timeoutMs, stop, wait);
+        if (n < 0) {
+            return Failure("Failed to receive reply from server ", server, port);
+        }
+        if (n == 0) {
+            break;
+        }
+        if (reply.size() + static_cast<std::size_t>(n) > m_limits.maxReplyBytes) {
+            return Failure("Reply too large from server ", server, port);
+        }
+        reply.append(block.data(), static_cast<std::size_t>(n));
+    }
+    if (reply.empty()) {
+        return Failure("Failed to receive reply from server ", server, port);
+    }
+    HttpResult result;
+    result.SetSuccess(true);
+    result.SetText(reply);
+    return result;
+}
+
+} // namespace Tovu

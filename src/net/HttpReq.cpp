@@ -1,0 +1,80 @@
+#include "net/HttpReq.h"
+
+#include "core/Thread.h"
+#include "net/HttpClient.h"
+
+namespace Tovu
+{
+
+// Runs one exchange for its owner. The owner is a plain back reference: the owner stops the
+// worker before it goes, and a stopped worker no longer touches it.
+class HttpReq::HttpReqWorker : public Thread
+{
+public:
+    HttpReqWorker(HttpReq* owner, const std::string& url, int method)
+        : m_url(url), m_method(method), m_owner(owner)
+    {
+    }
+
+    void Work() override
+    {
+        const HttpResult result = HttpClient().Request(m_url, m_method, &GetStopFlag());
+        MutexLock lock(GetStopMutex());
+        if (!IsStopped()) {
+            m_owner->SetResult(result);
+        }
+    }
+
+private:
+    std::string m_url;
+    int m_method;
+    HttpReq* m_owner;
+};
+
+HttpReq::HttpReq(const std::string& url, int method)
+    : m_finished(false), m_url(url), m_method(method)
+{
+}
+
+HttpReq::~HttpReq()
+{
+    if (m_worker) {
+        m_worker->Stop();
+    }
+}
+
+void HttpReq::Start()
+{
+    if (m_worker) {
+        m_worker->Stop();
+    }
+    m_worker = new HttpReqWorker(this, m_url, m_method);
+    if (!m_worker->Start()) {
+        // A request that never finishes would hold its place in the queue for the whole run.
+        HttpResult result;
+        result.SetErrorText("Failed to start a thread for server " + HttpClient::GetServer(m_url) +
+                            ":" + std::to_string(HttpClient::GetPort(m_url)));
+        SetResult(result);
+    }
+}
+
+bool HttpReq::IsFinished() const
+{
+    MutexLock lock(m_mutex);
+    return m_finished;
+}
+
+HttpResult HttpReq::GetResult() const
+{
+    MutexLock lock(m_mutex);
+    return m_result;
+}
+
+void HttpReq::SetResult(const HttpResult& result)
+{
+    MutexLock lock(m_mutex);
+    m_result = result;
+    m_finished = true;
+}
+
+} // namespace Tovu

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace Tovu
+{
+
+// What an HTTP exchange gave: on success the whole reply text and an empty error text; on
+// failure an empty text and the error text. Copied by value.
+class HttpResult
+{
+public:
+    const std::string& GetText() const { return m_text; }
+    bool GetSuccess() const { return m_success; }
+    const std::string& GetErrorText() const { return m_errorText; }
+
+    void SetText(const std::string& text) { m_text = text; }
+    void SetSuccess(bool success) { m_success = success; }
+    void SetErrorText(const std::string& errorText) { m_errorText = errorText; }
+
+private:
+    std::string m_text;
+    bool m_success = false;
+    std::string m_errorText;
+};
+
+} // namespace Tovu

@@ -1,0 +1,263 @@
+#include "support/LoopbackHttpServer.h"
+
+#include "net/HttpClient.h"
+#include "net/UrlEncode.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace
+{
+
+using Tovu::HttpClient;
+using Tovu::HttpLimits;
+using Tovu::HttpResult;
+using TovuTest::LoopbackHttpServer;
+
+struct UrlCase
+{
+    const char* url;
+    const char* server;
+    const char* path;
+    int port;
+};
+
+TEST(HttpClientTest, SplitsUrls)
+{
+    const UrlCase cases[] = {
+        {"host/dir/x.pl?task=2&playerid=7", "host", "/dir/x.pl?task=2&playerid=7", 80},
+        {"http://host:8080/a", "host", "/a", 8080},
+        {"http://host", "host", "/", 80},
+        {"http://host:/a", "host", "/a", 0},
+        {"http://host:80x/a", "host", "/a", 0},
+        {"http://host:99999/a", "host", "/a", 99999},
+        {"http://host:12345678901/a", "host", "/a", 0},
+        // Only the leading scheme is taken off: one inside the query stays part of it.
+        {"http://host/a?u=http://b", "host", "/a?u=http://b", 80},
+    };
+    for (const UrlCase& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(HttpClient::GetServer(c.url), c.server);
+        EXPECT_EQ(HttpClient::GetPath(c.url), c.path);
+        EXPECT_EQ(HttpClient::GetPort(c.url), c.port);
+    }
+    EXPECT_EQ(HttpClient::GetQuery("/x.pl?task=3&a=b"), "?task=3&a=b");
+    EXPECT_EQ(HttpClient::GetPathNoQuery("/x.pl?task=3&a=b"), "/x.pl");
+    EXPECT_EQ(HttpClient::GetQuery("/x.pl"), "");
+    EXPECT_EQ(HttpClient::GetPathNoQuery("/x.pl"), "/x.pl");
+}
+
+TEST(HttpClientTest, BuildsRequestBytes)
+{
+    struct Case
+    {
+        int method;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {HttpClient::Get, "/dir/x.pl?task=2&playerid=7",
+         "GET /dir/x.pl?task=2&playerid=7 HTTP/1.0\r\nHost: host\r\n\r\n"},
+        {HttpClient::Post, "/x.pl?task=3&level=abc",
+         "POST /x.pl HTTP/1.0\r\nHost: host\r\nContent-Length: 16\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\n\r\ntask=3&level=abc"},
+        {HttpClient::Post, "/x.pl",
+         "POST /x.pl HTTP/1.0\r\nHost: host\r\nContent-Length: 0\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(HttpClient::BuildRequest(c.method, c.path, "host"), c.expected);
+    }
+}
+
+TEST(HttpClientTest, EncodesBytes)
+{
+    struct Case
+    {
+        std::string (*encode)(const std::string&);
+        std::string input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&Tovu::UrlEncode, "a b&c", "a%20b&c"},
+        {&Tovu::UrlEncode, "\xe9", "%e9"},
+        {&Tovu::UrlEncode, "azAZ09&+-./=?\\_", "azAZ09&+-./=?\\_"},
+        {&Tovu::UrlEncode, "~:\x7f", "%7e%3a%7f"},
+        {&Tovu::UrlEncodeBytes, std::string("a\0b\n", 4), "a%00b%0a"},
+        {&Tovu::UrlEncodeValue, "a b&c=d+e/f?g\\h", "a%20b%26c%3dd%2be%2ff%3fg%5ch"},
+        {&Tovu::UrlEncodeValue, "azAZ09-._~", "azAZ09-._~"},
+        {&Tovu::UrlEncodeValue, std::string("\xe9\0", 2), "%e9%00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(c.encode(c.input), c.expected);
+    }
+    EXPECT_EQ(Tovu::UrlEncodeAll("ab", 2), "%61%62");
+    EXPECT_EQ(Tovu::UrlEncodeAll("\xff/", 2), "%ff%2f");
+    for (int byte = 128; byte < 256; ++byte) {
+        EXPECT_FALSE(Tovu::IsUrlSafe(static_cast<unsigned char>(byte))) << byte;
+    }
+}
+
+class HttpExchangeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.Start()); }
+
+    std::string Url(const std::string& pathAndQuery) const
+    {
+        return m_server.GetBaseUrl() + pathAndQuery;
+    }
+    std::string Where() const { return "127.0.0.1:" + std::to_string(m_server.GetPort()); }
+
+    LoopbackHttpServer m_server;
+};
+
+TEST_F(HttpExchangeTest, GetHandsBackTheWholeReply)
+{
+    m_server.SetPlayerId(77);
+    const HttpResult result = HttpClient().Request(Url("/vnx-online.pl?task=2&playername=Ann"),
+                                                   HttpClient::Get);
+    ASSERT_TRUE(result.GetSuccess()) << result.GetErrorText();
+    EXPECT_EQ(result.GetErrorText(), "");
+    const std::string body =
+        "<?xml version=\"1.0\"?>\n<reply><status>ok</status><id>77</id></reply>\n";
+    EXPECT_EQ(result.GetText(), "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body);
+
+    const auto requests = m_server.GetRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/vnx-online.pl?task=2&playername=Ann");
+    EXPECT_EQ(requests[0].version, "HTTP/1.0");
+    EXPECT_EQ(LoopbackHttpServer::HeaderValue(requests[0], "Host"), "127.0.0.1");
+}
+
+TEST_F(HttpExchangeTest, PostSendsTheQueryAsAFormBody)
+{
+    const std::string level = "// File version\n11\nroom a & b = c+d\n";
+    const std::string query = "task=3&playerid=7&level=" + Tovu::UrlEncodeValue(level);
+    const HttpResult result = HttpClient().Request(Url("/vnx-online.pl?" + query), HttpClient::Post);
+    ASSERT_TRUE(result.GetSuccess()) << result.GetErrorText();
+    EXPECT_NE(result.GetText().find("<status>ok</status>"), std::string::npos);
+
+    const auto requests = m_server.GetRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].target, "/vnx-online.pl");
+    EXPECT_EQ(LoopbackHttpServer::HeaderValue(requests[0], "Content-Length"),
+              std::to_string(query.size()));
+    EXPECT_EQ(LoopbackHttpServer::HeaderValue(requests[0], "Content-Type"),
+              "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].body, query);
+    const auto parameters = LoopbackHttpServer::Parameters(requests[0]);
+    ASSERT_EQ(parameters.size(), 3u);
+    EXPECT_EQ(parameters[2].first, "level");
+    EXPECT_EQ(parameters[2].second, level);
+}
+
+// A value with "&", "=", "+" and non-ASCII bytes reaches the server as one parameter, intact,
+// in a query and in a form body alike.
+TEST_F(HttpExchangeTest, EncodedValuesArriveWhole)
+{
+    const std::string name = "Ann & Bob=1+2 \xc3\xbc?/";
+    for (const int method : {HttpClient::Get, HttpClient::Post}) {
+        const HttpResult result = HttpClient().Request(
+            Url("/vnx-online.pl?task=2&playername=" + Tovu::UrlEncodeValue(name)), method);
+        ASSERT_TRUE(result.GetSuccess()) << result.GetErrorText();
+    }
+    const auto requests = m_server.GetRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        const auto parameters = LoopbackHttpServer::Parameters(request);
+        ASSERT_EQ(parameters.size(), 2u) << request.method;
+        EXPECT_EQ(parameters[1].first, "playername");
+        EXPECT_EQ(parameters[1].second, name);
+    }
+}
+
+TEST_F(HttpExchangeTest, SlowAndBinaryRepliesArriveWhole)
+{
+    const std::string url = Url("/vnx-online.pl?task=1");
+    const HttpResult quick = HttpClient().Request(url, HttpClient::Get);
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::SlowBytes);
+    const HttpResult slow = HttpClient().Request(url, HttpClient::Get);
+    ASSERT_TRUE(slow.GetSuccess()) << slow.GetErrorText();
+    EXPECT_EQ(slow.GetText(), quick.GetText());
+
+    // NUL and control bytes are kept: the text is exactly what was sent.
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Garbage);
+    const HttpResult garbage = HttpClient().Request(url, HttpClient::Get);
+    ASSERT_TRUE(garbage.GetSuccess()) << garbage.GetErrorText();
+    EXPECT_EQ(garbage.GetText().size(), 2000u);
+    EXPECT_NE(garbage.GetText().find('\0'), std::string::npos);
+}
+
+TEST_F(HttpExchangeTest, FailuresNameTheServer)
+{
+    HttpLimits limits;
+    limits.timeoutMs = 500;
+    limits.maxReplyBytes = 64 * 1024;
+    const HttpClient client(limits);
+    const std::string url = Url("/vnx-online.pl?task=1");
+
+    struct Case
+    {
+        LoopbackHttpServer::Behaviour behaviour;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {LoopbackHttpServer::Behaviour::Hold, "Failed to receive reply from server "},
+        {LoopbackHttpServer::Behaviour::CloseWithoutReply, "Failed to receive reply from server "},
+        {LoopbackHttpServer::Behaviour::Oversized, "Reply too large from server "},
+    };
+    m_server.SetOversizedBytes(200 * 1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        m_server.SetBehaviour(c.behaviour);
+        const auto start = std::chrono::steady_clock::now();
+        const HttpResult result = client.Request(url, HttpClient::Get);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(result.GetSuccess());
+        EXPECT_EQ(result.GetText(), "");
+        EXPECT_EQ(result.GetErrorText(), c.expected + Where());
+        // The held reply ends with the time-out, not with the server.
+        EXPECT_LT(elapsed, std::chrono::seconds(10));
+    }
+    m_server.Release();
+
+    m_server.Refuse();
+    const HttpResult refused = client.Request(url, HttpClient::Get);
+    EXPECT_FALSE(refused.GetSuccess());
+    EXPECT_EQ(refused.GetErrorText(), "Failed to connect to server " + Where());
+}
+
+TEST(HttpClientAddressTest, BadAddressesFailClearly)
+{
+    struct Case
+    {
+        const char* url;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"https://127.0.0.1/x", "Only http:// addresses are supported, not https://"},
+        {"ftp://127.0.0.1/x", "Only http:// addresses are supported, not ftp://"},
+        {"http://127.0.0.1:0/x", "Invalid port for server 127.0.0.1:0"},
+        {"http://127.0.0.1:65536/x", "Invalid port for server 127.0.0.1:65536"},
+        {"http://127.0.0.1:8o/x", "Invalid port for server 127.0.0.1:0"},
+        // An empty host name is refused by the resolver without asking any name server.
+        {"http:///x", "Failed to find server :80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const HttpResult result = HttpClient().Request(c.url, HttpClient::Get);
+        EXPECT_FALSE(result.GetSuccess());
+        EXPECT_EQ(result.GetText(), "");
+        EXPECT_EQ(result.GetErrorText(), c.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "support/LoopbackHttpServer.h"
+
+#include "core/RCPtr.h"
+#include "core/ThreadRegistry.h"
+#include "net/HttpClient.h"
+#include "net/HttpReq.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+
+using Tovu::HttpClient;
+using Tovu::HttpReq;
+using Tovu::HttpResult;
+using Tovu::RCPtr;
+using Tovu::ThreadRegistry;
+using TovuTest::LoopbackHttpServer;
+
+template <class Done>
+bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class HttpReqTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.Start()); }
+    void TearDown() override
+    {
+        m_server.Release();
+        EXPECT_TRUE(ThreadRegistry::Instance()->StopAndJoin(std::chrono::seconds(5)));
+    }
+
+    LoopbackHttpServer m_server;
+};
+
+TEST_F(HttpReqTest, WorkerHandsTheResultOver)
+{
+    const std::string url = m_server.GetBaseUrl() + "/vnx-online.pl?task=2&playername=Ann";
+    RCPtr<HttpReq> request = new HttpReq(url, HttpClient::Get);
+    EXPECT_FALSE(request->IsFinished());
+    request->Start();
+    ASSERT_TRUE(WaitUntil([&] { return request->IsFinished(); }));
+    const HttpResult result = request->GetResult();
+    ASSERT_TRUE(result.GetSuccess()) << result.GetErrorText();
+    EXPECT_EQ(result.GetText(), HttpClient().Request(url, HttpClient::Get).GetText());
+}
+
+// The owner goes while its worker waits for a reply; the reply then arrives. The worker must
+// drop it without touching the freed owner (the sanitizer builds catch a use after free).
+// Then owners that go right after the start, racing the hand-over at every point.
+TEST_F(HttpReqTest, OwnerReleasedWhileTheWorkerRuns)
+{
+    const std::string url = m_server.GetBaseUrl() + "/vnx-online.pl?task=1";
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Hold);
+    RCPtr<HttpReq> request = new HttpReq(url, HttpClient::Get);
+    request->Start();
+    ASSERT_TRUE(m_server.WaitForHeld(1, std::chrono::seconds(10)));
+    request = nullptr;
+    m_server.Release();
+    ASSERT_TRUE(WaitUntil([] { return ThreadRegistry::Instance()->GetCount() == 0; }));
+
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Answer);
+    for (int i = 0; i < 20; ++i) {
+        RCPtr<HttpReq> racing = new HttpReq(url, HttpClient::Get);
+        racing->Start();
+        std::this_thread::sleep_for(std::chrono::microseconds(i * 100));
+    }
+    ASSERT_TRUE(WaitUntil([] { return ThreadRegistry::Instance()->GetCount() == 0; }));
+}
+
+// At exit a request still waiting for its reply is stopped and its thread joined quickly,
+// long before the reply's own time-out.
+TEST_F(HttpReqTest, ExitStopsAndJoinsRunningRequests)
+{
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Hold);
+    RCPtr<HttpReq> request =
+        new HttpReq(m_server.GetBaseUrl() + "/vnx-online.pl?task=1", HttpClient::Get);
+    request->Start();
+    ASSERT_TRUE(m_server.WaitForHeld(1, std::chrono::seconds(10)));
+    EXPECT_TRUE(ThreadRegistry::Instance()->StopAndJoin(std::chrono::seconds(5)));
+    EXPECT_EQ(ThreadRegistry::Instance()->GetCount(), 0);
+    // The stopped worker dropped its result.
+    EXPECT_FALSE(request->IsFinished());
+}
+
+TEST_F(HttpReqTest, ThreadStartFailureFinishesAtOnce)
+{
+    RCPtr<HttpReq> request =
+        new HttpReq(m_server.GetBaseUrl() + "/vnx-online.pl?task=1", HttpClient::Get);
+    pthread_attr_t saved;
+    pthread_attr_t huge;
+    pthread_getattr_default_np(&saved);
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t(1) << 50);
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    request->Start();
+    pthread_setattr_default_np(&saved);
+    pthread_attr_destroy(&huge);
+    pthread_attr_destroy(&saved);
+
+    ASSERT_TRUE(request->IsFinished());
+    const HttpResult result = request->GetResult();
+    EXPECT_FALSE(result.GetSuccess());
+    EXPECT_EQ(result.GetErrorText(),
+              "Failed to start a thread for server 127.0.0.1:" + std::to_string(m_server.GetPort()));
+    EXPECT_TRUE(m_server.GetRequests().empty());
+}
+
+} // namespace

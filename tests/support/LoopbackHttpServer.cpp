@@ -1,0 +1,405 @@
+#include "support/LoopbackHttpServer.h"
+
+#include <cstdlib>
+
+namespace TovuTest
+{
+
+using Tovu::Platform::Socket;
+
+namespace
+{
+
+constexpr int kIoTimeoutMs = 5000;
+constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
+
+std::string XmlEscape(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string HttpReply(const std::string& body)
+{
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    Stop();
+}
+
+bool LoopbackHttpServer::Start()
+{
+    if (!m_listener.ListenLoopback()) {
+        return false;
+    }
+    m_port = m_listener.GetLocalPort();
+    m_acceptThread = std::thread(&LoopbackHttpServer::AcceptLoop, this);
+    return m_port != 0;
+}
+
+void LoopbackHttpServer::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_acceptThread.joinable()) {
+        m_acceptThread.join();
+    }
+    std::vector<std::thread> connections;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        connections.swap(m_connections);
+    }
+    for (std::thread& connection : connections) {
+        connection.join();
+    }
+    m_listener.Close();
+}
+
+std::string LoopbackHttpServer::GetBaseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+void LoopbackHttpServer::SetBehaviour(Behaviour behaviour)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_behaviour = behaviour;
+}
+
+void LoopbackHttpServer::SetOversizedBytes(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_oversizedBytes = bytes;
+}
+
+void LoopbackHttpServer::SetNestingDepth(int depth)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nestingDepth = depth;
+}
+
+void LoopbackHttpServer::SetPlayerId(int id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_playerId = id;
+}
+
+void LoopbackHttpServer::SetZoos(const std::vector<std::pair<int, std::string>>& zoos)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_zoos = zoos;
+}
+
+void LoopbackHttpServer::SetZooData(const std::string& levelText)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_zooData = levelText;
+}
+
+void LoopbackHttpServer::Refuse()
+{
+    // The accept loop owns the listener; stop it first, then close.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    if (m_acceptThread.joinable()) {
+        m_acceptThread.join();
+    }
+    m_listener.Close();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = false;
+}
+
+void LoopbackHttpServer::Release()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+    }
+    m_changed.notify_all();
+}
+
+bool LoopbackHttpServer::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
+}
+
+bool LoopbackHttpServer::WaitForHeld(int count, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_held >= count; });
+}
+
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::GetRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+std::string LoopbackHttpServer::HeaderValue(const Request& request, const std::string& name)
+{
+    for (const auto& [key, value] : request.headers) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return "";
+}
+
+std::string LoopbackHttpServer::PercentDecode(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+                   HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> LoopbackHttpServer::DecodeForm(
+    const std::string& form)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::size_t start = 0;
+    while (start <= form.size() && !form.empty()) {
+        std::size_t end = form.find('&', start);
+        if (end == std::string::npos) {
+            end = form.size();
+        }
+        const std::string piece = form.substr(start, end - start);
+        const std::size_t equals = piece.find('=');
+        if (equals == std::string::npos) {
+            out.emplace_back(PercentDecode(piece), "");
+        } else {
+            out.emplace_back(PercentDecode(piece.substr(0, equals)),
+                             PercentDecode(piece.substr(equals + 1)));
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> LoopbackHttpServer::Parameters(
+    const Request& request)
+{
+    if (request.method == "POST") {
+        return DecodeForm(request.body);
+    }
+    const std::size_t mark = request.target.find('?');
+    return DecodeForm(mark == std::string::npos ? "" : request.target.substr(mark + 1));
+}
+
+void LoopbackHttpServer::AcceptLoop()
+{
+    while (!m_stop) {
+        auto client = std::make_unique<Socket>();
+        const Socket::Wait wait = m_listener.Accept(*client, 100, &m_stop);
+        if (wait == Socket::Wait::Failed) {
+            return;
+        }
+        if (wait != Socket::Wait::Ready) {
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_connections.emplace_back(&LoopbackHttpServer::Serve, this, std::move(client));
+    }
+}
+
+bool LoopbackHttpServer::ReadRequest(Socket& client, Request& request)
+{
+    std::string data;
+    char block[4096];
+    std::size_t headerEnd;
+    while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
+        Socket::Wait wait;
+        const long n = client.Receive(block, sizeof(block), kIoTimeoutMs, &m_stop, wait);
+        if (n <= 0 || data.size() > kMaxHeaderBytes) {
+            return false;
+        }
+        data.append(block, static_cast<std::size_t>(n));
+    }
+    const std::string head = data.substr(0, headerEnd);
+    std::string body = data.substr(headerEnd + 4);
+
+    std::size_t lineEnd = head.find("\r\n");
+    const std::string requestLine = head.substr(0, lineEnd);
+    const std::size_t firstBlank = requestLine.find(' ');
+    const std::size_t secondBlank = requestLine.find(' ', firstBlank + 1);
+    if (firstBlank == std::string::npos || secondBlank == std::string::npos) {
+        return false;
+    }
+    request.method = requestLine.substr(0, firstBlank);
+    request.target = requestLine.substr(firstBlank + 1, secondBlank - firstBlank - 1);
+    request.version = requestLine.substr(secondBlank + 1);
+    while (lineEnd != std::string::npos) {
+        const std::size_t start = lineEnd + 2;
+        lineEnd = head.find("\r\n", start);
+        const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos
+                                                                                  : lineEnd - start);
+        const std::size_t colon = line.find(": ");
+        if (colon != std::string::npos) {
+            request.headers.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+        }
+    }
+    const std::string lengthText = HeaderValue(request, "Content-Length");
+    const std::size_t length = lengthText.empty() ? 0 : std::strtoull(lengthText.c_str(), nullptr, 10);
+    if (length > kMaxBodyBytes) {
+        return false;
+    }
+    while (body.size() < length) {
+        Socket::Wait wait;
+        const long n = client.Receive(block, sizeof(block), kIoTimeoutMs, &m_stop, wait);
+        if (n <= 0) {
+            return false;
+        }
+        body.append(block, static_cast<std::size_t>(n));
+    }
+    request.body = body.substr(0, length);
+    return true;
+}
+
+std::string LoopbackHttpServer::ReplyFor(const Request& request)
+{
+    std::string task;
+    for (const auto& [name, value] : Parameters(request)) {
+        if (name == "task") {
+            task = value;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string declaration = "<?xml version=\"1.0\"?>\n";
+    if (task == "2") {
+        return HttpReply(declaration + "<reply><status>ok</status><id>" +
+                         std::to_string(m_playerId) + "</id></reply>\n");
+    }
+    if (task == "1") {
+        std::string zoos;
+        for (const auto& [id, name] : m_zoos) {
+            zoos += "<zoo><id>" + std::to_string(id) + "</id><name>" + XmlEscape(name) +
+                    "</name></zoo>";
+        }
+        return HttpReply(declaration + "<status>ok</status>\n<reply><count>" +
+                         std::to_string(m_zoos.size()) + "</count><zoos>" + zoos +
+                         "</zoos></reply>\n");
+    }
+    if (task == "5") {
+        return HttpReply(declaration + "<reply><status>ok</status><data>" + XmlEscape(m_zooData) +
+                         "</data></reply>\n");
+    }
+    return HttpReply(declaration + "<reply><status>ok</status></reply>\n");
+}
+
+std::string LoopbackHttpServer::GarbageBytes() const
+{
+    std::string bytes;
+    unsigned int state = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>((state >> 16) & 0xff);
+    }
+    return bytes;
+}
+
+void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
+{
+    Request request;
+    if (!ReadRequest(*client, request)) {
+        return;
+    }
+    Behaviour behaviour;
+    std::size_t oversizedBytes;
+    int nestingDepth;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(request);
+        behaviour = m_behaviour;
+        oversizedBytes = m_oversizedBytes;
+        nestingDepth = m_nestingDepth;
+    }
+    m_changed.notify_all();
+
+    std::string reply;
+    switch (behaviour) {
+    case Behaviour::CloseWithoutReply:
+        return;
+    case Behaviour::Hold: {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_held;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released || m_stop; });
+        --m_held;
+        if (m_stop) {
+            return;
+        }
+        lock.unlock();
+        reply = ReplyFor(request);
+        break;
+    }
+    case Behaviour::Oversized:
+        reply = HttpReply("<?xml version=\"1.0\"?>\n<reply><data>" +
+                          std::string(oversizedBytes, 'a') + "</data></reply>\n");
+        break;
+    case Behaviour::Garbage:
+        reply = GarbageBytes();
+        break;
+    case Behaviour::DeepNesting: {
+        std::string body = "<?xml version=\"1.0\"?>\n";
+        for (int i = 0; i < nestingDepth; ++i) {
+            body += "<a>";
+        }
+        reply = HttpReply(body);
+        break;
+    }
+    case Behaviour::Answer:
+    case Behaviour::SlowBytes:
+        reply = ReplyFor(request);
+        break;
+    }
+
+    if (behaviour == Behaviour::SlowBytes) {
+        for (const char byte : reply) {
+            if (m_stop || !client->SendAll(&byte, 1, kIoTimeoutMs, &m_stop)) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return;
+    }
+    client->SendAll(reply.data(), reply.size(), kIoTimeoutMs, &m_stop);
+}
+
+} // namespace TovuTest
