@@ -61,7 +61,10 @@ bool Font::Load(File* file)
     const float pixelsPerCell = static_cast<float>(m_glyphs.GetTextureWidth()) / across;
     // A missing line leaves the previous line's text in place, which is then stored again.
     for (int i = 0; i < WIDTH_LINES; ++i) {
-        widths.GetDataLine(&line);
+        std::string next;
+        if (widths.GetDataLine(&next)) {
+            line = next;
+        }
         const size_t equals = line.find('=');
         const int code = std::atoi(line.substr(0, equals).c_str());
         const int pixels =
