@@ -2,8 +2,8 @@
 """Writes the game's sound effects (".wav") and its tracker tunes (".it").
 
 Everything is synthesised from tones and noise with fixed seeds, so every run writes the same
-bytes. Usage: make_audio.py --out DIR   (write every file into DIR)
-              make_audio.py --list      (print the names of the files, one a line)
+bytes. Usage: make_audio.py DIR      (write every file into DIR)
+              make_audio.py --list   (print the names of the files, ";" between them)
 """
 
 import argparse
@@ -507,15 +507,15 @@ TUNES = {
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", help="folder to write the files into")
+    parser.add_argument("out", nargs="?", help="folder to write the files into")
     parser.add_argument("--list", action="store_true", help="print the names of the files")
     args = parser.parse_args()
     names = sorted(EFFECTS) + sorted(TUNES)
     if args.list:
-        print("\n".join(names))
+        print(";".join(names))
         return 0
     if not args.out:
-        parser.error("--out or --list is needed")
+        parser.error("a folder or --list is needed")
     os.makedirs(args.out, exist_ok=True)
     for name, effect in sorted(EFFECTS.items()):
         write_wav(os.path.join(args.out, name), effect())
