@@ -58,9 +58,22 @@ protected:
         bool fullscreen = false;
         ASSERT_TRUE(CreateGLWindow("Tovu Critterden", 64, 48, 32, fullscreen));
         ShowGLWindow();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        // Let the X server's own events for the new window (shown, exposed, focus) arrive.
+        for (int i = 0; i < 10; ++i) {
+            SDL_Delay(10);
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
+    }
+
+    // Runs passes until a frame has run or a bound is reached; returns the frames run.
+    int RunUntilFrame()
+    {
+        const int before = listener.frames;
+        for (int i = 0; i < 20 && listener.frames == before; ++i) {
+            RunMessageLoopPass(listener, 10);
+        }
+        return listener.frames - before;
     }
     void TearDown() override { KillGLWindow(); }
 
@@ -87,26 +100,18 @@ protected:
 
 TEST_F(WindowTest, IdleWindowRunsFramesAndMinimisedRunsNone)
 {
-    EXPECT_TRUE(RunMessageLoopPass(listener));
-    EXPECT_TRUE(RunMessageLoopPass(listener));
-    EXPECT_EQ(listener.frames, 2);
+    EXPECT_EQ(RunUntilFrame(), 1);
+    EXPECT_EQ(RunUntilFrame(), 1);
 
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    EXPECT_FALSE(RunMessageLoopPass(listener, 10));
+    EXPECT_EQ(RunUntilFrame(), 0) << "a minimised window runs no frames";
     EXPECT_FALSE(IsWindowActive());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(RunMessageLoopPass(listener, 10));
-    }
-    EXPECT_EQ(listener.frames, 2) << "a minimised window runs no frames";
 
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    RunMessageLoopPass(listener, 10);
-    EXPECT_TRUE(RunMessageLoopPass(listener));
-    EXPECT_EQ(listener.frames, 3) << "restoring resumes the frames";
+    EXPECT_EQ(RunUntilFrame(), 1) << "restoring resumes the frames";
 
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    RunMessageLoopPass(listener);
-    EXPECT_TRUE(RunMessageLoopPass(listener)) << "losing the focus does not stop frames";
+    EXPECT_EQ(RunUntilFrame(), 1) << "losing the focus does not stop frames";
 }
 
 TEST_F(WindowTest, EventsReachTheListenerInEngineCodes)

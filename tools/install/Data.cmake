@@ -1,0 +1,30 @@
+# Installation for a Debian user: the program under lib/, a launcher in bin/ that changes into the
+# folder holding data/ (the program opens "./data/"), the data under share/, a desktop entry and
+# its icon.
+include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/../common/Generator.cmake)
+set(tovu_package tovu-critterden)
+set(tovu_icon ${CMAKE_BINARY_DIR}/${tovu_package}.png)
+
+add_custom_command(OUTPUT ${tovu_icon}
+  COMMAND ${TOVU_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/icon.py ${tovu_icon}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/icon.py ${CMAKE_CURRENT_LIST_DIR}/../textures/textures.py
+  COMMENT "Drawing the desktop icon" VERBATIM)
+add_custom_target(tovu_icon ALL DEPENDS ${tovu_icon})
+
+install(TARGETS critterden RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/${tovu_package})
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/tovu-critterden DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/tovu-critterden.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${tovu_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+
+# What a player's copy holds: everything the build writes into data/, except the files that are
+# packed into data.glue, which replaces them. Deferred, so that every fragment has added its files.
+function(tovu_install_data)
+  set(shipped ${TOVU_DATA_OUTPUTS})
+  if(TARGET tovu_data_glue)
+    list(REMOVE_ITEM shipped ${TOVU_GLUE_INPUTS})
+    list(APPEND shipped ${TOVU_DATA_GLUE})
+  endif()
+  install(FILES ${shipped} DESTINATION ${CMAKE_INSTALL_DATADIR}/${tovu_package}/data)
+endfunction()
+cmake_language(DEFER CALL tovu_install_data)

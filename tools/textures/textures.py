@@ -1,0 +1,265 @@
+#!/usr/bin/python3
+"""Draws the game's textures: the logo, plain colours, sky, grass, wood, hearts, buttons, sound icons,
+and the blob shadow. Usage: textures.py OUTPUT_DIR, or textures.py --list to print
+the names it writes."""
+
+import math
+import os
+import random
+import sys
+
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import tovubmp  # noqa: E402
+
+BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+# One palette for everything, so that the screens look like one game.
+SKY_TOP = (96, 170, 240)
+SKY_LOW = (200, 232, 255)
+GRASS = (112, 190, 78)
+GRASS_DARK = (64, 138, 50)
+GRASS_LIGHT = (160, 222, 110)
+WOOD = (178, 120, 64)
+WOOD_DARK = (122, 78, 38)
+CRITTER = (250, 160, 62)
+CRITTER_DARK = (196, 106, 34)
+CREAM = (255, 240, 200)
+HEART = (236, 66, 96)
+HEART_LIGHT = (255, 170, 186)
+BUTTON_TOP = (255, 236, 160)
+BUTTON_LOW = (248, 184, 72)
+BUTTON_EDGE = (176, 96, 30)
+ICON_DISC = (70, 140, 220)
+WHITE = (255, 255, 255)
+INK = (48, 40, 56)
+
+
+def vertical_gradient(size, top, bottom):
+    width, height = size
+    image = Image.new("RGBA", size)
+    draw = ImageDraw.Draw(image)
+    for y in range(height):
+        t = y / max(1, height - 1)
+        colour = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+        draw.line([(0, y), (width, y)], fill=colour + (255,))
+    return image
+
+
+def plain(colour, side):
+    return Image.new("RGBA", (side, side), colour + (255,))
+
+
+def sky():
+    image = vertical_gradient((256, 256), SKY_TOP, SKY_LOW)
+    clouds = Image.new("L", (256, 256), 0)
+    draw = ImageDraw.Draw(clouds)
+    rng = random.Random(5)
+    for _ in range(9):
+        cx, cy = rng.randrange(256), rng.randrange(40, 200)
+        for _ in range(5):
+            dx, dy, r = rng.randrange(-28, 28), rng.randrange(-8, 8), rng.randrange(12, 24)
+            # Drawn three times across the seam so the texture tiles sideways.
+            for shift in (-256, 0, 256):
+                draw.ellipse([cx + dx - r + shift, cy + dy - r * 0.6, cx + dx + r + shift, cy + dy + r * 0.6], fill=200)
+    clouds = clouds.filter(ImageFilter.GaussianBlur(4))
+    image.paste(Image.new("RGBA", (256, 256), WHITE + (255,)), (0, 0), clouds)
+    return image
+
+
+def wrapped_line(draw, start, end, colour, width, side):
+    for sx in (-side, 0, side):
+        for sy in (-side, 0, side):
+            draw.line([(start[0] + sx, start[1] + sy), (end[0] + sx, end[1] + sy)], fill=colour, width=width)
+
+
+def grass():
+    side = 256
+    image = plain(GRASS, side)
+    draw = ImageDraw.Draw(image)
+    rng = random.Random(11)
+    for _ in range(1400):
+        x, y = rng.randrange(side), rng.randrange(side)
+        length, lean = rng.randrange(5, 12), rng.randrange(-3, 4)
+        colour = GRASS_DARK if rng.random() < 0.55 else GRASS_LIGHT
+        wrapped_line(draw, (x, y), (x + lean, y - length), colour + (255,), 1, side)
+    return image
+
+
+def wood():
+    side = 256
+    image = plain(WOOD, side)
+    pixels = image.load()
+    plank = 64
+    for y in range(side):
+        row_in_plank = y % plank
+        offset = (y // plank) * 37
+        for x in range(side):
+            grain = math.sin((x + offset) * 2 * math.pi / 64 + row_in_plank * 0.45 + 2.0 * math.sin(x * 2 * math.pi / 128))
+            shade = 0.88 + 0.12 * grain
+            if row_in_plank < 3 or row_in_plank > plank - 3:
+                shade = 0.55
+            pixels[x, y] = tuple(min(255, round(c * shade)) for c in WOOD) + (255,)
+    draw = ImageDraw.Draw(image)
+    rng = random.Random(3)
+    for _ in range(6):
+        x, y = rng.randrange(side), rng.randrange(8, plank - 8) + plank * rng.randrange(4)
+        draw.ellipse([x - 5, y - 3, x + 5, y + 3], fill=WOOD_DARK + (255,))
+    return image
+
+
+def heart_shape(draw, box, colour):
+    left, top, right, bottom = box
+    w, h = right - left, bottom - top
+    r = w * 0.27
+    draw.ellipse([left + w * 0.5 - 2 * r, top, left + w * 0.5, top + 2 * r], fill=colour)
+    draw.ellipse([left + w * 0.5, top, left + w * 0.5 + 2 * r, top + 2 * r], fill=colour)
+    draw.polygon([(left + w * 0.5 - 2 * r + r * 0.12, top + r * 1.35), (left + w * 0.5 + 2 * r - r * 0.12, top + r * 1.35),
+                  (left + w * 0.5, top + h)], fill=colour)
+
+
+def heart():
+    def draw_heart(image, s):
+        draw = ImageDraw.Draw(image)
+        heart_shape(draw, (4 * s, 8 * s, 60 * s, 58 * s), HEART + (255,))
+        draw.ellipse([14 * s, 14 * s, 24 * s, 24 * s], fill=HEART_LIGHT + (255,))
+    return tovubmp.supersampled((64, 64), draw_heart, HEART + (0,))
+
+
+def button():
+    def draw_button(image, s):
+        draw = ImageDraw.Draw(image)
+        face = vertical_gradient((248 * s, 56 * s), BUTTON_TOP, BUTTON_LOW)
+        mask = Image.new("L", face.size, 0)
+        ImageDraw.Draw(mask).rounded_rectangle([0, 0, face.size[0] - 1, face.size[1] - 1], radius=26 * s, fill=255)
+        draw.rounded_rectangle([2 * s, 2 * s, 254 * s, 62 * s], radius=30 * s, fill=BUTTON_EDGE + (255,))
+        image.paste(face, (4 * s, 4 * s), mask)
+        draw.rounded_rectangle([22 * s, 9 * s, 234 * s, 17 * s], radius=4 * s, fill=(255, 250, 230, 255))
+    return tovubmp.supersampled((256, 64), draw_button, BUTTON_EDGE + (0,))
+
+
+def sound_icon(crossed):
+    def draw_icon(image, s):
+        draw = ImageDraw.Draw(image)
+        draw.ellipse([2 * s, 2 * s, 62 * s, 62 * s], fill=ICON_DISC + (255,))
+        draw.rectangle([16 * s, 26 * s, 24 * s, 38 * s], fill=WHITE + (255,))
+        draw.polygon([(22 * s, 26 * s), (34 * s, 16 * s), (34 * s, 48 * s), (22 * s, 38 * s)], fill=WHITE + (255,))
+        if crossed:
+            draw.line([(38 * s, 24 * s), (52 * s, 40 * s)], fill=HEART + (255,), width=5 * s)
+            draw.line([(38 * s, 40 * s), (52 * s, 24 * s)], fill=HEART + (255,), width=5 * s)
+        else:
+            for r in (8, 15):
+                draw.arc([(34 - r) * s, (32 - r) * s, (34 + r) * s, (32 + r) * s], -45, 45, fill=WHITE + (255,), width=3 * s)
+    return tovubmp.supersampled((64, 64), draw_icon, ICON_DISC + (0,))
+
+
+def round_alpha():
+    def draw_disc(image, s):
+        ImageDraw.Draw(image).ellipse([2 * s, 2 * s, 62 * s, 62 * s], fill=WHITE + (255,))
+    return tovubmp.supersampled((64, 64), draw_disc, WHITE + (0,))
+
+
+def shadow():
+    image = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    pixels = image.load()
+    for y in range(64):
+        for x in range(64):
+            d = math.hypot(x - 31.5, y - 31.5) / 31.5
+            pixels[x, y] = (0, 0, 0, round(170 * max(0.0, 1.0 - d * d)))
+    return image
+
+
+def critter(draw, cx, cy, r, s):
+    """The game's mascot: a round, orange critter with ears, big eyes and a smile."""
+    for side in (-1, 1):
+        ex = cx + side * r * 0.62
+        draw.ellipse([ex - r * 0.34, cy - r * 1.12, ex + r * 0.34, cy - r * 0.45], fill=CRITTER_DARK + (255,))
+        draw.ellipse([ex - r * 0.2, cy - r * 0.98, ex + r * 0.2, cy - r * 0.55], fill=HEART_LIGHT + (255,))
+    draw.ellipse([cx - r, cy - r * 0.9, cx + r, cy + r], fill=CRITTER + (255,), outline=CRITTER_DARK + (255,), width=max(1, round(r * 0.05)))
+    draw.ellipse([cx - r * 0.55, cy + r * 0.05, cx + r * 0.55, cy + r * 0.9], fill=CREAM + (255,))
+    for side in (-1, 1):
+        ex, ey = cx + side * r * 0.36, cy - r * 0.22
+        draw.ellipse([ex - r * 0.22, ey - r * 0.26, ex + r * 0.22, ey + r * 0.26], fill=WHITE + (255,))
+        draw.ellipse([ex - r * 0.12 + side * r * 0.03, ey - r * 0.12, ex + r * 0.12 + side * r * 0.03, ey + r * 0.16], fill=INK + (255,))
+        draw.ellipse([ex - r * 0.05, ey - r * 0.1, ex + r * 0.03, ey - r * 0.02], fill=WHITE + (255,))
+        draw.ellipse([cx + side * r * 0.66 - r * 0.12, cy + r * 0.02, cx + side * r * 0.66 + r * 0.12, cy + r * 0.16], fill=HEART_LIGHT + (255,))
+    draw.arc([cx - r * 0.22, cy - r * 0.05, cx + r * 0.22, cy + r * 0.25], 20, 160, fill=INK + (255,), width=max(1, round(r * 0.06)))
+
+
+def fitted_font(text, max_width, size):
+    while True:
+        font = ImageFont.truetype(BOLD_FONT, size)
+        if font.getlength(text) <= max_width or size <= 8:
+            return font
+        size -= 2
+
+
+def logo():
+    def draw_logo(image, s):
+        size = image.size[0]
+        card = vertical_gradient((size, size), SKY_TOP, SKY_LOW)
+        card_draw = ImageDraw.Draw(card)
+        card_draw.ellipse([-120 * s, 330 * s, 632 * s, 760 * s], fill=GRASS + (255,))
+        card_draw.ellipse([392 * s, 250 * s, 462 * s, 320 * s], fill=(255, 226, 110, 255))
+        for x, y in ((90, 400), (150, 430), (380, 415), (430, 445)):
+            heart_shape(card_draw, ((x - 12) * s, (y - 12) * s, (x + 12) * s, (y + 12) * s), HEART + (255,))
+        critter(card_draw, 256 * s, 330 * s, 78 * s, s)
+        mask = Image.new("L", card.size, 0)
+        ImageDraw.Draw(mask).rounded_rectangle([12 * s, 12 * s, 500 * s, 500 * s], radius=64 * s, fill=255)
+        image.paste(card, (0, 0), mask)
+        draw = ImageDraw.Draw(image)
+        for text, y, height in (("Tovu", 92, 120), ("Critterden", 190, 84)):
+            font = fitted_font(text, 440 * s, height * s)
+            draw.text((256 * s, y * s), text, font=font, anchor="mm", fill=WHITE + (255,),
+                      stroke_width=7 * s, stroke_fill=CRITTER_DARK + (255,))
+    return tovubmp.supersampled((512, 512), draw_logo, SKY_TOP + (0,))
+
+
+def icon():
+    """The desktop icon: the critter alone, 128 pixels square."""
+    def draw_icon(image, s):
+        critter(ImageDraw.Draw(image), 64 * s, 70 * s, 52 * s, s)
+    return tovubmp.supersampled((128, 128), draw_icon, CRITTER + (0,))
+
+
+# name of the colour BMP, name of its alpha BMP (or None), picture
+TEXTURES = [
+    ("logo5.bmp", "logo5-a.bmp", logo),
+    ("wh8.bmp", None, lambda: plain(WHITE, 8)),
+    ("wh64.bmp", None, lambda: plain(WHITE, 64)),
+    ("black8.bmp", None, lambda: plain((0, 0, 0), 8)),
+    ("sky5top.bmp", None, sky),
+    ("grass.bmp", None, grass),
+    ("wood.bmp", None, wood),
+    ("heart4.bmp", "heart4_a.bmp", heart),
+    ("gui-button-3.bmp", "gui-button-1.bmp", button),
+    ("sound.bmp", None, lambda: sound_icon(False)),
+    ("no-sound.bmp", None, lambda: sound_icon(True)),
+    (None, "gui-round-1-a.bmp", round_alpha),
+    ("shadow.bmp", "shadow_a.bmp", shadow),
+]
+
+
+def outputs():
+    return [n for colour, alpha, _ in TEXTURES for n in (colour, alpha) if n]
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.exit("usage: textures.py OUTPUT_DIR | --list")
+    if argv[1] == "--list":
+        print(";".join(outputs()))
+        return
+    out = argv[1]
+    os.makedirs(out, exist_ok=True)
+    for colour, alpha, make in TEXTURES:
+        picture = make()
+        if colour:
+            tovubmp.write_texture(out, colour, picture, alpha)
+        else:
+            tovubmp.write_bmp(os.path.join(out, alpha), picture.getchannel("A"))
+
+
+if __name__ == "__main__":
+    main(sys.argv)
