@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace Tovu
+{
+
+// Settings: key/value strings, ordered by key, read and written as a versioned text file of
+// lines holding a key, a blank and the value. Names are put after the File root.
+class ConfigFile
+{
+public:
+    ConfigFile() = default;
+    virtual ~ConfigFile() = default;
+
+    // Adds the file's entries, a later key replacing an earlier value. False when the file
+    // cannot be opened (no message) or holds no data line.
+    bool Load(const std::string& fileName);
+    // Replaces the file with the whole map (version 11). False, after a report, when it cannot
+    // be written; the old file is then left as it was.
+    bool Save(const std::string& fileName) const;
+
+    // "" when the key is absent.
+    std::string GetValue(const std::string& key) const;
+    // An empty key is ignored.
+    void SetValue(const std::string& key, const std::string& value);
+    void Erase(const std::string& key);
+    void Clear();
+    const std::map<std::string, std::string>& GetValues() const { return m_values; }
+
+    static constexpr int VERSION = 11;
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+} // namespace Tovu

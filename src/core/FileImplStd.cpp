@@ -1,0 +1,158 @@
+#include "core/FileImplStd.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tovu
+{
+
+namespace
+{
+
+// Makes a rename inside dir survive a crash.
+void SyncFolderOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileImplStd::~FileImplStd()
+{
+    if (!m_tmpPath.empty()) {
+        Discard();
+    } else if (m_file) {
+        std::fclose(m_file);
+    }
+}
+
+bool FileImplStd::OpenRead(const std::string& directory, const std::string& name, bool)
+{
+    if (m_file) {
+        return false;
+    }
+    m_path = directory + name;
+    m_file = std::fopen(m_path.c_str(), "rb");
+    if (!m_file) {
+        return false;
+    }
+    // A folder opens as a stream on Linux but reads nothing; refuse it like a missing file.
+    struct stat info;
+    if (::fstat(::fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool FileImplStd::OpenWrite(const std::string& directory, const std::string& name, bool,
+                            bool truncate)
+{
+    if (m_file) {
+        return false;
+    }
+    m_path = directory + name;
+    if (!truncate) {
+        m_file = std::fopen(m_path.c_str(), "ab");
+        return m_file != nullptr;
+    }
+    const std::string tmpPath = m_path + ".tmp";
+    m_file = std::fopen(tmpPath.c_str(), "wb");
+    if (!m_file) {
+        return false;
+    }
+    m_tmpPath = tmpPath;
+    return true;
+}
+
+int FileImplStd::GetBinary(int count, void* buffer)
+{
+    if (!m_file || count <= 0) {
+        return 0;
+    }
+    return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(count), m_file));
+}
+
+void FileImplStd::Seek(int position)
+{
+    if (!m_file) {
+        return;
+    }
+    const int size = GetSize();
+    const int clamped = position < 0 ? 0 : (position > size ? size : position);
+    std::fseek(m_file, clamped, SEEK_SET);
+}
+
+int FileImplStd::GetSize()
+{
+    if (!m_file) {
+        return 0;
+    }
+    const long here = std::ftell(m_file);
+    std::fseek(m_file, 0, SEEK_END);
+    const long size = std::ftell(m_file);
+    std::fseek(m_file, here < 0 ? 0 : here, SEEK_SET);
+    if (size < 0) {
+        return 0;
+    }
+    return size > INT_MAX ? INT_MAX : static_cast<int>(size);
+}
+
+bool FileImplStd::WriteBinary(const void* bytes, int count)
+{
+    if (!m_file || count < 0) {
+        m_writeFailed = true;
+        return false;
+    }
+    if (std::fwrite(bytes, 1, static_cast<size_t>(count), m_file) != static_cast<size_t>(count)) {
+        m_writeFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool FileImplStd::Commit()
+{
+    if (!m_file) {
+        return false;
+    }
+    bool ok = !m_writeFailed;
+    ok = std::fflush(m_file) == 0 && ok;
+    ok = ::fsync(::fileno(m_file)) == 0 && ok;
+    ok = std::fclose(m_file) == 0 && ok;
+    m_file = nullptr;
+    if (m_tmpPath.empty()) {
+        return ok;
+    }
+    if (ok && std::rename(m_tmpPath.c_str(), m_path.c_str()) == 0) {
+        m_tmpPath.clear();
+        SyncFolderOf(m_path);
+        return true;
+    }
+    std::remove(m_tmpPath.c_str());
+    m_tmpPath.clear();
+    return false;
+}
+
+void FileImplStd::Discard()
+{
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    std::remove(m_tmpPath.c_str());
+    m_tmpPath.clear();
+}
+
+} // namespace Tovu

@@ -1,0 +1,101 @@
+#include "core/GameState.h"
+
+#include "core/File.h"
+#include "core/ReportError.h"
+#include "core/SaveDir.h"
+#include "core/StringUtils.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+// The settings live in the save folder, named by a full path: the data root is set aside.
+class RootSetAside
+{
+public:
+    RootSetAside() : m_saved(File::GetRoot()) { File::SetRoot("", "/"); }
+    ~RootSetAside() { File::SetRoot(m_saved, "/"); }
+    RootSetAside(const RootSetAside&) = delete;
+    RootSetAside& operator=(const RootSetAside&) = delete;
+
+private:
+    const std::string m_saved;
+};
+
+} // namespace
+
+bool GameState::Load()
+{
+    bool loaded = false;
+    {
+        const RootSetAside aside;
+        loaded = m_settings.Load(GetSaveDir() + m_fileName);
+    }
+    if (!loaded) {
+        SetDefaults();
+        return false;
+    }
+    return true;
+}
+
+bool GameState::Save()
+{
+    {
+        const RootSetAside aside;
+        if (!m_settings.Save(GetSaveDir() + m_fileName)) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < m_players.size(); ++i) {
+        File file(true, File::IMPL_STD);
+        const std::string name = GetSaveDir() + "playerinfo-" + ToString(static_cast<unsigned>(i)) + ".txt";
+        if (!file.OpenWrite(name, PLAYER_INFO_VERSION, false, false, true)) {
+            ReportError("Failed to open player info file for writing.");
+            return false;
+        }
+        if (!m_players[i]->Save(&file) || !file.Close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameState::SetDefaults()
+{
+    m_settings.Clear();
+    m_settings.SetValue("fullscreen", "y");
+    m_settings.SetValue("sound", ToString(1.0f));
+    m_settings.SetValue("music", ToString(1.0f));
+    return Save();
+}
+
+std::string GameState::GetValue(const std::string& key) const { return m_settings.GetValue(key); }
+
+float GameState::GetFloat(const std::string& key) const { return ToFloat(m_settings.GetValue(key)); }
+
+bool GameState::SetValue(const std::string& key, const std::string& value, bool save)
+{
+    m_settings.SetValue(key, value);
+    return save ? Save() : true;
+}
+
+bool GameState::SetFloat(const std::string& key, float value, bool save)
+{
+    return SetValue(key, ToString(value), save);
+}
+
+void GameState::AddPlayerInfo(PlayerInfo* record) { m_players.push_back(RCPtr<PlayerInfo>(record)); }
+
+PlayerInfo* GameState::GetPlayerInfo(int index) const
+{
+    if (index < 0 || index >= GetNumPlayerInfos()) {
+        return nullptr;
+    }
+    return m_players[static_cast<size_t>(index)].GetPtr();
+}
+
+void GameState::ClearPlayerInfos() { m_players.clear(); }
+
+} // namespace Tovu

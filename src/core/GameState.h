@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/ConfigFile.h"
+#include "core/PlayerInfo.h"
+#include "core/RCPtr.h"
+
+#include <string>
+#include <vector>
+
+namespace Tovu
+{
+
+// The player settings of the save folder's "gs.cfg" ("fullscreen", "sound", "music", "server")
+// and the list of player records, each saved as "playerinfo-<i>.txt" in the save folder.
+class GameState
+{
+public:
+    GameState() = default;
+    virtual ~GameState() = default;
+
+    void SetFileName(const std::string& name) { m_fileName = name; }
+    const std::string& GetFileName() const { return m_fileName; }
+
+    // Loads the settings from the save folder; without a readable file the defaults are
+    // written and the result is false.
+    virtual bool Load();
+    // Saves the settings, then every player record; false, after a report, at the first
+    // failure.
+    virtual bool Save();
+    // Replaces every setting by the defaults ("fullscreen" y, "sound" and "music" 1.0) and saves.
+    bool SetDefaults();
+
+    // "" (or 0) when absent.
+    std::string GetValue(const std::string& key) const;
+    float GetFloat(const std::string& key) const;
+    // Stores the value, then saves when save is true; false when that save failed.
+    bool SetValue(const std::string& key, const std::string& value, bool save);
+    bool SetFloat(const std::string& key, float value, bool save);
+
+    void AddPlayerInfo(PlayerInfo* record);
+    // Null for an index outside [0, GetNumPlayerInfos()).
+    PlayerInfo* GetPlayerInfo(int index) const;
+    int GetNumPlayerInfos() const { return static_cast<int>(m_players.size()); }
+    void ClearPlayerInfos();
+
+    static constexpr int PLAYER_INFO_VERSION = 11;
+
+private:
+    ConfigFile m_settings;
+    std::string m_fileName;
+    std::vector<RCPtr<PlayerInfo>> m_players;
+};
+
+} // namespace Tovu

@@ -1,0 +1,16 @@
+#include "core/MessageRecipient.h"
+
+#include "core/Message.h"
+
+namespace Tovu
+{
+
+bool MessageRecipient::Load(File&) { return false; }
+
+void MessageRecipient::ReceiveMessage(const Message& message) { SetState(message.GetCode()); }
+
+void MessageRecipient::SetState(int state) { m_state = state; }
+
+bool MessageRecipient::IsGameObject() const { return false; }
+
+} // namespace Tovu

@@ -1,0 +1,78 @@
+#include "core/SaveDir.h"
+
+#include "core/File.h"
+#include "core/ReportError.h"
+#include "platform/UserFolder.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace Tovu
+{
+
+namespace
+{
+
+const char* const kProductTitle = "Tovu Critterden";
+
+std::string FindSaveDir()
+{
+    const char* overrideDir = std::getenv("TOVU_SAVE_DIR");
+    std::string dir;
+    if (overrideDir && *overrideDir) {
+        dir = overrideDir;
+    } else if (Platform::GetUserDataFolder(&dir)) {
+        dir += "/";
+        dir += kProductTitle;
+    } else {
+        return File::GetRoot();
+    }
+    if (!Platform::MakeFolders(dir)) {
+        ReportError("Couldn't create the save folder " + dir);
+    }
+    if (dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+} // namespace
+
+std::string GetSaveDir()
+{
+    static const std::string saveDir = FindSaveDir();
+    return saveDir;
+}
+
+bool MakeDir(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
+
+bool FileExists(const std::string& path)
+{
+    struct stat info;
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    ReportError("**FILE EXISTS: " + path + ": " + (exists ? "YES" : "NO") + "**");
+    return exists;
+}
+
+int RemoveFile(const std::string& path)
+{
+    if (!FileExists(path)) {
+        return 0;
+    }
+    std::remove(path.c_str());
+    return FileExists(path) ? 2 : 1;
+}
+
+int FileSize(const std::string& name)
+{
+    struct stat info;
+    if (::stat((File::GetRoot() + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    return info.st_size > INT_MAX ? 0 : static_cast<int>(info.st_size);
+}
+
+} // namespace Tovu

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace Tovu
+{
+
+// Splits a settings line into its first token and the rest.
+class Tokeniser
+{
+public:
+    virtual ~Tokeniser() = default;
+
+    // Trims line; token = the text before the first blank or ":" (when the line is longer than
+    // one character), line = the trimmed text after it; without one, token = the whole line and
+    // line = "". False only for a missing argument or an empty line.
+    virtual bool Tokenise(std::string* line, std::string* token) const;
+};
+
+} // namespace Tovu

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+namespace Tovu::Platform
+{
+
+// What the window reports to the program; the shell implements it. Codes are the engine's
+// Windows-style virtual-key codes (see Keys.h).
+class WindowListener
+{
+public:
+    virtual ~WindowListener() = default;
+    // The client area changed size (pixels).
+    virtual void OnWindowResize(int width, int height) = 0;
+    // The user asked to close the window.
+    virtual void OnCloseRequest() = 0;
+    // A key went down (repeats arrive as further key-downs) or up.
+    virtual void OnKeyDown(int keyCode) = 0;
+    virtual void OnKeyUp(int keyCode) = 0;
+    // The mouse moved; coordinates are in pixels from the top left of the client area.
+    virtual void OnMouseMove(int x, int y) = 0;
+    // The left button changed; left is true while it is held, ctrl/shift are the modifiers.
+    virtual void OnMouseButton(bool left, bool ctrl, bool shift) = 0;
+    // No event waits and the window is not minimised: run one frame.
+    virtual void OnIdleFrame() = 0;
+};
+
+// Opens the window with an OpenGL compatibility context (RGBA 8/8/8/8, depth 16, double
+// buffer, swap interval 0), centred, titled as given. A refused fullscreen mode asks whether
+// to go on windowed (clearing fullscreen on yes). Every failure shows its message box and
+// returns false.
+bool CreateGLWindow(const std::string& title, int width, int height, int bits, bool& fullscreen);
+
+// Undoes CreateGLWindow (restores the desktop mode when fullscreen).
+void KillGLWindow();
+
+bool IsGLWindowOpen();
+void ShowGLWindow();
+void SwapGLWindow();
+
+// The window's large icon: a 24-bit BMP in memory (ignored when it can't be read).
+void SetWindowIcon(const std::string& bmpBytes);
+
+// One pass of the message loop: handles every waiting event, or, when none waits, runs a frame
+// if the window is active; a minimised window waits for the next event instead (up to
+// waitMilliseconds). Returns true when a frame ran.
+bool RunMessageLoopPass(WindowListener& listener, int waitMilliseconds = 100);
+
+// False while the window is minimised.
+bool IsWindowActive();
+
+// The clipboard's text; false when it holds none.
+bool GetClipboardText(std::string& text);
+
+} // namespace Tovu::Platform

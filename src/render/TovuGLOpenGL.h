@@ -1,0 +1,70 @@
+#pragma once
+
+#include "render/TovuGLImpl.h"
+
+#include <functional>
+
+namespace Tovu
+{
+
+// The renderer over OpenGL 1.x fixed function and GLU: client-side vertex arrays handed over
+// on every call, textures the only objects kept in OpenGL. A context must be current on the
+// calling thread. The platform layer hands over the buffer swap, so nothing here knows the
+// window system.
+class TovuGLOpenGL : public TovuGLImpl
+{
+public:
+    using SwapFunction = std::function<void()>;
+
+    // Called by Flip; without one, Flip does nothing.
+    void SetSwapFunction(SwapFunction swap);
+
+    void BeginScene() override;
+    void Flip() override;
+    void Viewport(int x, int y, int width, int height) override;
+    // Reads the version strings, initialises GLEW (a failure is reported, not fatal), then
+    // back-face culling, depth test (through the front end's cache), colour material, blend
+    // function, blending off.
+    void Init() override;
+    void InitFrame(float r, float g, float b) override;
+    void SetPerspectiveProjection(float fovDegrees, float aspect) override;
+    void LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
+                float upX, float upY, float upZ) override;
+    void SetColour(float r, float g, float b, float a) override;
+    void DrawQuad(const TovuGL::Quad& quad) override;
+    void DrawQuadList(const TovuGL::QuadList& quads) override;
+    void DrawTriList(const TovuGL::TriangleList& triangles) override;
+    void SetMatrixMode(int mode) override;
+    void SetIdentity() override;
+    void PushMatrix() override;
+    void PopMatrix() override;
+    void Translate(float x, float y, float z) override;
+    void Scale(float x, float y, float z) override;
+    void RotateX(float degrees) override;
+    void RotateY(float degrees) override;
+    void RotateZ(float degrees) override;
+    void GetMatrix(int mode, float out[16]) override;
+    void PushAttrib(int flags) override;
+    void PopAttrib() override;
+    void Enable(int flag) override;
+    void Disable(int flag) override;
+    void SetBlendFunc() override;
+    void SetDepthMask(bool writeDepth) override;
+    // OpenGL textures are kept for the whole run.
+    void DestroyTexture(int* id) override;
+    void CreateTexture(int* id, bool flag, bool alpha, int width, int height,
+                       const unsigned char* pixels) override;
+    void UseTexture(int id) override;
+    void SetTextureMode(int mode) override;
+    // The row read is clamped to the viewport.
+    Vec3f MouseToWorld(int x, int y) override;
+    void GetScreenshot(unsigned char* out, int width, int height) override;
+    void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
+                     const Colour& specular, const Vec3f& position) override;
+
+private:
+    SwapFunction m_swap;
+    int m_textureMode = TovuGL::TEXTURE_REGULAR;
+};
+
+} // namespace Tovu

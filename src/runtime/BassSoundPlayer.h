@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/RCPtr.h"
+#include "runtime/SoundPlayer.h"
+#include "platform/AudioLayer.h"
+
+#include <map>
+#include <string>
+
+namespace Tovu
+{
+
+// The SoundPlayer that makes the sound: effects, looping tracker music and MIDI notes through
+// an AudioLayer (the sound device unless a test hands it another).
+class BassSoundPlayer : public SoundPlayer
+{
+public:
+    BassSoundPlayer();
+    explicit BassSoundPlayer(const RCPtr<AudioLayer>& audio);
+    ~BassSoundPlayer() override;
+
+    bool PlayWav(const std::string& file, float volume) override;
+    bool PlaySong(const std::string& file) override;
+    void StopSong() override;
+    void Update() override;
+    void SetSongVolume(float volume) override;
+
+    // Loads the sound font for the MIDI notes and starts the MIDI stream; false on failure.
+    bool MidiInit(const char* soundFontFile);
+    // Key 0 is middle C; keys that leave the MIDI range are ignored.
+    void MidiNoteOn(int key);
+    void MidiNoteOff(int key);
+
+private:
+    void Init();
+    AudioHandle LoadWav(const std::string& file);
+    void SendMidiNote(int key, int velocity);
+
+    RCPtr<AudioLayer> m_audio;
+    AudioHandle m_songChannel = kNoAudio;
+    AudioHandle m_midiStream = kNoAudio;
+    std::map<std::string, AudioHandle> m_samples; // decoded once per name
+};
+
+} // namespace Tovu

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+namespace Tovu
+{
+
+// Where the frame timer reads the time and waits; tests put a fake one in.
+class FrameClock
+{
+public:
+    virtual ~FrameClock() = default;
+    // Seconds since an arbitrary fixed start, never going back.
+    virtual double Now() = 0;
+    // Waits about that many milliseconds.
+    virtual void Sleep(int milliseconds) = 0;
+};
+
+// The steady clock and a plain thread sleep.
+std::unique_ptr<FrameClock> CreateSteadyFrameClock();
+
+// Paces the frame loop to a fixed step: waits out what is left of the step and returns game
+// time that grows by exactly one step per frame, however long the frame took.
+class FrameTimer
+{
+public:
+    // Step 0.025 s on the given clock (the steady clock when null).
+    explicit FrameTimer(std::unique_ptr<FrameClock> clock = nullptr);
+
+    void SetStep(double seconds) { m_step = seconds; }
+    double GetStep() const { return m_step; }
+    // Sleeps the rest of the step when the frame was quick, then returns the running total.
+    double Tick();
+    double GetTotal() const { return m_total; }
+
+private:
+    std::unique_ptr<FrameClock> m_clock;
+    double m_last;
+    double m_step = 0.025;
+    // Double: a float total stops growing by a 1/30 s step after about twelve days.
+    double m_total = 0.0;
+};
+
+} // namespace Tovu

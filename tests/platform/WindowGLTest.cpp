@@ -1,0 +1,166 @@
+#include "platform/Keys.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tovu::Platform;
+
+TEST(KeyTable, TranslatesEveryGroupOfKeys)
+{
+    struct Row {
+        const char* group;
+        SDL_Keycode key;
+        int code;
+    };
+    const Row rows[] = {
+        {"letters start", SDLK_a, 65},     {"letters end", SDLK_z, 90},
+        {"digits start", SDLK_0, 48},      {"digits end", SDLK_9, 57},
+        {"space", SDLK_SPACE, 32},         {"return", SDLK_RETURN, 13},
+        {"backspace", SDLK_BACKSPACE, 8},  {"escape", SDLK_ESCAPE, 27},
+        {"tab", SDLK_TAB, 9},              {"left", SDLK_LEFT, 37},
+        {"up", SDLK_UP, 38},               {"right", SDLK_RIGHT, 39},
+        {"down", SDLK_DOWN, 40},           {"left ctrl", SDLK_LCTRL, 17},
+        {"right ctrl", SDLK_RCTRL, 17},    {"left shift", SDLK_LSHIFT, 16},
+        {"right shift", SDLK_RSHIFT, 16},  {"keypad 0", SDLK_KP_0, 96},
+        {"keypad 1", SDLK_KP_1, 97},       {"keypad 9", SDLK_KP_9, 105},
+        {"F1", SDLK_F1, 112},              {"F12", SDLK_F12, 123},
+        {"unknown key", SDLK_AUDIOPLAY, 0},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(TranslateSdlKey(row.key), row.code) << row.group;
+    }
+}
+
+namespace
+{
+
+struct RecordingListener : WindowListener {
+    void OnWindowResize(int w, int h) override { log.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
+    void OnCloseRequest() override { log.push_back("close"); }
+    void OnKeyDown(int code) override { log.push_back("down " + std::to_string(code)); }
+    void OnKeyUp(int code) override { log.push_back("up " + std::to_string(code)); }
+    void OnMouseMove(int x, int y) override { log.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void OnMouseButton(bool left, bool, bool) override { log.push_back(left ? "press" : "release"); }
+    void OnIdleFrame() override { ++frames; }
+    std::vector<std::string> log;
+    int frames = 0;
+};
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bool fullscreen = false;
+        ASSERT_TRUE(CreateGLWindow("Tovu Critterden", 64, 48, 32, fullscreen));
+        ShowGLWindow();
+        // Let the X server's own events for the new window (shown, exposed, focus) arrive.
+        for (int i = 0; i < 10; ++i) {
+            SDL_Delay(10);
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
+    }
+
+    // Runs passes until a frame has run or a bound is reached; returns the frames run.
+    int RunUntilFrame()
+    {
+        const int before = listener.frames;
+        for (int i = 0; i < 20 && listener.frames == before; ++i) {
+            RunMessageLoopPass(listener, 10);
+        }
+        return listener.frames - before;
+    }
+    void TearDown() override { KillGLWindow(); }
+
+    void PushWindowEvent(Uint8 what)
+    {
+        SDL_Event e = {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    void PushKey(Uint32 type, SDL_Keycode key, bool repeat = false)
+    {
+        SDL_Event e = {};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+    }
+
+    RecordingListener listener;
+};
+
+} // namespace
+
+TEST_F(WindowTest, IdleWindowRunsFramesAndMinimisedRunsNone)
+{
+    EXPECT_EQ(RunUntilFrame(), 1);
+    EXPECT_EQ(RunUntilFrame(), 1);
+
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(RunUntilFrame(), 0) << "a minimised window runs no frames";
+    EXPECT_FALSE(IsWindowActive());
+
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(RunUntilFrame(), 1) << "restoring resumes the frames";
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(RunUntilFrame(), 1) << "losing the focus does not stop frames";
+}
+
+TEST_F(WindowTest, EventsReachTheListenerInEngineCodes)
+{
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    PushKey(SDL_KEYDOWN, SDLK_a, true);
+    PushKey(SDL_KEYUP, SDLK_a);
+    PushKey(SDL_KEYDOWN, SDLK_AUDIOPLAY);
+    SDL_Event move = {};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 10;
+    move.motion.y = 20;
+    SDL_PushEvent(&move);
+    SDL_Event press = {};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&press);
+    press.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&press);
+    SDL_Event release = {};
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&release);
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+
+    EXPECT_FALSE(RunMessageLoopPass(listener));
+    const std::vector<std::string> expected = {"down 65", "down 65", "up 65", "move 10,20",
+                                               "press", "release", "close"};
+    EXPECT_EQ(listener.log, expected) << "repeats arrive as key-downs; unknown keys and the "
+                                         "right button are not passed on";
+}
+
+TEST(FullscreenRefused, AnswerDecidesBetweenWindowedAndClosing)
+{
+    // Xvfb offers only its own screen size, so an odd size is always refused.
+    struct Case {
+        const char* answer;
+        bool created;
+        bool fullscreenAfter;
+    };
+    const Case cases[] = {{"yes", true, false}, {"no", false, true}};
+    for (const Case& c : cases) {
+        setenv("TOVU_NONINTERACTIVE", "1", 1);
+        setenv("TOVU_NONINTERACTIVE_ANSWER", c.answer, 1);
+        bool fullscreen = true;
+        EXPECT_EQ(CreateGLWindow("Tovu Critterden", 123, 77, 32, fullscreen), c.created) << c.answer;
+        EXPECT_EQ(fullscreen, c.fullscreenAfter) << c.answer;
+        EXPECT_EQ(IsGLWindowOpen(), c.created) << c.answer;
+        KillGLWindow();
+    }
+    unsetenv("TOVU_NONINTERACTIVE_ANSWER");
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/RCPtr.h"
+#include "render/TovuGLImpl.h"
+
+#include <string>
+#include <vector>
+
+namespace TovuTest
+{
+
+// A renderer that draws nothing and records every call with its arguments, so tests can
+// check draw orders without a GL context. Install it with RecordingGL::Install.
+class RecordingGL : public Tovu::TovuGLImpl
+{
+public:
+    struct Call
+    {
+        std::string name;
+        // Numbers in argument order; bools as 0 or 1; the vertices of a draw as eight floats
+        // each (x, y, z, nx, ny, nz, u, v); a colour as r, g, b, a; a Vec3f as x, y, z.
+        std::vector<float> args;
+        // The pixel bytes of a CreateTexture (rows padded to 4 bytes).
+        std::vector<unsigned char> pixels;
+    };
+
+    // Makes a recorder, installs it with TovuGL::SetImpl and runs TovuGL::Init on it, so the
+    // front end's flag cache starts from 0; the calls of the installation are then cleared.
+    static Tovu::RCPtr<RecordingGL> Install();
+
+    const std::vector<Call>& Calls() const { return m_calls; }
+    void Clear() { m_calls.clear(); }
+    // Names of all calls in order, or of those that pass the filter.
+    std::vector<std::string> Names() const;
+    std::vector<std::string> NamesExcept(const std::vector<std::string>& skip) const;
+    int Count(const std::string& name) const;
+    // The calls of one name, in order.
+    std::vector<Call> Named(const std::string& name) const;
+
+    // What MouseToWorld returns and what GetScreenshot writes (repeated or cut to fit).
+    void SetMouseToWorldResult(float x, float y, float z);
+    void SetScreenshotBytes(const std::vector<unsigned char>& bytes);
+
+    void BeginScene() override;
+    void Flip() override;
+    void Viewport(int x, int y, int width, int height) override;
+    void Init() override;
+    void InitFrame(float r, float g, float b) override;
+    void SetPerspectiveProjection(float fovDegrees, float aspect) override;
+    void LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
+                float upX, float upY, float upZ) override;
+    void SetColour(float r, float g, float b, float a) override;
+    void DrawQuad(const Tovu::TovuGL::Quad& quad) override;
+    void DrawQuadList(const Tovu::TovuGL::QuadList& quads) override;
+    void DrawTriList(const Tovu::TovuGL::TriangleList& triangles) override;
+    void SetMatrixMode(int mode) override;
+    void SetIdentity() override;
+    void PushMatrix() override;
+    void PopMatrix() override;
+    void Translate(float x, float y, float z) override;
+    void Scale(float x, float y, float z) override;
+    void RotateX(float degrees) override;
+    void RotateY(float degrees) override;
+    void RotateZ(float degrees) override;
+    // Records the call; writes the identity for the three known modes.
+    void GetMatrix(int mode, float out[16]) override;
+    void PushAttrib(int flags) override;
+    void PopAttrib() override;
+    void Enable(int flag) override;
+    void Disable(int flag) override;
+    void SetBlendFunc() override;
+    void SetDepthMask(bool writeDepth) override;
+    void DestroyTexture(int* id) override;
+    // Hands out ids 1, 2, 3, ...
+    void CreateTexture(int* id, bool flag, bool alpha, int width, int height,
+                       const unsigned char* pixels) override;
+    void UseTexture(int id) override;
+    void SetTextureMode(int mode) override;
+    Tovu::Vec3f MouseToWorld(int x, int y) override;
+    void GetScreenshot(unsigned char* out, int width, int height) override;
+    void SetLighting(const Tovu::Colour& globalAmbient, const Tovu::Colour& ambient,
+                     const Tovu::Colour& diffuse, const Tovu::Colour& specular,
+                     const Tovu::Vec3f& position) override;
+
+private:
+    void Record(const std::string& name, std::vector<float> args = {});
+    void RecordVertices(const std::string& name, const Tovu::TovuGL::Vertex* vertices, size_t count);
+
+    std::vector<Call> m_calls;
+    int m_nextTextureId = 1;
+    float m_mouseWorld[3] = {0.0f, 0.0f, 0.0f};
+    std::vector<unsigned char> m_screenshot;
+};
+
+} // namespace TovuTest
