@@ -260,6 +260,25 @@ TEST(ShippedData, NamesOnlyFilesThatAreInTheArchive)
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
+// The archive is packed from the files the build wrote, in name order, so that its bytes are the
+// same on every build; a stale or reordered archive shows here.
+TEST(ShippedData, ArchiveHoldsTheBuiltFilesInNameOrder)
+{
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    ASSERT_FALSE(entries.empty());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& name = entries[i].first;
+        EXPECT_TRUE(entries[i].second == ReadBytes(BUILD_DATA / name)) << name << " differs from the built file";
+        if (i > 0) {
+            EXPECT_LT(entries[i - 1].first, name);
+        }
+    }
+    const bool settingsPacked = std::any_of(entries.begin(), entries.end(),
+                                            [](const auto& entry) { return entry.first == SETTINGS; });
+    EXPECT_FALSE(settingsPacked) << "the settings are read from the disk, never from the archive";
+}
+
 TEST(ShippedData, SettingsLoad)
 {
     File::SetRoot(BUILD_DATA.string(), "/");
