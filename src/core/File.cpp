@@ -152,7 +152,7 @@ bool File::Close()
     const bool committed = m_impl->Commit();
     if (m_error || !committed) {
         m_error = true;
-        ReportError("Failed to write the file; the previous version is kept.");
+        ReportError("Failed to write file.");
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "core/Message.h"
 
+#include "core/File.h"
+
 namespace Tovu
 {
 
@@ -31,6 +33,45 @@ void Message::Print(std::ostream& out) const
 {
     out << m_serial << " " << m_name << " from: " << m_senderId << " to: " << m_recipientId
         << " code: " << m_code;
+}
+
+bool Message::LoadCode(File& file)
+{
+    if (!file.GetInteger(&m_code)) {
+        file.ReportError("Expected message code.");
+        return false;
+    }
+    return true;
+}
+
+bool Message::Load(File& file)
+{
+    if (!file.GetDataLine(&m_name)) {
+        file.ReportError("Expected message name.");
+        return false;
+    }
+    if (!file.GetFloat(&m_interval)) {
+        file.ReportError("Expected message time interval.");
+        return false;
+    }
+    if (!file.GetInteger(&m_recipientId)) {
+        file.ReportError("Expected message recipient ID.");
+        return false;
+    }
+    return LoadCode(file);
+}
+
+bool Message::Save(File& file) const
+{
+    file.WriteComment("// Messsage name");
+    file.WriteString(m_name);
+    file.WriteComment("// Message interval");
+    file.WriteFloat(m_interval);
+    file.WriteComment("// Message recipient ID");
+    file.WriteInteger(m_recipientId);
+    file.WriteComment("// Message code");
+    file.WriteInteger(m_code);
+    return true;
 }
 
 } // namespace Tovu

@@ -8,6 +8,8 @@
 namespace Tovu
 {
 
+class File;
+
 // A game message: a code for the recipient with the given id, delivered at once (interval 0)
 // or after interval seconds of game time. Every message constructed, clones included, takes the
 // next serial number of one process-wide counter.
@@ -23,6 +25,14 @@ public:
     virtual Message* Clone() const;
     // Writes "<serial> <name> from: <sender> to: <recipient> code: <code>", no line end.
     virtual void Print(std::ostream& out) const;
+    // Reads the code, the last value of a message block.
+    virtual bool LoadCode(File& file);
+
+    // Reads a message block (name, interval, recipient id, code); stops at the first missing
+    // value and reports it through the file. The sender id stays as constructed.
+    bool Load(File& file);
+    // Writes the message block; the sender id and the delivery time are not stored.
+    bool Save(File& file) const;
 
     // Due time = now + interval, in game seconds.
     void SetDeliveryTime(double now) { m_deliveryTime = now + m_interval; }

@@ -19,10 +19,16 @@ bool Tokeniser::Tokenise(std::string* line, std::string* token) const
         line->clear();
         return true;
     }
+    const bool blank = (*line)[split] == ' ';
     *token = line->substr(0, split);
     *line = line->substr(split + 1);
     Trim(token);
     Trim(line);
+    // "key : value": the colon after the blanks still separates.
+    if (blank && !line->empty() && line->front() == ':') {
+        line->erase(0, 1);
+        Trim(line);
+    }
     return true;
 }
 

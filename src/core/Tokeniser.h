@@ -13,7 +13,8 @@ public:
 
     // Trims line; token = the text before the first blank or ":" (when the line is longer than
     // one character), line = the trimmed text after it; without one, token = the whole line and
-    // line = "". False only for a missing argument or an empty line.
+    // line = "". A colon after the blanks that follow the token separates as well ("key : value").
+    // False only for a missing argument or an empty line.
     virtual bool Tokenise(std::string* line, std::string* token) const;
 };
 

@@ -21,6 +21,7 @@ enum AudioError : int
     kAudioNoDevice = 1,   // no output device could be opened
     kAudioFileOpen = 2,   // a file could not be read
     kAudioBadHandle = 5,  // the handle names nothing (or a playback that was taken over)
+    kAudioIllegalParam = 20, // a MIDI channel, note or velocity outside its range
     kAudioFormat = 41,    // the data is not a file of the expected kind
     kAudioNoSoundFont = 42, // a MIDI stream was asked for before a sound font was loaded
 };
@@ -60,7 +61,7 @@ public:
     virtual AudioHandle CreateMidiStream() = 0;
     // Sends a note-on (velocity 1 to 127) or a note-off (velocity 0) to a MIDI channel (0 to 15).
     virtual bool SendNote(AudioHandle stream, int midiChannel, int note, int velocity) = 0;
-    // The AudioError of the last call that failed, kAudioOk when none has.
+    // The AudioError of the last call, kAudioOk when it succeeded.
     virtual int GetErrorCode() const = 0;
 };
 

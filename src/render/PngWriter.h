@@ -7,11 +7,13 @@ namespace Tovu
 
 // Writes an RGB image to a PNG file (8 bits a channel, no interlacing, no extra chunks).
 // rgb holds height rows of width * 3 bytes, bottom row first, rows packed end to end, as
-// TovuGL::GetScreenshot gives them; the file holds the picture top row first. False (and
-// reported) when the file cannot be written.
+// TovuGL::GetScreenshot gives them; the file holds the picture top row first. The picture is
+// written to "<fileName>.tmp", synced and renamed over fileName, so a failed save leaves an
+// older picture as it was. False (and reported) when the file cannot be written.
 bool SavePng(int width, int height, const unsigned char* rgb, const char* fileName);
 
-// The writer's steps, each returning one of these codes.
+// The writer's steps, each returning one of these codes. libpng's errors jump back into the
+// step that was running, which then returns WRITEPNG_LIBPNG_ERROR; nothing ends the program.
 enum WritePngCode
 {
     WRITEPNG_OK = 0,

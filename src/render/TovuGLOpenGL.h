@@ -22,7 +22,7 @@ public:
     void BeginScene() override;
     void Flip() override;
     void Viewport(int x, int y, int width, int height) override;
-    // Reads the version strings, initialises GLEW (a failure is reported, not fatal), then
+    // Initialises GLEW (a failure is reported, not fatal), then
     // back-face culling, depth test (through the front end's cache), colour material, blend
     // function, blending off.
     void Init() override;

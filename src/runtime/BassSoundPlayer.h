@@ -10,6 +10,8 @@
 namespace Tovu
 {
 
+class BinaryData;
+
 // The SoundPlayer that makes the sound: effects, looping tracker music and MIDI notes through
 // an AudioLayer (the sound device unless a test hands it another).
 class BassSoundPlayer : public SoundPlayer
@@ -32,8 +34,8 @@ public:
     void MidiNoteOff(int key);
 
 private:
-    void Init();
     AudioHandle LoadWav(const std::string& file);
+    bool ReadEntry(const std::string& key, BinaryData* data) const;
     void SendMidiNote(int key, int velocity);
 
     RCPtr<AudioLayer> m_audio;

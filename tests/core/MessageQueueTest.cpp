@@ -1,3 +1,5 @@
+#include "support/TempDir.h"
+#include "core/File.h"
 #include "core/Message.h"
 #include "core/MessageQueue.h"
 #include "core/MessageRecipient.h"
@@ -133,4 +135,48 @@ TEST(MessageRecipient, BaseTakesTheCodeAsItsState)
     EXPECT_FALSE(recipient.IsGameObject());
     recipient.ReceiveMessage(Message("m", 0.0f, 1, 0, 42));
     EXPECT_EQ(recipient.GetState(), 42);
+}
+
+TEST(Message, BlockSavedThenLoadedKeepsNameIntervalRecipientAndCode)
+{
+    TovuTest::TempDir dir;
+    {
+        File out(false, File::IMPL_STD);
+        ASSERT_TRUE(out.OpenWrite(dir.File("award.txt"), 0, false, false));
+        EXPECT_TRUE(Message("award", 1.5f, 9, 5001, 77).Save(out));
+        ASSERT_TRUE(out.Close());
+    }
+    File in(false, File::IMPL_STD);
+    ASSERT_TRUE(in.OpenRead(dir.File("award.txt"), false, false));
+    Message loaded("x", 0.0f, 3, 0, 0);
+    ASSERT_TRUE(loaded.Load(in));
+    EXPECT_EQ(loaded.GetName(), "award");
+    EXPECT_FLOAT_EQ(loaded.GetInterval(), 1.5f);
+    EXPECT_EQ(loaded.GetRecipientId(), 5001);
+    EXPECT_EQ(loaded.GetCode(), 77);
+    EXPECT_EQ(loaded.GetSenderId(), 3) << "the sender is not stored";
+}
+
+TEST(Message, BlockCutShortFailsWithTheMissingValue)
+{
+    const struct {
+        const char* text;
+        const char* report;
+    } cases[] = {
+        {"// Messsage name\naward\n// Message interval\n1.5\n// Message recipient ID\n5001\n",
+         "Expected message code."},
+        {"// Messsage name\naward\n// Message interval\n1.5\n", "Expected message recipient ID."},
+        {"// Messsage name\naward\n", "Expected message time interval."},
+        {"", "Expected message name."},
+    };
+    TovuTest::TempDir dir;
+    for (const auto& c : cases) {
+        dir.Write("cut.txt", c.text);
+        File in(false, File::IMPL_STD);
+        ASSERT_TRUE(in.OpenRead(dir.File("cut.txt"), false, false));
+        Message m;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(m.Load(in)) << c.report;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(c.report), std::string::npos) << c.report;
+    }
 }

@@ -11,8 +11,13 @@ function(tovu_pack_data_glue)
   endif()
   set(inputs ${TOVU_GLUE_INPUTS})
   list(SORT inputs)
+  set(names)
+  foreach(input ${inputs})
+    file(RELATIVE_PATH name ${TOVU_DATA_DIR} ${input})
+    list(APPEND names ${name})
+  endforeach()
   add_custom_command(OUTPUT ${TOVU_DATA_GLUE}
-    COMMAND tovu-glue ${TOVU_DATA_GLUE} ${inputs}
+    COMMAND tovu-glue ${TOVU_DATA_GLUE} ${TOVU_DATA_DIR} ${names}
     DEPENDS tovu-glue ${inputs}
     COMMENT "Packing data.glue" VERBATIM)
   add_custom_target(tovu_data_glue ALL DEPENDS ${TOVU_DATA_GLUE})

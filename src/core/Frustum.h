@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/BoundingSphere.h"
+#include "core/Matrix.h"
+
+namespace Tovu
+{
+
+// The six planes of the current view (right, left, bottom, top, far, near), shared by all
+// callers; each plane is a unit normal and a distance, positive inside.
+class Frustum
+{
+public:
+    static Frustum* Instance();
+
+    // Recomputes the planes from the renderer; call before culling a frame's scene.
+    void Update();
+    void CalcPlanes();
+    // The planes of the view given by the two matrices (projection applied after modelview).
+    void SetPlanes(const Matrix& projection, const Matrix& modelView);
+
+    // A sphere of radius exactly 0 is inside wherever it lies.
+    bool Contains(const BoundingSphere& sphere) const;
+    // False once the sphere lies wholly outside a plane.
+    bool ContainsSphere(float x, float y, float z, float radius) const;
+
+private:
+    static float s_planes[6][4];
+};
+
+// The visible surface point under the mouse, at the position the window last reported.
+Vec3f GetMouseWorldPos();
+
+} // namespace Tovu

@@ -1,0 +1,59 @@
+#include "render/FontManager.h"
+
+#include "core/File.h"
+#include "core/Singleton.h"
+#include "render/Font.h"
+#include "render/TextWriter.h"
+#include "runtime/Engine.h"
+
+#include <iostream>
+
+namespace Tovu
+{
+
+FontManager* FontManager::Instance()
+{
+    return Singleton<FontManager>::Instance();
+}
+
+bool FontManager::Load()
+{
+    File file(true, File::IMPL_DATA);
+    if (!file.OpenRead(Engine::Instance()->GetConfigValue("fonts"))) {
+        return false;
+    }
+    int count = 0;
+    if (!file.GetInteger(&count)) {
+        file.ReportError("Expected number of fonts.");
+        return false;
+    }
+    if (count <= 0) {
+        std::cout << "FONT MANAGER: no fonts found!\n";
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        if (!file.GetDataLine(&name)) {
+            file.ReportError("Expected font name.");
+            return false;
+        }
+        RCPtr<Font> font = new Font(name);
+        if (!font->Load(&file)) {
+            file.ReportError("Failed to load font info.");
+            return false;
+        }
+        m_fonts[name] = font;
+        if (i == 0) {
+            Engine::Instance()->GetTextWriter()->SetFont(font.GetPtr());
+        }
+    }
+    return true;
+}
+
+Font* FontManager::GetFont(const std::string& name) const
+{
+    const auto found = m_fonts.find(name);
+    return found == m_fonts.end() ? nullptr : found->second.GetPtr();
+}
+
+} // namespace Tovu

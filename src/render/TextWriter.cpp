@@ -1,0 +1,76 @@
+#include "render/TextWriter.h"
+
+#include "render/Font.h"
+#include "render/TovuGL.h"
+#include "runtime/Engine.h"
+
+namespace Tovu
+{
+
+TextWriter::TextWriter() = default;
+
+TextWriter::~TextWriter() = default;
+
+void TextWriter::SetFont(Font* font)
+{
+    m_font = font;
+}
+
+float TextWriter::GetTextWidth(const std::string& text) const
+{
+    return m_font ? m_font->GetTextWidth(text) : 0.0f;
+}
+
+void TextWriter::PrintNoShadow(const float x, const float y, const char* text, Font* font) const
+{
+    const Font* f = font ? font : m_font.GetPtr();
+    if (f) {
+        f->Print(x, y, text);
+    }
+}
+
+void TextWriter::Print(const float x, const float y, const char* text, Font* font) const
+{
+    TovuGL::PushAttrib(TovuGL::BLENDING);
+    TovuGL::SetBlendFunc();
+    TovuGL::Enable(TovuGL::BLENDING);
+    if (m_dropShadow) {
+        Engine* engine = Engine::Instance();
+        engine->PushColour(0.0f, 0.0f, 0.0f, 1.0f);
+        PrintNoShadow(x, y, text, font);
+        engine->PopColour();
+        TovuGL::PushMatrix();
+        TovuGL::Translate(0.01f, 0.01f, 0.0f);
+        PrintNoShadow(x, y, text, font);
+        TovuGL::PopMatrix();
+    } else {
+        PrintNoShadow(x, y, text, font);
+    }
+    TovuGL::PopAttrib();
+}
+
+void TextWriter::PrintCentre(const float y, const char* text, Font* font) const
+{
+    const Font* f = font ? font : m_font.GetPtr();
+    const float size = f ? f->GetSize() : 1.0f;
+    const float x = 12.0f - 2.0f * GetTextWidth(text ? text : "") * size;
+    Print(x, y, text, font);
+}
+
+void TextWriter::AddLine(const std::string& line)
+{
+    m_lines.push_back(line);
+    while (static_cast<int>(m_lines.size()) > m_maxLines) {
+        m_lines.pop_front();
+    }
+}
+
+void TextWriter::DrawLines() const
+{
+    int row = 0;
+    for (const std::string& line : m_lines) {
+        Print(0.0f, static_cast<float>(row++), line.c_str());
+    }
+}
+
+} // namespace Tovu

@@ -1,0 +1,297 @@
+#include "render/TovuGL.h"
+
+#include "core/Colour.h"
+#include "core/Vec3f.h"
+
+#include <vector>
+
+namespace Tovu::TovuGL
+{
+
+namespace
+{
+
+RCPtr<TovuGLImpl> s_impl;
+int s_flags = 0;
+std::vector<int> s_flagStack;
+
+} // namespace
+
+void SetImpl(const RCPtr<TovuGLImpl>& impl)
+{
+    s_impl = impl;
+}
+
+RCPtr<TovuGLImpl> GetImpl()
+{
+    return s_impl;
+}
+
+void BeginScene()
+{
+    if (s_impl) {
+        s_impl->BeginScene();
+    }
+}
+
+void Flip()
+{
+    if (s_impl) {
+        s_impl->Flip();
+    }
+}
+
+void Init()
+{
+    s_flags = 0;
+    if (s_impl) {
+        s_impl->Init();
+    }
+}
+
+void InitFrame(const float r, const float g, const float b)
+{
+    if (s_impl) {
+        s_impl->InitFrame(r, g, b);
+    }
+}
+
+void SetPerspectiveProjection(const float fovDegrees, const float aspect)
+{
+    if (s_impl) {
+        s_impl->SetPerspectiveProjection(fovDegrees, aspect);
+    }
+}
+
+void Viewport(const int x, const int y, const int width, const int height)
+{
+    if (s_impl) {
+        s_impl->Viewport(x, y, width, height);
+    }
+}
+
+void LookAt(const float eyeX, const float eyeY, const float eyeZ, const float targetX,
+            const float targetY, const float targetZ, const float upX, const float upY,
+            const float upZ)
+{
+    if (s_impl) {
+        s_impl->LookAt(eyeX, eyeY, eyeZ, targetX, targetY, targetZ, upX, upY, upZ);
+    }
+}
+
+void SetColour(const float r, const float g, const float b, const float a)
+{
+    if (s_impl) {
+        s_impl->SetColour(r, g, b, a);
+    }
+}
+
+void DrawQuad(const Quad& quad)
+{
+    if (s_impl) {
+        s_impl->DrawQuad(quad);
+    }
+}
+
+void DrawTriList(const TriangleList& triangles)
+{
+    if (s_impl) {
+        s_impl->DrawTriList(triangles);
+    }
+}
+
+void SetMatrixMode(const int mode)
+{
+    if (s_impl) {
+        s_impl->SetMatrixMode(mode);
+    }
+}
+
+void SetIdentity()
+{
+    if (s_impl) {
+        s_impl->SetIdentity();
+    }
+}
+
+void PushMatrix()
+{
+    if (s_impl) {
+        s_impl->PushMatrix();
+    }
+}
+
+void PopMatrix()
+{
+    if (s_impl) {
+        s_impl->PopMatrix();
+    }
+}
+
+void Translate(const float x, const float y, const float z)
+{
+    if (s_impl) {
+        s_impl->Translate(x, y, z);
+    }
+}
+
+void Scale(const float x, const float y, const float z)
+{
+    if (s_impl) {
+        s_impl->Scale(x, y, z);
+    }
+}
+
+void RotateX(const float degrees)
+{
+    if (s_impl) {
+        s_impl->RotateX(degrees);
+    }
+}
+
+void RotateY(const float degrees)
+{
+    if (s_impl) {
+        s_impl->RotateY(degrees);
+    }
+}
+
+void RotateZ(const float degrees)
+{
+    if (s_impl) {
+        s_impl->RotateZ(degrees);
+    }
+}
+
+void GetMatrix(const int mode, float out[16])
+{
+    if (s_impl) {
+        s_impl->GetMatrix(mode, out);
+    }
+}
+
+void Enable(const int flag)
+{
+    if ((s_flags & flag) == flag) {
+        return;
+    }
+    s_flags |= flag;
+    if (s_impl) {
+        s_impl->Enable(flag);
+    }
+}
+
+void Disable(const int flag)
+{
+    if ((s_flags & flag) == 0) {
+        return;
+    }
+    s_flags &= ~flag;
+    if (s_impl) {
+        s_impl->Disable(flag);
+    }
+}
+
+void PushAttrib(const int flags)
+{
+    s_flagStack.push_back(s_flags);
+    if (s_impl) {
+        s_impl->PushAttrib(flags);
+    }
+}
+
+void PopAttrib()
+{
+    if (!s_flagStack.empty()) {
+        const int saved = s_flagStack.back();
+        s_flagStack.pop_back();
+        for (const int flag : {DEPTH_TEST, LIGHTING, BLENDING}) {
+            if (saved & flag) {
+                Enable(flag);
+            } else {
+                Disable(flag);
+            }
+        }
+    }
+    if (s_impl) {
+        s_impl->PopAttrib();
+    }
+}
+
+int GetFlags()
+{
+    return s_flags;
+}
+
+int GetAttribDepth()
+{
+    return static_cast<int>(s_flagStack.size());
+}
+
+void SetBlendFunc()
+{
+    if (s_impl) {
+        s_impl->SetBlendFunc();
+    }
+}
+
+void SetDepthMask(const bool writeDepth)
+{
+    if (s_impl) {
+        s_impl->SetDepthMask(writeDepth);
+    }
+}
+
+void CreateTexture(int* id, const bool flag, const bool alpha, const int width, const int height,
+                   const unsigned char* pixels)
+{
+    if (s_impl) {
+        s_impl->CreateTexture(id, flag, alpha, width, height, pixels);
+    }
+}
+
+void UseTexture(const int id)
+{
+    if (s_impl) {
+        s_impl->UseTexture(id);
+    }
+}
+
+void DestroyTexture(int* id)
+{
+    if (s_impl) {
+        s_impl->DestroyTexture(id);
+    }
+}
+
+void SetTextureMode(const int mode)
+{
+    if (s_impl) {
+        s_impl->SetTextureMode(mode);
+    }
+}
+
+Vec3f MouseToWorld(const int x, const int y)
+{
+    if (s_impl) {
+        return s_impl->MouseToWorld(x, y);
+    }
+    return Vec3f();
+}
+
+void GetScreenshot(unsigned char* out, const int width, const int height)
+{
+    if (s_impl) {
+        s_impl->GetScreenshot(out, width, height);
+    }
+}
+
+void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
+                 const Colour& specular, const Vec3f& position)
+{
+    if (s_impl) {
+        s_impl->SetLighting(globalAmbient, ambient, diffuse, specular, position);
+    }
+}
+
+} // namespace Tovu::TovuGL

@@ -1,0 +1,363 @@
+#include "render/TovuGLOpenGL.h"
+
+#include "core/Colour.h"
+#include "core/ReportError.h"
+#include "core/Vec3f.h"
+#include "render/TovuGL.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace Tovu
+{
+
+namespace
+{
+
+// The OpenGL capability of one enable flag, or 0 for a value outside the table.
+GLenum Capability(const int flag)
+{
+    switch (flag) {
+    case TovuGL::DEPTH_TEST:
+        return GL_DEPTH_TEST;
+    case TovuGL::LIGHTING:
+        return GL_LIGHTING;
+    case TovuGL::BLENDING:
+        return GL_BLEND;
+    default:
+        return 0;
+    }
+}
+
+// The matrix-mode name and the query name of a matrix mode, false for an unknown mode.
+bool MatrixNames(const int mode, GLenum* matrixMode, GLenum* query)
+{
+    switch (mode) {
+    case TovuGL::MODELVIEW:
+        *matrixMode = GL_MODELVIEW;
+        *query = GL_MODELVIEW_MATRIX;
+        return true;
+    case TovuGL::PROJECTION:
+        *matrixMode = GL_PROJECTION;
+        *query = GL_PROJECTION_MATRIX;
+        return true;
+    case TovuGL::TEXTURE:
+        *matrixMode = GL_TEXTURE;
+        *query = GL_TEXTURE_MATRIX;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Points the client arrays at interleaved vertices, draws, and turns the arrays off again.
+void DrawVertices(const GLenum primitive, const TovuGL::Vertex* vertices, const GLsizei count,
+                  const bool textureCoordinates)
+{
+    const GLsizei stride = sizeof(TovuGL::Vertex);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, &vertices->x);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, stride, &vertices->nx);
+    if (textureCoordinates) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, &vertices->u);
+    }
+    glDrawArrays(primitive, 0, count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (textureCoordinates) {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+}
+
+void SetLightColour(const GLenum parameter, const Colour& colour)
+{
+    const GLfloat value[4] = {colour.r, colour.g, colour.b, 1.0f};
+    glLightfv(GL_LIGHT0, parameter, value);
+}
+
+} // namespace
+
+void TovuGLOpenGL::SetSwapFunction(SwapFunction swap)
+{
+    m_swap = std::move(swap);
+}
+
+void TovuGLOpenGL::BeginScene()
+{
+}
+
+void TovuGLOpenGL::Flip()
+{
+    if (m_swap) {
+        m_swap();
+    }
+}
+
+void TovuGLOpenGL::Viewport(const int x, const int y, const int width, const int height)
+{
+    glViewport(x, y, width, height);
+}
+
+void TovuGLOpenGL::Init()
+{
+    if (glewInit() != GLEW_OK) {
+        ReportError("Failed to initialise GLEW!");
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    TovuGL::Enable(TovuGL::DEPTH_TEST);
+    glEnable(GL_COLOR_MATERIAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+}
+
+void TovuGLOpenGL::InitFrame(const float r, const float g, const float b)
+{
+    TovuGL::Enable(TovuGL::DEPTH_TEST);
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Directly, so a blending bit left in the front end's cache stays set.
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void TovuGLOpenGL::SetPerspectiveProjection(const float fovDegrees, const float aspect)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fovDegrees, aspect, 0.5, 1500.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void TovuGLOpenGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
+                          const float targetX, const float targetY, const float targetZ,
+                          const float upX, const float upY, const float upZ)
+{
+    gluLookAt(eyeX, eyeY, eyeZ, targetX, targetY, targetZ, upX, upY, upZ);
+}
+
+void TovuGLOpenGL::SetColour(const float r, const float g, const float b, const float a)
+{
+    glColor4f(r, g, b, a);
+}
+
+void TovuGLOpenGL::DrawQuad(const TovuGL::Quad& quad)
+{
+    DrawVertices(GL_QUADS, quad.v, 4, true);
+}
+
+void TovuGLOpenGL::DrawQuadList(const TovuGL::QuadList& quads)
+{
+    if (!quads.empty()) {
+        DrawVertices(GL_QUADS, quads.front().v, static_cast<GLsizei>(4 * quads.size()),
+                     m_textureMode == TovuGL::TEXTURE_REGULAR);
+    }
+}
+
+void TovuGLOpenGL::DrawTriList(const TovuGL::TriangleList& triangles)
+{
+    if (!triangles.empty()) {
+        DrawVertices(GL_TRIANGLES, triangles.front().v,
+                     static_cast<GLsizei>(3 * triangles.size()),
+                     m_textureMode == TovuGL::TEXTURE_REGULAR);
+    }
+}
+
+void TovuGLOpenGL::SetMatrixMode(const int mode)
+{
+    GLenum matrixMode = 0;
+    GLenum query = 0;
+    if (MatrixNames(mode, &matrixMode, &query)) {
+        glMatrixMode(matrixMode);
+    }
+}
+
+void TovuGLOpenGL::SetIdentity()
+{
+    glLoadIdentity();
+}
+
+void TovuGLOpenGL::PushMatrix()
+{
+    glPushMatrix();
+}
+
+void TovuGLOpenGL::PopMatrix()
+{
+    glPopMatrix();
+}
+
+void TovuGLOpenGL::Translate(const float x, const float y, const float z)
+{
+    glTranslatef(x, y, z);
+}
+
+void TovuGLOpenGL::Scale(const float x, const float y, const float z)
+{
+    glScalef(x, y, z);
+}
+
+void TovuGLOpenGL::RotateX(const float degrees)
+{
+    glRotatef(degrees, 1.0f, 0.0f, 0.0f);
+}
+
+void TovuGLOpenGL::RotateY(const float degrees)
+{
+    glRotatef(degrees, 0.0f, 1.0f, 0.0f);
+}
+
+void TovuGLOpenGL::RotateZ(const float degrees)
+{
+    glRotatef(degrees, 0.0f, 0.0f, 1.0f);
+}
+
+void TovuGLOpenGL::GetMatrix(const int mode, float out[16])
+{
+    GLenum matrixMode = 0;
+    GLenum query = 0;
+    if (MatrixNames(mode, &matrixMode, &query)) {
+        glGetFloatv(query, out);
+    }
+}
+
+void TovuGLOpenGL::PushAttrib(int /*flags*/)
+{
+}
+
+void TovuGLOpenGL::PopAttrib()
+{
+}
+
+void TovuGLOpenGL::Enable(const int flag)
+{
+    if (const GLenum capability = Capability(flag)) {
+        glEnable(capability);
+    }
+}
+
+void TovuGLOpenGL::Disable(const int flag)
+{
+    if (const GLenum capability = Capability(flag)) {
+        glDisable(capability);
+    }
+}
+
+void TovuGLOpenGL::SetBlendFunc()
+{
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void TovuGLOpenGL::SetDepthMask(const bool writeDepth)
+{
+    glDepthMask(writeDepth ? GL_TRUE : GL_FALSE);
+}
+
+void TovuGLOpenGL::DestroyTexture(int* /*id*/)
+{
+}
+
+void TovuGLOpenGL::CreateTexture(int* id, bool /*flag*/, const bool alpha, const int width,
+                                 const int height, const unsigned char* pixels)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    *id = static_cast<int>(name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glEnable(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    const GLenum format = alpha ? GL_RGBA : GL_RGB;
+    const GLint components = alpha ? 4 : 3;
+    // Rows are padded to 4 bytes, OpenGL's default unpack alignment; set it in case it changed.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, components, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+void TovuGLOpenGL::UseTexture(const int id)
+{
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(id));
+}
+
+void TovuGLOpenGL::SetTextureMode(const int mode)
+{
+    m_textureMode = mode;
+    if (mode == TovuGL::TEXTURE_REGULAR) {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    } else if (mode == TovuGL::TEXTURE_SPHERE_MAP) {
+        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+    }
+}
+
+Vec3f TovuGLOpenGL::MouseToWorld(const int x, const int y)
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) {
+        return Vec3f();
+    }
+    // OpenGL counts rows upwards; the pixel read stays inside the viewport.
+    const int px = std::clamp(x, viewport[0], viewport[0] + viewport[2] - 1);
+    const int row = std::clamp(viewport[3] - y, viewport[1], viewport[1] + viewport[3] - 1);
+    GLfloat depth = 1.0f;
+    glReadPixels(px, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    GLdouble wx = 0.0;
+    GLdouble wy = 0.0;
+    GLdouble wz = 0.0;
+    gluUnProject(px, row, depth, modelview, projection, viewport, &wx, &wy, &wz);
+    return Vec3f(static_cast<float>(wx), static_cast<float>(wy), static_cast<float>(wz));
+}
+
+void TovuGLOpenGL::GetScreenshot(unsigned char* out, const int width, const int height)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // Rows packed end to end: with the default alignment of 4, a row of width * 3 bytes would
+    // be padded and overrun the buffer.
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, out);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+}
+
+void TovuGLOpenGL::SetLighting(const Colour& globalAmbient, const Colour& ambient,
+                               const Colour& diffuse, const Colour& specular,
+                               const Vec3f& position)
+{
+    SetLightColour(GL_AMBIENT, ambient);
+    SetLightColour(GL_DIFFUSE, diffuse);
+    SetLightColour(GL_SPECULAR, specular);
+    glEnable(GL_LIGHT0);
+    const GLfloat model[4] = {globalAmbient.r, globalAmbient.g, globalAmbient.b, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, model);
+    const GLfloat direction[4] = {position.x, position.y, position.z, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+}
+
+} // namespace Tovu

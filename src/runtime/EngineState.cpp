@@ -1,0 +1,51 @@
+#include "runtime/EngineState.h"
+
+#include "core/Message.h"
+#include "core/MessageRecipient.h"
+#include "render/TextWriter.h"
+#include "runtime/Engine.h"
+
+namespace Tovu
+{
+
+void EngineState::SetActive(bool /*active*/)
+{
+    m_elapsedTime = 0.0f;
+    m_mouseHeld = false;
+}
+
+void EngineState::Update()
+{
+    m_elapsedTime += Engine::Instance()->GetDeltaTime();
+    if (m_elapsedTime > m_timeout) {
+        OnTimeout();
+    }
+}
+
+void EngineState::ClearText()
+{
+    Engine::Instance()->GetTextWriter()->Clear();
+}
+
+void EngineState::OnMessage(Message* message)
+{
+    if (!message) {
+        return;
+    }
+    if (auto object = Engine::Instance()->GetGameObject(message->GetRecipientId())) {
+        object->ReceiveMessage(*message);
+    }
+}
+
+void EngineState::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+{
+    if (left) {
+        m_mouseHeld = true;
+    }
+    if (m_mouseHeld && !left) {
+        m_mouseHeld = false;
+        OnRedButton(true);
+    }
+}
+
+} // namespace Tovu

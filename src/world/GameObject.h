@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/MessageRecipient.h"
+#include "core/Vec3f.h"
+
+namespace Tovu
+{
+
+class BoundingSphere;
+class CharacterGameObject;
+class File;
+class GameObjectLevel;
+class Matrix;
+class Message;
+class Orientation;
+
+// Everything in a room that is updated, drawn, saved in a level file and addressed by game
+// messages. The id and the state come from MessageRecipient. State codes the engine tests:
+// 0 initial, 2 dead or removed, 5 not collided with, 9 dying or being eaten, 10 fading out,
+// 19 held in place.
+class GameObject : public MessageRecipient
+{
+public:
+    static constexpr int STATE_INITIAL = 0;
+    static constexpr int STATE_REMOVED = 2;
+    static constexpr int STATE_NOT_COLLIDED = 5;
+    static constexpr int STATE_DYING = 9;
+    static constexpr int STATE_FADING = 10;
+    static constexpr int STATE_HELD = 19;
+
+    GameObject();
+    ~GameObject() override = default;
+
+    // The engine layers keep nothing in level files: reads nothing, true.
+    bool Load(File& file) override;
+    bool IsGameObject() const override;
+
+    virtual void Draw() = 0;
+    // May be null.
+    virtual BoundingSphere* GetBoundingSphere() = 0;
+    // Moves the bounding sphere to the object's placement under m.
+    virtual void UpdateBoundingSphere(const Matrix& m) = 0;
+    // The factory name written to level files.
+    virtual const char* GetTypeName() const = 0;
+    // Once per frame while the object's room is current.
+    virtual void Update();
+    virtual bool IsVisible() const;
+    // The level has just taken the object in.
+    virtual void OnAddToLevel(GameObjectLevel* level);
+    // The player's character touched the object.
+    virtual void OnPlayerCollision(CharacterGameObject* player);
+    virtual void OnCollision(GameObject* other);
+    virtual void SetOrientation(const Orientation& o);
+    // Null for classes that keep no orientation; else writable in place.
+    virtual Orientation* GetOrientation();
+    // The position of GetOrientation; (0, 0, 0) without one.
+    virtual Vec3f GetPosition();
+    // The object's room has become the current one.
+    virtual void OnEnterRoom();
+    // Writes the object's own body into a level file.
+    virtual bool Save(File& file) const = 0;
+
+    // Both spheres exist and intersect.
+    bool Intersects(GameObject* other);
+
+    void SetDrawLast(bool drawLast) { m_drawLast = drawLast; }
+    bool IsDrawLast() const { return m_drawLast; }
+    bool IsSecondPass() const { return m_secondPass; }
+    int GetRoomId() const { return m_roomId; }
+    // Through Engine::SetGameObjectRoom, which also moves the registry entry.
+    void SetRoomId(int roomId) { m_roomId = roomId; }
+    GameObjectLevel* GetLevel() const { return m_level; }
+    void SetLevel(GameObjectLevel* level) { m_level = level; }
+
+private:
+    int m_roomId = 0;
+    // Not owned; the level clears it before it goes.
+    GameObjectLevel* m_level = nullptr;
+    bool m_drawLast = false;
+    bool m_secondPass = false;
+};
+
+} // namespace Tovu

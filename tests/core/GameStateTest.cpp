@@ -1,0 +1,157 @@
+#include "core/File.h"
+#include "core/GameState.h"
+#include "core/PlayerInfo.h"
+#include "core/FileImplMem.h"
+#include "core/SaveDir.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/resource.h>
+
+using namespace Tovu;
+using TovuTest::TempDir;
+
+namespace
+{
+
+// The save folder is found once per process: every test of this file shares one, emptied
+// before each test.
+const TempDir& SaveFolder()
+{
+    static const TempDir dir;
+    static const bool set = setenv("TOVU_SAVE_DIR", dir.File("save").c_str(), 1) == 0;
+    (void)set;
+    return dir;
+}
+
+class GameStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedRoot = File::GetRoot();
+        File::SetRoot("./data/", "/");
+        ASSERT_EQ(GetSaveDir(), SaveFolder().File("save") + "/");
+        for (const auto& entry : std::filesystem::directory_iterator(GetSaveDir())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        m_state.SetFileName("gs.cfg");
+    }
+    void TearDown() override { File::SetRoot(m_savedRoot, "/"); }
+
+    std::string Saved(const std::string& name) const { return SaveFolder().Read("save/" + name); }
+    void WriteSaved(const std::string& name, const std::string& bytes) const { SaveFolder().Write("save/" + name, bytes); }
+
+    GameState m_state;
+    std::string m_savedRoot;
+};
+
+// A record whose own data cannot be saved.
+class FailingRecord : public PlayerInfo
+{
+public:
+    FailingRecord() : PlayerInfo(9, "broken", false, false) {}
+    bool Save(File* file) override { return PlayerInfo::Save(file) && false; }
+};
+
+bool SaveUnderFileSizeLimit(GameState* state)
+{
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2048;
+    setrlimit(RLIMIT_FSIZE, &small);
+    testing::internal::CaptureStdout();
+    const bool ok = state->Save();
+    testing::internal::GetCapturedStdout();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    return ok;
+}
+
+} // namespace
+
+TEST_F(GameStateTest, FirstStartWritesTheDefaults)
+{
+    EXPECT_FALSE(m_state.Load());
+    EXPECT_EQ(Saved("gs.cfg"), "// File version\n11\n\nfullscreen y\nmusic 1.000000\nsound 1.000000\n");
+    EXPECT_EQ(m_state.GetValue("fullscreen"), "y");
+    EXPECT_EQ(m_state.GetFloat("music"), 1.0f);
+    EXPECT_EQ(m_state.GetValue("server"), "");
+    EXPECT_EQ(File::GetRoot(), "./data/");
+}
+
+TEST_F(GameStateTest, LoadKeepsEveryKeyAndSavesChanges)
+{
+    WriteSaved("gs.cfg", "// File version\n11\n\ncheck 77\nfullscreen n\nserver http://example.test/cgi-bin/\nsound 0.25\n");
+    ASSERT_TRUE(m_state.Load());
+    EXPECT_EQ(m_state.GetValue("fullscreen"), "n");
+    EXPECT_EQ(m_state.GetFloat("sound"), 0.25f);
+    EXPECT_EQ(m_state.GetFloat("absent"), 0.0f);
+
+    EXPECT_TRUE(m_state.SetFloat("sound", 0.5f, true));
+    EXPECT_EQ(Saved("gs.cfg"),
+              "// File version\n11\n\ncheck 77\nfullscreen n\nserver http://example.test/cgi-bin/\nsound 0.500000\n");
+    EXPECT_TRUE(m_state.SetValue("fullscreen", "y", false));
+    EXPECT_NE(Saved("gs.cfg").find("fullscreen n"), std::string::npos);
+}
+
+TEST_F(GameStateTest, PlayerRecordsAreWrittenIntoTheSaveFolder)
+{
+    m_state.AddPlayerInfo(new PlayerInfo(4, "ann", true, false));
+    m_state.AddPlayerInfo(new PlayerInfo(5, "bob", false, true));
+    ASSERT_EQ(m_state.GetNumPlayerInfos(), 2);
+    EXPECT_EQ(m_state.GetPlayerInfo(1)->GetName(), "bob");
+    EXPECT_EQ(m_state.GetPlayerInfo(2), nullptr);
+    ASSERT_TRUE(m_state.Save());
+    EXPECT_EQ(Saved("playerinfo-0.txt"), "// File version\n11\n\n4\n1\n0\n");
+    EXPECT_EQ(Saved("playerinfo-1.txt"), "// File version\n11\n\n5\n0\n1\n");
+    m_state.ClearPlayerInfos();
+    EXPECT_EQ(m_state.GetNumPlayerInfos(), 0);
+}
+
+TEST_F(GameStateTest, RecordThatFailsStopsTheSave)
+{
+    m_state.AddPlayerInfo(new FailingRecord);
+    m_state.AddPlayerInfo(new PlayerInfo(5, "bob", false, true));
+    EXPECT_FALSE(m_state.Save());
+    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-0.txt"));
+    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-1.txt"));
+}
+
+TEST_F(GameStateTest, SaveThatFailsHalfWayKeepsTheOldFile)
+{
+    const std::string old = "// File version\n11\n\nfullscreen n\n";
+    WriteSaved("gs.cfg", old);
+    ASSERT_TRUE(m_state.Load());
+    m_state.SetValue("server", std::string(4000, 's'), false);
+    EXPECT_FALSE(SaveUnderFileSizeLimit(&m_state));
+    EXPECT_EQ(Saved("gs.cfg"), old);
+    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "gs.cfg.tmp"));
+}
+
+TEST(PlayerInfo, LoadKeepsTheLowByteOfEachFlag)
+{
+    File file(true, File::IMPL_MEM);
+    file.GetMemImpl()->SetBuffer("// File version\n11\n\n12\n257\n1\n");
+    ASSERT_TRUE(file.OpenRead("playerinfo-0.txt"));
+    PlayerInfo record(0, "ann", false, false);
+    ASSERT_TRUE(record.Load(&file));
+    EXPECT_EQ(record.GetId(), 12);
+    EXPECT_EQ(record.GetFirstFlag(), 1);
+    EXPECT_EQ(record.GetSecondFlag(), 1);
+
+    File shortFile(false, File::IMPL_MEM);
+    shortFile.GetMemImpl()->SetBuffer("3\n");
+    ASSERT_TRUE(shortFile.OpenRead("short.txt"));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(record.Load(&shortFile));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("wanted integer"), std::string::npos);
+    EXPECT_EQ(record.GetId(), 3);
+}

@@ -1,0 +1,130 @@
+#include "core/File.h"
+#include "core/SaveDir.h"
+#include "platform/UserFolder.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace Tovu;
+using TovuTest::TempDir;
+
+namespace
+{
+
+// Sets (or, with null, removes) an environment variable for one scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv()
+    {
+        if (m_old) {
+            setenv(m_name, m_old->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+unsigned Mode(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+} // namespace
+
+TEST(UserFolder, FollowsXdgDataHomeElseHome)
+{
+    struct Case { const char* xdg; const char* home; bool found; std::string path; };
+    const Case cases[] = {
+        {"/x/data/", "/home/p", true, "/x/data"},
+        {"relative/data", "/home/p", true, "/home/p/.local/share"},
+        {nullptr, "/home/p", true, "/home/p/.local/share"},
+        {"", "/home/p", true, "/home/p/.local/share"},
+        {nullptr, nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        const ScopedEnv home("HOME", c.home);
+        std::string path;
+        EXPECT_EQ(Platform::GetUserDataFolder(&path), c.found) << (c.xdg ? c.xdg : "(unset)");
+        if (c.found) {
+            EXPECT_EQ(path, c.path);
+        }
+    }
+}
+
+TEST(UserFolder, MakeFoldersCreatesParentsPrivately)
+{
+    TempDir dir;
+    const std::string deep = dir.File("a/b/Tovu Critterden");
+    ASSERT_TRUE(Platform::MakeFolders(deep));
+    EXPECT_EQ(Mode(deep), 0700u);
+    EXPECT_EQ(Mode(dir.File("a")), 0700u);
+    EXPECT_TRUE(Platform::MakeFolders(deep));  // already there
+    dir.Write("file", "x");
+    EXPECT_FALSE(Platform::MakeFolders(dir.File("file/sub")));
+    EXPECT_FALSE(Platform::MakeFolders(dir.File("file")));
+}
+
+TEST(SaveDir, FoundOnceAndCreated)
+{
+    TempDir dir;
+    const ScopedEnv save("TOVU_SAVE_DIR", dir.File("nested/save").c_str());
+    const std::string first = GetSaveDir();
+    EXPECT_EQ(first, dir.File("nested/save") + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(first));
+    EXPECT_EQ(Mode(dir.File("nested/save")), 0700u);
+    const ScopedEnv moved("TOVU_SAVE_DIR", "/elsewhere");
+    EXPECT_EQ(GetSaveDir(), first);
+}
+
+TEST(SaveDir, FileQueries)
+{
+    TempDir dir;
+    dir.Write("here.txt", "12345");
+    const std::string here = dir.File("here.txt");
+    const std::string gone = dir.File("gone.txt");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RemoveFile(gone), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "**FILE EXISTS: " + gone + ": NO**\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RemoveFile(here), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "**FILE EXISTS: " + here + ": YES**\n**FILE EXISTS: " + here + ": NO**\n");
+
+    dir.Write("data/level.txt", "12345");
+    const std::string savedRoot = File::GetRoot();
+    File::SetRoot(dir.File("data"), "/");
+    EXPECT_EQ(FileSize("level.txt"), 5);
+    EXPECT_EQ(FileSize("missing.txt"), 0);
+    File::SetRoot(savedRoot, "/");
+
+    EXPECT_TRUE(MakeDir(dir.File("one")));
+    EXPECT_FALSE(MakeDir(dir.File("one")));
+    EXPECT_FALSE(MakeDir(dir.File("two/three")));
+}

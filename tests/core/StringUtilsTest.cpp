@@ -1,0 +1,110 @@
+#include "core/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cfloat>
+
+using namespace Tovu;
+
+TEST(StringUtils, TrimRemovesBlanksAndLineEndsButKeepsTabs)
+{
+    struct Case { std::string in; std::string out; };
+    const Case cases[] = {
+        {"   a\r\n", "a"},
+        {"\ta ", "\ta"},
+        {" \r\n ", ""},
+        {"", ""},
+        {"a b", "a b"},
+    };
+    for (const Case& c : cases) {
+        std::string s = c.in;
+        EXPECT_EQ(Trim(&s), static_cast<int>(c.out.size())) << c.in;
+        EXPECT_EQ(s, c.out);
+    }
+}
+
+TEST(StringUtils, PathsAndExtensions)
+{
+    EXPECT_EQ(StripPath("a/b\\c/d.txt"), "d.txt");
+    EXPECT_EQ(StripPath("a\\b/c"), "c");
+    EXPECT_EQ(StripPath("plain"), "plain");
+    EXPECT_EQ(StripAfterLastOf("x-y_z", "-_"), "z");
+    EXPECT_EQ(GetFileExt("model.leaf.b"), "b");
+    EXPECT_EQ(GetFileExt("name."), "");
+    EXPECT_EQ(GetFileExt("none"), "");
+}
+
+TEST(StringUtils, Split)
+{
+    struct Case { std::string text; std::vector<std::string> pieces; };
+    const Case cases[] = {
+        {"", {""}},
+        {"a-b-c", {"a", "b", "c"}},
+        {"a-", {"a", ""}},
+        {"a--b", {"a", "", "b"}},
+        {"-", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Split(c.text, '-'), c.pieces) << c.text;
+    }
+}
+
+TEST(StringUtils, Contains)
+{
+    EXPECT_TRUE(Contains("", ""));
+    EXPECT_TRUE(Contains("abc", ""));
+    EXPECT_TRUE(Contains("abc", "bc"));
+    EXPECT_FALSE(Contains("ab", "abc"));
+}
+
+TEST(StringUtils, Formatting)
+{
+    EXPECT_EQ(ToHexString(255), "ff");
+    EXPECT_EQ(ToHexString(4096), "1000");
+    EXPECT_EQ(ToHexString(5), "05");
+    EXPECT_EQ(ToString(3.14159f, 2), "3.14");
+    EXPECT_EQ(ToString(1.0f), "1.000000");
+    EXPECT_EQ(ToString(-0.5f), "-0.500000");
+    EXPECT_EQ(ToString(4e-7f), "0.000000");
+    EXPECT_EQ(ToString(-7), "-7");
+    EXPECT_EQ(ToString(4000000000u), "4000000000");
+    EXPECT_EQ(ToString(FLT_MAX).substr(0, 6), "340282");
+}
+
+TEST(StringUtils, ReplaceEndsEvenWhenItCannotMakeProgress)
+{
+    EXPECT_EQ(Replace("a--b--c", "--", ""), "abc");
+    // A removal that joins two halves of a new occurrence removes that one too.
+    EXPECT_EQ(Replace("aabb", "ab", ""), "");
+    EXPECT_EQ(Replace("abc", "", "x"), "abc");
+    EXPECT_EQ(Replace("abc", "b", "bb"), "abc");
+}
+
+TEST(StringUtils, ToLowerTakesBytesAboveAscii)
+{
+    // Bytes above 127 are negative as char; passing them to tolower as they are is undefined.
+    const std::string text = "A\xC4\xFF" "Z";
+    EXPECT_EQ(ToLower(text), "a\xC4\xFF" "z");
+}
+
+TEST(StringUtils, NumbersAreReadAsDecimalPrefixesAndClamped)
+{
+    struct IntCase { std::string text; int value; };
+    const IntCase ints[] = {
+        {"42", 42}, {"  42  ", 42}, {"\t-3x", -3}, {"+8", 8}, {"42abc", 42}, {"abc", 0},
+        {"", 0}, {"99999999999", INT_MAX}, {"-99999999999999999999999", INT_MIN},
+        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"0x10", 0},
+    };
+    for (const IntCase& c : ints) {
+        EXPECT_EQ(ToInt(c.text), c.value) << c.text;
+    }
+    struct FloatCase { std::string text; float value; };
+    const FloatCase floats[] = {
+        {"2.5", 2.5f}, {" -0.25m", -0.25f}, {"1e3", 1000.0f}, {"x", 0.0f}, {"", 0.0f},
+        {"1e39", FLT_MAX}, {"-1e400", -FLT_MAX}, {"1e-400", 0.0f}, {".5", 0.5f},
+    };
+    for (const FloatCase& c : floats) {
+        EXPECT_EQ(ToFloat(c.text), c.value) << c.text;
+    }
+}

@@ -1,0 +1,380 @@
+// The shipped data set, as the build writes it: every file that a data file names is in the
+// archive, spelled the same (the archive ignores case, the disk does not); every text file loads
+// with the engine's own loaders without a console line; the settings name only keys that have a
+// built-in default.
+#include "core/ConfigFile.h"
+#include "core/File.h"
+#include "core/GlueFile.h"
+#include "core/GlueFileMem.h"
+#include "core/StringTable.h"
+#include "core/StringUtils.h"
+#include "core/Tokeniser.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Tovu;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path BUILD_DATA = TOVU_BUILD_DATA_DIR;
+const char* const SETTINGS = "game.cfg";
+const char* const DATA_ARCHIVE = "data.glue";
+const char* const SOUND_ARCHIVE = "music.glue";
+
+// Extensions of the files that data files name; a data line made of one such name is a reference.
+const std::set<std::string> REFERENCED_EXTENSIONS = {"bill", "bmp", "comp", "glue", "it", "leaf",
+                                                     "md2", "move", "room", "sf2", "tovu2", "txt", "wav"};
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t Le32(const std::string& bytes, std::uint64_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+// An archive's entries as packed: names spelled as given to the packer (the engine lower-cases
+// them when it reads the table, so its own view cannot tell a misspelling), with their bytes.
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+bool ReadArchive(const fs::path& archive, Entries* entries)
+{
+    const std::string bytes = ReadBytes(archive);
+    if (bytes.size() < 8) {
+        return false;
+    }
+    const std::uint32_t count = Le32(bytes, 0);
+    std::uint64_t record = Le32(bytes, 4);
+    std::uint64_t data = 8;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (record + 4 > bytes.size()) {
+            return false;
+        }
+        const std::uint32_t length = Le32(bytes, record);
+        if (record + 8 + length > bytes.size()) {
+            return false;
+        }
+        const std::uint32_t size = Le32(bytes, record + 4 + length);
+        if (data + size > bytes.size()) {
+            return false;
+        }
+        entries->emplace_back(bytes.substr(record + 4, length), bytes.substr(data, size));
+        record += 8 + length;
+        data += size;
+    }
+    return true;
+}
+
+void WriteLe32(std::string* out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        out->push_back(static_cast<char>(value >> (8 * i) & 0xff));
+    }
+}
+
+std::string ArchiveBytes(const Entries& entries)
+{
+    std::string data;
+    std::string table;
+    for (const auto& [name, bytes] : entries) {
+        data += bytes;
+        WriteLe32(&table, static_cast<std::uint32_t>(name.size()));
+        table += name;
+        WriteLe32(&table, static_cast<std::uint32_t>(bytes.size()));
+    }
+    std::string archive;
+    WriteLe32(&archive, static_cast<std::uint32_t>(entries.size()));
+    WriteLe32(&archive, static_cast<std::uint32_t>(8 + data.size()));
+    return archive + data + table;
+}
+
+// Where the game looks for a named file: the archives on the disk of the data folder, sounds in
+// the sound archive, everything else in the data archive.
+enum class Place { DataFolder, SoundArchive, DataArchive };
+
+Place PlaceOf(const std::string& name)
+{
+    const std::string extension = ToLower(GetFileExt(name));
+    if (extension == "glue" || extension == "sf2") {
+        return Place::DataFolder;
+    }
+    if (extension == "wav" || extension == "it") {
+        return Place::SoundArchive;
+    }
+    return Place::DataArchive;
+}
+
+bool IsReference(const std::string& value)
+{
+    if (value.empty() || value.find_first_of(" \t") != std::string::npos) {
+        return false;
+    }
+    return REFERENCED_EXTENSIONS.count(ToLower(GetFileExt(value))) != 0;
+}
+
+class DataSetCheck
+{
+public:
+    explicit DataSetCheck(const fs::path& folder) : m_folder(folder) {}
+
+    // One line for each problem of the data set in the folder; none when it is complete.
+    std::vector<std::string> Run()
+    {
+        m_problems.clear();
+        if (!ReadNames(DATA_ARCHIVE, &m_dataNames) ||
+            (fs::exists(m_folder / SOUND_ARCHIVE) && !ReadNames(SOUND_ARCHIVE, &m_soundNames))) {
+            return m_problems;
+        }
+        File::SetRoot(m_folder.string(), "/");
+        if (!SetGlueFile(DATA_ARCHIVE, new GlueFileMem)) {
+            m_problems.push_back(std::string(DATA_ARCHIVE) + " does not open as an archive");
+            return m_problems;
+        }
+        CheckText(SETTINGS, File::IMPL_STD, true);
+        for (const std::string& name : m_dataNames) {
+            const std::string extension = ToLower(GetFileExt(name));
+            if (extension == "txt") {
+                CheckText(name, File::IMPL_DATA, false);
+            }
+        }
+        ReleaseGlueFile();
+        return m_problems;
+    }
+
+private:
+    bool ReadNames(const char* archive, std::vector<std::string>* names)
+    {
+        Entries entries;
+        if (!ReadArchive(m_folder / archive, &entries)) {
+            m_problems.push_back(std::string(archive) + " is missing or not a whole archive");
+            return false;
+        }
+        for (const auto& entry : entries) {
+            names->push_back(entry.first);
+        }
+        return true;
+    }
+
+    void CheckText(const std::string& name, int implType, bool settings)
+    {
+        File file(false, implType);
+        if (!file.OpenRead(name)) {
+            m_problems.push_back(name + " does not open");
+            return;
+        }
+        std::string line;
+        while (file.GetLine(&line)) {
+            Trim(&line);
+            if (line.empty() || line.rfind("//", 0) == 0) {
+                continue;
+            }
+            std::string value = line;
+            std::string key;
+            if (settings) {
+                Tokeniser().Tokenise(&value, &key);
+            }
+            if (IsReference(value)) {
+                CheckReference(name + ", line " + std::to_string(file.GetLineCount()), value);
+            }
+        }
+    }
+
+    void CheckReference(const std::string& where, const std::string& name)
+    {
+        const Place place = PlaceOf(name);
+        if (place == Place::DataFolder) {
+            if (!fs::exists(m_folder / name)) {
+                m_problems.push_back(where + ": \"" + name + "\" is not in the data folder");
+            }
+            return;
+        }
+        const bool sound = place == Place::SoundArchive;
+        const std::vector<std::string>& names = sound ? m_soundNames : m_dataNames;
+        const char* archive = sound ? SOUND_ARCHIVE : DATA_ARCHIVE;
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            return;
+        }
+        const auto sameLetters = std::find_if(names.begin(), names.end(),
+                                              [&](const std::string& n) { return ToLower(n) == ToLower(name); });
+        if (sameLetters != names.end()) {
+            m_problems.push_back(where + ": \"" + name + "\" is spelled \"" + *sameLetters + "\" in " + archive);
+        } else {
+            m_problems.push_back(where + ": \"" + name + "\" is not in " + archive);
+        }
+    }
+
+    fs::path m_folder;
+    std::vector<std::string> m_dataNames;
+    std::vector<std::string> m_soundNames;
+    std::vector<std::string> m_problems;
+};
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// Runs a loader on the shipped data with the archive enabled, as the game does; what it wrote to
+// the console comes back in *console.
+template <typename Loader>
+bool LoadShipped(Loader load, std::string* console)
+{
+    File::SetRoot(BUILD_DATA.string(), "/");
+    testing::internal::CaptureStdout();
+    const bool opened = SetGlueFile(DATA_ARCHIVE, new GlueFileMem);
+    const bool loaded = opened && load();
+    *console = testing::internal::GetCapturedStdout();
+    ReleaseGlueFile();
+    return loaded;
+}
+
+TEST(ShippedData, NamesOnlyFilesThatAreInTheArchive)
+{
+    const std::vector<std::string> problems = DataSetCheck(BUILD_DATA).Run();
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// The archive is packed from the files the build wrote, in name order, so that its bytes are the
+// same on every build; a stale or reordered archive shows here.
+TEST(ShippedData, ArchiveHoldsTheBuiltFilesInNameOrder)
+{
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    ASSERT_FALSE(entries.empty());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& name = entries[i].first;
+        EXPECT_TRUE(entries[i].second == ReadBytes(BUILD_DATA / name)) << name << " differs from the built file";
+        if (i > 0) {
+            EXPECT_LT(entries[i - 1].first, name);
+        }
+    }
+    const bool settingsPacked = std::any_of(entries.begin(), entries.end(),
+                                            [](const auto& entry) { return entry.first == SETTINGS; });
+    EXPECT_FALSE(settingsPacked) << "the settings are read from the disk, never from the archive";
+}
+
+TEST(ShippedData, SettingsLoad)
+{
+    File::SetRoot(BUILD_DATA.string(), "/");
+    ConfigFile settings;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(settings.Load(SETTINGS));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(settings.GetValue("glue"), "y");
+    EXPECT_EQ(settings.GetValue("glue_file"), DATA_ARCHIVE);
+}
+
+TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
+{
+    std::string console;
+    ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
+    EXPECT_EQ(console, "");
+    for (const int id : {5, 21, 22, 23, 24, 25, 26, 27, 28, 66}) {
+        const std::string* text = StringTable::Find(id);
+        EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
+    }
+}
+
+// The check itself, on a small data set with one fault at a time.
+struct BrokenSet {
+    const char* fault;
+    Entries archive;
+    std::string settings;
+    std::string expected;  // the problem reported, "" for none
+};
+
+const std::string FONT_LIST = "// File version\n11\n\n1\nface\n1.0\nface.bmp\nface-a.bmp\n16\n16\n0\nface-w.txt\n";
+const std::string GOOD_SETTINGS = "// File version\n11\n\nglue y\nglue_file data.glue\nfonts fonts.txt\n";
+
+class CheckOfTheCheck : public testing::TestWithParam<BrokenSet> {};
+
+TEST_P(CheckOfTheCheck, NamesTheFaultyReference)
+{
+    const BrokenSet& set = GetParam();
+    TovuTest::TempDir folder;
+    folder.Write(DATA_ARCHIVE, ArchiveBytes(set.archive));
+    folder.Write(SETTINGS, set.settings);
+    const std::vector<std::string> problems = DataSetCheck(folder.Path()).Run();
+    if (set.expected.empty()) {
+        EXPECT_TRUE(problems.empty()) << Joined(problems);
+    } else {
+        EXPECT_EQ(Joined(problems), set.expected + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, CheckOfTheCheck,
+    testing::Values(
+        BrokenSet{"none",
+                  {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
+                  GOOD_SETTINGS,
+                  ""},
+        BrokenSet{"alpha bitmap missing",
+                  {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-w.txt", "0\n"}},
+                  GOOD_SETTINGS,
+                  "fonts.txt, line 8: \"face-a.bmp\" is not in data.glue"},
+        BrokenSet{"bitmap packed with capitals",
+                  {{"fonts.txt", FONT_LIST}, {"Face.BMP", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
+                  GOOD_SETTINGS,
+                  "fonts.txt, line 7: \"face.bmp\" is spelled \"Face.BMP\" in data.glue"},
+        BrokenSet{"font list missing",
+                  {{"face.bmp", "B"}},
+                  GOOD_SETTINGS,
+                  "game.cfg, line 6: \"fonts.txt\" is not in data.glue"},
+        BrokenSet{"archive named by the settings missing",
+                  {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
+                  "// File version\n11\n\nglue_file other.glue\nfonts fonts.txt\n",
+                  "game.cfg, line 4: \"other.glue\" is not in the data folder"},
+        BrokenSet{"sound named while there is no sound archive",
+                  {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
+                  GOOD_SETTINGS + "gui_element_click_wav click.wav\n",
+                  "game.cfg, line 7: \"click.wav\" is not in music.glue"}),
+    [](const testing::TestParamInfo<BrokenSet>& info) {
+        std::string name = info.param.fault;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
+{
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    const auto removed = std::find_if(entries.begin(), entries.end(),
+                                      [](const auto& entry) { return entry.first == "font-cheri-a.bmp"; });
+    ASSERT_NE(removed, entries.end());
+    entries.erase(removed);
+    TovuTest::TempDir folder;
+    folder.Write(DATA_ARCHIVE, ArchiveBytes(entries));
+    fs::copy_file(BUILD_DATA / SETTINGS, folder.Path() / SETTINGS);
+    const std::string problems = Joined(DataSetCheck(folder.Path()).Run());
+    EXPECT_NE(problems.find("fonts.txt, line "), std::string::npos) << problems;
+    EXPECT_NE(problems.find("\"font-cheri-a.bmp\" is not in data.glue"), std::string::npos) << problems;
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "support/GLTestWindow.h"
+#include "support/TempDir.h"
+#include "support/TestBitmap.h"
+
+#include "core/File.h"
+#include "core/Vec3f.h"
+#include "render/TexturedQuad.h"
+#include "render/TovuGL.h"
+#include "render/TovuGLOpenGL.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+constexpr int WIDTH = 96;
+constexpr int HEIGHT = 64;
+
+class OpenGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.IsOpen());
+        TovuGL::SetImpl(new TovuGLOpenGL);
+        testing::internal::CaptureStdout();
+        TovuGL::Init();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "GLEW starts in this context";
+        TovuGL::Viewport(0, 0, WIDTH, HEIGHT);
+        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+        TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+    }
+    void TearDown() override { TovuGL::SetImpl(nullptr); }
+
+    // The RGB of one pixel, row 0 at the bottom.
+    std::vector<int> Pixel(int x, int row)
+    {
+        std::vector<unsigned char> shot(size_t(WIDTH) * HEIGHT * 3);
+        TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+        const unsigned char* p = shot.data() + (size_t(row) * WIDTH + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+    // An opaque untextured rectangle at depth z in front of the camera, x and y in units.
+    void DrawRectangle(float left, float bottom, float right, float top, float z)
+    {
+        const TovuGL::Quad quad{{
+            TovuGL::Vertex(left, bottom, z, 0, 0, 0, 0, 1),
+            TovuGL::Vertex(right, bottom, z, 0, 0, 0, 0, 1),
+            TovuGL::Vertex(right, top, z, 0, 0, 0, 0, 1),
+            TovuGL::Vertex(left, top, z, 0, 0, 0, 0, 1),
+        }};
+        glDisable(GL_TEXTURE_2D);
+        TovuGL::SetColour(1, 1, 1, 1);
+        TovuGL::DrawQuad(quad);
+        glEnable(GL_TEXTURE_2D);
+    }
+
+    GLTestWindow window{WIDTH, HEIGHT};
+};
+
+TEST_F(OpenGLTest, ScreenshotOfThreeByTwoIsEighteenBytes)
+{
+    // Each pixel of the lower-left 3 x 2 block its own colour.
+    glEnable(GL_SCISSOR_TEST);
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < 3; ++x) {
+            glScissor(x, row, 1, 1);
+            glClearColor(x * 0.5f, row * 1.0f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<unsigned char> shot(18 + 6, 0xab);
+    TovuGL::GetScreenshot(shot.data(), 3, 2);
+    const std::vector<unsigned char> expected = {0, 0, 255, 128, 0, 255, 255, 0, 255,
+                                                 0, 255, 255, 128, 255, 255, 255, 255, 255};
+    std::vector<unsigned char> got(shot.begin(), shot.begin() + 18);
+    // 0.5 may round either way.
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (expected[i] == 128 && (got[i] == 127 || got[i] == 128)) {
+            got[i] = 128;
+        }
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(std::vector<unsigned char>(shot.begin() + 18, shot.end()), std::vector<unsigned char>(6, 0xab))
+        << "nothing written past width * height * 3 bytes";
+    GLint alignment = 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4) << "the pack alignment is put back";
+}
+
+TEST_F(OpenGLTest, TexturedQuadWithAlphaBlendsOverTheBackground)
+{
+    TempDir dir;
+    File::SetRoot(dir.Path().string(), "/");
+    dir.Write("gl-red.bmp", MakeBmp(2, 2, Rgb{255, 0, 0}));
+    dir.Write("gl-red-a.bmp", MakeBmp(2, 2, Rgb{128, 128, 128}));
+    TexturedQuad quad;
+    ASSERT_TRUE(quad.SetTexture("gl-red.bmp", "gl-red-a.bmp"));
+    TovuGL::InitFrame(0.0f, 0.0f, 1.0f);
+    TovuGL::SetColour(1, 1, 1, 1);
+    // Rows 6 to 10 and columns 9 to 16 lie around the middle of the screen.
+    ASSERT_TRUE(quad.Draw(6, 9, 10, 16));
+    File::SetRoot("", "");
+    const std::vector<int> middle = Pixel(WIDTH / 2, HEIGHT / 2);
+    EXPECT_NEAR(middle[0], 128, 3);
+    EXPECT_EQ(middle[1], 0);
+    EXPECT_NEAR(middle[2], 127, 3);
+    EXPECT_EQ(Pixel(1, 1), (std::vector<int>{0, 0, 255})) << "outside the quad";
+}
+
+TEST_F(OpenGLTest, MouseToWorldFindsTheDrawnDepth)
+{
+    // A wall at z = -5 over the upper half of the screen only (y from 0 up).
+    DrawRectangle(-10.0f, 0.0f, 10.0f, 10.0f, -5.0f);
+    // Window rows count down from the top: row 16 is in the upper half, row 48 in the lower.
+    const Vec3f hit = TovuGL::MouseToWorld(WIDTH / 2, 16);
+    EXPECT_NEAR(hit.z, -5.0f, 0.01f);
+    EXPECT_NEAR(hit.x, 0.0f, 0.1f);
+    EXPECT_GT(hit.y, 0.0f);
+    const Vec3f far = TovuGL::MouseToWorld(WIDTH / 2, 48);
+    EXPECT_LT(far.z, -1000.0f) << "nothing drawn there: the far plane";
+    // Window row 0 would read one row above the viewport; it is clamped to the top row.
+    const Vec3f top = TovuGL::MouseToWorld(WIDTH / 2, 0);
+    const Vec3f below = TovuGL::MouseToWorld(WIDTH / 2, 1);
+    EXPECT_NEAR(top.z, -5.0f, 0.01f);
+    EXPECT_FLOAT_EQ(top.y, below.y);
+}
+
+TEST_F(OpenGLTest, GetMatrixLeavesAnUnknownModeUntouched)
+{
+    TovuGL::Translate(1.0f, 2.0f, 3.0f);
+    float m[16];
+    TovuGL::GetMatrix(TovuGL::MODELVIEW, m);
+    EXPECT_FLOAT_EQ(m[12], 1.0f);
+    EXPECT_FLOAT_EQ(m[14], 3.0f);
+    float untouched[16];
+    for (float& v : untouched) {
+        v = 42.0f;
+    }
+    TovuGL::GetMatrix(3, untouched);
+    EXPECT_FLOAT_EQ(untouched[0], 42.0f);
+    EXPECT_FLOAT_EQ(untouched[15], 42.0f);
+}
+
+TEST_F(OpenGLTest, InitFrameTurnsBlendingOffBehindTheCache)
+{
+    TovuGL::Enable(TovuGL::BLENDING);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    TovuGL::InitFrame(0, 0, 0);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    TovuGL::Enable(TovuGL::BLENDING);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the cache still holds the bit";
+    TovuGL::Disable(TovuGL::BLENDING);
+    TovuGL::Enable(TovuGL::BLENDING);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    TovuGL::Disable(TovuGL::BLENDING);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "RecordingGL.h"
+
+#include "core/Colour.h"
+#include "core/Vec3f.h"
+#include "render/TovuGL.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace TovuTest
+{
+
+using Tovu::TovuGL::Quad;
+using Tovu::TovuGL::QuadList;
+using Tovu::TovuGL::TriangleList;
+using Tovu::TovuGL::Vertex;
+
+Tovu::RCPtr<RecordingGL> RecordingGL::Install()
+{
+    Tovu::RCPtr<RecordingGL> gl = new RecordingGL;
+    Tovu::TovuGL::SetImpl(gl);
+    Tovu::TovuGL::Init();
+    gl->Clear();
+    return gl;
+}
+
+std::vector<std::string> RecordingGL::Names() const
+{
+    return NamesExcept({});
+}
+
+std::vector<std::string> RecordingGL::NamesExcept(const std::vector<std::string>& skip) const
+{
+    std::vector<std::string> names;
+    for (const Call& call : m_calls) {
+        if (std::find(skip.begin(), skip.end(), call.name) == skip.end()) {
+            names.push_back(call.name);
+        }
+    }
+    return names;
+}
+
+int RecordingGL::Count(const std::string& name) const
+{
+    return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(),
+                                           [&](const Call& call) { return call.name == name; }));
+}
+
+std::vector<RecordingGL::Call> RecordingGL::Named(const std::string& name) const
+{
+    std::vector<Call> calls;
+    std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(calls),
+                 [&](const Call& call) { return call.name == name; });
+    return calls;
+}
+
+void RecordingGL::SetMouseToWorldResult(const float x, const float y, const float z)
+{
+    m_mouseWorld[0] = x;
+    m_mouseWorld[1] = y;
+    m_mouseWorld[2] = z;
+}
+
+void RecordingGL::SetScreenshotBytes(const std::vector<unsigned char>& bytes)
+{
+    m_screenshot = bytes;
+}
+
+void RecordingGL::Record(const std::string& name, std::vector<float> args)
+{
+    m_calls.push_back(Call{name, std::move(args), {}});
+}
+
+void RecordingGL::RecordVertices(const std::string& name, const Vertex* vertices,
+                                 const size_t count)
+{
+    std::vector<float> args;
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        args.insert(args.end(), {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v});
+    }
+    Record(name, std::move(args));
+}
+
+void RecordingGL::BeginScene() { Record("BeginScene"); }
+void RecordingGL::Flip() { Record("Flip"); }
+
+void RecordingGL::Viewport(const int x, const int y, const int width, const int height)
+{
+    Record("Viewport", {float(x), float(y), float(width), float(height)});
+}
+
+void RecordingGL::Init() { Record("Init"); }
+
+void RecordingGL::InitFrame(const float r, const float g, const float b)
+{
+    Record("InitFrame", {r, g, b});
+}
+
+void RecordingGL::SetPerspectiveProjection(const float fovDegrees, const float aspect)
+{
+    Record("SetPerspectiveProjection", {fovDegrees, aspect});
+}
+
+void RecordingGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
+                         const float targetX, const float targetY, const float targetZ,
+                         const float upX, const float upY, const float upZ)
+{
+    Record("LookAt", {eyeX, eyeY, eyeZ, targetX, targetY, targetZ, upX, upY, upZ});
+}
+
+void RecordingGL::SetColour(const float r, const float g, const float b, const float a)
+{
+    Record("SetColour", {r, g, b, a});
+}
+
+void RecordingGL::DrawQuad(const Quad& quad) { RecordVertices("DrawQuad", quad.v, 4); }
+
+void RecordingGL::DrawQuadList(const QuadList& quads)
+{
+    RecordVertices("DrawQuadList", quads.empty() ? nullptr : quads.front().v, 4 * quads.size());
+}
+
+void RecordingGL::DrawTriList(const TriangleList& triangles)
+{
+    RecordVertices("DrawTriList", triangles.empty() ? nullptr : triangles.front().v,
+                   3 * triangles.size());
+}
+
+void RecordingGL::SetMatrixMode(const int mode) { Record("SetMatrixMode", {float(mode)}); }
+void RecordingGL::SetIdentity() { Record("SetIdentity"); }
+void RecordingGL::PushMatrix() { Record("PushMatrix"); }
+void RecordingGL::PopMatrix() { Record("PopMatrix"); }
+
+void RecordingGL::Translate(const float x, const float y, const float z)
+{
+    Record("Translate", {x, y, z});
+}
+
+void RecordingGL::Scale(const float x, const float y, const float z)
+{
+    Record("Scale", {x, y, z});
+}
+
+void RecordingGL::RotateX(const float degrees) { Record("RotateX", {degrees}); }
+void RecordingGL::RotateY(const float degrees) { Record("RotateY", {degrees}); }
+void RecordingGL::RotateZ(const float degrees) { Record("RotateZ", {degrees}); }
+
+void RecordingGL::GetMatrix(const int mode, float out[16])
+{
+    Record("GetMatrix", {float(mode)});
+    if (mode >= 0 && mode <= 2) {
+        for (int i = 0; i < 16; ++i) {
+            out[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+        }
+    }
+}
+
+void RecordingGL::PushAttrib(const int flags) { Record("PushAttrib", {float(flags)}); }
+void RecordingGL::PopAttrib() { Record("PopAttrib"); }
+void RecordingGL::Enable(const int flag) { Record("Enable", {float(flag)}); }
+void RecordingGL::Disable(const int flag) { Record("Disable", {float(flag)}); }
+void RecordingGL::SetBlendFunc() { Record("SetBlendFunc"); }
+
+void RecordingGL::SetDepthMask(const bool writeDepth)
+{
+    Record("SetDepthMask", {writeDepth ? 1.0f : 0.0f});
+}
+
+void RecordingGL::DestroyTexture(int* id) { Record("DestroyTexture", {float(*id)}); }
+
+void RecordingGL::CreateTexture(int* id, const bool flag, const bool alpha, const int width,
+                                const int height, const unsigned char* pixels)
+{
+    *id = m_nextTextureId++;
+    Record("CreateTexture",
+           {float(*id), flag ? 1.0f : 0.0f, alpha ? 1.0f : 0.0f, float(width), float(height)});
+    const size_t stride = (size_t(width) * (alpha ? 4 : 3) + 3) / 4 * 4;
+    if (pixels) {
+        m_calls.back().pixels.assign(pixels, pixels + stride * size_t(height));
+    }
+}
+
+void RecordingGL::UseTexture(const int id) { Record("UseTexture", {float(id)}); }
+void RecordingGL::SetTextureMode(const int mode) { Record("SetTextureMode", {float(mode)}); }
+
+Tovu::Vec3f RecordingGL::MouseToWorld(const int x, const int y)
+{
+    Record("MouseToWorld", {float(x), float(y)});
+    return Tovu::Vec3f(m_mouseWorld[0], m_mouseWorld[1], m_mouseWorld[2]);
+}
+
+void RecordingGL::GetScreenshot(unsigned char* out, const int width, const int height)
+{
+    Record("GetScreenshot", {float(width), float(height)});
+    const size_t size = size_t(width) * size_t(height) * 3;
+    for (size_t i = 0; i < size; ++i) {
+        out[i] = m_screenshot.empty() ? 0 : m_screenshot[i % m_screenshot.size()];
+    }
+}
+
+void RecordingGL::SetLighting(const Tovu::Colour& globalAmbient, const Tovu::Colour& ambient,
+                              const Tovu::Colour& diffuse, const Tovu::Colour& specular,
+                              const Tovu::Vec3f& position)
+{
+    std::vector<float> args;
+    for (const Tovu::Colour* c : {&globalAmbient, &ambient, &diffuse, &specular}) {
+        args.insert(args.end(), {c->r, c->g, c->b, c->a});
+    }
+    args.insert(args.end(), {position.x, position.y, position.z});
+    Record("SetLighting", std::move(args));
+}
+
+} // namespace TovuTest

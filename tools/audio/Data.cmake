@@ -1,0 +1,36 @@
+# Sound effects and tracker tunes from the generator, packed into music.glue, and the organ's
+# sound font. They stay out of data.glue: the sound player reads them from music.glue, or from
+# the data folder when that archive is missing.
+include(${CMAKE_CURRENT_LIST_DIR}/../common/Generator.cmake)
+set(TOVU_AUDIO_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/make_audio.py)
+tovu_generate(${TOVU_AUDIO_GENERATOR} "Synthesising sound effects and tunes")
+execute_process(COMMAND ${TOVU_PYTHON} ${TOVU_AUDIO_GENERATOR} --list
+  OUTPUT_VARIABLE TOVU_AUDIO_NAMES OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+list(SORT TOVU_AUDIO_NAMES)
+
+set(TOVU_SOUND_FONT /usr/share/sounds/sf2/TimGM6mb.sf2)
+if(NOT EXISTS ${TOVU_SOUND_FONT})
+  message(FATAL_ERROR "${TOVU_SOUND_FONT} is missing: install timgm6mb-soundfont (scripts/setup.sh)")
+endif()
+add_custom_command(OUTPUT ${TOVU_DATA_DIR}/pinkullo.sf2
+  COMMAND ${CMAKE_COMMAND} -E copy ${TOVU_SOUND_FONT} ${TOVU_DATA_DIR}/pinkullo.sf2
+  DEPENDS ${TOVU_SOUND_FONT}
+  VERBATIM)
+list(APPEND TOVU_DATA_OUTPUTS ${TOVU_DATA_DIR}/pinkullo.sf2)
+
+# The packer is a target of another fragment, so the rule is made once every fragment is read.
+function(tovu_pack_music_glue)
+  if(NOT TARGET tovu-glue)
+    message(WARNING "The packer tovu-glue is not part of this tree: music.glue is not made.")
+    return()
+  endif()
+  set(archive ${TOVU_DATA_DIR}/music.glue)
+  list(TRANSFORM TOVU_AUDIO_NAMES PREPEND ${TOVU_DATA_DIR}/ OUTPUT_VARIABLE inputs)
+  add_custom_command(OUTPUT ${archive}
+    COMMAND tovu-glue ${archive} ${TOVU_DATA_DIR} ${TOVU_AUDIO_NAMES}
+    DEPENDS tovu-glue ${inputs}
+    COMMENT "Packing music.glue" VERBATIM)
+  add_custom_target(tovu_music_glue ALL DEPENDS ${archive})
+  add_dependencies(tovu_data tovu_music_glue)
+endfunction()
+cmake_language(DEFER CALL tovu_pack_music_glue)
