@@ -652,7 +652,7 @@ void Engine::OnMouseButton(bool left, bool ctrl, bool shift)
         m_lastLeftPress = -std::numeric_limits<double>::infinity();
     }
     if (left) {
-        if (m_time - m_lastLeftPress < m_doubleClickTime && m_currentState) {
+        if (static_cast<float>(m_time - m_lastLeftPress) < m_doubleClickTime && m_currentState) {
             m_currentState->OnDoubleClick();
         }
         m_lastLeftPress = m_time;
