@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/RCPtr.h"
+#include "world/GameObject.h"
 #include "world/GameObjectLevel.h"
+#include "world/Room.h"
 
 #include <vector>
 
 namespace Tovu
 {
 
-class GameObject;
-class Room;
 class SolidComponent;
 
 // Everything one level file puts into the world: its rooms (a room's id is its index) and

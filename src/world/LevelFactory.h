@@ -2,6 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
+#include "world/LevelWorker.h"
 #include "world/PlacementGrid.h"
 
 #include <map>
@@ -11,7 +12,6 @@ namespace Tovu
 
 class File;
 class Level;
-class LevelWorker;
 
 // Builds a level from a level file step by step and writes it back. Step results: 0 failed,
 // 1 done, 2 more steps to come.

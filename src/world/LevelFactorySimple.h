@@ -31,6 +31,7 @@ public:
 
 private:
     std::vector<RCPtr<LevelWorker>> m_workers;
+    bool m_countRead = false;
     int m_readCount = 0;
     int m_declaredCount = 0;
     int m_doneCount = 0;

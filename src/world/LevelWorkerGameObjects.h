@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/RCPtr.h"
+#include "world/GameObject.h"
 #include "world/LevelWorker.h"
 
 namespace Tovu
 {
 
-class GameObject;
 
 // "game_objects": one object of a registered game-object type, with its id, room and own body.
 class LevelWorkerGameObjects : public LevelWorker
