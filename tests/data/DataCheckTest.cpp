@@ -9,6 +9,13 @@
 #include "core/StringTable.h"
 #include "core/StringUtils.h"
 #include "core/Tokeniser.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
+#include "render/SingleTextureServer.h"
+#include "render/TovuGL.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+#include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +297,21 @@ TEST(ShippedData, SettingsLoad)
     EXPECT_EQ(settings.GetValue("glue_file"), DATA_ARCHIVE);
 }
 
+TEST(ShippedData, SettingsNameOnlyKeysWithABuiltInDefault)
+{
+    File::SetRoot(BUILD_DATA.string(), "/");
+    ConfigFile settings;
+    ASSERT_TRUE(settings.Load(SETTINGS));
+    std::set<std::string> defaults;
+    for (const DefaultSetting& setting : GetDefaultSettings()) {
+        defaults.insert(setting.key);
+    }
+    for (const auto& entry : settings.GetValues()) {
+        EXPECT_EQ(defaults.count(entry.first), 1u) << SETTINGS << " sets \"" << entry.first
+                                                   << "\", which has no built-in default";
+    }
+}
+
 TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
 {
     std::string console;
@@ -299,6 +321,53 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
+}
+
+// Every bitmap loads with the texture loader, and the pairs of picture and alpha map that the
+// engine's code names fit together.
+TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
+{
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    std::vector<std::pair<std::string, std::string>> pairs = {
+        {"logo5.bmp", "logo5-a.bmp"},       {"sound.bmp", "gui-round-1-a.bmp"},
+        {"no-sound.bmp", "gui-round-1-a.bmp"}, {"heart4.bmp", "heart4_a.bmp"},
+        {"wh64.bmp", "heart4_a.bmp"},       {"gui-button-3.bmp", "gui-button-1.bmp"},
+        {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"}};
+    for (const auto& entry : entries) {
+        if (ToLower(GetFileExt(entry.first)) == "bmp") {
+            pairs.emplace_back(entry.first, "");
+        }
+    }
+    for (const auto& [picture, alpha] : pairs) {
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return SingleTextureServer::Instance()->GetTexture(picture, alpha) != nullptr; },
+                                &console))
+            << picture << " with " << (alpha.empty() ? "no alpha" : alpha) << ":\n" << console;
+        EXPECT_EQ(console, "");
+    }
+}
+
+TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    File::SetRoot(BUILD_DATA.string(), "/");
+    testing::internal::CaptureStdout();
+    const bool settingsLoaded = Engine::Instance()->LoadConfig(SETTINGS);
+    const std::string settingsConsole = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(settingsLoaded) << settingsConsole;
+    std::string console;
+    ASSERT_TRUE(LoadShipped([] { return FontManager::Instance()->Load(); }, &console)) << console;
+    EXPECT_EQ(console, "FONT: Successfully loaded cheri-1.0\nFONT: Successfully loaded tooltip\n");
+    for (const char* face : {"cheri-1.0", "tooltip"}) {
+        const Font* font = FontManager::Instance()->GetFont(face);
+        ASSERT_NE(font, nullptr) << face;
+        EXPECT_GT(font->GetCharWidth(' '), 0.0f) << face;
+        EXPECT_GT(font->GetCharWidth('W'), font->GetCharWidth('i')) << face;
+        EXPECT_EQ(font->GetCharWidth('\n'), 0.0f) << face;
+    }
+    TovuGL::SetImpl(nullptr);
 }
 
 // The check itself, on a small data set with one fault at a time.

@@ -17,14 +17,15 @@ install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/tovu-critterden DESTINATION ${CMAKE_I
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/tovu-critterden.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${tovu_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 
-# What a player's copy holds: everything the build writes into data/, except the files that are
-# packed into data.glue, which replaces them. Deferred, so that every fragment has added its files.
+# What a player's copy holds: the archives, and every file the build writes into data/ that is
+# not packed into one (the sound fragment's files are in music.glue). Deferred, so that every
+# fragment has added its files and made its archive.
 function(tovu_install_data)
   set(shipped ${TOVU_DATA_OUTPUTS})
-  if(TARGET tovu_data_glue)
-    list(REMOVE_ITEM shipped ${TOVU_GLUE_INPUTS})
-    list(APPEND shipped ${TOVU_DATA_GLUE})
-  endif()
+  list(TRANSFORM TOVU_AUDIO_NAMES PREPEND ${TOVU_DATA_DIR}/ OUTPUT_VARIABLE sounds)
+  list(REMOVE_ITEM shipped ${TOVU_GLUE_INPUTS} ${sounds})
   install(FILES ${shipped} DESTINATION ${CMAKE_INSTALL_DATADIR}/${tovu_package}/data)
+  install(DIRECTORY ${TOVU_DATA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${tovu_package}/data
+    FILES_MATCHING PATTERN "*.glue")
 endfunction()
 cmake_language(DEFER CALL tovu_install_data)
