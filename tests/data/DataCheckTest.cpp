@@ -44,8 +44,10 @@ const char* const DATA_ARCHIVE = "data.glue";
 const char* const SOUND_ARCHIVE = "music.glue";
 
 // Extensions of the files that data files name; a data line made of one such name is a reference.
-const std::set<std::string> REFERENCED_EXTENSIONS = {"bill", "bmp", "comp", "glue", "it", "leaf",
-                                                     "md2", "move", "room", "sf2", "tovu2", "txt", "wav"};
+const std::set<std::string> REFERENCED_EXTENSIONS = {"bill", "bmp", "comp", "glue", "it",    "leaf", "lite", "lvl",
+                                                     "md2",  "move", "room", "sf2",  "tovu2", "txt",  "wav"};
+// The data files in text form, which are searched for references.
+const std::set<std::string> TEXT_EXTENSIONS = {"bill", "comp", "leaf", "lite", "lvl", "move", "room", "txt"};
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -161,8 +163,7 @@ public:
         }
         CheckText(SETTINGS, File::IMPL_STD, true);
         for (const std::string& name : m_dataNames) {
-            const std::string extension = ToLower(GetFileExt(name));
-            if (extension == "txt") {
+            if (TEXT_EXTENSIONS.count(ToLower(GetFileExt(name))) != 0) {
                 CheckText(name, File::IMPL_DATA, false);
             }
         }
@@ -420,6 +421,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
                   "// File version\n11\n\nglue_file other.glue\nfonts fonts.txt\n",
                   "game.cfg, line 4: \"other.glue\" is not in the data folder"},
+        BrokenSet{"leaf named by a scene component missing",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"room1.comp", "// File version\n3\n\n1\nwall.leaf\n"}},
+                  GOOD_SETTINGS,
+                  "room1.comp, line 5: \"wall.leaf\" is not in data.glue"},
         BrokenSet{"sound named while there is no sound archive",
                   {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
                   GOOD_SETTINGS + "gui_element_click_wav click.wav\n",
