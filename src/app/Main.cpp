@@ -1,4 +1,6 @@
+#include "runtime/Shell.h"
+
 int main()
 {
-    return 0;
+    return Tovu::RunGame();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "render/TovuGL.h"
+#include "runtime/Engine.h"
 
 #include <cmath>
 
@@ -68,6 +69,11 @@ bool Frustum::ContainsSphere(const float x, const float y, const float z, const 
         }
     }
     return true;
+}
+
+Vec3f GetMouseWorldPos()
+{
+    return TovuGL::MouseToWorld(GetMouseX(), GetMouseY());
 }
 
 } // namespace Tovu

@@ -28,4 +28,7 @@ private:
     static float s_planes[6][4];
 };
 
+// The visible surface point under the mouse, at the position the window last reported.
+Vec3f GetMouseWorldPos();
+
 } // namespace Tovu

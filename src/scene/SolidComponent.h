@@ -65,7 +65,7 @@ public:
 
     std::string GetName() const { return m_name; }
     // The placement in the parent's space; owners read and write it in place.
-    Orientation* GetOrientation() { return &m_orientation; }
+    Orientation& GetOrientation() { return m_orientation; }
     const Orientation& GetOrientation() const { return m_orientation; }
     const BoundingSphere& GetSphere() const { return m_sphere; }
 

@@ -9,6 +9,13 @@
 #include "core/StringTable.h"
 #include "core/StringUtils.h"
 #include "core/Tokeniser.h"
+#include "render/Font.h"
+#include "render/FontManager.h"
+#include "render/SingleTextureServer.h"
+#include "render/TovuGL.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+#include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +44,10 @@ const char* const DATA_ARCHIVE = "data.glue";
 const char* const SOUND_ARCHIVE = "music.glue";
 
 // Extensions of the files that data files name; a data line made of one such name is a reference.
-const std::set<std::string> REFERENCED_EXTENSIONS = {"bill", "bmp", "comp", "glue", "it", "leaf",
-                                                     "md2", "move", "room", "sf2", "tovu2", "txt", "wav"};
+const std::set<std::string> REFERENCED_EXTENSIONS = {"bill", "bmp", "comp", "glue", "it",    "leaf", "lite", "lvl",
+                                                     "md2",  "move", "room", "sf2",  "tovu2", "txt",  "wav"};
+// The data files in text form, which are searched for references.
+const std::set<std::string> TEXT_EXTENSIONS = {"bill", "comp", "leaf", "lite", "lvl", "move", "room", "txt"};
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -154,8 +163,7 @@ public:
         }
         CheckText(SETTINGS, File::IMPL_STD, true);
         for (const std::string& name : m_dataNames) {
-            const std::string extension = ToLower(GetFileExt(name));
-            if (extension == "txt") {
+            if (TEXT_EXTENSIONS.count(ToLower(GetFileExt(name))) != 0) {
                 CheckText(name, File::IMPL_DATA, false);
             }
         }
@@ -290,6 +298,21 @@ TEST(ShippedData, SettingsLoad)
     EXPECT_EQ(settings.GetValue("glue_file"), DATA_ARCHIVE);
 }
 
+TEST(ShippedData, SettingsNameOnlyKeysWithABuiltInDefault)
+{
+    File::SetRoot(BUILD_DATA.string(), "/");
+    ConfigFile settings;
+    ASSERT_TRUE(settings.Load(SETTINGS));
+    std::set<std::string> defaults;
+    for (const DefaultSetting& setting : GetDefaultSettings()) {
+        defaults.insert(setting.key);
+    }
+    for (const auto& entry : settings.GetValues()) {
+        EXPECT_EQ(defaults.count(entry.first), 1u) << SETTINGS << " sets \"" << entry.first
+                                                   << "\", which has no built-in default";
+    }
+}
+
 TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
 {
     std::string console;
@@ -299,6 +322,53 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
+}
+
+// Every bitmap loads with the texture loader, and the pairs of picture and alpha map that the
+// engine's code names fit together.
+TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
+{
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    std::vector<std::pair<std::string, std::string>> pairs = {
+        {"logo5.bmp", "logo5-a.bmp"},       {"sound.bmp", "gui-round-1-a.bmp"},
+        {"no-sound.bmp", "gui-round-1-a.bmp"}, {"heart4.bmp", "heart4_a.bmp"},
+        {"wh64.bmp", "heart4_a.bmp"},       {"gui-button-3.bmp", "gui-button-1.bmp"},
+        {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"}};
+    for (const auto& entry : entries) {
+        if (ToLower(GetFileExt(entry.first)) == "bmp") {
+            pairs.emplace_back(entry.first, "");
+        }
+    }
+    for (const auto& [picture, alpha] : pairs) {
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return SingleTextureServer::Instance()->GetTexture(picture, alpha) != nullptr; },
+                                &console))
+            << picture << " with " << (alpha.empty() ? "no alpha" : alpha) << ":\n" << console;
+        EXPECT_EQ(console, "");
+    }
+}
+
+TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    File::SetRoot(BUILD_DATA.string(), "/");
+    testing::internal::CaptureStdout();
+    const bool settingsLoaded = Engine::Instance()->LoadConfig(SETTINGS);
+    const std::string settingsConsole = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(settingsLoaded) << settingsConsole;
+    std::string console;
+    ASSERT_TRUE(LoadShipped([] { return FontManager::Instance()->Load(); }, &console)) << console;
+    EXPECT_EQ(console, "FONT: Successfully loaded cheri-1.0\nFONT: Successfully loaded tooltip\n");
+    for (const char* face : {"cheri-1.0", "tooltip"}) {
+        const Font* font = FontManager::Instance()->GetFont(face);
+        ASSERT_NE(font, nullptr) << face;
+        EXPECT_GT(font->GetCharWidth(' '), 0.0f) << face;
+        EXPECT_GT(font->GetCharWidth('W'), font->GetCharWidth('i')) << face;
+        EXPECT_EQ(font->GetCharWidth('\n'), 0.0f) << face;
+    }
+    TovuGL::SetImpl(nullptr);
 }
 
 // The check itself, on a small data set with one fault at a time.
@@ -351,6 +421,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
                   "// File version\n11\n\nglue_file other.glue\nfonts fonts.txt\n",
                   "game.cfg, line 4: \"other.glue\" is not in the data folder"},
+        BrokenSet{"leaf named by a scene component missing",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"room1.comp", "// File version\n3\n\n1\nwall.leaf\n"}},
+                  GOOD_SETTINGS,
+                  "room1.comp, line 5: \"wall.leaf\" is not in data.glue"},
         BrokenSet{"sound named while there is no sound archive",
                   {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
                   GOOD_SETTINGS + "gui_element_click_wav click.wav\n",

@@ -2,6 +2,7 @@
 
 #include "net/HttpClient.h"
 #include "net/UrlEncode.h"
+#include "net/XmlReader.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,62 @@ TEST_F(HttpExchangeTest, SlowAndBinaryRepliesArriveWhole)
     ASSERT_TRUE(garbage.GetSuccess()) << garbage.GetErrorText();
     EXPECT_EQ(garbage.GetText().size(), 2000u);
     EXPECT_NE(garbage.GetText().find('\0'), std::string::npos);
+}
+
+// The server's replies have the shapes the game's handlers walk: the id and the download
+// at child 1 of child 0 of the document, the zoo list at child 1 of child 1.
+TEST_F(HttpExchangeTest, RepliesHaveTheShapesTheGameReads)
+{
+    const std::string level = "// File version\n11\na < b & c\n";
+    m_server.SetZooData(level);
+    m_server.SetPlayerId(9);
+    const auto document = [&](const char* task) {
+        const HttpResult result =
+            HttpClient().Request(Url(std::string("/vnx-online.pl?task=") + task), HttpClient::Get);
+        EXPECT_TRUE(result.GetSuccess()) << result.GetErrorText();
+        return Tovu::ParseXml(result.GetText());
+    };
+
+    const Tovu::XmlNode id = document("2").GetChild(0).GetChild(1);
+    EXPECT_TRUE(Tovu::StringsEqual(id.GetName(), "id"));
+    ASSERT_NE(id.GetText(0), nullptr);
+    EXPECT_EQ(*id.GetText(0), "9");
+
+    const Tovu::XmlNode data = document("5").GetChild(0).GetChild(1);
+    EXPECT_TRUE(Tovu::StringsEqual(data.GetName(), "data"));
+    ASSERT_NE(data.GetText(0), nullptr);
+    // Leading and trailing blanks of a text are trimmed; the rest comes back decoded.
+    EXPECT_EQ(*data.GetText(0), "// File version\n11\na < b & c");
+
+    const Tovu::XmlNode zoos = document("1").GetChild(1).GetChild(1);
+    EXPECT_TRUE(Tovu::StringsEqual(zoos.GetName(), "zoos"));
+    ASSERT_EQ(zoos.GetChildCount(), 2);
+    ASSERT_NE(zoos.GetChild(1).GetChild(0).GetText(0), nullptr);
+    EXPECT_EQ(*zoos.GetChild(1).GetChild(0).GetText(0), "8");
+    ASSERT_NE(zoos.GetChild(1).GetChild(1).GetText(0), nullptr);
+    EXPECT_EQ(*zoos.GetChild(1).GetChild(1).GetText(0), "Big & small");
+}
+
+// Hostile replies arrive as successes and then parse safely.
+TEST_F(HttpExchangeTest, HostileRepliesParseSafely)
+{
+    const std::string url = Url("/vnx-online.pl?task=1");
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::DeepNesting);
+    const HttpResult deep = HttpClient().Request(url, HttpClient::Get);
+    ASSERT_TRUE(deep.GetSuccess()) << deep.GetErrorText();
+    EXPECT_TRUE(Tovu::ParseXml(deep.GetText()).IsEmpty());
+
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Garbage);
+    const HttpResult garbage = HttpClient().Request(url, HttpClient::Get);
+    ASSERT_TRUE(garbage.GetSuccess()) << garbage.GetErrorText();
+    testing::internal::CaptureStdout();
+    Tovu::ParseXml(garbage.GetText());
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(line.rfind("XML has no <xml> declaration: ", 0), 0u);
+    EXPECT_LT(line.size(), 1000u);
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        EXPECT_GE(static_cast<unsigned char>(line[i]), 0x20u) << i;
+    }
 }
 
 TEST_F(HttpExchangeTest, FailuresNameTheServer)

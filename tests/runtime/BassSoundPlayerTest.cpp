@@ -2,12 +2,14 @@
 
 #include "core/File.h"
 #include "core/GlueFileMem.h"
+#include "platform/AudioMixer.h"
 #include "support/FakeAudioLayer.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -235,4 +237,37 @@ TEST_F(BassSoundPlayerTest, MidiNotesAreMiddleCBasedAndStayInRange)
     m_player->MidiNoteOff(-61); // below note 0
     EXPECT_THAT(Calls(), ElementsAre("SendNote 1 0 60 127", "SendNote 1 0 60 0", "SendNote 1 0 127 127",
                                      "SendNote 1 0 0 127"));
+}
+
+TEST(BassSoundPlayer, PlaysTheShippedSoundsOutOfMusicGlue)
+{
+    File::SetRoot(std::string(TOVU_BUILD_DATA_DIR) + "/", "/");
+    RCPtr<AudioMixer> mixer(new AudioMixer);
+    RCPtr<BassSoundPlayer> player(new BassSoundPlayer(RCPtr<AudioLayer>(mixer.GetPtr())));
+    RCPtr<GlueFile> archive(new GlueFileMem);
+    ASSERT_TRUE(archive->OpenGlueFile("music.glue", true));
+    player->SetGlueFile(archive);
+
+    testing::internal::CaptureStdout();
+    for (const std::string& name : archive->GetEntryNames()) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) {
+            EXPECT_TRUE(player->PlayWav("./data/" + name, 1.0f)) << name;
+        }
+    }
+    EXPECT_TRUE(player->PlaySong("./data/hammers.it"));
+    EXPECT_TRUE(player->MidiInit((File::GetRoot() + "pinkullo.sf2").c_str()));
+    player->MidiNoteOn(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    // The device (SDL's dummy one in the tests) pulls the mix as well; the song keeps it loud.
+    std::vector<float> out(2 * 4410);
+    double sum = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        mixer->Render(out.data(), 4410);
+        for (const float v : out) {
+            sum += static_cast<double>(v) * v;
+        }
+    }
+    EXPECT_GT(std::sqrt(sum / (10.0 * static_cast<double>(out.size()))), 0.01);
+    File::SetRoot("./data/", "/");
 }

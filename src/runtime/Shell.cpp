@@ -1,0 +1,280 @@
+#include "runtime/Shell.h"
+
+#include "core/File.h"
+#include "core/GameState.h"
+#include "core/GlueFile.h"
+#include "core/GlueFileMem.h"
+#include "core/ReportError.h"
+#include "core/StringTable.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "render/TextWriter.h"
+#include "render/TovuGL.h"
+#include "render/TovuGLOpenGL.h"
+#include "runtime/BassSoundPlayer.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+#include "runtime/EngineState.h"
+#include "runtime/EngineStates.h"
+#include "runtime/FrameTimer.h"
+#include "runtime/GameHooks.h"
+#include "runtime/Joystick.h"
+#include "runtime/SpecialEvent.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Tovu
+{
+
+const char* const kDefaultServerBase = "http://localhost/cgi-bin/";
+
+namespace
+{
+
+const char* const kProductTitle = "Tovu Critterden";
+
+bool g_windowReady = false;
+bool g_loopRunning = false;
+bool g_ctrlHeld = false;
+bool g_quit = false;
+
+FrameTimer& GetFrameTimer()
+{
+    static FrameTimer timer;
+    return timer;
+}
+
+Joystick& GetJoystick()
+{
+    static Joystick joystick;
+    return joystick;
+}
+
+// The window's reports, turned into the Engine calls of the shell.
+class ShellWindowListener : public Platform::WindowListener
+{
+public:
+    void OnWindowResize(int width, int height) override { Tovu::OnWindowResize(width, height); }
+    void OnCloseRequest() override { RequestQuit(); }
+    void OnKeyDown(int keyCode) override { Tovu::OnKeyDown(keyCode); }
+    void OnKeyUp(int keyCode) override { Tovu::OnKeyUp(keyCode); }
+    void OnMouseMove(int x, int y) override { Engine::Instance()->OnMouseMove(x, y); }
+    void OnMouseButton(bool left, bool ctrl, bool shift) override
+    {
+        Engine::Instance()->OnMouseButton(left, ctrl, shift);
+    }
+    void OnIdleFrame() override
+    {
+        if (g_loopRunning) {
+            RenderFrame();
+        }
+    }
+};
+
+int ReadSize(const char* key)
+{
+    const int value = std::atoi(Engine::Instance()->GetConfigValue(key).c_str());
+    return std::max(value, 64);
+}
+
+bool IsOpenGL()
+{
+    static const bool isOpenGL = Engine::Instance()->GetConfigValue("gl") == "opengl";
+    return isOpenGL;
+}
+
+} // namespace
+
+void GetStartWindowSize(bool fullscreen, int* width, int* height)
+{
+    *width = ReadSize(fullscreen ? "fs_game_x" : "game_x");
+    *height = ReadSize(fullscreen ? "fs_game_y" : "game_y");
+}
+
+void RenderFrame()
+{
+    Engine* engine = Engine::Instance();
+    if (engine->IsJoystickEnabled() && GetJoystick().IsPresent()) {
+        GetJoystick().Poll();
+    }
+    TovuGL::BeginScene();
+    engine->Draw();
+    const double now = GetFrameTimer().Tick();
+    engine->SetTime(now);
+    engine->Update();
+    TovuGL::Flip();
+}
+
+void OnKeyDown(int keyCode)
+{
+    Engine* engine = Engine::Instance();
+    switch (keyCode) {
+    case 17: g_ctrlHeld = true; return;
+    case 32: engine->OnRedButton(true); return;
+    case 37: engine->OnLeftKey(true); return;
+    case 38: engine->OnUpKey(true); return;
+    case 39: engine->OnRightKey(true); return;
+    case 40: engine->OnDownKey(true); return;
+    default: break;
+    }
+    if ((keyCode == 86 || keyCode == 118) && g_ctrlHeld) {
+        PasteFromClipboard();
+        return;
+    }
+    engine->OnKey(keyCode, true);
+}
+
+void OnKeyUp(int keyCode)
+{
+    Engine* engine = Engine::Instance();
+    switch (keyCode) {
+    case 17: g_ctrlHeld = false; return;
+    case 32: engine->OnRedButton(false); return;
+    case 37: engine->OnLeftKey(false); return;
+    case 38: engine->OnUpKey(false); return;
+    case 39: engine->OnRightKey(false); return;
+    case 40: engine->OnDownKey(false); return;
+    default: engine->OnKey(keyCode, false); return;
+    }
+}
+
+bool PasteFromClipboard()
+{
+    std::string text;
+    if (!Platform::GetClipboardText(text)) {
+        return false;
+    }
+    SpecialEventPaste paste(text);
+    Engine::Instance()->OnSpecialEvent(&paste);
+    return true;
+}
+
+void RequestQuit()
+{
+    Engine* engine = Engine::Instance();
+    engine->OnQuit();
+    if (engine->GetSoundPlayer()) {
+        engine->GetSoundPlayer()->SetSongVolume(0);
+    }
+    g_quit = true;
+}
+
+bool IsQuitRequested() { return g_quit; }
+
+void OnWindowResize(int width, int height)
+{
+    if (g_windowReady) {
+        Engine::Instance()->OnResize(width, height);
+    }
+}
+
+void InitRendererView(int width, int height)
+{
+    Engine::Instance()->InitGL();
+    Engine::Instance()->SetViewport(width, height);
+}
+
+int RunGame()
+{
+    Engine* engine = Engine::Instance();
+    g_loopRunning = false;
+    g_quit = false;
+
+    RegisterEngineStates();
+    RegisterGameStates();
+
+    GameState* gameState = engine->GetGameState();
+    gameState->SetFileName("gs.cfg");
+    gameState->Load();
+    if (gameState->GetValue("server").empty()) {
+        gameState->SetValue("server", kDefaultServerBase, false);
+    }
+
+    RegisterDefaultSettings();
+    File::SetRoot("./data/", "/");
+    if (RCPtr<EngineState> logo = engine->GetState("logo")) {
+        logo->SetNextStateName("pet-load");
+    }
+    engine->LoadConfig("game.cfg");
+    engine->GetTextWriter()->Clear();
+
+    if (engine->GetConfigValue("glue") == "y") {
+        std::fputs("Glue file is enabled.\n", stdout);
+        if (!SetGlueFile(engine->GetConfigValue("glue_file"), new GlueFileMem)) {
+            ReportError("Failed to open glue file.");
+            return 255;
+        }
+    }
+    if (!StringTable::Load("english.txt")) {
+        ReportError("No localise string table.");
+        return 255;
+    }
+
+    const float rate = engine->GetConfigFloat("fixed_frame_rate");
+    if (rate > 0) {
+        GetFrameTimer().SetStep(1.0 / rate);
+    }
+
+    bool fullscreen = gameState->GetValue("fullscreen") == "y";
+    int width = 0;
+    int height = 0;
+    GetStartWindowSize(fullscreen, &width, &height);
+
+    if (!IsOpenGL()) {
+        ReportError("No renderer for the setting gl: " + engine->GetConfigValue("gl"));
+        return 1;
+    }
+    RCPtr<TovuGLOpenGL> renderer(new TovuGLOpenGL);
+    renderer->SetSwapFunction(&Platform::SwapGLWindow);
+    TovuGL::SetImpl(RCPtr<TovuGLImpl>(renderer.GetPtr()));
+    if (!Platform::CreateGLWindow(kProductTitle, width, height, 32, fullscreen)) {
+        return 1;
+    }
+    GetStartWindowSize(fullscreen, &width, &height);
+    g_windowReady = true;
+    engine->ChangeState("logo", 1);
+
+    if (!engine->LoadFonts()) {
+        Platform::ShowMessage(kProductTitle,
+                              "Couldn't load font.\nCheck the font bitmap filenames in the config "
+                              "file, and make sure they exist too!",
+                              Platform::MessageBoxIcon::Error);
+        Platform::KillGLWindow();
+        return 1;
+    }
+
+    if (engine->IsJoystickEnabled()) {
+        if (GetJoystick().Init(0)) {
+            GetJoystick().SetShift(std::atoi(engine->GetConfigValue("joystick_sensitive").c_str()));
+            GetJoystick().LoadConfig();
+        } else {
+            engine->SetJoystickEnabled(false);
+        }
+    }
+
+    RCPtr<BassSoundPlayer> sound(new BassSoundPlayer);
+    engine->SetSoundPlayer(RCPtr<SoundPlayer>(sound.GetPtr()));
+    RCPtr<GlueFile> music(new GlueFileMem);
+    if (music->OpenGlueFile("music.glue", true)) {
+        sound->SetGlueFile(music);
+    } else {
+        std::fputs("Failed to open music glue file.\n", stdout);
+    }
+
+    Platform::ShowGLWindow();
+    InitRendererView(width, height);
+    engine->SetTime(0);
+
+    g_loopRunning = true;
+    ShellWindowListener listener;
+    while (!g_quit) {
+        Platform::RunMessageLoopPass(listener);
+    }
+    g_loopRunning = false;
+    Platform::KillGLWindow();
+    return 0;
+}
+
+} // namespace Tovu

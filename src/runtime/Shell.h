@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+namespace Tovu
+{
+
+// The program: starts every service in order, opens the window, runs the frame loop until the
+// player quits and closes down. Returns the process exit status: 0 after a normal end, 255
+// when the archive or the localised strings can't be opened, 1 when the window can't be
+// created or the fonts can't be loaded.
+int RunGame();
+
+// One frame: joystick, draw, wait out the fixed step, update, swap.
+void RenderFrame();
+
+// Keyboard mapping of the window's key events onto the Engine.
+void OnKeyDown(int keyCode);
+void OnKeyUp(int keyCode);
+
+// Hands the clipboard's text to the Engine as a paste event; false when there is none.
+bool PasteFromClipboard();
+
+// The window's close: the current state hears it, the music is silenced, the loop ends.
+void RequestQuit();
+bool IsQuitRequested();
+
+// Engine::OnResize once the window exists.
+void OnWindowResize(int width, int height);
+
+// Engine::InitGL, then the viewport.
+void InitRendererView(int width, int height);
+
+// The window size of start-up: the fullscreen pair ("fs_game_x", "fs_game_y") or the window
+// pair ("game_x", "game_y"), each at least 64.
+void GetStartWindowSize(bool fullscreen, int* width, int* height);
+
+// The online server base used when the player settings name none.
+extern const char* const kDefaultServerBase;
+
+} // namespace Tovu

@@ -1,0 +1,37 @@
+#include "scene/LeafServer.h"
+
+#include "core/File.h"
+#include "core/Singleton.h"
+#include "scene/LeafData.h"
+
+namespace Tovu
+{
+
+LeafServer* LeafServer::Instance() { return Singleton<LeafServer>::Instance(); }
+
+LeafData* LeafServer::GetLeafData(const std::string& name)
+{
+    const auto it = m_leaves.find(name);
+    if (it != m_leaves.end()) {
+        return it->second.get();
+    }
+    File binaryFile(true, File::IMPL_DATA);
+    File textFile(true, File::IMPL_DATA);
+    File* file = &binaryFile;
+    if (!binaryFile.OpenRead(name + "b", true, true)) {
+        if (!textFile.OpenRead(name, false, true)) {
+            textFile.ReportError("Couldn't open file.");
+            return nullptr;
+        }
+        file = &textFile;
+    }
+    auto mesh = std::make_unique<LeafData>(name);
+    if (!mesh->Load(file)) {
+        return nullptr;
+    }
+    LeafData* const result = mesh.get();
+    m_leaves[name] = std::move(mesh);
+    return result;
+}
+
+} // namespace Tovu

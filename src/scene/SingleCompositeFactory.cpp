@@ -1,0 +1,36 @@
+#include "scene/SingleCompositeFactory.h"
+
+#include "core/Singleton.h"
+#include "core/StringUtils.h"
+#include "scene/SolidComposite.h"
+#include "scene/SolidLeaf.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+template <class T>
+SolidComponent* CreateComponent()
+{
+    return new T();
+}
+
+} // namespace
+
+SingleCompositeFactory* SingleCompositeFactory::Instance() { return Singleton<SingleCompositeFactory>::Instance(); }
+
+SolidComponent* SingleCompositeFactory::Create(const std::string& fileName)
+{
+    return Factory<SolidComponent, std::string>::Create(GetFileExt(fileName));
+}
+
+void RegisterSceneComponentTypes()
+{
+    SingleCompositeFactory* factory = SingleCompositeFactory::Instance();
+    factory->Add("leaf", &CreateComponent<SolidLeaf>);
+    factory->Add("comp", &CreateComponent<SolidComposite>);
+}
+
+} // namespace Tovu

@@ -1,0 +1,115 @@
+#include "world/FirstPersonCamera.h"
+
+#include "core/Orientation.h"
+#include "render/TovuGL.h"
+#include "runtime/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr double PI = 3.14159265359;
+constexpr double RADIANS_PER_DEGREE = PI * 0.0055555557;
+constexpr float LOOK_SPEED = 2.0f;
+
+// A speed moves toward 0 by acc and stops there.
+float Decay(float speed, float acc)
+{
+    if (speed > 0.0f) {
+        return std::max(speed - acc, 0.0f);
+    }
+    if (speed < 0.0f) {
+        return std::min(speed + acc, 0.0f);
+    }
+    return 0.0f;
+}
+
+float DragSpeed(int d)
+{
+    if (std::abs(d) < 2) {
+        return 0.0f;
+    }
+    return std::min(static_cast<float>(d) / 2.0f, LOOK_SPEED);
+}
+
+} // namespace
+
+FirstPersonCamera::FirstPersonCamera()
+{
+    FirstPersonCamera::Reset();
+}
+
+void FirstPersonCamera::Reset()
+{
+    m_pitchOffset = 0.0f;
+    m_yawOffset = 0.0f;
+    m_pitchSpeed = 0.0f;
+    m_yawSpeed = 0.0f;
+}
+
+void FirstPersonCamera::Update()
+{
+    // Whole steps only, read once for the run.
+    static const float acc =
+        static_cast<float>(static_cast<int>(Engine::Instance()->GetConfigFloat("pet_fp_cam_acc")));
+    const float dt = Engine::Instance()->GetDeltaTime();
+    m_yawOffset += dt * m_yawSpeed * 60.0f;
+    m_pitchOffset += dt * m_pitchSpeed * 60.0f;
+    m_yawSpeed = Decay(m_yawSpeed, acc);
+    m_pitchSpeed = Decay(m_pitchSpeed, acc);
+    m_pitchOffset = std::clamp(m_pitchOffset, -87.0f, 87.0f);
+    m_yawOffset = std::clamp(m_yawOffset, -90.0f, 90.0f);
+    if (m_player) {
+        const Orientation* playerOrientation = m_player->GetOrientation();
+        if (playerOrientation) {
+            Orientation o = *playerOrientation;
+            o.SetY(o.GetY() + 1.0f);
+            SetOrientation(o);
+        }
+    }
+}
+
+void FirstPersonCamera::Draw()
+{
+    const Orientation& o = m_orientation;
+    const double a = (o.GetYRot() - m_yawOffset - 90.0) * RADIANS_PER_DEGREE;
+    const double pitch = (o.GetXRot() - m_pitchOffset) * RADIANS_PER_DEGREE;
+    m_lookAt = Vec3f(static_cast<float>(o.GetX() + std::cos(a)),
+                     static_cast<float>(o.GetY() + std::sin(pitch)),
+                     static_cast<float>(o.GetZ() - std::sin(a)));
+    LookAtPoint();
+}
+
+void FirstPersonCamera::OnUpKey(bool down)
+{
+    m_pitchSpeed = down ? -LOOK_SPEED : 0.0f;
+}
+
+void FirstPersonCamera::OnDownKey(bool down)
+{
+    m_pitchSpeed = down ? LOOK_SPEED : 0.0f;
+}
+
+void FirstPersonCamera::OnLeftKey(bool down)
+{
+    m_yawSpeed = down ? -LOOK_SPEED : 0.0f;
+}
+
+void FirstPersonCamera::OnRightKey(bool down)
+{
+    m_yawSpeed = down ? LOOK_SPEED : 0.0f;
+}
+
+void FirstPersonCamera::OnMouseDrag(int dx, int dy)
+{
+    m_pitchSpeed = DragSpeed(dy);
+    m_yawSpeed = DragSpeed(dx);
+}
+
+} // namespace Tovu

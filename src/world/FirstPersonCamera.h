@@ -1,0 +1,40 @@
+#pragma once
+
+#include "world/Camera.h"
+
+namespace Tovu
+{
+
+// Sits on its player and looks along the player's heading, turned by look offsets that the
+// arrow keys or a mouse drag drive.
+class FirstPersonCamera : public Camera
+{
+public:
+    FirstPersonCamera();
+
+    void Draw() override;
+    // Offsets move by their speeds, the speeds decay by "pet_fp_cam_acc" a frame, pitch stays
+    // in [-87, 87] and yaw in [-90, 90]; the camera takes the player's place 1.0 higher.
+    void Update() override;
+    void ApplyRotation() override { Draw(); }
+    void Reset() override;
+    void OnUpKey(bool down) override;
+    void OnDownKey(bool down) override;
+    void OnLeftKey(bool down) override;
+    void OnRightKey(bool down) override;
+    void OnMouseDrag(int dx, int dy) override;
+
+    float GetPitchOffset() const { return m_pitchOffset; }
+    float GetYawOffset() const { return m_yawOffset; }
+    float GetPitchSpeed() const { return m_pitchSpeed; }
+    float GetYawSpeed() const { return m_yawSpeed; }
+
+private:
+    float m_pitchOffset = 0.0f;
+    float m_yawOffset = 0.0f;
+    // Degrees per 1/60 s.
+    float m_pitchSpeed = 0.0f;
+    float m_yawSpeed = 0.0f;
+};
+
+} // namespace Tovu

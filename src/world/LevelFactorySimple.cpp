@@ -1,0 +1,139 @@
+#include "world/LevelFactorySimple.h"
+
+#include "core/File.h"
+#include "core/ReportError.h"
+#include "runtime/Engine.h"
+#include "world/Level.h"
+#include "world/LevelWorker.h"
+#include "world/SingleLevelWorkerFactory.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Tovu
+{
+
+namespace
+{
+
+struct LevelSettings {
+    int playAreaSize;
+    float gridSpacing;
+};
+
+// Read once per process, as every level of a run shares one play area.
+const LevelSettings& GetLevelSettings()
+{
+    static const LevelSettings settings = [] {
+        Engine* engine = Engine::Instance();
+        return LevelSettings{static_cast<int>(engine->GetConfigFloat("play_area_size")),
+                             engine->GetConfigFloat("level_grid_spacing")};
+    }();
+    return settings;
+}
+
+} // namespace
+
+LevelFactorySimple::~LevelFactorySimple() = default;
+
+int LevelFactorySimple::LoadStep(File* file)
+{
+    if (!m_countRead) {
+        if (!file->GetInteger(&m_declaredCount)) {
+            file->ReportError("Expected number of workers.");
+            return STEP_FAILED;
+        }
+        m_countRead = true;
+        m_declaredCount = std::max(m_declaredCount, 0);
+    }
+    if (m_readCount >= m_declaredCount) {
+        return STEP_DONE;
+    }
+    ++m_readCount;
+    std::string name;
+    if (!file->GetDataLine(&name)) {
+        file->ReportError("Expected worker name.");
+        return STEP_FAILED;
+    }
+    RCPtr<LevelWorker> worker = SingleLevelWorkerFactory::Instance()->Create(name);
+    if (!worker) {
+        file->ReportError("Bad worker name: " + name);
+        return STEP_FAILED;
+    }
+    if (!worker->Load(file)) {
+        file->ReportError("Failed loading worker.");
+        return STEP_FAILED;
+    }
+    worker->SetOwner(this);
+    m_workers.push_back(worker);
+    return STEP_MORE;
+}
+
+int LevelFactorySimple::CreateLevel(int levelId)
+{
+    if (!m_level) {
+        const LevelSettings& settings = GetLevelSettings();
+        m_level = new Level;
+        m_level->SetId(levelId);
+        m_level->SetPlayAreaSize(settings.playAreaSize);
+        m_grid.Fill(static_cast<float>(settings.playAreaSize), settings.gridSpacing);
+        m_doneCount = 0;
+    }
+    // Only the workers that were read can run, whatever the file declared.
+    const int count = static_cast<int>(m_workers.size());
+    if (m_doneCount >= count) {
+        return STEP_DONE;
+    }
+    if (!m_workers[m_doneCount]->AddToLevel(m_level.GetPtr(), &m_grid)) {
+        return STEP_FAILED;
+    }
+    ++m_doneCount;
+    return m_doneCount >= count ? STEP_DONE : STEP_MORE;
+}
+
+bool LevelFactorySimple::Save(File* file)
+{
+    file->WriteInteger(static_cast<int>(m_workers.size()));
+    for (const RCPtr<LevelWorker>& worker : m_workers) {
+        file->WriteString(worker->GetTypeName());
+        if (!worker->Save(file)) {
+            file->ReportError("Couldn't save level factory worker.");
+            return false;
+        }
+    }
+    return !file->HasError();
+}
+
+void LevelFactorySimple::RemoveWorker(int gameObjectId)
+{
+    const auto entry = m_objectMap.find(gameObjectId);
+    if (entry == m_objectMap.end()) {
+        return;
+    }
+    // Held here: erasing the entry may drop the last reference elsewhere.
+    const RCPtr<LevelWorker> worker = entry->second;
+    const auto it = std::find(m_workers.begin(), m_workers.end(), worker);
+    if (it != m_workers.end()) {
+        m_workers.erase(it);
+    }
+    m_objectMap.erase(entry);
+}
+
+bool LevelFactorySimple::AddWorker(const RCPtr<LevelWorker>& worker, bool addNow)
+{
+    if (!worker) {
+        return false;
+    }
+    worker->SetOwner(this);
+    m_workers.push_back(worker);
+    if (!addNow) {
+        return true;
+    }
+    if (!m_level) {
+        ReportError("Level factory: no level to add the worker to.");
+        return false;
+    }
+    return worker->AddToLevel(m_level.GetPtr(), &m_grid);
+}
+
+} // namespace Tovu

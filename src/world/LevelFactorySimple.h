@@ -1,0 +1,40 @@
+#pragma once
+
+#include "world/LevelFactory.h"
+
+#include <vector>
+
+namespace Tovu
+{
+
+// The level factory: a list of workers in file order, read one per LoadStep and run one per
+// CreateLevel.
+class LevelFactorySimple : public LevelFactory
+{
+public:
+    ~LevelFactorySimple() override;
+
+    // A file that declares no workers makes an empty level.
+    int CreateLevel(int levelId) override;
+    int LoadStep(File* file) override;
+    bool Save(File* file) override;
+    void RemoveWorker(int gameObjectId) override;
+
+    // Appends the worker (so a later save writes it) and, with addNow, runs its AddToLevel on
+    // the factory's level at once. False when that fails or there is no level to add to.
+    bool AddWorker(const RCPtr<LevelWorker>& worker, bool addNow);
+
+    // The progress bar's maximum and value.
+    int GetNumWorkers() const { return m_declaredCount; }
+    int GetNumWorkersDone() const { return m_doneCount; }
+    const std::vector<RCPtr<LevelWorker>>& GetWorkers() const { return m_workers; }
+
+private:
+    std::vector<RCPtr<LevelWorker>> m_workers;
+    bool m_countRead = false;
+    int m_readCount = 0;
+    int m_declaredCount = 0;
+    int m_doneCount = 0;
+};
+
+} // namespace Tovu

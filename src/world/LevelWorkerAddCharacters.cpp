@@ -1,0 +1,77 @@
+#include "world/LevelWorkerAddCharacters.h"
+
+#include "core/File.h"
+#include "core/Orientation.h"
+#include "core/ReportError.h"
+#include "world/FreeMovingGameObject.h"
+#include "world/Level.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+LevelWorkerAddCharacters::CharacterMaker s_maker = nullptr;
+
+} // namespace
+
+void LevelWorkerAddCharacters::SetCharacterMaker(CharacterMaker maker)
+{
+    s_maker = maker;
+}
+
+RCPtr<FreeMovingGameObject> LevelWorkerAddCharacters::CreateCharacter(const std::string& characterId)
+{
+    return s_maker ? RCPtr<FreeMovingGameObject>(s_maker(characterId)) : RCPtr<FreeMovingGameObject>();
+}
+
+bool LevelWorkerAddCharacters::Load(File* file)
+{
+    int count = 0;
+    if (!file->GetInteger(&count)) {
+        file->ReportError("Expected number of characters.");
+        return false;
+    }
+    m_names.clear();
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        if (!file->GetDataLine(&name)) {
+            file->ReportError("Expected character name.");
+            return false;
+        }
+        m_names.push_back(name);
+    }
+    return true;
+}
+
+bool LevelWorkerAddCharacters::Save(File* file)
+{
+    file->WriteInteger(static_cast<int>(m_names.size()));
+    for (const std::string& name : m_names) {
+        file->WriteString(name);
+    }
+    return !file->HasError();
+}
+
+bool LevelWorkerAddCharacters::AddToLevel(Level* level, PlacementGrid* /*grid*/)
+{
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        const RCPtr<FreeMovingGameObject> character = CreateCharacter(m_names[i]);
+        if (!character) {
+            ReportError("No character type to make \"" + m_names[i] + "\" with.");
+            return false;
+        }
+        const int index = static_cast<int>(i);
+        character->SetLevel(level);
+        character->SetId(index + 1);
+        character->SetRoomId(level->GetCurrentRoomId());
+        character->SetState(0);
+        const float along = 2.0f * static_cast<float>(index);
+        character->SetOrientation(Orientation(along, 13.0f, along, 0.0f, 0.0f, 0.0f));
+        AddGameObject(level, character);
+    }
+    return true;
+}
+
+} // namespace Tovu

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/RCPtr.h"
+#include "world/GameObject.h"
+#include "world/LevelWorker.h"
+
+namespace Tovu
+{
+
+
+// "game_objects": one object of a registered game-object type, with its id, room and own body.
+class LevelWorkerGameObjects : public LevelWorker
+{
+public:
+    ~LevelWorkerGameObjects() override;
+
+    bool Load(File* file) override;
+    bool Save(File* file) override;
+    const char* GetTypeName() const override { return "game_objects"; }
+    bool AddToLevel(Level* level, PlacementGrid* grid) override;
+    // Forgets this worker in its factory and erases the object from the Engine.
+    bool RemoveFromLevel() override;
+
+    // For objects made during play and added with LevelFactorySimple::AddWorker.
+    void SetGameObject(const RCPtr<GameObject>& object);
+    RCPtr<GameObject> GetGameObject() const;
+
+private:
+    RCPtr<GameObject> m_object;
+};
+
+} // namespace Tovu

@@ -1,0 +1,13 @@
+#include "world/SingleGameObjectFactory.h"
+
+#include "core/Singleton.h"
+
+namespace Tovu
+{
+
+SingleGameObjectFactory* SingleGameObjectFactory::Instance()
+{
+    return Singleton<SingleGameObjectFactory>::Instance();
+}
+
+} // namespace Tovu

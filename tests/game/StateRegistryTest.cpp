@@ -1,0 +1,19 @@
+#include "runtime/Engine.h"
+#include "runtime/EngineState.h"
+#include "runtime/EngineStates.h"
+#include "runtime/GameHooks.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovu;
+
+// States register through explicit functions, not static initialisers that a static library
+// can drop: every state the program enters by name must be there after start-up's registration.
+TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
+{
+    RegisterEngineStates();
+    RegisterGameStates();
+    for (const char* name : {"logo"}) {
+        EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
+    }
+}

@@ -1,0 +1,40 @@
+#include "TestFont.h"
+
+#include "TempDir.h"
+#include "TestBitmap.h"
+
+#include "core/File.h"
+#include "core/FileImplMem.h"
+#include "render/Font.h"
+
+#include <cstdio>
+
+namespace TovuTest
+{
+
+std::string TestFontBody(const TempDir& dir, const std::string& name, const float pointSize)
+{
+    dir.Write(name + ".bmp", MakeBmp(64, 32, Rgb{255, 255, 255}));
+    dir.Write(name + "-a.bmp", MakeBmp(64, 32, Rgb{255, 255, 255}));
+    std::string widths = "// widths\nfirst line\n";
+    for (int code = 0; code < 256; ++code) {
+        widths += std::to_string(code) + "=4\n";
+    }
+    dir.Write(name + "-widths.txt", widths);
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", pointSize);
+    return std::string(size) + "\n" + name + ".bmp\n" + name + "-a.bmp\n16\n2\n32\n" + name +
+           "-widths.txt\n";
+}
+
+Tovu::RCPtr<Tovu::Font> MakeTestFont(const TempDir& dir, const std::string& name,
+                                     const float pointSize)
+{
+    Tovu::File file(false, Tovu::File::IMPL_MEM);
+    file.GetMemImpl()->SetBuffer(TestFontBody(dir, name, pointSize));
+    file.OpenRead(name);
+    Tovu::RCPtr<Tovu::Font> font = new Tovu::Font(name);
+    return font->Load(&file) ? font : nullptr;
+}
+
+} // namespace TovuTest
