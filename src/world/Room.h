@@ -2,6 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
+#include "scene/SolidComponent.h"
 #include "world/CollisionMap.h"
 #include "world/Lighting.h"
 
@@ -13,7 +14,6 @@ namespace Tovu
 class BoundingSphere;
 class CollisionVolume;
 class Level;
-class SolidComponent;
 
 // One walkable place of a level: a scene loaded from a room file, its own lighting, whether it
 // is indoors (lit by its own light, no sky) and a fog density.

@@ -1,0 +1,214 @@
+#include "WorldTestObjects.h"
+
+#include "core/Orientation.h"
+#include "runtime/Engine.h"
+#include "support/EngineTesting.h"
+#include "world/ControlStyleJoystick.h"
+#include "world/FirstPersonCamera.h"
+#include "world/FreeMovingGameObject.h"
+#include "world/KeyMap.h"
+#include "world/SimpleCamera.h"
+#include "world/SimpleTargetCamera.h"
+
+#include <gmock/gmock.h>
+
+using namespace Tovu;
+using namespace TovuTest;
+using testing::ElementsAre;
+
+namespace
+{
+
+class Walker : public FreeMovingGameObject
+{
+public:
+    void Draw() override {}
+    BoundingSphere* GetBoundingSphere() override { return nullptr; }
+    void UpdateBoundingSphere(const Matrix&) override {}
+    const char* GetTypeName() const override { return "walker"; }
+    bool Save(File&) const override { return true; }
+};
+
+// Writes down every drag it is given.
+class DragCamera : public SimpleTargetCamera
+{
+public:
+    void OnMouseDrag(int dx, int dy) override { drags.push_back({dx, dy}); }
+    std::vector<std::pair<int, int>> drags;
+};
+
+class CameraControlTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        // Read once per run by the first first-person update: every test here sees 2.7.
+        Engine::Instance()->SetConfigValue("pet_fp_cam_acc", "2.7");
+        Camera::ResetFirstMove();
+    }
+};
+
+TEST_F(CameraControlTest, FirstMoveNeverDragsAndOnePixelIsNoDrag)
+{
+    DragCamera camera;
+    camera.OnMouseButton(true, false, false);
+    camera.OnMouseMove(100, 100);
+    camera.OnMouseMove(101, 99);
+    EXPECT_FALSE(camera.WasMovedWhileDragging());
+    camera.OnMouseMove(103, 95);
+    EXPECT_TRUE(camera.WasMovedWhileDragging());
+    camera.OnMouseButton(false, false, false);
+    camera.OnMouseMove(120, 95);
+    EXPECT_THAT(camera.drags, ElementsAre(std::make_pair(2, 4)));
+}
+
+TEST_F(CameraControlTest, TargetCameraLooksAheadOrAtItsTargetAndOrbitsOnCtrlDrag)
+{
+    SimpleTargetCamera camera;
+    camera.SetOrientation(Orientation(0, 5, 10, 0, 350, 0));
+    camera.Update();
+    EXPECT_EQ(camera.GetLookAt(), Vec3f(0, 5, 9));
+
+    RCPtr<Walker> target = new Walker;
+    target->SetOrientation(Orientation(0, 0, 0, 0, 0, 0));
+    camera.SetTarget(target);
+    camera.Update();
+    EXPECT_EQ(camera.GetLookAt(), Vec3f(0, 0, 0));
+
+    camera.OnMouseMove(0, 0);
+    camera.OnMouseButton(true, true, false);
+    camera.OnMouseMove(30, -8);
+    const Orientation* o = camera.GetOrientation();
+    EXPECT_NEAR(o->GetYRot(), 20.0f, 1e-3f);
+    EXPECT_NEAR(o->GetY(), 7.0f, 1e-5f);
+    EXPECT_NEAR(std::hypot(o->GetX(), o->GetZ()), 10.0f, 1e-3f);
+
+    // Without Ctrl at the press a drag leaves it.
+    camera.OnMouseButton(true, false, false);
+    camera.OnMouseMove(60, -8);
+    EXPECT_NEAR(camera.GetOrientation()->GetYRot(), 20.0f, 1e-3f);
+}
+
+TEST_F(CameraControlTest, FirstPersonOffsetsDecayAndStayClamped)
+{
+    FirstPersonCamera camera;
+    camera.OnRightKey(true);
+    camera.OnDownKey(true);
+    Engine::Instance()->SetTime(0.0);
+    Engine::Instance()->SetTime(1.0 / 30.0);
+    camera.Update();
+    // Speed 2 for one frame, then decayed by the whole part of 2.7.
+    EXPECT_NEAR(camera.GetYawOffset(), Engine::Instance()->GetDeltaTime() * 120.0f, 1e-4f);
+    EXPECT_EQ(camera.GetYawSpeed(), 0.0f);
+
+    for (int frame = 0; frame < 400; ++frame) {
+        camera.OnMouseDrag(40, 40);
+        camera.Update();
+        ASSERT_LE(camera.GetPitchOffset(), 87.0f);
+        ASSERT_LE(camera.GetYawOffset(), 90.0f);
+    }
+    EXPECT_EQ(camera.GetPitchOffset(), 87.0f);
+    EXPECT_EQ(camera.GetYawOffset(), 90.0f);
+    for (int frame = 0; frame < 400; ++frame) {
+        camera.OnMouseDrag(-40, -40);
+        camera.Update();
+    }
+    EXPECT_EQ(camera.GetPitchOffset(), -87.0f);
+    EXPECT_EQ(camera.GetYawOffset(), -90.0f);
+
+    camera.OnMouseDrag(1, -1);
+    EXPECT_EQ(camera.GetPitchSpeed(), 0.0f);
+    EXPECT_EQ(camera.GetYawSpeed(), 0.0f);
+}
+
+TEST_F(CameraControlTest, SimpleCameraPansWithItsLookAtAndShiftDragsHeight)
+{
+    SimpleCamera camera;
+    camera.SetOrientation(Orientation(0, 10, 0, 0, 0, 0));
+    camera.SetLookAt(Vec3f(0, 0, -5));
+    Engine::Instance()->OnMouseMove(50, 50);
+    camera.OnMouseButton(true, true, false);
+    camera.OnMouseMove(60, 70);
+    EXPECT_NEAR(camera.GetOrientation()->GetX(), 1.0f, 1e-5f);
+    EXPECT_NEAR(camera.GetOrientation()->GetZ(), 2.0f, 1e-5f);
+    EXPECT_NEAR(camera.GetLookAt().z, -3.0f, 1e-5f);
+    // A new drag starts from where the Engine last saw the mouse.
+    Engine::Instance()->OnMouseMove(60, 70);
+    camera.OnMouseButton(true, false, true);
+    camera.OnMouseMove(60, 80);
+    EXPECT_NEAR(camera.GetOrientation()->GetY(), 9.0f, 1e-5f);
+    camera.OnMouseButton(false, false, false);
+    camera.OnMouseMove(0, 0);
+    EXPECT_NEAR(camera.GetOrientation()->GetY(), 9.0f, 1e-5f);
+}
+
+TEST_F(CameraControlTest, StickSteersRelativeToTheCamera)
+{
+    struct Case {
+        float x, y, cameraHeading, heading;
+    };
+    const Case cases[] = {{0, 1, 0, 0}, {1, 0, 0, -90}, {-1, 0, 0, 90}, {0, 1, 45, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " camera " << c.cameraHeading);
+        RCPtr<Walker> player = new Walker;
+        RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
+        camera->SetOrientation(Orientation(0, 0, 0, 0, c.cameraHeading, 0));
+        ControlStyleJoystick style;
+        style.SetPlayer(player);
+        style.SetCamera(camera);
+        style.OnJoystickX(c.x);
+        style.OnJoystickY(c.y);
+        style.Update();
+        EXPECT_NEAR(player->GetOrientation()->GetYRot(), c.heading, 1e-3f);
+        EXPECT_FLOAT_EQ(player->GetSpeed(), 4.0f);
+    }
+}
+
+TEST_F(CameraControlTest, AStickBelowTheThresholdOrCentredKeepsTheCourse)
+{
+    RCPtr<Walker> player = new Walker;
+    player->SetOrientation(Orientation(0, 0, 0, 0, 30, 0));
+    RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
+    camera->SetOrientation(Orientation(0, 0, 0, 0, 12, 0));
+    ControlStyleJoystick style;
+    style.SetPlayer(player);
+    style.SetCamera(camera);
+    style.OnJoystickX(0.4f);
+    style.Update();
+    EXPECT_FLOAT_EQ(style.GetStickLength(), 0.4f);
+    EXPECT_FLOAT_EQ(player->GetOrientation()->GetYRot(), 30.0f);
+    EXPECT_FLOAT_EQ(player->GetSpeed(), 0.0f);
+
+    style.OnJoystickX(0.0f);
+    style.Update();
+    EXPECT_EQ(player->GetAcceleration(), -20.0f);
+    EXPECT_EQ(style.GetRestHeading(), 12.0f);
+}
+
+// Counts the arrow events a key map passes on.
+class CountingStyle : public ControlStyle
+{
+public:
+    void OnUpKey(bool down) override { events.push_back(down ? "up down" : "up released"); }
+    void OnZButton(bool down) override { events.push_back(down ? "z down" : "z released"); }
+    std::vector<std::string> events;
+};
+
+TEST_F(CameraControlTest, KeyMapIgnoresRepeatsAndCaseAndUnknownKeys)
+{
+    RCPtr<CountingStyle> style = new CountingStyle;
+    KeyMap map;
+    map.SetControlStyle(style);
+    map.SetEvent('W', 0);
+    map.SetEvent('z', 11);
+    EXPECT_TRUE(map.Dispatch('w', true));
+    EXPECT_TRUE(map.Dispatch('W', true));
+    EXPECT_TRUE(map.Dispatch('w', true));
+    EXPECT_TRUE(map.Dispatch('W', false));
+    EXPECT_TRUE(map.Dispatch('Z', true));
+    EXPECT_FALSE(map.Dispatch('q', true));
+    EXPECT_THAT(style->events, ElementsAre("up down", "up released", "z down"));
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "WorldTestObjects.h"
+
+#include "runtime/Engine.h"
+#include "support/EngineTesting.h"
+#include "world/Level.h"
+#include "world/LevelWorkerAddCharacters.h"
+#include "world/LevelWorkerAddRoom.h"
+#include "world/LevelWorkerGameObjects.h"
+#include "world/Room.h"
+#include "world/SingleGameObjectFactory.h"
+#include "world/FreeMovingGameObject.h"
+#include "core/StringUtils.h"
+
+#include <gmock/gmock.h>
+
+using namespace Tovu;
+using namespace TovuTest;
+using testing::ElementsAre;
+
+namespace
+{
+
+class RoomTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        RegisterSceneComponentTypes();
+        Folder().Write("empty.comp", EmptyScene());
+        Folder().Write("room.lite", LightingFile());
+    }
+
+    static std::string RoomFile(const std::string& indoors)
+    {
+        return "1\nroom.lite\nempty.comp\n" + indoors + "\n0.25\n";
+    }
+};
+
+TEST_F(RoomTest, IndoorsFlagOneMeansOutdoors)
+{
+    const std::pair<const char*, bool> cases[] = {{"1", false}, {"0", true}, {"2", true}};
+    for (const auto& [flag, indoors] : cases) {
+        SCOPED_TRACE(flag);
+        Folder().Write("flag.room", RoomFile(flag));
+        Room room(0);
+        ASSERT_TRUE(room.Load("flag.room"));
+        EXPECT_EQ(room.IsIndoors(), indoors);
+        EXPECT_FLOAT_EQ(room.GetFogDensity(), 0.25f);
+        EXPECT_TRUE(room.GetScene());
+
+        gl->Clear();
+        room.ApplyLighting();
+        EXPECT_EQ(gl->Count("SetLighting"), indoors ? 1 : 0);
+    }
+}
+
+TEST_F(RoomTest, LightingIsReadAndPassedWithoutAlphas)
+{
+    Folder().Write("in.room", RoomFile("0"));
+    Room room(0);
+    ASSERT_TRUE(room.Load("in.room"));
+    gl->Clear();
+    room.ApplyLighting();
+    const auto calls = gl->Named("SetLighting");
+    ASSERT_EQ(calls.size(), 1u);
+    // Global ambient, ambient, diffuse, specular (alpha 1 each), then the direction.
+    EXPECT_THAT(calls[0].args, ElementsAre(1, 1, 1, 1, 0.1f, 0.2f, 0.3f, 1, 0.4f, 0.5f, 0.6f, 1, 0.7f, 0.8f,
+                                           0.9f, 1, 0, 1, 0));
+}
+
+TEST_F(RoomTest, ALightingFileCutShortFailsTheRoomWithBothMessages)
+{
+    const std::pair<int, const char*> cases[] = {
+        {2, "Failed to get global ambient light."}, {6, "Failed to get light position."},
+        {9, "Failed to get ambient light value."},  {13, "Failed to get diffuse light value."},
+        {17, "Failed to get specular light value."},
+    };
+    const std::vector<std::string> values = Split(LightingFile(), '\n');
+    for (const auto& [kept, message] : cases) {
+        SCOPED_TRACE(message);
+        std::string cut;
+        for (int i = 0; i < kept; ++i) {
+            cut += values[i] + "\n";
+        }
+        Folder().Write("room.lite", cut);
+        Folder().Write("cut.room", RoomFile("0"));
+        Room room(0);
+        bool loaded = true;
+        const auto lines = ConsoleOutput([&] { loaded = room.Load("cut.room"); });
+        EXPECT_FALSE(loaded);
+        EXPECT_THAT(lines, testing::Contains(message));
+        EXPECT_EQ(lines.back(), "Failed to load lighting for room.");
+    }
+}
+
+TEST_F(RoomTest, RoomFileErrors)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"1\n", "Expected lighting file name."},
+        {"1\nroom.lite\n", "Expected composite scene name."},
+        {"1\nroom.lite\nmissing.comp\n", "Failed to load scene."},
+        {"1\nroom.lite\nempty.comp\n", "Expected indoors flag."},
+        {"1\nroom.lite\nempty.comp\n1\n", "Expected fog density."},
+    };
+    for (const auto& [body, message] : cases) {
+        SCOPED_TRACE(message);
+        Folder().Write("bad.room", body);
+        Room room(0);
+        const auto lines = ConsoleOutput([&] { EXPECT_FALSE(room.Load("bad.room")); });
+        EXPECT_EQ(lines.back(), message);
+    }
+}
+
+TEST_F(RoomTest, AddRoomLoadsEachNameAndWithoutNamesAnEmptyRoom)
+{
+    Folder().Write("a.room", RoomFile("1"));
+    Folder().Write("b.room", RoomFile("0"));
+    Level level;
+    LevelWorkerAddRoom rooms;
+    rooms.AddName("a.room");
+    rooms.AddName("some/dir/b.room");
+    Folder().Write("some/dir/b.room", RoomFile("0"));
+    ASSERT_TRUE(rooms.AddToLevel(&level, nullptr));
+    EXPECT_EQ(level.GetRoomCount(), 2);
+    EXPECT_EQ(level.GetCurrentRoomId(), 1);
+    EXPECT_TRUE(level.IsCurrentRoomIndoors());
+
+    // Saved without directories.
+    File out(true, File::IMPL_STD);
+    ASSERT_TRUE(out.OpenWrite(Folder().File("rooms.txt"), 11, false, false));
+    ASSERT_TRUE(rooms.Save(&out));
+    ASSERT_TRUE(out.Close());
+    EXPECT_THAT(Folder().Read("rooms.txt"), testing::HasSubstr("2\na.room\nb.room\n"));
+
+    Folder().Write("empty.room", RoomFile("0"));
+    LevelWorkerAddRoom none;
+    ConsoleOutput([&] { EXPECT_TRUE(none.AddToLevel(&level, nullptr)); });
+    EXPECT_EQ(level.GetRoomCount(), 3);
+    EXPECT_EQ(level.GetCurrentRoomId(), 2);
+
+    LevelWorkerAddRoom failing;
+    failing.AddName("missing.room");
+    ConsoleOutput([&] { EXPECT_FALSE(failing.AddToLevel(&level, nullptr)); });
+    EXPECT_EQ(level.GetRoomCount(), 3);
+}
+
+TEST_F(RoomTest, CharactersGetIdsFromOneAlongTheDiagonalInTheCurrentRoom)
+{
+    LevelWorkerAddCharacters::SetCharacterMaker([](const std::string&) -> FreeMovingGameObject* {
+        struct Character : FreeMovingGameObject {
+            void Draw() override {}
+            BoundingSphere* GetBoundingSphere() override { return nullptr; }
+            void UpdateBoundingSphere(const Matrix&) override {}
+            const char* GetTypeName() const override { return "character"; }
+            bool Save(File&) const override { return true; }
+        };
+        return new Character;
+    });
+    Level level;
+    Folder().Write("c.lvl", "1\n3\nrobin\nwren\nowl\n");
+    File in(true, File::IMPL_DATA);
+    ASSERT_TRUE(in.OpenRead("c.lvl"));
+    LevelWorkerAddCharacters characters;
+    ASSERT_TRUE(characters.Load(&in));
+    ASSERT_TRUE(characters.AddToLevel(&level, nullptr));
+    ASSERT_EQ(level.GetGameObjects().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const RCPtr<GameObject>& object = level.GetGameObjects()[i];
+        EXPECT_EQ(object->GetId(), i + 1);
+        EXPECT_EQ(object->GetRoomId(), -1);
+        EXPECT_EQ(object->GetPosition().x, 2.0f * i);
+        EXPECT_EQ(object->GetPosition().y, 13.0f);
+        EXPECT_EQ(object->GetPosition().z, 2.0f * i);
+    }
+    LevelWorkerAddCharacters::SetCharacterMaker(nullptr);
+    ConsoleOutput([&] { EXPECT_FALSE(characters.AddToLevel(&level, nullptr)); });
+}
+
+TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)
+{
+    SingleGameObjectFactory::Instance()->Add("logging", [] { return static_cast<GameObject*>(new LoggingObject(0)); });
+    const std::pair<const char*, const char*> cases[] = {
+        {"1\n", "Expected Game Object ID."},
+        {"1\n5\n", "Expected game object name."},
+        {"1\n5\nnobody\n", "Level Worker: Bad name for game object type."},
+        {"1\n5\nlogging\n", "Expected room ID for Game Object."},
+        {"1\n5\nlogging\n2\nstop\n", "Expected \"end\"."},
+    };
+    for (const auto& [body, message] : cases) {
+        SCOPED_TRACE(message);
+        Folder().Write("go.txt", body);
+        File in(true, File::IMPL_DATA);
+        ASSERT_TRUE(in.OpenRead("go.txt"));
+        LevelWorkerGameObjects worker;
+        const auto lines = ConsoleOutput([&] { EXPECT_FALSE(worker.Load(&in)); });
+        EXPECT_EQ(lines.back(), message);
+    }
+
+    Folder().Write("go.txt", "1\n5\nlogging\n2\nend\n");
+    File in(true, File::IMPL_DATA);
+    ASSERT_TRUE(in.OpenRead("go.txt"));
+    RCPtr<LevelWorkerGameObjects> worker = new LevelWorkerGameObjects;
+    ASSERT_TRUE(worker->Load(&in));
+    Level level;
+    ASSERT_TRUE(worker->AddToLevel(&level, nullptr));
+    EXPECT_EQ(Engine::Instance()->GetGameObjectPlace(5), std::make_pair(0, 2));
+    EXPECT_TRUE(worker->RemoveFromLevel());
+    EXPECT_FALSE(Engine::Instance()->GetGameObject(5));
+}
+
+} // namespace
