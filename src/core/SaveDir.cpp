@@ -43,8 +43,9 @@ std::string FindSaveDir()
 
 std::string GetSaveDir()
 {
-    static const std::string saveDir = FindSaveDir();
-    return saveDir;
+    // Never destroyed: the Engine's error log may still ask for it while exit handlers run.
+    static const std::string* const saveDir = new std::string(FindSaveDir());
+    return *saveDir;
 }
 
 bool MakeDir(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }

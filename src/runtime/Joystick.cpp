@@ -54,15 +54,18 @@ bool Joystick::Poll()
         return false;
     }
     Engine* engine = Engine::Instance();
-    using Handler = void (Engine::*)(bool);
-    static const Handler handlers[BUTTON_COUNT] = {&Engine::OnGreenButton, &Engine::OnYellowButton,
-                                                   &Engine::OnBlueButton, &Engine::OnRedButton,
-                                                   &Engine::OnZButton};
     for (int i = 0; i < BUTTON_COUNT; ++i) {
         const bool pressed = (reading.buttons & m_masks[i]) != 0;
-        if (pressed != m_previous[i]) {
-            (engine->*handlers[i])(pressed);
-            m_previous[i] = pressed;
+        if (pressed == m_previous[i]) {
+            continue;
+        }
+        m_previous[i] = pressed;
+        switch (i) {
+        case GREEN: engine->OnGreenButton(pressed); break;
+        case YELLOW: engine->OnYellowButton(pressed); break;
+        case BLUE: engine->OnBlueButton(pressed); break;
+        case RED: engine->OnRedButton(pressed); break;
+        default: engine->OnZButton(pressed); break;
         }
     }
     const int vx = ((reading.x >> m_shift) << m_shift) - m_xMin;

@@ -18,19 +18,12 @@ add_custom_command(OUTPUT ${TOVU_DATA_DIR}/pinkullo.sf2
   VERBATIM)
 list(APPEND TOVU_DATA_OUTPUTS ${TOVU_DATA_DIR}/pinkullo.sf2)
 
-# The packer is a target of another fragment, so the rule is made once every fragment is read.
-function(tovu_pack_music_glue)
-  if(NOT TARGET tovu-glue)
-    message(WARNING "The packer tovu-glue is not part of this tree: music.glue is not made.")
-    return()
-  endif()
-  set(archive ${TOVU_DATA_DIR}/music.glue)
-  list(TRANSFORM TOVU_AUDIO_NAMES PREPEND ${TOVU_DATA_DIR}/ OUTPUT_VARIABLE inputs)
-  add_custom_command(OUTPUT ${archive}
-    COMMAND tovu-glue ${archive} ${TOVU_DATA_DIR} ${TOVU_AUDIO_NAMES}
-    DEPENDS tovu-glue ${inputs}
-    COMMENT "Packing music.glue" VERBATIM)
-  add_custom_target(tovu_music_glue ALL DEPENDS ${archive})
-  add_dependencies(tovu_data tovu_music_glue)
-endfunction()
-cmake_language(DEFER CALL tovu_pack_music_glue)
+# The packer is tools/glue's target; a target named in COMMAND and DEPENDS is found when the
+# build is generated, after every fragment is read.
+set(TOVU_MUSIC_GLUE ${TOVU_DATA_DIR}/music.glue)
+list(TRANSFORM TOVU_AUDIO_NAMES PREPEND ${TOVU_DATA_DIR}/ OUTPUT_VARIABLE tovu_audio_inputs)
+add_custom_command(OUTPUT ${TOVU_MUSIC_GLUE}
+  COMMAND tovu-glue ${TOVU_MUSIC_GLUE} ${TOVU_DATA_DIR} ${TOVU_AUDIO_NAMES}
+  DEPENDS tovu-glue ${tovu_audio_inputs}
+  COMMENT "Packing music.glue" VERBATIM)
+list(APPEND TOVU_DATA_OUTPUTS ${TOVU_MUSIC_GLUE})

@@ -1,0 +1,79 @@
+#include "FirstScene.h"
+
+#include "core/Frustum.h"
+#include "core/Matrix.h"
+#include "render/TovuGL.h"
+#include "render/TovuGLOpenGL.h"
+#include "scene/LoadSolidComponent.h"
+#include "support/GLTestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+constexpr int WIDTH = 96;
+constexpr int HEIGHT = 64;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+Rgb Pixel(const std::vector<unsigned char>& shot, const int x, const int row)
+{
+    const unsigned char* p = shot.data() + (static_cast<std::size_t>(row) * WIDTH + x) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+TEST(FirstSceneGLTest, FloorWallsAndSkyWhereTheyShouldBe)
+{
+    TempDir saveDir;
+    setenv("TOVU_SAVE_DIR", saveDir.Path().c_str(), 1);
+    GLTestWindow window(WIDTH, HEIGHT);
+    ASSERT_TRUE(window.IsOpen());
+    TovuGL::SetImpl(new TovuGLOpenGL);
+    TovuGL::Init();
+    const FirstSceneRoot root;
+    const RCPtr<SolidComponent> room = LoadSolidComponent(FIRST_ROOM);
+    ASSERT_TRUE(room);
+    Matrix identity;
+    identity.SetIdentity();
+    room->CalcBoundingSphere(identity);
+
+    // From outside the room, beyond the near wall, looking down at the middle of the floor.
+    TovuGL::Viewport(0, 0, WIDTH, HEIGHT);
+    TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+    TovuGL::InitFrame(1.0f, 0.0f, 1.0f);
+    TovuGL::LookAt(0, 10, 20, 0, 0, 0, 0, 1, 0);
+    Frustum::Instance()->Update();
+    TovuGL::SetColour(1, 1, 1, 1);
+    room->DrawIfVisible(*Frustum::Instance());
+
+    std::vector<unsigned char> shot(static_cast<std::size_t>(WIDTH) * HEIGHT * 3);
+    TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+    TovuGL::SetImpl(nullptr);
+
+    // The middle of the view and its bottom are floor: the near wall shows its back, which is
+    // culled. Above the middle stands the far wall, and above that the clear colour.
+    for (const int row : {HEIGHT / 2, 2}) {
+        const Rgb floor = Pixel(shot, WIDTH / 2, row);
+        EXPECT_GT(floor.g, floor.r) << "row " << row;
+        EXPECT_GT(floor.g, floor.b) << "row " << row;
+    }
+    const Rgb wall = Pixel(shot, WIDTH / 2, HEIGHT * 3 / 4);
+    EXPECT_GT(wall.r, wall.g);
+    EXPECT_GT(wall.g, wall.b);
+    const Rgb sky = Pixel(shot, WIDTH / 2, HEIGHT - 2);
+    EXPECT_EQ(sky.r, 255);
+    EXPECT_EQ(sky.g, 0);
+    EXPECT_EQ(sky.b, 255);
+}
+
+} // namespace

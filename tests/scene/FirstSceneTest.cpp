@@ -1,0 +1,144 @@
+#include "FirstScene.h"
+
+#include "core/CollisionVolume.h"
+#include "core/Frustum.h"
+#include "core/Matrix.h"
+#include "render/TovuGL.h"
+#include "scene/LeafData.h"
+#include "scene/LoadSolidComponent.h"
+#include "scene/SolidComposite.h"
+#include "scene/SolidLeaf.h"
+#include "support/RecordingGL.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+Matrix Identity()
+{
+    Matrix m;
+    m.SetIdentity();
+    return m;
+}
+
+class FirstSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("TOVU_SAVE_DIR", m_saveDir.Path().c_str(), 1);
+        m_gl = RecordingGL::Install();
+        m_room = LoadSolidComponent(FIRST_ROOM);
+        ASSERT_TRUE(m_room);
+        m_room->CalcBoundingSphere(Identity());
+        m_room->CalcCollisionVolume(Identity());
+    }
+    void TearDown() override { TovuGL::SetImpl(nullptr); }
+
+    // Every leaf of the tree with its depth below the room.
+    void ForEachLeaf(const std::function<void(const SolidLeaf&, int)>& fn) const
+    {
+        const std::function<void(const SolidComponent&, int)> visit = [&](const SolidComponent& c, const int depth) {
+            if (const auto* leaf = dynamic_cast<const SolidLeaf*>(&c)) {
+                fn(*leaf, depth);
+            } else if (const auto* group = dynamic_cast<const SolidComposite*>(&c)) {
+                for (int i = 0; i < group->GetNumChildren(); ++i) {
+                    visit(*group->GetChild(i), depth + 1);
+                }
+            }
+        };
+        visit(*m_room, 0);
+    }
+
+    TempDir m_saveDir;
+    FirstSceneRoot m_root;
+    RCPtr<RecordingGL> m_gl;
+    RCPtr<SolidComponent> m_room;
+};
+
+TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
+{
+    int tiles = 0;
+    int walls = 0;
+    ForEachLeaf([&](const SolidLeaf& leaf, const int depth) {
+        const BoundingSphere& s = leaf.GetSphere();
+        if (leaf.GetName() == "floor-tile.leaf") {
+            ++tiles;
+            EXPECT_EQ(depth, 3);
+            EXPECT_NEAR(s.GetRadius(), 2.0f * std::sqrt(2.0f), 1e-4f);
+        } else {
+            ++walls;
+            EXPECT_EQ(depth, 1);
+        }
+    });
+    EXPECT_EQ(tiles, 36);
+    EXPECT_EQ(walls, 4);
+}
+
+TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
+{
+    CollisionVolume volume;
+    m_room->CollectCollisionVolume(&volume, BoundingSphere(Vec3f(0, 0, 0), 100));
+    EXPECT_EQ(volume.GetHeightPolys().size(), 72u);
+    ASSERT_EQ(volume.GetWalls().size(), 8u);
+    for (const float x : {-11.5f, -3.9f, 0.0f, 4.1f, 11.5f}) {
+        for (const float z : {-11.5f, 0.3f, 11.5f}) {
+            float y = -1;
+            EXPECT_TRUE(volume.GetMaxHeight(x, z, &y)) << x << ", " << z;
+            EXPECT_EQ(y, 0.0f);
+        }
+    }
+    for (const CollisionTri& wall : volume.GetWalls()) {
+        const Vec3f toCentre = Vec3f(0, 1.5f, 0) - GetCentroid(wall);
+        EXPECT_GT(DotProduct(wall.GetNormal(), toCentre), 0.0f) << "walls face into the room";
+    }
+    // A sphere walking into a wall from inside hits it; from outside it passes.
+    EXPECT_TRUE(volume.HitsWall(BoundingSphere(Vec3f(0, 1, 10), 0.5f), BoundingSphere(Vec3f(0, 1, 12.2f), 0.5f)));
+    EXPECT_FALSE(volume.HitsWall(BoundingSphere(Vec3f(0, 1, 14), 0.5f), BoundingSphere(Vec3f(0, 1, 11.8f), 0.5f)));
+}
+
+TEST_F(FirstSceneTest, LeavesAreWoundCounterClockwiseFromTheirVisibleSide)
+{
+    ForEachLeaf([](const SolidLeaf& leaf, int) {
+        for (const TovuGL::Triangle& t : leaf.GetLeafData()->GetTriangles()) {
+            const Vec3f normal(t.v[0].nx, t.v[0].ny, t.v[0].nz);
+            if (leaf.GetName() == "floor-tile.leaf") {
+                EXPECT_GT(normal.y, 0.7f);
+            } else {
+                EXPECT_EQ(normal, Vec3f(0, 0, 1)) << "the wall is made facing +z and turned into place";
+            }
+        }
+    });
+}
+
+TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
+{
+    // An orthographic view straight down on the 8 x 8 corner round (8, 0, -8).
+    Matrix projection = Identity();
+    projection[0] = projection[5] = 0.25f;
+    projection[10] = -0.1f;
+    Matrix view = Identity();
+    view.SetRotateX(1.5707964f);
+    view[12] = -8;
+    view[13] = -8;
+    Frustum::Instance()->SetPlanes(projection, view);
+    m_gl->Clear();
+    m_room->DrawIfVisible(*Frustum::Instance());
+    const int drawn = m_gl->Count("DrawTriList");
+    EXPECT_GT(drawn, 4);
+    EXPECT_LT(drawn, 20);
+
+    m_gl->Clear();
+    m_room->Draw();
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 40);
+}
+
+} // namespace
