@@ -269,6 +269,7 @@ private:
     // The last line written to "errors.txt" and how often it came again since.
     std::string m_lastLoggedError;
     int m_foldedRepeats = 0;
+    std::string m_errorLogPath;
 };
 
 // The mouse as the window last reported it, in window pixels; (-1, -1) before any move.
