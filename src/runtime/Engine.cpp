@@ -91,6 +91,8 @@ RCPtr<EngineState> Engine::GetState(const std::string& name) const
 
 RCPtr<EngineState> Engine::GetCurrentState() const { return m_currentState; }
 
+Camera* Engine::GetCamera() const { return m_currentState ? m_currentState->GetCamera() : nullptr; }
+
 void Engine::ChangeState(const std::string& name, int mode) { ChangeStateTo(GetState(name), mode); }
 
 void Engine::ChangeStateTo(const RCPtr<EngineState>& state, int mode)
