@@ -12,6 +12,7 @@
 #include "render/TovuGL.h"
 #include "runtime/EngineState.h"
 #include "runtime/SoundPlayer.h"
+#include "world/GameObject.h"
 
 #include <cmath>
 #include <cstdint>
@@ -38,6 +39,12 @@ constexpr float kAspect = 1.5f;
 constexpr float kLetterboxAspect = 1.8f;
 constexpr float kLetterboxOn = 2.5f;
 constexpr std::uintmax_t kErrorLogLimit = 1024 * 1024;
+
+const char* TypeName(const MessageRecipient& object)
+{
+    const GameObject* gameObject = dynamic_cast<const GameObject*>(&object);
+    return gameObject ? gameObject->GetTypeName() : "";
+}
 
 } // namespace
 
@@ -83,6 +90,8 @@ RCPtr<EngineState> Engine::GetState(const std::string& name) const
 }
 
 RCPtr<EngineState> Engine::GetCurrentState() const { return m_currentState; }
+
+Camera* Engine::GetCamera() const { return m_currentState ? m_currentState->GetCamera() : nullptr; }
 
 void Engine::ChangeState(const std::string& name, int mode) { ChangeStateTo(GetState(name), mode); }
 
@@ -432,8 +441,10 @@ void Engine::AddGameObject(int levelId, int roomId, const RCPtr<MessageRecipient
         return;
     }
     const int id = object->GetId();
-    if (m_gameObjects.count(id)) {
-        std::cout << "GAME OBJECT ID CLASH!! object ID " << id << std::endl;
+    const auto old = m_gameObjects.find(id);
+    if (old != m_gameObjects.end()) {
+        std::cout << "GAME OBJECT ID CLASH!! object ID " << id << "  OLD OBJ: " << TypeName(*old->second)
+                  << "  NEW OBJ: " << TypeName(*object) << std::endl;
     }
     m_gameObjects[id] = object;
     m_places[id] = Place{levelId, roomId};
@@ -449,6 +460,9 @@ void Engine::SetGameObjectRoom(int id, int roomId)
     const RCPtr<MessageRecipient> object = m_gameObjects[id];
     GetGameObjectsInRoom(place->second.levelId, place->second.roomId).erase(id);
     place->second.roomId = roomId;
+    if (GameObject* gameObject = dynamic_cast<GameObject*>(object.GetPtr())) {
+        gameObject->SetRoomId(roomId);
+    }
     GetGameObjectsInRoom(place->second.levelId, roomId)[id] = object;
 }
 
@@ -700,7 +714,12 @@ void Engine::FlushFoldedErrors()
 
 void Engine::WriteErrorLog(const std::string& line)
 {
-    const std::string path = GetSaveDir() + "errors.txt";
+    // Kept by the Engine: the folded repeats are written while the program exits, when the
+    // save folder's own record may already be gone.
+    if (m_errorLogPath.empty()) {
+        m_errorLogPath = GetSaveDir() + "errors.txt";
+    }
+    const std::string& path = m_errorLogPath;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size >= kErrorLogLimit) {

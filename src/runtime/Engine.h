@@ -16,6 +16,7 @@
 namespace Tovu
 {
 
+class Camera;
 class ConfigFile;
 class DayNightSkyBase;
 class EngineState;
@@ -53,6 +54,8 @@ public:
     RCPtr<EngineState> GetState(const std::string& name) const;
     const std::map<std::string, RCPtr<EngineState>>& GetStates() const { return m_states; }
     RCPtr<EngineState> GetCurrentState() const;
+    // The current state's camera; null for states without a 3-D view.
+    Camera* GetCamera() const;
     // A name no state is registered under is ignored.
     void ChangeState(const std::string& name, int mode);
     // Mode 1 switches now, only when no fade runs; mode 0 fades out and then switches, only when
@@ -269,6 +272,7 @@ private:
     // The last line written to "errors.txt" and how often it came again since.
     std::string m_lastLoggedError;
     int m_foldedRepeats = 0;
+    std::string m_errorLogPath;
 };
 
 // The mouse as the window last reported it, in window pixels; (-1, -1) before any move.

@@ -35,6 +35,7 @@ TEST_F(EngineTest, ImmediateChangeDeactivatesTheOldStateAndClearsTheConsole)
     EXPECT_EQ(b->calls, std::vector<std::string>{"SetActive 1"});
     EXPECT_TRUE(E()->GetTextWriter()->GetLines().empty());
     EXPECT_FALSE(E()->IsInTransition());
+    EXPECT_EQ(E()->GetCamera(), nullptr);
 }
 
 TEST_F(EngineTest, ChangeToTheCurrentStateDoesNothingInEveryMode)
