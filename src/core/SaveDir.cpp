@@ -24,13 +24,13 @@ std::string FindSaveDir()
     std::string dir;
     if (overrideDir && *overrideDir) {
         dir = overrideDir;
-    } else if (Platform::GetUserDataFolder(&dir)) {
+    } else if (Os::GetUserDataFolder(&dir)) {
         dir += "/";
         dir += kProductTitle;
     } else {
         return File::GetRoot();
     }
-    if (!Platform::MakeFolders(dir)) {
+    if (!Os::MakeFolders(dir)) {
         ReportError("Couldn't create the save folder " + dir);
     }
     if (dir.back() != '/') {

@@ -131,7 +131,7 @@ HttpResult HttpClient::Request(const std::string& url, int method,
 HttpResult HttpClient::SendRequest(int method, const std::string& path, const std::string& server,
                                    int port, const std::atomic<bool>* stop) const
 {
-    Platform::Socket socket;
+    Os::Socket socket;
     if (!socket.LookUp(server, port)) {
         return Failure("Failed to find server ", server, port);
     }
@@ -152,7 +152,7 @@ HttpResult HttpClient::SendRequest(int method, const std::string& path, const st
     std::string reply;
     std::string block(kBlockSize, '\0');
     for (;;) {
-        Platform::Socket::Wait wait;
+        Os::Socket::Wait wait;
         const long n = socket.Receive(block.data(), block.size(), m_limits.timeoutMs, stop, wait);
         if (n < 0) {
             return Failure("Failed to receive reply from server ", server, port);

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 namespace
@@ -79,4 +79,4 @@ private:
 
 std::unique_ptr<JoystickDevice> CreateJoystickDevice() { return std::make_unique<SdlJoystickDevice>(); }
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 // A game controller as the engine reads it: axes from 0 to 65535 (centre about 32768) and the
@@ -32,4 +32,4 @@ public:
 // The device over SDL's joystick interface.
 std::unique_ptr<JoystickDevice> CreateJoystickDevice();
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

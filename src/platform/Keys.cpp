@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 namespace
@@ -57,4 +57,4 @@ int TranslateSdlKey(int sdlKeycode)
     return 0;
 }
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 // The engine speaks Windows virtual-key codes: letters 65-90, digits 48-57, Space 32, Return 13,
@@ -8,4 +8,4 @@ namespace Tovu::Platform
 // Translates an SDL key code (SDL_Keycode) into that code; 0 for a key the engine does not know.
 int TranslateSdlKey(int sdlKeycode);
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

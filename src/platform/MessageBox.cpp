@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 namespace
@@ -64,4 +64,4 @@ bool AskYesNo(const std::string& caption, const std::string& text, MessageBoxIco
     return pressed == 1;
 }
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

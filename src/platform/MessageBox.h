@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 enum class MessageBoxIcon { Information, Warning, Error, Stop };
@@ -17,4 +17,4 @@ bool AskYesNo(const std::string& caption, const std::string& text, MessageBoxIco
 
 bool IsNonInteractive();
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

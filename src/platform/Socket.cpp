@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 namespace
@@ -229,4 +229,4 @@ Socket::Wait Socket::WaitFor(bool forWrite, int timeoutMs, const std::atomic<boo
     }
 }
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 // One TCP stream socket over IPv4: the client side of an HTTP exchange and, for the tests'
@@ -57,4 +57,4 @@ private:
     int m_port = 0;
 };
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 bool GetUserDataFolder(std::string* path)
@@ -42,4 +42,4 @@ bool MakeFolders(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 namespace
@@ -242,4 +242,4 @@ bool GetClipboardText(std::string& text)
     return true;
 }
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

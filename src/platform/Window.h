@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Tovu::Platform
+namespace Tovu::Os
 {
 
 // What the window reports to the program; the shell implements it. Codes are the engine's
@@ -53,4 +53,4 @@ bool IsWindowActive();
 // The clipboard's text; false when it holds none.
 bool GetClipboardText(std::string& text);
 
-} // namespace Tovu::Platform
+} // namespace Tovu::Os

@@ -8,15 +8,15 @@
 namespace Tovu
 {
 
-Joystick::Joystick(std::unique_ptr<Platform::JoystickDevice> device)
-    : m_device(device ? std::move(device) : Platform::CreateJoystickDevice())
+Joystick::Joystick(std::unique_ptr<Os::JoystickDevice> device)
+    : m_device(device ? std::move(device) : Os::CreateJoystickDevice())
 {
 }
 
 bool Joystick::Init(int id)
 {
     m_id = id;
-    Platform::JoystickDevice::Range range{};
+    Os::JoystickDevice::Range range{};
     if (!m_device->Open(id, &range)) {
         return false;
     }
@@ -49,7 +49,7 @@ bool Joystick::LoadConfig()
 
 bool Joystick::Poll()
 {
-    Platform::JoystickDevice::Reading reading{};
+    Os::JoystickDevice::Reading reading{};
     if (!m_device->Read(&reading)) {
         return false;
     }

@@ -12,7 +12,7 @@ class Joystick
 {
 public:
     // On the given device (SDL's when null).
-    explicit Joystick(std::unique_ptr<Platform::JoystickDevice> device = nullptr);
+    explicit Joystick(std::unique_ptr<Os::JoystickDevice> device = nullptr);
 
     // Opens controller id and takes its axis ranges; false when there is none.
     bool Init(int id);
@@ -32,7 +32,7 @@ public:
 private:
     enum { GREEN, YELLOW, BLUE, RED, Z, BUTTON_COUNT };
 
-    std::unique_ptr<Platform::JoystickDevice> m_device;
+    std::unique_ptr<Os::JoystickDevice> m_device;
     int m_id = 0;
     bool m_previous[BUTTON_COUNT] = {};
     bool m_present = false;

@@ -20,6 +20,8 @@
 #include "runtime/GameHooks.h"
 #include "runtime/Joystick.h"
 #include "runtime/SpecialEvent.h"
+#include "scene/SingleCompositeFactory.h"
+#include "world/FreeMovingGameObject.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,7 +55,7 @@ Joystick& GetJoystick()
 }
 
 // The window's reports, turned into the Engine calls of the shell.
-class ShellWindowListener : public Platform::WindowListener
+class ShellWindowListener : public Os::WindowListener
 {
 public:
     void OnWindowResize(int width, int height) override { Tovu::OnWindowResize(width, height); }
@@ -143,7 +145,7 @@ void OnKeyUp(int keyCode)
 bool PasteFromClipboard()
 {
     std::string text;
-    if (!Platform::GetClipboardText(text)) {
+    if (!Os::GetClipboardText(text)) {
         return false;
     }
     SpecialEventPaste paste(text);
@@ -183,6 +185,7 @@ int RunGame()
     g_quit = false;
 
     RegisterEngineStates();
+    RegisterSceneComponentTypes();
     RegisterGameStates();
 
     GameState* gameState = engine->GetGameState();
@@ -198,6 +201,7 @@ int RunGame()
         logo->SetNextStateName("pet-load");
     }
     engine->LoadConfig("game.cfg");
+    FreeMovingGameObject::SetDefaultGravity(engine->GetConfigFloat("gravity"));
     engine->GetTextWriter()->Clear();
 
     if (engine->GetConfigValue("glue") == "y") {
@@ -227,9 +231,9 @@ int RunGame()
         return 1;
     }
     RCPtr<TovuGLOpenGL> renderer(new TovuGLOpenGL);
-    renderer->SetSwapFunction(&Platform::SwapGLWindow);
+    renderer->SetSwapFunction(&Os::SwapGLWindow);
     TovuGL::SetImpl(RCPtr<TovuGLImpl>(renderer.GetPtr()));
-    if (!Platform::CreateGLWindow(kProductTitle, width, height, 32, fullscreen)) {
+    if (!Os::CreateGLWindow(kProductTitle, width, height, 32, fullscreen)) {
         return 1;
     }
     GetStartWindowSize(fullscreen, &width, &height);
@@ -237,11 +241,11 @@ int RunGame()
     engine->ChangeState("logo", 1);
 
     if (!engine->LoadFonts()) {
-        Platform::ShowMessage(kProductTitle,
+        Os::ShowMessage(kProductTitle,
                               "Couldn't load font.\nCheck the font bitmap filenames in the config "
                               "file, and make sure they exist too!",
-                              Platform::MessageBoxIcon::Error);
-        Platform::KillGLWindow();
+                              Os::MessageBoxIcon::Error);
+        Os::KillGLWindow();
         return 1;
     }
 
@@ -263,17 +267,17 @@ int RunGame()
         std::fputs("Failed to open music glue file.\n", stdout);
     }
 
-    Platform::ShowGLWindow();
+    Os::ShowGLWindow();
     InitRendererView(width, height);
     engine->SetTime(0);
 
     g_loopRunning = true;
     ShellWindowListener listener;
     while (!g_quit) {
-        Platform::RunMessageLoopPass(listener);
+        Os::RunMessageLoopPass(listener);
     }
     g_loopRunning = false;
-    Platform::KillGLWindow();
+    Os::KillGLWindow();
     return 0;
 }
 

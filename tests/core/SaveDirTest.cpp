@@ -70,7 +70,7 @@ TEST(UserFolder, FollowsXdgDataHomeElseHome)
         const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         const ScopedEnv home("HOME", c.home);
         std::string path;
-        EXPECT_EQ(Platform::GetUserDataFolder(&path), c.found) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(Os::GetUserDataFolder(&path), c.found) << (c.xdg ? c.xdg : "(unset)");
         if (c.found) {
             EXPECT_EQ(path, c.path);
         }
@@ -81,13 +81,13 @@ TEST(UserFolder, MakeFoldersCreatesParentsPrivately)
 {
     TempDir dir;
     const std::string deep = dir.File("a/b/Tovu Critterden");
-    ASSERT_TRUE(Platform::MakeFolders(deep));
+    ASSERT_TRUE(Os::MakeFolders(deep));
     EXPECT_EQ(Mode(deep), 0700u);
     EXPECT_EQ(Mode(dir.File("a")), 0700u);
-    EXPECT_TRUE(Platform::MakeFolders(deep));  // already there
+    EXPECT_TRUE(Os::MakeFolders(deep));  // already there
     dir.Write("file", "x");
-    EXPECT_FALSE(Platform::MakeFolders(dir.File("file/sub")));
-    EXPECT_FALSE(Platform::MakeFolders(dir.File("file")));
+    EXPECT_FALSE(Os::MakeFolders(dir.File("file/sub")));
+    EXPECT_FALSE(Os::MakeFolders(dir.File("file")));
 }
 
 TEST(SaveDir, FoundOnceAndCreated)

@@ -1,7 +1,7 @@
 // The shipped data set, as the build writes it: every file that a data file names is in the
 // archive, spelled the same (the archive ignores case, the disk does not); every text file loads
 // with the engine's own loaders without a console line; the settings name only keys that have a
-// built-in default.
+// built-in default; leaves named "floor..." load and face up.
 #include "core/ConfigFile.h"
 #include "core/File.h"
 #include "core/GlueFile.h"
@@ -9,12 +9,15 @@
 #include "core/StringTable.h"
 #include "core/StringUtils.h"
 #include "core/Tokeniser.h"
+#include "core/Vec3f.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/SingleTextureServer.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "scene/LeafData.h"
+#include "scene/LeafServer.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -166,6 +169,9 @@ public:
             if (TEXT_EXTENSIONS.count(ToLower(GetFileExt(name))) != 0) {
                 CheckText(name, File::IMPL_DATA, false);
             }
+            if (name.rfind("floor", 0) == 0 && ToLower(GetFileExt(name)) == "leaf") {
+                CheckFloor(name);
+            }
         }
         ReleaseGlueFile();
         return m_problems;
@@ -205,6 +211,32 @@ private:
             }
             if (IsReference(value)) {
                 CheckReference(name + ", line " + std::to_string(file.GetLineCount()), value);
+            }
+        }
+    }
+
+    // A floor leaf's triangles must face up: the collision volume takes only triangles whose
+    // normal has y above 0.7 as ground, so a tile wound the wrong way lets characters fall.
+    void CheckFloor(const std::string& name)
+    {
+        const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+        testing::internal::CaptureStdout();
+        const LeafData* leaf = LeafServer::Instance()->GetLeafData(name);
+        const std::string console = testing::internal::GetCapturedStdout();
+        TovuGL::SetImpl(nullptr);
+        if (leaf == nullptr) {
+            m_problems.push_back(name + " does not load: " + console);
+            return;
+        }
+        const TovuGL::TriangleList& triangles = leaf->GetTriangles();
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const TovuGL::Vertex* v = triangles[i].v;
+            Vec3f normal;
+            GetTriangleNormal(Vec3f(v[0].x, v[0].y, v[0].z), Vec3f(v[1].x, v[1].y, v[1].z),
+                              Vec3f(v[2].x, v[2].y, v[2].z), &normal);
+            if (normal.y <= 0.7f) {
+                m_problems.push_back(name + ": triangle " + std::to_string(i + 1) +
+                                     " of a floor faces down or sideways (normal y " + ToString(normal.y, 2) + ")");
             }
         }
     }
@@ -429,6 +461,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"room1.comp", "// File version\n3\n\n1\nwall.leaf\n"}},
                   GOOD_SETTINGS,
                   "room1.comp, line 5: \"wall.leaf\" is not in data.glue"},
+        BrokenSet{"floor tile wound upside down",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"floor-down.leaf", "// File version\n12\n4\n2\n1\n0\n0\n0\n1\n0\n0\n0\n0\n1\n1\n1\n"},
+                   {"floor-up.leaf", "// File version\n12\n4\n2\n1\n0\n0\n0\n0\n0\n1\n1\n0\n0\n1\n1\n"}},
+                  GOOD_SETTINGS,
+                  "floor-down.leaf: triangle 1 of a floor faces down or sideways (normal y -1.00)"},
         BrokenSet{"sound named while there is no sound archive",
                   {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
                   GOOD_SETTINGS + "gui_element_click_wav click.wav\n",

@@ -78,7 +78,8 @@ TEST_P(Generators, WriteTheSameBytesAsTheBuildDid)
     EXPECT_GT(compared, 0) << GetParam() << " wrote nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, Generators, testing::Values("textures/textures.py", "fonts/fonts.py", "audio/make_audio.py"));
+INSTANTIATE_TEST_SUITE_P(Data, Generators,
+                         testing::Values("textures/textures.py", "fonts/fonts.py", "audio/make_audio.py"));
 
 TEST(GeneratedTextures, AreUncompressed24BitBmpsWithPowerOfTwoSides)
 {

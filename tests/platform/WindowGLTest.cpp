@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace Tovu::Platform;
+using namespace Tovu::Os;
 
 TEST(KeyTable, TranslatesEveryGroupOfKeys)
 {
@@ -146,7 +146,7 @@ TEST_F(WindowTest, EventsReachTheListenerInEngineCodes)
 
 TEST(FullscreenRefused, AnswerDecidesBetweenWindowedAndClosing)
 {
-    // Xvfb offers only its own screen size, so an odd size is always refused.
+    // Larger than any mode the test display offers, so it is always refused.
     struct Case {
         const char* answer;
         bool created;
@@ -157,7 +157,7 @@ TEST(FullscreenRefused, AnswerDecidesBetweenWindowedAndClosing)
         setenv("TOVU_NONINTERACTIVE", "1", 1);
         setenv("TOVU_NONINTERACTIVE_ANSWER", c.answer, 1);
         bool fullscreen = true;
-        EXPECT_EQ(CreateGLWindow("Tovu Critterden", 123, 77, 32, fullscreen), c.created) << c.answer;
+        EXPECT_EQ(CreateGLWindow("Tovu Critterden", 5000, 4000, 32, fullscreen), c.created) << c.answer;
         EXPECT_EQ(fullscreen, c.fullscreenAfter) << c.answer;
         EXPECT_EQ(IsGLWindowOpen(), c.created) << c.answer;
         KillGLWindow();

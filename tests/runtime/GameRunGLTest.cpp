@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -17,16 +18,22 @@ TEST(GameRun, StartsShowsTheLogoAndQuitsCleanly)
     TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
 
-    // The window's close button, pressed after the logo's three seconds.
-    std::thread closer([] {
+    // The window's close button, pressed after the logo's three seconds, and again until the
+    // game has ended: on a busy machine the first press may come before SDL takes events.
+    std::atomic<bool> ended{false};
+    std::thread closer([&ended] {
         std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-        SDL_Event quit = {};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        for (int i = 0; i < 600 && !ended; ++i) {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     });
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int status = RunGame();
+    ended = true;
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     closer.join();

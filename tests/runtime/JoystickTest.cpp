@@ -10,7 +10,7 @@ using TovuTest::EngineTest;
 namespace
 {
 
-struct FakeDevice : Platform::JoystickDevice {
+struct FakeDevice : Os::JoystickDevice {
     bool present = true;
     Range range{0, 65535, 0, 65535};
     Reading reading{32768, 32768, 0};
@@ -28,7 +28,7 @@ struct FakeDevice : Platform::JoystickDevice {
 
 struct JoystickFixture : EngineTest {
     FakeDevice* device = new FakeDevice;
-    Joystick joystick{std::unique_ptr<Platform::JoystickDevice>(device)};
+    Joystick joystick{std::unique_ptr<Os::JoystickDevice>(device)};
 };
 
 } // namespace

@@ -47,12 +47,12 @@ protected:
     void SetUp() override
     {
         bool fullscreen = false;
-        ASSERT_TRUE(Platform::CreateGLWindow("Tovu Critterden", kWidth, kHeight, 32, fullscreen));
+        ASSERT_TRUE(Os::CreateGLWindow("Tovu Critterden", kWidth, kHeight, 32, fullscreen));
         state = new InputLogState;
         Engine::Instance()->AddState("shell-test", state.GetPtr());
         Engine::Instance()->ChangeState("shell-test", 2);
     }
-    void TearDown() override { Platform::KillGLWindow(); }
+    void TearDown() override { Os::KillGLWindow(); }
 
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
@@ -120,7 +120,7 @@ TEST_F(ShellTest, CtrlVPastesAndSendsNoKeyDown)
 TEST_F(ShellTest, FramesDrawTheStatesClearColourAndAdvanceTime)
 {
     RCPtr<TovuGLOpenGL> renderer(new TovuGLOpenGL);
-    renderer->SetSwapFunction(&Platform::SwapGLWindow);
+    renderer->SetSwapFunction(&Os::SwapGLWindow);
     TovuGL::SetImpl(RCPtr<TovuGLImpl>(renderer.GetPtr()));
     InitRendererView(kWidth, kHeight);
     Engine::Instance()->SetClearColour(0.0f, 0.5f, 1.0f);

@@ -5,7 +5,7 @@
 namespace TovuTest
 {
 
-using Tovu::Platform::Socket;
+using Tovu::Os::Socket;
 
 namespace
 {

@@ -84,12 +84,12 @@ public:
 
 private:
     void AcceptLoop();
-    void Serve(std::unique_ptr<Tovu::Platform::Socket> client);
-    bool ReadRequest(Tovu::Platform::Socket& client, Request& request);
+    void Serve(std::unique_ptr<Tovu::Os::Socket> client);
+    bool ReadRequest(Tovu::Os::Socket& client, Request& request);
     std::string ReplyFor(const Request& request);
     std::string GarbageBytes() const;
 
-    Tovu::Platform::Socket m_listener;
+    Tovu::Os::Socket m_listener;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_acceptThread;
