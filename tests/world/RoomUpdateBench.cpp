@@ -1,0 +1,80 @@
+// One frame's update of a room with free-moving objects: movement, collision gathering against
+// the room and the other objects, and the running state's pass over the room.
+#include "core/BoundingSphere.h"
+#include "core/Orientation.h"
+#include "core/File.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+#include "support/RecordingGL.h"
+#include "support/TempDir.h"
+#include "world/EngineRunningBase.h"
+#include "world/FreeMovingGameObject.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Tovu;
+
+namespace
+{
+
+class Mover : public FreeMovingGameObject
+{
+public:
+    Mover() : m_sphere(Vec3f(0, 0, 0), 0.5f) {}
+    void Draw() override {}
+    BoundingSphere* GetBoundingSphere() override
+    {
+        m_sphere.SetCentre(GetPosition());
+        return &m_sphere;
+    }
+    void UpdateBoundingSphere(const Matrix&) override { m_sphere.SetCentre(GetPosition()); }
+    const char* GetTypeName() const override { return "mover"; }
+    bool Save(File&) const override { return true; }
+    void Update() override { UpdatePhysics(); }
+
+private:
+    BoundingSphere m_sphere;
+};
+
+// Runs a level made in code rather than one of the level server.
+class BenchState : public EngineRunningBase
+{
+public:
+    void Use(const RCPtr<Level>& level) { m_level = level; }
+};
+
+void RoomUpdate(benchmark::State& bench)
+{
+    static TovuTest::TempDir folder;
+    File::SetRoot(folder.Path().string(), "/");
+    TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    LevelServer::Instance()->ResetFactory();
+    RCPtr<Level> level = new Level;
+    level->AddRoom(new Room(0));
+    const int count = static_cast<int>(bench.range(0));
+    for (int i = 0; i < count; ++i) {
+        RCPtr<Mover> mover = new Mover;
+        mover->SetId(i + 1);
+        mover->SetRoomId(0);
+        // A square of objects two units apart, each heading off at its own angle.
+        mover->SetOrientation(Orientation(2.0f * (i % 15), 0, 2.0f * (i / 15), 0, 0, 0));
+        mover->SetHeading(static_cast<float>(i * 37 % 360));
+        mover->SetSpeed(1.0f);
+        level->AddGameObject(mover);
+    }
+    RCPtr<BenchState> state = new BenchState;
+    state->Use(level);
+    Engine::Instance()->SetTime(0.0);
+    Engine::Instance()->SetTime(1.0 / 30.0);
+    for (auto _ : bench) {
+        state->Update();
+    }
+    Engine::Instance()->ClearGameObjects();
+}
+
+} // namespace
+
+BENCHMARK(RoomUpdate)->Arg(10)->Arg(50)->Arg(200);
