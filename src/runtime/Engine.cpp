@@ -449,6 +449,10 @@ void Engine::AddGameObject(int levelId, int roomId, const RCPtr<MessageRecipient
     m_gameObjects[id] = object;
     m_places[id] = Place{levelId, roomId};
     GetGameObjectsInRoom(levelId, roomId)[id] = object;
+    GameObject* gameObject = dynamic_cast<GameObject*>(object.GetPtr());
+    if (gameObject && m_currentState) {
+        m_currentState->OnGameObjectAdded(RCPtr<GameObject>(gameObject));
+    }
 }
 
 void Engine::SetGameObjectRoom(int id, int roomId)

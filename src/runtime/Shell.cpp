@@ -21,6 +21,7 @@
 #include "runtime/Joystick.h"
 #include "runtime/SpecialEvent.h"
 #include "scene/SingleCompositeFactory.h"
+#include "world/EngineRunningBase.h"
 #include "world/FreeMovingGameObject.h"
 
 #include <algorithm>
@@ -185,6 +186,7 @@ int RunGame()
     g_quit = false;
 
     RegisterEngineStates();
+    RegisterWorldStates();
     RegisterSceneComponentTypes();
     RegisterGameStates();
 

@@ -2,6 +2,7 @@
 #include "runtime/EngineState.h"
 #include "runtime/EngineStates.h"
 #include "runtime/GameHooks.h"
+#include "world/EngineRunningBase.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,9 @@ using namespace Tovu;
 TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
 {
     RegisterEngineStates();
+    RegisterWorldStates();
     RegisterGameStates();
-    for (const char* name : {"logo"}) {
+    for (const char* name : {"logo", "running"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
 }

@@ -2,6 +2,7 @@
 #include "core/Frustum.h"
 #include "core/Matrix.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineState.h"
 #include "scene/Shadow.h"
 #include "support/TempDir.h"
 #include "world/FreeMovingGameObject.h"
@@ -408,3 +409,19 @@ TEST_F(GameObjectTest, DrawnOnlyInsideTheFrustum)
 }
 
 } // namespace
+
+TEST_F(GameObjectTest, RegisteringAnObjectTellsTheCurrentState)
+{
+    struct AddedLog : EngineState {
+        void OnGameObjectAdded(const RCPtr<GameObject>& object) override { ids.push_back(object->GetId()); }
+        std::vector<int> ids;
+    };
+    const RCPtr<AddedLog> state = new AddedLog;
+    Engine::Instance()->AddState("added-log", state.GetPtr());
+    Engine::Instance()->ChangeState("added-log", 2);
+    const RCPtr<TestMover> first = new TestMover(11);
+    const RCPtr<TestMover> second = new TestMover(12);
+    Engine::Instance()->AddGameObject(7, 3, first);
+    Engine::Instance()->AddGameObject(7, 4, second);
+    EXPECT_EQ(state->ids, (std::vector<int>{11, 12}));
+}
