@@ -49,7 +49,7 @@ protected:
         Write("green.bmp", SmallBmp(0, 200, 0));
     }
 
-    // The mesh of the spec's file, with what the load wrote on the console.
+    // The mesh of the described leaf's file, with what the load wrote on the console.
     const LeafData* Load(const LeafSpec& spec, std::vector<std::string>* lines = nullptr)
     {
         const std::string name = WriteLeaf("leaf", spec);
