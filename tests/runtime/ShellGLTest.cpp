@@ -5,6 +5,7 @@
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
 #include "runtime/SpecialEvent.h"
+#include "support/ScreenPixel.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -141,10 +142,10 @@ TEST_F(ShellTest, FramesDrawTheStatesClearColourAndAdvanceTime)
     Engine::Instance()->Draw();
     std::vector<unsigned char> pixels(kWidth * kHeight * 3);
     TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
-    const unsigned char* centre = &pixels[((kHeight / 2) * kWidth + kWidth / 2) * 3];
-    EXPECT_EQ(centre[0], 0);
-    EXPECT_NEAR(centre[1], 128, 1);
-    EXPECT_EQ(centre[2], 255);
+    const TovuTest::Rgb centre = TovuTest::PixelAt(pixels, kWidth, kWidth / 2, kHeight / 2);
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_NEAR(centre.g, 128, 1);
+    EXPECT_EQ(centre.b, 255);
     TovuGL::SetImpl(nullptr);
 }
 

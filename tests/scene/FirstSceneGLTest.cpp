@@ -6,6 +6,7 @@
 #include "render/TovuGLOpenGL.h"
 #include "scene/LoadSolidComponent.h"
 #include "support/GLTestWindow.h"
+#include "support/ScreenPixel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,6 @@ namespace
 
 constexpr int WIDTH = 96;
 constexpr int HEIGHT = 64;
-
-struct Rgb
-{
-    int r, g, b;
-};
-
-Rgb Pixel(const std::vector<unsigned char>& shot, const int x, const int row)
-{
-    const unsigned char* p = shot.data() + (static_cast<std::size_t>(row) * WIDTH + x) * 3;
-    return {p[0], p[1], p[2]};
-}
 
 TEST(FirstSceneGLTest, FloorWallsAndSkyWhereTheyShouldBe)
 {
@@ -63,14 +53,14 @@ TEST(FirstSceneGLTest, FloorWallsAndSkyWhereTheyShouldBe)
     // The middle of the view and its bottom are floor: the near wall shows its back, which is
     // culled. Above the middle stands the far wall, and above that the clear colour.
     for (const int row : {HEIGHT / 2, 2}) {
-        const Rgb floor = Pixel(shot, WIDTH / 2, row);
+        const Rgb floor = PixelAt(shot, WIDTH, WIDTH / 2, row);
         EXPECT_GT(floor.g, floor.r) << "row " << row;
         EXPECT_GT(floor.g, floor.b) << "row " << row;
     }
-    const Rgb wall = Pixel(shot, WIDTH / 2, HEIGHT * 3 / 4);
+    const Rgb wall = PixelAt(shot, WIDTH, WIDTH / 2, HEIGHT * 3 / 4);
     EXPECT_GT(wall.r, wall.g);
     EXPECT_GT(wall.g, wall.b);
-    const Rgb sky = Pixel(shot, WIDTH / 2, HEIGHT - 2);
+    const Rgb sky = PixelAt(shot, WIDTH, WIDTH / 2, HEIGHT - 2);
     EXPECT_EQ(sky.r, 255);
     EXPECT_EQ(sky.g, 0);
     EXPECT_EQ(sky.b, 255);

@@ -6,6 +6,7 @@
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/GLTestWindow.h"
+#include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
@@ -25,17 +26,6 @@ namespace
 
 constexpr int WIDTH = 96;
 constexpr int HEIGHT = 64;
-
-struct Rgb
-{
-    int r, g, b;
-};
-
-Rgb Pixel(const std::vector<unsigned char>& shot, const int x, const int row)
-{
-    const unsigned char* p = shot.data() + (static_cast<std::size_t>(row) * WIDTH + x) * 3;
-    return {p[0], p[1], p[2]};
-}
 
 TEST(FirstRoomGLTest, ShippedRoomDrawsThroughATargetCamera)
 {
@@ -83,11 +73,11 @@ TEST(FirstRoomGLTest, ShippedRoomDrawsThroughATargetCamera)
     File::SetRoot("", "/");
 
     for (const int row : {HEIGHT / 2, 2}) {
-        const Rgb floor = Pixel(shot, WIDTH / 2, row);
+        const Rgb floor = PixelAt(shot, WIDTH, WIDTH / 2, row);
         EXPECT_GT(floor.g, floor.r) << "row " << row;
         EXPECT_GT(floor.g, floor.b) << "row " << row;
     }
-    const Rgb sky = Pixel(shot, WIDTH / 2, HEIGHT - 2);
+    const Rgb sky = PixelAt(shot, WIDTH, WIDTH / 2, HEIGHT - 2);
     EXPECT_EQ(sky.r, 255);
     EXPECT_EQ(sky.g, 0);
     EXPECT_EQ(sky.b, 255);
