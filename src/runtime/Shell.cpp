@@ -96,6 +96,13 @@ void GetStartWindowSize(bool fullscreen, int* width, int* height)
     *height = ReadSize(fullscreen ? "fs_game_y" : "game_y");
 }
 
+void RegisterProgramStates()
+{
+    RegisterEngineStates();
+    RegisterWorldStates();
+    RegisterGameStates();
+}
+
 void RenderFrame()
 {
     Engine* engine = Engine::Instance();
@@ -185,10 +192,8 @@ int RunGame()
     g_loopRunning = false;
     g_quit = false;
 
-    RegisterEngineStates();
-    RegisterWorldStates();
+    RegisterProgramStates();
     RegisterSceneComponentTypes();
-    RegisterGameStates();
 
     GameState* gameState = engine->GetGameState();
     gameState->SetFileName("gs.cfg");

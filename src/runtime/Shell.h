@@ -11,6 +11,9 @@ namespace Tovu
 // created or the fonts can't be loaded.
 int RunGame();
 
+// Registers every state the program enters by name (the engine's, the world's, the game's).
+void RegisterProgramStates();
+
 // One frame: joystick, draw, wait out the fixed step, update, swap.
 void RenderFrame();
 

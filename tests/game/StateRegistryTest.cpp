@@ -1,8 +1,6 @@
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "runtime/EngineStates.h"
-#include "runtime/GameHooks.h"
-#include "world/EngineRunningBase.h"
+#include "runtime/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +10,7 @@ using namespace Tovu;
 // can drop: every state the program enters by name must be there after start-up's registration.
 TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
 {
-    RegisterEngineStates();
-    RegisterWorldStates();
-    RegisterGameStates();
+    RegisterProgramStates();
     for (const char* name : {"logo", "running"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }

@@ -5,6 +5,8 @@
 #include "net/HttpClient.h"
 #include "net/HttpReq.h"
 
+#include "support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -22,18 +24,7 @@ using Tovu::RCPtr;
 using Tovu::ThreadRegistry;
 using TovuTest::LoopbackHttpServer;
 
-template <class Done>
-bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using TovuTest::WaitUntil;
 
 class HttpReqTest : public ::testing::Test
 {

@@ -3,6 +3,8 @@
 #include "core/Thread.h"
 #include "core/ThreadRegistry.h"
 
+#include "support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -21,19 +23,7 @@ using Tovu::RCPtr;
 using Tovu::Thread;
 using Tovu::ThreadRegistry;
 
-// Polls until done() holds or the time runs out.
-template <class Done>
-bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using TovuTest::WaitUntil;
 
 // Records what ran on which thread; Work waits until the test opens the gate (bounded).
 class RecordingThread : public Thread
