@@ -38,7 +38,6 @@ constexpr float kFadeEnd = 0.00005f;
 constexpr float kFieldOfView = 45.0f;
 constexpr float kAspect = 1.5f;
 constexpr float kLetterboxAspect = 1.8f;
-constexpr float kLetterboxOn = 2.5f;
 constexpr std::uintmax_t kErrorLogLimit = 1024 * 1024;
 
 const char* TypeName(const MessageRecipient& object)
