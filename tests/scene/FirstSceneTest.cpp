@@ -1,4 +1,5 @@
 #include "FirstScene.h"
+#include "SceneFixtures.h"
 
 #include "core/CollisionVolume.h"
 #include "core/Frustum.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -21,13 +23,6 @@ using namespace TovuTest;
 
 namespace
 {
-
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
 
 class FirstSceneTest : public ::testing::Test
 {
@@ -43,12 +38,14 @@ protected:
     }
     void TearDown() override { TovuGL::SetImpl(nullptr); }
 
-    // Every leaf of the tree with its depth below the room.
+    // Every leaf mesh of the tree with its depth below the room (billboards have none).
     void ForEachLeaf(const std::function<void(const SolidLeaf&, int)>& fn) const
     {
         const std::function<void(const SolidComponent&, int)> visit = [&](const SolidComponent& c, const int depth) {
             if (const auto* leaf = dynamic_cast<const SolidLeaf*>(&c)) {
-                fn(*leaf, depth);
+                if (leaf->GetLeafData() != nullptr) {
+                    fn(*leaf, depth);
+                }
             } else if (const auto* group = dynamic_cast<const SolidComposite*>(&c)) {
                 for (int i = 0; i < group->GetNumChildren(); ++i) {
                     visit(*group->GetChild(i), depth + 1);
@@ -74,7 +71,7 @@ TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
             ++tiles;
             EXPECT_EQ(depth, 3);
             EXPECT_NEAR(s.GetRadius(), 2.0f * std::sqrt(2.0f), 1e-4f);
-        } else {
+        } else if (leaf.GetName() == "wall.leaf") {
             ++walls;
             EXPECT_EQ(depth, 1);
         }
@@ -87,8 +84,16 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
 {
     CollisionVolume volume;
     m_room->CollectCollisionVolume(&volume, BoundingSphere(Vec3f(0, 0, 0), 100));
-    EXPECT_EQ(volume.GetHeightPolys().size(), 72u);
-    ASSERT_EQ(volume.GetWalls().size(), 8u);
+    // The room's own floor lies at height 0 and its walls on its edge; the rest is the characters'.
+    const auto onTheFloor = [](const HeightPoly& poly) { return GetCentroid(poly).y == 0.0f; };
+    const auto onTheEdge = [](const CollisionTri& wall) {
+        const Vec3f c = GetCentroid(wall);
+        return std::max(std::fabs(c.x), std::fabs(c.z)) == 12.0f;
+    };
+    const auto& polys = volume.GetHeightPolys();
+    const auto& walls = volume.GetWalls();
+    EXPECT_EQ(std::count_if(polys.begin(), polys.end(), onTheFloor), 72);
+    ASSERT_EQ(std::count_if(walls.begin(), walls.end(), onTheEdge), 8);
     for (const float x : {-11.5f, -3.9f, 0.0f, 4.1f, 11.5f}) {
         for (const float z : {-11.5f, 0.3f, 11.5f}) {
             float y = -1;
@@ -97,6 +102,9 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
         }
     }
     for (const CollisionTri& wall : volume.GetWalls()) {
+        if (!onTheEdge(wall)) {
+            continue;
+        }
         const Vec3f toCentre = Vec3f(0, 1.5f, 0) - GetCentroid(wall);
         EXPECT_GT(DotProduct(wall.GetNormal(), toCentre), 0.0f) << "walls face into the room";
     }
@@ -138,7 +146,8 @@ TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
 
     m_gl->Clear();
     m_room->Draw();
-    EXPECT_EQ(m_gl->Count("DrawTriList"), 40);
+    // 36 tiles, 4 walls and 8 characters (the avatar, the dinosaur and six parts of a rabbit).
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 48);
 }
 
 } // namespace
