@@ -1,10 +1,11 @@
 // File version
 1
 
-// The first room: the floor and four walls facing inward, the avatar, the dinosaur and a rabbit
-// standing in it, and billboards in the sky and by the pond.
+// The first room: the floor and four walls facing inward, a step to climb and a block to
+// walk round, the avatar, the dinosaur and a rabbit standing in it, and billboards in the sky
+// and by the pond.
 // Number of components
-23
+25
 
 // Component
 floor.comp
@@ -59,6 +60,28 @@ wall.leaf
 // Rotation x, y, z
 0
 -90
+0
+
+// Component
+step.leaf
+// Translation x, y, z
+-4
+0
+-5
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+block.leaf
+// Translation x, y, z
+7
+0
+-1
+// Rotation x, y, z
+0
+30
 0
 
 // The avatar, standing by the near side.

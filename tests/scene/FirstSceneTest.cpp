@@ -13,10 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -64,36 +65,31 @@ protected:
 TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
 {
     int tiles = 0;
-    int walls = 0;
+    std::map<std::string, int> others;
     ForEachLeaf([&](const SolidLeaf& leaf, const int depth) {
         const BoundingSphere& s = leaf.GetSphere();
         if (leaf.GetName() == "floor-tile.leaf") {
             ++tiles;
             EXPECT_EQ(depth, 3);
             EXPECT_NEAR(s.GetRadius(), 2.0f * std::sqrt(2.0f), 1e-4f);
-        } else if (leaf.GetName() == "wall.leaf") {
-            ++walls;
+        } else {
+            ++others[leaf.GetName()];
             EXPECT_EQ(depth, 1);
         }
     });
     EXPECT_EQ(tiles, 36);
-    EXPECT_EQ(walls, 4);
+    EXPECT_EQ(others, (std::map<std::string, int>{{"block.leaf", 1}, {"step.leaf", 1}, {"wall.leaf", 4}}));
 }
 
 TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
 {
     CollisionVolume volume;
     m_room->CollectCollisionVolume(&volume, BoundingSphere(Vec3f(0, 0, 0), 100));
-    // The room's own floor lies at height 0 and its walls on its edge; the rest is the characters'.
-    const auto onTheFloor = [](const HeightPoly& poly) { return GetCentroid(poly).y == 0.0f; };
-    const auto onTheEdge = [](const CollisionTri& wall) {
-        const Vec3f c = GetCentroid(wall);
-        return std::max(std::fabs(c.x), std::fabs(c.z)) == 12.0f;
-    };
-    const auto& polys = volume.GetHeightPolys();
-    const auto& walls = volume.GetWalls();
-    EXPECT_EQ(std::count_if(polys.begin(), polys.end(), onTheFloor), 72);
-    ASSERT_EQ(std::count_if(walls.begin(), walls.end(), onTheEdge), 8);
+    // The tiles, and the tops of the step, the block and the eight characters' prisms; two
+    // triangles a side for the four walls, the step and the block, and the sides and bottoms
+    // of the prisms (the avatar, the dinosaur and six parts of a rabbit).
+    EXPECT_EQ(volume.GetHeightPolys().size(), 76u + 8 * 4);
+    ASSERT_EQ(volume.GetWalls().size(), 24u + 8 * 16);
     for (const float x : {-11.5f, -3.9f, 0.0f, 4.1f, 11.5f}) {
         for (const float z : {-11.5f, 0.3f, 11.5f}) {
             float y = -1;
@@ -101,11 +97,18 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
             EXPECT_EQ(y, 0.0f);
         }
     }
+    const std::pair<Vec3f, float> tops[] = {{Vec3f(-4, 0, -5), 0.5f}, {Vec3f(7, 0, -1), 2.0f}};
+    for (const auto& [at, height] : tops) {
+        float y = -1;
+        EXPECT_TRUE(volume.GetMaxHeight(at.x, at.z, &y));
+        EXPECT_EQ(y, height);
+    }
     for (const CollisionTri& wall : volume.GetWalls()) {
-        if (!onTheEdge(wall)) {
+        const Vec3f centroid = GetCentroid(wall);
+        if (std::fabs(centroid.x) < 11.9f && std::fabs(centroid.z) < 11.9f) {
             continue;
         }
-        const Vec3f toCentre = Vec3f(0, 1.5f, 0) - GetCentroid(wall);
+        const Vec3f toCentre = Vec3f(0, 1.5f, 0) - centroid;
         EXPECT_GT(DotProduct(wall.GetNormal(), toCentre), 0.0f) << "walls face into the room";
     }
     // A sphere walking into a wall from inside hits it; from outside it passes.
@@ -120,8 +123,14 @@ TEST_F(FirstSceneTest, LeavesAreWoundCounterClockwiseFromTheirVisibleSide)
             const Vec3f normal(t.v[0].nx, t.v[0].ny, t.v[0].nz);
             if (leaf.GetName() == "floor-tile.leaf") {
                 EXPECT_GT(normal.y, 0.7f);
-            } else {
+            } else if (leaf.GetName() == "wall.leaf") {
                 EXPECT_EQ(normal, Vec3f(0, 0, 1)) << "the wall is made facing +z and turned into place";
+            } else {
+                // Boxes standing on their own origin face outwards.
+                const Vec3f centroid = (1.0f / 3.0f) * (Vec3f(t.v[0].x, t.v[0].y, t.v[0].z) +
+                                                        Vec3f(t.v[1].x, t.v[1].y, t.v[1].z) +
+                                                        Vec3f(t.v[2].x, t.v[2].y, t.v[2].z));
+                EXPECT_GT(DotProduct(normal, centroid - Vec3f(0, 0.1f, 0)), 0.0f) << leaf.GetName();
             }
         }
     });
@@ -146,8 +155,9 @@ TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
 
     m_gl->Clear();
     m_room->Draw();
-    // 36 tiles, 4 walls and 8 characters (the avatar, the dinosaur and six parts of a rabbit).
-    EXPECT_EQ(m_gl->Count("DrawTriList"), 48);
+    // 36 tiles, 4 walls, the step, the block and 8 characters (the avatar, the dinosaur and six
+    // parts of a rabbit).
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 50);
 }
 
 } // namespace
