@@ -8,6 +8,7 @@
 #include "core/Singleton.h"
 #include "core/StringUtils.h"
 #include "core/Timestamp.h"
+#include "render/CharacterManager.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
@@ -419,6 +420,8 @@ bool Engine::LoadFonts()
     }
     return true;
 }
+
+bool Engine::LoadCharacters(const std::string& fileName) { return CharacterManager::Instance()->Load(fileName); }
 
 void Engine::ClearTextWriter() { m_textWriter->Clear(); }
 

@@ -7,6 +7,7 @@
 #include "core/GlueFile.h"
 #include "core/StringTable.h"
 #include "core/StringUtils.h"
+#include "render/CharacterManager.h"
 #include "render/FontManager.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
@@ -166,6 +167,10 @@ const Kind kKinds[] = {
     // Settings lines are independent of each other: only a cut inside the version shows.
     {"game.cfg", false, [](const std::string& name) { return ConfigFile().Load(name); }, {}},
     {"fonts.txt", false, LoadFonts, kCuts},
+    {"sun.bill", false, [](const std::string& name) { return LoadSolidComponent(name) != nullptr; }, kCuts},
+    {"player.char", false, [](const std::string& name) { return LoadSolidComponent(name) != nullptr; }, kCuts},
+    // Last: every load of the list clears the characters the scene files above name.
+    {"charlist.txt", false, [](const std::string& name) { return CharacterManager::Instance()->Load(name); }, kCuts},
 };
 
 std::string HeaderEnd(const std::string& bytes)
@@ -221,9 +226,15 @@ protected:
         RegisterDefaultSettings();
         RegisterSceneComponentTypes();
         m_gl = TovuTest::RecordingGL::Install();
+        // The room's characters come from the character list.
+        testing::internal::CaptureStdout();
+        const bool loaded = CharacterManager::Instance()->Load("charlist.txt");
+        const std::string console = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << console;
     }
     void TearDown() override
     {
+        CharacterManager::Instance()->Clear();
         TovuGL::SetImpl(nullptr);
         File::SetRoot("", "/");
     }
