@@ -2,6 +2,7 @@
 
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
+#include "world/CharacterGameObject.h"
 #include "world/Level.h"
 #include "world/LevelWorkerAddCharacters.h"
 #include "world/LevelWorkerAddRoom.h"
@@ -147,16 +148,6 @@ TEST_F(RoomTest, AddRoomLoadsEachNameAndWithoutNamesAnEmptyRoom)
 
 TEST_F(RoomTest, CharactersGetIdsFromOneAlongTheDiagonalInTheCurrentRoom)
 {
-    LevelWorkerAddCharacters::SetCharacterMaker([](const std::string&) -> FreeMovingGameObject* {
-        struct Character : FreeMovingGameObject {
-            void Draw() override {}
-            BoundingSphere* GetBoundingSphere() override { return nullptr; }
-            void UpdateBoundingSphere(const Matrix&) override {}
-            const char* GetTypeName() const override { return "character"; }
-            bool Save(File&) const override { return true; }
-        };
-        return new Character;
-    });
     Level level;
     Folder().Write("c.lvl", "1\n3\nrobin\nwren\nowl\n");
     File in(true, File::IMPL_DATA);
@@ -172,9 +163,11 @@ TEST_F(RoomTest, CharactersGetIdsFromOneAlongTheDiagonalInTheCurrentRoom)
         EXPECT_EQ(object->GetPosition().x, 2.0f * i);
         EXPECT_EQ(object->GetPosition().y, 13.0f);
         EXPECT_EQ(object->GetPosition().z, 2.0f * i);
+        const auto* character = dynamic_cast<const CharacterGameObject*>(object.GetPtr());
+        ASSERT_NE(character, nullptr);
+        // The character list knows none of these ids.
+        EXPECT_TRUE(character->GetMeshes().empty());
     }
-    LevelWorkerAddCharacters::SetCharacterMaker(nullptr);
-    ConsoleOutput([&] { EXPECT_FALSE(characters.AddToLevel(&level, nullptr)); });
 }
 
 TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)
