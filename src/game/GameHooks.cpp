@@ -1,5 +1,8 @@
 #include "runtime/GameHooks.h"
 
+#include "world/Portal.h"
+#include "world/PortalDestination.h"
+
 namespace Tovu
 {
 
@@ -9,6 +12,11 @@ PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) { return nullp
 
 void RegisterGameStates() {}
 
-void RegisterGameTypes() {}
+void RegisterGameTypes()
+{
+    // The zoo's workers and objects come before and after these as they are built.
+    Portal::Register();
+    PortalDestination::Register();
+}
 
 } // namespace Tovu

@@ -2,8 +2,11 @@
 
 #include "core/Singleton.h"
 #include "core/StringUtils.h"
+#include "scene/BillBoard.h"
 #include "scene/SolidComposite.h"
 #include "scene/SolidLeaf.h"
+#include "scene/SolidLeafCharacterMesh.h"
+#include "scene/VisibilityPoint.h"
 
 namespace Tovu
 {
@@ -31,6 +34,9 @@ void RegisterSceneComponentTypes()
     SingleCompositeFactory* factory = SingleCompositeFactory::Instance();
     factory->Add("leaf", &CreateComponent<SolidLeaf>);
     factory->Add("comp", &CreateComponent<SolidComposite>);
+    factory->Add("bill", &CreateComponent<BillBoard>);
+    factory->Add("visb", &CreateComponent<VisibilityPoint>);
+    factory->Add("char", &CreateComponent<SolidLeafCharacterMesh>);
 }
 
 } // namespace Tovu

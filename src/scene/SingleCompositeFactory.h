@@ -19,7 +19,8 @@ public:
     SolidComponent* Create(const std::string& fileName) override;
 };
 
-// Registers the component classes of the scene library ("leaf", "comp") with the factory.
+// Registers the component classes of the scene library ("leaf", "comp", "bill", "visb",
+// "char") with the factory.
 // Called once at start-up before any scene loads; calling it again changes nothing.
 void RegisterSceneComponentTypes();
 

@@ -1,4 +1,5 @@
 #include "FirstScene.h"
+#include "SceneFixtures.h"
 
 #include "core/CollisionVolume.h"
 #include "core/Frustum.h"
@@ -24,13 +25,6 @@ using namespace TovuTest;
 namespace
 {
 
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
-
 class FirstSceneTest : public ::testing::Test
 {
 protected:
@@ -45,12 +39,14 @@ protected:
     }
     void TearDown() override { TovuGL::SetImpl(nullptr); }
 
-    // Every leaf of the tree with its depth below the room.
+    // Every leaf mesh of the tree with its depth below the room (billboards have none).
     void ForEachLeaf(const std::function<void(const SolidLeaf&, int)>& fn) const
     {
         const std::function<void(const SolidComponent&, int)> visit = [&](const SolidComponent& c, const int depth) {
             if (const auto* leaf = dynamic_cast<const SolidLeaf*>(&c)) {
-                fn(*leaf, depth);
+                if (leaf->GetLeafData() != nullptr) {
+                    fn(*leaf, depth);
+                }
             } else if (const auto* group = dynamic_cast<const SolidComposite*>(&c)) {
                 for (int i = 0; i < group->GetNumChildren(); ++i) {
                     visit(*group->GetChild(i), depth + 1);
@@ -89,10 +85,11 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
 {
     CollisionVolume volume;
     m_room->CollectCollisionVolume(&volume, BoundingSphere(Vec3f(0, 0, 0), 100));
-    // The tiles, and the tops of the step and the block; two triangles a side for the four walls,
-    // the step and the block.
-    EXPECT_EQ(volume.GetHeightPolys().size(), 76u);
-    ASSERT_EQ(volume.GetWalls().size(), 24u);
+    // The tiles, and the tops of the step, the block and the eight characters' prisms; two
+    // triangles a side for the four walls, the step and the block, and the sides and bottoms
+    // of the prisms (the avatar, the dinosaur and six parts of a rabbit).
+    EXPECT_EQ(volume.GetHeightPolys().size(), 76u + 8 * 4);
+    ASSERT_EQ(volume.GetWalls().size(), 24u + 8 * 16);
     for (const float x : {-11.5f, -3.9f, 0.0f, 4.1f, 11.5f}) {
         for (const float z : {-11.5f, 0.3f, 11.5f}) {
             float y = -1;
@@ -158,7 +155,9 @@ TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
 
     m_gl->Clear();
     m_room->Draw();
-    EXPECT_EQ(m_gl->Count("DrawTriList"), 42);
+    // 36 tiles, 4 walls, the step, the block and 8 characters (the avatar, the dinosaur and six
+    // parts of a rabbit).
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 50);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Small scene files written into a temporary data root, and the console lines a load reports.
 
 #include "core/File.h"
+#include "core/Matrix.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/TempDir.h"
 
@@ -17,6 +18,13 @@
 
 namespace TovuTest
 {
+
+inline Tovu::Matrix Identity()
+{
+    Tovu::Matrix m;
+    m.SetIdentity();
+    return m;
+}
 
 struct LeafVertex
 {

@@ -23,13 +23,6 @@ using ::testing::ElementsAre;
 namespace
 {
 
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
-
 // The frustum of an orthographic view of the cube [-10, 10] on every axis.
 void ViewCube()
 {
