@@ -1,5 +1,7 @@
 #include "WorldTestObjects.h"
 
+#include "render/Character.h"
+#include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "world/CharacterGameObject.h"
@@ -168,6 +170,27 @@ TEST_F(RoomTest, CharactersGetIdsFromOneAlongTheDiagonalInTheCurrentRoom)
         // The character list knows none of these ids.
         EXPECT_TRUE(character->GetMeshes().empty());
     }
+}
+
+TEST_F(RoomTest, CharactersGetTheMeshesOfTheirIds)
+{
+    File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
+    ASSERT_TRUE(CharacterManager::Instance()->Load("charlist.txt"));
+    Level level;
+    LevelWorkerAddCharacters characters;
+    for (const char* id : {"player", "dino", "egg"}) {
+        characters.AddName(id);
+    }
+    ASSERT_TRUE(characters.AddToLevel(&level, nullptr));
+    ASSERT_EQ(level.GetGameObjects().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto* character = dynamic_cast<CharacterGameObject*>(level.GetGameObjects()[i].GetPtr());
+        ASSERT_NE(character, nullptr);
+        ASSERT_EQ(character->GetMeshes().size(), 1u);
+        EXPECT_EQ(character->GetMeshes()[0]->GetName(), characters.GetNames()[i]);
+        EXPECT_EQ(character->GetPosition(), Vec3f(2.0f * i, 13, 2.0f * i));
+    }
+    CharacterManager::Instance()->Clear();
 }
 
 TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)
