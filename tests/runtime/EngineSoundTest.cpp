@@ -2,34 +2,13 @@
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
 #include "support/EngineTesting.h"
+#include "support/RecordingSoundPlayer.h"
 
 #include <gtest/gtest.h>
 
 using namespace Tovu;
 using TovuTest::EngineTest;
-
-namespace
-{
-
-class RecordingPlayer : public SoundPlayer
-{
-public:
-    std::vector<std::string> calls;
-    bool PlayWav(const std::string& file, float volume) override
-    {
-        calls.push_back("PlayWav " + file + " " + std::to_string(volume));
-        return true;
-    }
-    bool PlaySong(const std::string& file) override
-    {
-        calls.push_back("PlaySong " + file);
-        return true;
-    }
-    void StopSong() override { calls.push_back("StopSong"); }
-    void Update() override { calls.push_back("Update"); }
-};
-
-} // namespace
+using TovuTest::RecordingSoundPlayer;
 
 TEST_F(EngineTest, SoundCallsGoToThePlayerUnderTheDataRoot)
 {
@@ -38,7 +17,7 @@ TEST_F(EngineTest, SoundCallsGoToThePlayerUnderTheDataRoot)
     EXPECT_FALSE(engine->PlayWav("click.wav", 1.0f));
     EXPECT_FALSE(engine->PlaySong("hammers.it"));
 
-    RCPtr<RecordingPlayer> player = new RecordingPlayer;
+    RCPtr<RecordingSoundPlayer> player = new RecordingSoundPlayer;
     engine->SetSoundPlayer(player);
     File::SetRoot("root", "/");
     EXPECT_TRUE(engine->PlayWav("click.wav", 0.5f));
