@@ -1,7 +1,35 @@
 #include "scene/Shadow.h"
 
+#include "runtime/Engine.h"
+
 namespace Tovu
 {
+
+namespace
+{
+
+float s_maxHeight = 0.0f;
+bool s_configRead = false;
+
+} // namespace
+
+bool Shadow::LoadConfig()
+{
+    s_maxHeight = Engine::Instance()->GetConfigFloat("shadow_max_height");
+    if (!(s_maxHeight > 0.0f)) {
+        s_maxHeight = 1.0f;
+    }
+    s_configRead = true;
+    return true;
+}
+
+float Shadow::GetMaxHeight()
+{
+    if (!s_configRead) {
+        LoadConfig();
+    }
+    return s_maxHeight;
+}
 
 void Shadow::Draw(const float x, const float y, const float z, const float size, const CollisionVolume& ground)
 {

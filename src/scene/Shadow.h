@@ -9,7 +9,8 @@ class CollisionVolume;
 class VisibleGameObject;
 
 // The blob shadow of a visible game object, rebuilt only when the caster moves or changes
-// size. The caster owns its shadow and clears the back pointer when it goes.
+// size. The caster owns its shadow and clears the back pointer when it goes. A caster at the
+// shadow max height ("shadow_max_height") or higher above the ground casts none.
 class Shadow : public Shareable
 {
 public:
@@ -19,12 +20,17 @@ public:
     // Rebuilds when the position or size differs from the last rebuild (exactly) or a
     // rebuild was forced, then draws what was built.
     virtual void Draw(float x, float y, float z, float size, const CollisionVolume& ground);
-    // Binds the texture the pieces are drawn with.
-    virtual void BindTexture() = 0;
+    // Binds the texture the pieces are drawn with; false when there is none to bind.
+    virtual bool BindTexture() = 0;
     // Draws the pieces of the last rebuild.
     virtual void DrawCached() = 0;
     // Cuts the pieces for a caster at (x, y, z) of the given size on the ground.
     virtual void Rebuild(float x, float y, float z, float size, const CollisionVolume& ground) = 0;
+
+    // Reads "shadow_max_height"; a value not above 0 becomes 1. True.
+    static bool LoadConfig();
+    // Read on first use when LoadConfig has not run.
+    static float GetMaxHeight();
 
     // The next Draw rebuilds even if nothing moved.
     void Invalidate() { m_forceRebuild = true; }
@@ -40,15 +46,6 @@ protected:
     float m_lastSize = -1.0f;
     VisibleGameObject* m_caster = nullptr;
     bool m_forceRebuild = false;
-};
-
-// The shadow every visible object gets. Until the floor pieces are cut it draws nothing.
-class BasicShadow : public Shadow
-{
-public:
-    void BindTexture() override {}
-    void DrawCached() override {}
-    void Rebuild(float, float, float, float, const CollisionVolume&) override {}
 };
 
 } // namespace Tovu

@@ -66,6 +66,8 @@ void ControlStyleJoystick::Update()
         player->SetSpeed(m_walkSpeed);
         player->SetAcceleration(m_walkAcceleration);
     }
+    // The course follows the stick, not only the drawn rotation.
+    player->SetHeading(m_stickHeading);
     player->GetOrientation()->SetYRot(m_stickHeading);
 }
 

@@ -4,7 +4,7 @@
 #include "core/Frustum.h"
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
-#include "scene/Shadow.h"
+#include "scene/BasicShadow.h"
 #include "world/GameObjectLevel.h"
 #include "world/Platform.h"
 

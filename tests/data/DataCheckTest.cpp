@@ -1,7 +1,7 @@
 // The shipped data set, as the build writes it: every file that a data file names is in the
 // archive, spelled the same (the archive ignores case, the disk does not); every text file loads
 // with the engine's own loaders without a console line; the settings name only keys that have a
-// built-in default; leaves named "floor..." load and face up.
+// built-in default; leaves named "floor..." load and face up; the 3-D letters load.
 #include "core/ConfigFile.h"
 #include "core/File.h"
 #include "core/GlueFile.h"
@@ -16,8 +16,12 @@
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "core/BoundingBox.h"
 #include "scene/LeafData.h"
 #include "scene/LeafServer.h"
+#include "scene/LoadSolidComponent.h"
+#include "scene/SingleCompositeFactory.h"
+#include "scene/SolidBounds.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -399,6 +403,76 @@ TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
         EXPECT_GT(font->GetCharWidth(' '), 0.0f) << face;
         EXPECT_GT(font->GetCharWidth('W'), font->GetCharWidth('i')) << face;
         EXPECT_EQ(font->GetCharWidth('\n'), 0.0f) << face;
+    }
+    TovuGL::SetImpl(nullptr);
+}
+
+// Every letter that 3-D texts ask for loads from the archive without a console line, and is wide
+// enough to line up by (a letter without solid geometry would measure -2000).
+TEST(ShippedData, LettersLoadSilentlyWithAUsableWidth)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterSceneComponentTypes();
+    std::vector<std::string> keys = {"space", "!", "-", "."};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        keys.emplace_back(1, c);
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        keys.emplace_back(1, c);
+    }
+    for (const std::string& key : keys) {
+        const std::string name = "_" + key + "_.comp";
+        SCOPED_TRACE(name);
+        RCPtr<SolidComponent> letter;
+        std::string console;
+        ASSERT_TRUE(LoadShipped([&] { return (letter = LoadSolidComponent(name)) != nullptr; }, &console)) << console;
+        EXPECT_EQ(console, "");
+        BoundingBox box;
+        AddSolid(&box, *letter);
+        const float width = box.GetXMax() - box.GetXMin();
+        EXPECT_GT(width, 0.0f);
+        EXPECT_LE(width, 1.5f);
+    }
+    TovuGL::SetImpl(nullptr);
+}
+
+// A leaf shipped in both forms loads the same mesh from each: the binary one is what the game
+// reads, the text one what a person edits.
+TEST(ShippedData, BinaryLeavesMatchTheirTextForm)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    for (const auto& entry : entries) {
+        if (ToLower(GetFileExt(entry.first)) != "leafb") {
+            continue;
+        }
+        const std::string text = entry.first.substr(0, entry.first.size() - 1);
+        SCOPED_TRACE(text);
+        LeafData fromText(text);
+        LeafData fromBinary(text);
+        std::string console;
+        EXPECT_TRUE(LoadShipped(
+            [&] {
+                File textFile(true, File::IMPL_DATA);
+                File binaryFile(true, File::IMPL_DATA);
+                return textFile.OpenRead(text) && fromText.Load(&textFile) &&
+                       binaryFile.OpenRead(entry.first, true) && fromBinary.Load(&binaryFile);
+            },
+            &console))
+            << console;
+        EXPECT_EQ(console, "");
+        EXPECT_EQ(fromText.IsSolid(), fromBinary.IsSolid());
+        EXPECT_EQ(fromText.IsVisible(), fromBinary.IsVisible());
+        const TovuGL::TriangleList& a = fromText.GetTriangles();
+        const TovuGL::TriangleList& b = fromBinary.GetTriangles();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(Vec3f(a[i].v[k].x, a[i].v[k].y, a[i].v[k].z), Vec3f(b[i].v[k].x, b[i].v[k].y, b[i].v[k].z))
+                    << "triangle " << i;
+            }
+        }
     }
     TovuGL::SetImpl(nullptr);
 }

@@ -79,7 +79,8 @@ TEST_P(Generators, WriteTheSameBytesAsTheBuildDid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, Generators,
-                         testing::Values("textures/textures.py", "fonts/fonts.py", "audio/make_audio.py"));
+                         testing::Values("textures/textures.py", "fonts/fonts.py", "audio/make_audio.py",
+                                         "letters/letters.py"));
 
 TEST(GeneratedTextures, AreUncompressed24BitBmpsWithPowerOfTwoSides)
 {

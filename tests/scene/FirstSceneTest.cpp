@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -67,7 +69,7 @@ protected:
 TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
 {
     int tiles = 0;
-    int walls = 0;
+    std::map<std::string, int> others;
     ForEachLeaf([&](const SolidLeaf& leaf, const int depth) {
         const BoundingSphere& s = leaf.GetSphere();
         if (leaf.GetName() == "floor-tile.leaf") {
@@ -75,20 +77,22 @@ TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
             EXPECT_EQ(depth, 3);
             EXPECT_NEAR(s.GetRadius(), 2.0f * std::sqrt(2.0f), 1e-4f);
         } else {
-            ++walls;
+            ++others[leaf.GetName()];
             EXPECT_EQ(depth, 1);
         }
     });
     EXPECT_EQ(tiles, 36);
-    EXPECT_EQ(walls, 4);
+    EXPECT_EQ(others, (std::map<std::string, int>{{"block.leaf", 1}, {"step.leaf", 1}, {"wall.leaf", 4}}));
 }
 
 TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
 {
     CollisionVolume volume;
     m_room->CollectCollisionVolume(&volume, BoundingSphere(Vec3f(0, 0, 0), 100));
-    EXPECT_EQ(volume.GetHeightPolys().size(), 72u);
-    ASSERT_EQ(volume.GetWalls().size(), 8u);
+    // The tiles, and the tops of the step and the block; two triangles a side for the four walls,
+    // the step and the block.
+    EXPECT_EQ(volume.GetHeightPolys().size(), 76u);
+    ASSERT_EQ(volume.GetWalls().size(), 24u);
     for (const float x : {-11.5f, -3.9f, 0.0f, 4.1f, 11.5f}) {
         for (const float z : {-11.5f, 0.3f, 11.5f}) {
             float y = -1;
@@ -96,8 +100,18 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
             EXPECT_EQ(y, 0.0f);
         }
     }
+    const std::pair<Vec3f, float> tops[] = {{Vec3f(-4, 0, -5), 0.5f}, {Vec3f(7, 0, -1), 2.0f}};
+    for (const auto& [at, height] : tops) {
+        float y = -1;
+        EXPECT_TRUE(volume.GetMaxHeight(at.x, at.z, &y));
+        EXPECT_EQ(y, height);
+    }
     for (const CollisionTri& wall : volume.GetWalls()) {
-        const Vec3f toCentre = Vec3f(0, 1.5f, 0) - GetCentroid(wall);
+        const Vec3f centroid = GetCentroid(wall);
+        if (std::fabs(centroid.x) < 11.9f && std::fabs(centroid.z) < 11.9f) {
+            continue;
+        }
+        const Vec3f toCentre = Vec3f(0, 1.5f, 0) - centroid;
         EXPECT_GT(DotProduct(wall.GetNormal(), toCentre), 0.0f) << "walls face into the room";
     }
     // A sphere walking into a wall from inside hits it; from outside it passes.
@@ -112,8 +126,14 @@ TEST_F(FirstSceneTest, LeavesAreWoundCounterClockwiseFromTheirVisibleSide)
             const Vec3f normal(t.v[0].nx, t.v[0].ny, t.v[0].nz);
             if (leaf.GetName() == "floor-tile.leaf") {
                 EXPECT_GT(normal.y, 0.7f);
-            } else {
+            } else if (leaf.GetName() == "wall.leaf") {
                 EXPECT_EQ(normal, Vec3f(0, 0, 1)) << "the wall is made facing +z and turned into place";
+            } else {
+                // Boxes standing on their own origin face outwards.
+                const Vec3f centroid = (1.0f / 3.0f) * (Vec3f(t.v[0].x, t.v[0].y, t.v[0].z) +
+                                                        Vec3f(t.v[1].x, t.v[1].y, t.v[1].z) +
+                                                        Vec3f(t.v[2].x, t.v[2].y, t.v[2].z));
+                EXPECT_GT(DotProduct(normal, centroid - Vec3f(0, 0.1f, 0)), 0.0f) << leaf.GetName();
             }
         }
     });
@@ -138,7 +158,7 @@ TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
 
     m_gl->Clear();
     m_room->Draw();
-    EXPECT_EQ(m_gl->Count("DrawTriList"), 40);
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 42);
 }
 
 } // namespace

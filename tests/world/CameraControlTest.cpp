@@ -161,6 +161,7 @@ TEST_F(CameraControlTest, StickSteersRelativeToTheCamera)
         style.OnJoystickY(c.y);
         style.Update();
         EXPECT_NEAR(player->GetOrientation()->GetYRot(), c.heading, 1e-3f);
+        EXPECT_NEAR(player->GetHeading(), c.heading, 1e-3f);
         EXPECT_FLOAT_EQ(player->GetSpeed(), 4.0f);
     }
 }

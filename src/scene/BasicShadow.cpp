@@ -1,0 +1,139 @@
+#include "scene/BasicShadow.h"
+
+#include "core/CollisionVolume.h"
+#include "core/HeightPoly.h"
+#include "render/SingleTextureServer.h"
+#include "render/Texture.h"
+#include "render/TovuGL.h"
+#include "runtime/Engine.h"
+#include "scene/ShadowClip.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+// Keeps the pieces above the floor they lie on.
+constexpr float LIFT = 0.04f;
+
+Texture* s_texture = nullptr;
+
+} // namespace
+
+bool BasicShadow::LoadConfig()
+{
+    Engine* engine = Engine::Instance();
+    s_texture = SingleTextureServer::Instance()->GetTexture(engine->GetConfigValue("shadow"),
+                                                            engine->GetConfigValue("shadow_alpha"));
+    if (!s_texture) {
+        return false;
+    }
+    s_texture->Upload(false);
+    return Shadow::LoadConfig();
+}
+
+bool BasicShadow::BindTexture()
+{
+    if (!s_texture) {
+        return false;
+    }
+    s_texture->Bind();
+    return true;
+}
+
+void BasicShadow::SetHeightRange(const float above, const float below)
+{
+    m_heightAbove = above;
+    m_heightBelow = below;
+}
+
+void BasicShadow::Rebuild(const float x, float y, const float z, const float size, const CollisionVolume& ground)
+{
+    m_polygons.clear();
+    const HeightPoly* under = ground.GetHeightPoly(x, y + 1.0f, z);
+    if (!under) {
+        return;
+    }
+    const float g = under->GetHeight(x, z);
+    if (y < g) {
+        y = g;
+    }
+    if (g <= y - GetMaxHeight()) {
+        return;
+    }
+    SetAlphaFromHeight(y, g);
+    MakeOutline();
+    std::vector<const HeightPoly*> floors;
+    ground.GetHeightPolysInBox(x - size, x + size, y + m_heightAbove, y - m_heightBelow, z - size, z + size, &floors);
+    for (const HeightPoly* floor : floors) {
+        Cut(*floor, x, z, size);
+    }
+}
+
+void BasicShadow::Cut(const HeightPoly& floor, const float x, const float z, const float size)
+{
+    Vec2f triangle[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vec3f& v = floor.GetVertex(i);
+        triangle[i] = Vec2f(v.x, v.z);
+    }
+    std::vector<ClipPoint> contour;
+    if (!ClipToTriangle(m_outline, triangle, &contour)) {
+        return;
+    }
+    ShadowPolygon piece;
+    for (const ClipPoint& p : contour) {
+        const float px = static_cast<float>(p.x);
+        const float pz = static_cast<float>(p.z);
+        float u = 0.0f;
+        float v = 0.0f;
+        GetTexCoords(x, z, px, pz, size, &u, &v);
+        piece.vertices.emplace_back(px, floor.GetHeight(px, pz) + LIFT, pz, u, v, 0.0f, 1.0f, 0.0f);
+    }
+    piece.MakeTriangles();
+    m_polygons.push_back(std::move(piece));
+}
+
+void BasicShadow::SetAlphaFromHeight(const float casterHeight, const float groundHeight)
+{
+    m_alpha = 1.0f - (casterHeight - groundHeight) / GetMaxHeight();
+}
+
+void BasicShadow::MakeOutline()
+{
+    const float h = m_alpha * m_lastSize;
+    m_outline = {Vec2f(m_lastX + h, m_lastZ + h), Vec2f(m_lastX + h, m_lastZ - h), Vec2f(m_lastX - h, m_lastZ - h),
+                 Vec2f(m_lastX - h, m_lastZ + h)};
+}
+
+void BasicShadow::GetTexCoords(const float centreX, const float centreZ, const float pointX, const float pointZ,
+                               const float size, float* u, float* v)
+{
+    *u = -(pointX - centreX + size) / (2.0f * size);
+    *v = (pointZ - centreZ + size) / (2.0f * size);
+}
+
+void BasicShadow::DrawCached()
+{
+    Engine* engine = Engine::Instance();
+    engine->PushColour(1.0f, 1.0f, 1.0f, m_alpha);
+    if (!BindTexture()) {
+        engine->PopColour();
+        return;
+    }
+    TovuGL::PushAttrib(TovuGL::BLENDING);
+    TovuGL::Enable(TovuGL::BLENDING);
+    TovuGL::SetBlendFunc();
+    TovuGL::SetDepthMask(false);
+    TovuGL::PushMatrix();
+    for (const ShadowPolygon& piece : m_polygons) {
+        piece.Draw();
+    }
+    TovuGL::PopMatrix();
+    TovuGL::SetDepthMask(true);
+    TovuGL::PopAttrib();
+    engine->PopColour();
+}
+
+} // namespace Tovu

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "render/TovuGLVertex.h"
+
+#include <vector>
+
+namespace Tovu
+{
+
+// One piece of a shadow or decal lying on a floor triangle, in world coordinates.
+struct ShadowPolygon
+{
+    TovuGL::TriangleList triangles;
+    std::vector<TovuGL::Vertex> vertices;
+
+    // Appends the fan (vertex 0, vertex i, vertex i + 1) of the vertices.
+    void MakeTriangles();
+    // With the regular texture mode.
+    void Draw() const;
+};
+
+} // namespace Tovu

@@ -1,0 +1,77 @@
+#include "world/CharacterControl.h"
+
+#include "core/BoundingSphere.h"
+#include "core/CollisionVolume.h"
+#include "core/Orientation.h"
+#include "runtime/Engine.h"
+#include "world/FreeMovingGameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Tovu
+{
+
+void CharacterControl::Update(FreeMovingGameObject* object) { Run(object, GetMaxStepHeight()); }
+
+void CharacterControl::Run(FreeMovingGameObject* object, const float maxStep)
+{
+    Move(object, maxStep);
+    ClampToBounds(object);
+    PushOutOfWalls(object);
+}
+
+void CharacterControl::ClampToBounds(FreeMovingGameObject* object)
+{
+    Engine* engine = Engine::Instance();
+    static const float minX = engine->GetConfigFloat("bound_min_x");
+    static const float maxX = engine->GetConfigFloat("bound_max_x");
+    static const float minZ = engine->GetConfigFloat("bound_min_z");
+    static const float maxZ = engine->GetConfigFloat("bound_max_z");
+    Orientation o = *object->GetOrientation();
+    o.SetX(std::min(std::max(o.GetX(), minX), maxX));
+    o.SetZ(std::min(std::max(o.GetZ(), minZ), maxZ));
+    object->SetOrientation(o);
+}
+
+void CharacterControl::PushOutOfWalls(FreeMovingGameObject* object)
+{
+    const BoundingSphere* sphere = object->GetBoundingSphere();
+    const CollisionVolume* volume = object->GetCollisionVolume();
+    if (!sphere || !volume) {
+        return;
+    }
+    const BoundingSphere s = *sphere;
+    std::vector<CollisionTri> hits;
+    if (!volume->GetAllWallHits(s, s, &hits)) {
+        return;
+    }
+    const float d = std::sqrt(hits[0].GetSquaredDistance(s.GetCentre()));
+    Vec3f n(0.0f, 0.0f, 0.0f);
+    for (const CollisionTri& hit : hits) {
+        n += hit.GetNormal();
+    }
+    n.Normalize();
+    if (s.GetRadius() > d) {
+        const float depth = s.GetRadius() - d;
+        Orientation o = *object->GetOrientation();
+        o.SetX(o.GetX() + n.x * depth);
+        o.SetZ(o.GetZ() + n.z * depth);
+        object->SetOrientation(o);
+    }
+}
+
+bool CharacterControl::HitsWall(FreeMovingGameObject* object, const BoundingSphere& from, const BoundingSphere& to)
+{
+    const CollisionVolume* volume = object->GetCollisionVolume();
+    return volume && volume->HitsWall(from, to);
+}
+
+bool CharacterControl::LoadConfig()
+{
+    ReadSettings();
+    return true;
+}
+
+} // namespace Tovu

@@ -1,0 +1,290 @@
+#include "WorldTestObjects.h"
+
+#include "core/File.h"
+#include "core/Orientation.h"
+#include "runtime/Engine.h"
+#include "support/EngineTesting.h"
+#include "support/RecordingSoundPlayer.h"
+#include "world/EngineRunningBase.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "world/Portal.h"
+#include "world/PortalDestination.h"
+#include "world/SingleGameObjectFactory.h"
+#include "world/Target.h"
+
+#include <gmock/gmock.h>
+
+using namespace Tovu;
+using namespace TovuTest;
+using testing::ElementsAre;
+
+namespace
+{
+
+// A placed object that logs its updates, as a traveller through portals.
+class Traveller : public Target
+{
+public:
+    explicit Traveller(int id) { SetId(id); }
+    void Update() override
+    {
+        WorldLog().push_back("update " + std::to_string(GetId()));
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+    std::function<void()> onUpdate;
+};
+
+std::string Entry(int id, const std::string& type, int room, const std::string& body)
+{
+    return "game_objects\n" + std::to_string(id) + "\n" + type + "\n" + std::to_string(room) + "\n" + body + "end\n";
+}
+
+std::string PortalBody(float x, float z, float r, int destination)
+{
+    return "// Portal b. sphere\n" + std::to_string(x) + "\n0\n" + std::to_string(z) + "\n" + std::to_string(r) +
+           "\n// Portal destination ID\n" + std::to_string(destination) + "\n";
+}
+
+std::string DestinationBody(float x, float z, float yRot)
+{
+    return std::to_string(x) + "\n0\n" + std::to_string(z) + "\n0\n" + std::to_string(yRot) + "\n0\n";
+}
+
+class PortalTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        RegisterSceneComponentTypes();
+        Portal::Register();
+        PortalDestination::Register();
+        WorldLog().clear();
+        sound = new RecordingSoundPlayer;
+        Engine::Instance()->SetSoundPlayer(sound);
+        Engine::Instance()->ClearGameObjects();
+        Folder().Write("empty.comp", EmptyScene());
+        Folder().Write("room.lite", LightingFile());
+        Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+        running = new EngineRunningBase;
+        runningName = nameA + "-running";
+        Engine::Instance()->AddState(runningName, running.GetPtr());
+    }
+    void TearDown() override
+    {
+        Engine::Instance()->SetSoundPlayer(nullptr);
+        Engine::Instance()->ClearGameObjects();
+        EngineTest::TearDown();
+    }
+
+    // Three rooms; room 0 current. Portal 10 in room 0 leads to destination 22 in room 2,
+    // portal 12 in room 2 back to destination 20 in room 0.
+    void LoadThreeRooms(int missingDestination = 0)
+    {
+        const int to2 = missingDestination ? missingDestination : 22;
+        const std::string text = "// File version\n11\n5\nadd_room\n3\nout.room\nout.room\nout.room\n" +
+                                 Entry(10, "portal", 0, PortalBody(0, -10, 1.5f, to2)) +
+                                 Entry(22, "portaldest", 2, DestinationBody(5, 3, 180)) +
+                                 Entry(12, "portal", 2, PortalBody(0, 10, 1.5f, 20)) +
+                                 Entry(20, "portaldest", 0, DestinationBody(0, -6, 0));
+        const std::string name = nameA + ".lvl";
+        Folder().Write(name, text);
+        LevelServer::Instance()->ResetFactory();
+        LevelServer::Instance()->ClearCache();
+        int answer = 2;
+        while (answer == 2) {
+            answer = LevelServer::Instance()->LoadLevel(name, false, 4, false);
+        }
+        ASSERT_EQ(answer, 1);
+        level = LevelServer::Instance()->GetCurrentLevel();
+        ASSERT_TRUE(level);
+        level->SetCurrentRoom(0);
+        running->StartLevel();
+        a->calls.clear();
+        b->calls.clear();
+    }
+
+    Portal* GetPortal(int id) { return dynamic_cast<Portal*>(Engine::Instance()->GetGameObject(id).GetPtr()); }
+
+    RCPtr<Traveller> AddTraveller(int id, int room)
+    {
+        RCPtr<Traveller> traveller = new Traveller(id);
+        traveller->SetRoomId(room);
+        level->AddGameObject(traveller);
+        return traveller;
+    }
+
+    RCPtr<RecordingSoundPlayer> sound;
+    RCPtr<EngineRunningBase> running;
+    std::string runningName;
+    RCPtr<Level> level;
+};
+
+TEST_F(PortalTest, BodiesFailWithTheirMessages)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"portal\n1\n2\n3\n", "Failed to load bounding sphere radius"},
+        {"portal\n1\n2\n3\n1.5\n", "Expected ID for portal destination."},
+        {"portaldest\n1\n2\n3\n0\n90\n", "Expected orientation Z rotation."},
+    };
+    for (const auto& [body, message] : cases) {
+        SCOPED_TRACE(message);
+        Folder().Write("portal.txt", body);
+        File in(false, File::IMPL_DATA);
+        ASSERT_TRUE(in.OpenRead("portal.txt"));
+        std::string type;
+        ASSERT_TRUE(in.GetDataLine(&type));
+        const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(type);
+        ASSERT_TRUE(object);
+        const auto lines = ConsoleOutput([&] { EXPECT_FALSE(object->Load(in)); });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), message);
+    }
+}
+
+TEST_F(PortalTest, BodiesSaveAndLoadAgain)
+{
+    Folder().Write("portal.txt", PortalBody(1, 2, 3, 44) + DestinationBody(7, 8, 90));
+    File in(false, File::IMPL_DATA);
+    ASSERT_TRUE(in.OpenRead("portal.txt"));
+    Portal portal;
+    PortalDestination destination;
+    ASSERT_TRUE(portal.Load(in));
+    ASSERT_TRUE(destination.Load(in));
+
+    File out(false, File::IMPL_STD);
+    const std::string saved = Folder().File("saved.txt");
+    ASSERT_TRUE(out.OpenWrite(saved, 0, false, false));
+    EXPECT_TRUE(portal.Save(out));
+    EXPECT_TRUE(destination.Save(out));
+    ASSERT_TRUE(out.Close());
+    EXPECT_EQ(Folder().Read("saved.txt").rfind("// Portal b. sphere\n// Sphere x, y, z, r\n1.000000\n0.000000\n2.000000\n3.000000\n"
+                                                 "// Portal destination ID\n44\n// Translation x, y, z\n",
+                                                 0),
+              0u);
+
+    File again(false, File::IMPL_STD);
+    ASSERT_TRUE(again.OpenRead(saved, false, false));
+    Portal portal2;
+    PortalDestination destination2;
+    ASSERT_TRUE(portal2.Load(again));
+    ASSERT_TRUE(destination2.Load(again));
+    EXPECT_EQ(portal2.GetDestinationId(), 44);
+    EXPECT_EQ(*portal2.GetBoundingSphere(), *portal.GetBoundingSphere());
+    EXPECT_EQ(*destination2.GetOrientation(), Orientation(7, 0, 8, 0, 90, 0));
+}
+
+TEST_F(PortalTest, EachObjectKeepsItsOwnPlacementValues)
+{
+    Portal p1;
+    Portal p2;
+    p1.SetOrientation(Orientation(1, 0, 0, 0, 45, 0));
+    p2.SetOrientation(Orientation(2, 0, 0, 0, 0, 0));
+    const Orientation* o1 = p1.GetOrientation();
+    const Orientation* o2 = p2.GetOrientation();
+    EXPECT_NE(o1, o2);
+    EXPECT_EQ(*o1, Orientation(1, 0, 0, 0, 0, 0));
+
+    // Destinations far apart do not meet.
+    PortalDestination d1;
+    PortalDestination d2;
+    d1.SetOrientation(Orientation(0, 0, 0, 0, 0, 0));
+    d2.SetOrientation(Orientation(50, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(d1.Intersects(&d2));
+    EXPECT_FLOAT_EQ(d2.GetBoundingSphere()->GetRadius(), 1.0f);
+    d2.SetOrientation(Orientation(1.5f, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(d1.Intersects(&d2));
+}
+
+TEST_F(PortalTest, TargetAnswersItsPlacementAtTheSphereCentre)
+{
+    Target target;
+    EXPECT_FALSE(target.IsVisible());
+    target.SetOrientation(Orientation(1, 2, 3, 0, 90, 0));
+    const Orientation* o = target.GetOrientation();
+    EXPECT_EQ(o->GetVertex(), Vec3f(1, 2, 3));
+    EXPECT_FLOAT_EQ(o->GetYRot(), 90.0f);
+    EXPECT_EQ(target.GetBoundingSphere()->GetCentre(), Vec3f(1, 2, 3));
+}
+
+TEST_F(PortalTest, PlayerTakesTheDestinationAndItsRoomEveryStateEntersIt)
+{
+    LoadThreeRooms();
+    const RCPtr<Traveller> player = AddTraveller(1, 0);
+    GetPortal(10)->MovePlayer(player.GetPtr());
+    EXPECT_THAT(sound->calls, ElementsAre("PlayWav " + File::GetRoot() + "navigate_40.wav 1.000000"));
+    EXPECT_EQ(level->GetCurrentRoomId(), 2);
+    EXPECT_EQ(running->GetLevel(), level);
+    EXPECT_EQ(a->Count("StartLevel"), 1);
+    EXPECT_EQ(b->Count("StartLevel"), 1);
+    EXPECT_EQ(*player->GetOrientation(), Orientation(5, 0, 3, 0, 180, 0));
+
+    // Back through the other portal.
+    GetPortal(12)->MovePlayer(player.GetPtr());
+    EXPECT_EQ(level->GetCurrentRoomId(), 0);
+    EXPECT_EQ(*player->GetOrientation(), Orientation(0, 0, -6, 0, 0, 0));
+}
+
+TEST_F(PortalTest, WithoutDestinationOrLevelOnlyTheSoundPlays)
+{
+    LoadThreeRooms(99);
+    const RCPtr<Traveller> player = AddTraveller(1, 0);
+    player->SetOrientation(Orientation(3, 0, 3, 0, 0, 0));
+    GetPortal(10)->MovePlayer(player.GetPtr());
+    GetPortal(10)->OnCollision(player.GetPtr());
+    GetPortal(10)->MovePlayer(nullptr);
+    GetPortal(10)->OnCollision(nullptr);
+    EXPECT_EQ(sound->calls.size(), 2u);
+    EXPECT_EQ(level->GetCurrentRoomId(), 0);
+    EXPECT_EQ(Engine::Instance()->GetGameObjectPlace(1), std::make_pair(4, 0));
+    EXPECT_EQ(*player->GetOrientation(), Orientation(3, 0, 3, 0, 0, 0));
+    EXPECT_EQ(a->Count("StartLevel"), 0);
+
+    // A portal outside any level.
+    Portal loose;
+    Folder().Write("loose.txt", PortalBody(0, 0, 1, 22));
+    File in(false, File::IMPL_DATA);
+    ASSERT_TRUE(in.OpenRead("loose.txt"));
+    ASSERT_TRUE(loose.Load(in));
+    LoadThreeRooms();
+    loose.MovePlayer(player.GetPtr());
+    EXPECT_EQ(level->GetCurrentRoomId(), 0);
+    EXPECT_EQ(*player->GetOrientation(), Orientation(3, 0, 3, 0, 0, 0));
+    EXPECT_EQ(sound->calls.size(), 3u);
+}
+
+TEST_F(PortalTest, AnotherObjectIsFiledInTheDestinationRoomAndTheRoomStays)
+{
+    LoadThreeRooms();
+    const RCPtr<Traveller> other = AddTraveller(7, 0);
+    GetPortal(10)->OnCollision(other.GetPtr());
+    EXPECT_EQ(sound->calls.size(), 1u);
+    EXPECT_EQ(level->GetCurrentRoomId(), 0);
+    EXPECT_EQ(Engine::Instance()->GetGameObjectPlace(7), std::make_pair(4, 2));
+    EXPECT_EQ(other->GetRoomId(), 2);
+    EXPECT_EQ(*other->GetOrientation(), Orientation(5, 0, 3, 0, 180, 0));
+    EXPECT_EQ(a->Count("StartLevel"), 0);
+}
+
+TEST_F(PortalTest, APortalFiredDuringTheUpdateEndsTheOldRoomsPass)
+{
+    LoadThreeRooms();
+    const RCPtr<Traveller> player = AddTraveller(1, 0);
+    AddTraveller(2, 0);
+    AddTraveller(3, 0);
+    AddTraveller(30, 2);
+    player->onUpdate = [this, &player] { GetPortal(10)->MovePlayer(player.GetPtr()); };
+    running->Update();
+    EXPECT_THAT(WorldLog(), ElementsAre("update 1"));
+
+    // The next frame updates the new room's objects once each; the player, still filed in the
+    // old room, is not among them.
+    WorldLog().clear();
+    running->Update();
+    EXPECT_THAT(WorldLog(), ElementsAre("update 30"));
+}
+
+} // namespace

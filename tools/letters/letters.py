@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""Builds the 3-D letters of the title texts: for each character a composite "_c_.comp" of one
+visible leaf of blocks (a capital drawn on a grid of 7 rows) and one invisible leaf that only
+sets the letter's advance; each leaf in text form and in the binary form that loads first. A letter lies in the x-z plane with its top toward -z and its face
+toward +y, its leaves at zero placement spanning x from 0 to the advance, so that a rotation of
+90 degrees about x stands it up facing a camera that looks along -z.
+Usage: letters.py OUTPUT_DIR, or letters.py --list to print the names it writes."""
+
+import os
+import struct
+import sys
+
+CELL = 0.1       # side of one grid cell
+DEPTH = 0.12     # how far the face stands out of the x-z plane (toward +y)
+GAP = 1          # empty cells after each letter
+SPACE = 0.5      # advance of a space
+TEXTURE = "wh8.bmp"  # plain white: the colour decorators tint it
+
+# Capitals, seven rows each; '#' is a block. Each glyph is as wide as its longest row.
+GLYPHS = {
+    "a": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "b": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "c": [".####", "#....", "#....", "#....", "#....", "#....", ".####"],
+    "d": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
+    "e": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "f": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    "g": [".####", "#....", "#....", "#.###", "#...#", "#...#", ".###."],
+    "h": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "i": ["###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"],
+    "j": ["..###", "...#.", "...#.", "...#.", "#..#.", "#..#.", ".##.."],
+    "k": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "l": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "m": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "n": ["#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"],
+    "o": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "p": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
+    "r": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "s": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "t": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "u": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "v": ["#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."],
+    "w": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
+    "x": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
+    "z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    "0": [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
+    "1": [".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"],
+    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    "3": ["####.", "....#", "....#", ".###.", "....#", "....#", "####."],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    "6": [".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."],
+    "7": ["#####", "....#", "...#.", "..#..", "..#..", "..#..", "..#.."],
+    "8": [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
+    "9": [".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."],
+    "!": ["#", "#", "#", "#", "#", ".", "#"],
+    "-": ["....", "....", "....", "####", "....", "....", "...."],
+    ".": ["..", "..", "..", "..", "..", "##", "##"],
+}
+
+
+def fmt(value):
+    text = "%.4f" % value
+    text = text.rstrip("0").rstrip(".")
+    return "0" if text in ("-0", "") else text
+
+
+def face(corners, normal):
+    """Two triangles of a rectangle, wound counter-clockwise seen from the side the normal points to."""
+    a, b, c, d = corners
+    ux, uy, uz = (b[i] - a[i] for i in range(3))
+    vx, vy, vz = (c[i] - a[i] for i in range(3))
+    cross = (uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx)
+    if sum(cross[i] * normal[i] for i in range(3)) < 0:
+        a, b, c, d = a, d, c, b
+    return [(a, b, c), (a, c, d)]
+
+
+def block(x0, x1, z0, z1):
+    """A bar on the grid: its face (+y) and four sides; the back, never seen, is left out."""
+    y0, y1 = 0.0, DEPTH
+    return (face([(x0, y1, z0), (x1, y1, z0), (x1, y1, z1), (x0, y1, z1)], (0, 1, 0))
+            + face([(x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1)], (0, 0, 1))
+            + face([(x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0)], (0, 0, -1))
+            + face([(x0, y0, z0), (x0, y0, z1), (x0, y1, z1), (x0, y1, z0)], (-1, 0, 0))
+            + face([(x1, y0, z0), (x1, y0, z1), (x1, y1, z1), (x1, y1, z0)], (1, 0, 0)))
+
+
+def glyph_triangles(rows):
+    """One bar for each run of blocks in a row; row 0 is the top, at -z."""
+    triangles = []
+    height = len(rows)
+    for r, row in enumerate(rows):
+        z0 = -(height - r) * CELL
+        z1 = z0 + CELL
+        c = 0
+        while c < len(row):
+            if row[c] != "#":
+                c += 1
+                continue
+            start = c
+            while c < len(row) and row[c] == "#":
+                c += 1
+            triangles += block(start * CELL, c * CELL, z0, z1)
+    return triangles
+
+
+def leaf_values(comment, triangles, visible):
+    """The leaf's values in file order: ("c", comment) lines only the text form has, ("i", int),
+    ("f", float) and ("s", string)."""
+    values = [("c", "File version"), ("i", 12), ("c", comment), ("c", "Texture method: regular"), ("i", 1),
+              ("c", "Texture"), ("s", TEXTURE), ("c", "Alpha flag"), ("i", 0), ("c", "Normal flag: flat"),
+              ("i", 2), ("c", "Number of triangles"), ("i", len(triangles))]
+    for i, triangle in enumerate(triangles):
+        values.append(("c", "Triangle %d" % i))
+        for (x, y, z) in triangle:
+            values += [("f", x), ("f", y), ("f", z), ("f", x), ("f", -z)]
+    values += [("c", "Solid"), ("i", 1), ("c", "Visible"), ("i", 1 if visible else 0)]
+    return values
+
+
+def leaf_text(values):
+    lines = []
+    for kind, value in values:
+        lines.append("// " + value if kind == "c" else fmt(value) if kind == "f" else str(value))
+    return ("\n".join(lines) + "\n").encode()
+
+
+def leaf_binary(values):
+    """The binary form the leaf loader tries first: the same values, numbers as 4-byte
+    little-endian words, strings NUL-terminated, no comments. Floats are the text's values."""
+    out = b""
+    for kind, value in values:
+        if kind == "i":
+            out += struct.pack("<i", value)
+        elif kind == "f":
+            out += struct.pack("<f", float(fmt(value)))
+        elif kind == "s":
+            out += value.encode() + b"\0"
+    return out
+
+
+def leaf_files(name, comment, triangles, visible):
+    values = leaf_values(comment, triangles, visible)
+    return [(name, leaf_text(values)), (name + "b", leaf_binary(values))]
+
+
+def advance_triangles(width):
+    """A flat strip under the letter from x = 0 to its advance; it is never drawn."""
+    return face([(0.0, 0.0, -CELL), (width, 0.0, -CELL), (width, 0.0, 0.0), (0.0, 0.0, 0.0)], (0, 1, 0))
+
+
+def comp_text(comment, children):
+    lines = ["// File version", "1", "", "// " + comment, "// Number of components", str(len(children))]
+    for child in children:
+        lines += ["", "// Component", child, "// Translation x, y, z", "0", "0", "0",
+                  "// Rotation x, y, z", "0", "0", "0"]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def file_key(character):
+    return "space" if character == " " else character
+
+
+def advance_name(cells):
+    return "letter-advance-%d.leaf" % cells
+
+
+def files():
+    """Name and text of every file, in a fixed order."""
+    out = []
+    advances = set()
+    for character, rows in GLYPHS.items():
+        width = max(len(row) for row in rows)
+        key = file_key(character)
+        glyph = "letter-%s.leaf" % ("dot" if key == "." else "bang" if key == "!" else "dash" if key == "-" else key)
+        out += leaf_files(glyph, "The blocks of the capital " + character.upper(), glyph_triangles(rows), True)
+        advances.add(width + GAP)
+        out.append(("_%s_.comp" % key, comp_text("The letter " + character.upper(), [glyph, advance_name(width + GAP)])))
+    for cells in sorted(advances):
+        out += leaf_files(advance_name(cells), "The advance of a letter %d cells wide" % (cells - GAP),
+                          advance_triangles(cells * CELL), False)
+    out += leaf_files("letter-space.leaf", "The advance of a space", advance_triangles(SPACE), False)
+    out.append(("_space_.comp", comp_text("A space", ["letter-space.leaf"])))
+    return out
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.exit("usage: letters.py OUTPUT_DIR | --list")
+    if argv[1] == "--list":
+        print(";".join(name for name, _ in files()))
+        return
+    os.makedirs(argv[1], exist_ok=True)
+    for name, text in files():
+        with open(os.path.join(argv[1], name), "wb") as out:
+            out.write(text)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
