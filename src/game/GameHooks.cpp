@@ -1,5 +1,7 @@
 #include "runtime/GameHooks.h"
 
+#include "game/EsPetLoadStandIn.h"
+
 namespace Tovu
 {
 
@@ -7,7 +9,7 @@ const char* GetMainMenuStateName() { return "pet-main-menu"; }
 
 PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) { return nullptr; }
 
-void RegisterGameStates() {}
+void RegisterGameStates() { RegisterPetLoadStandIn(); }
 
 void RegisterGameTypes() {}
 

@@ -27,7 +27,7 @@ public:
         for (const auto& entry : fs::directory_iterator(scene)) {
             fs::copy_file(entry.path(), m_dir.Path() / entry.path().filename());
         }
-        for (const char* texture : {"grass.bmp", "wood.bmp"}) {
+        for (const char* texture : {"grass.bmp", "wood.bmp", "water.bmp", "flower.bmp", "sign.bmp", "chrome.bmp", "wh8.bmp"}) {
             const fs::path built = fs::path(TOVU_BUILD_DATA_DIR) / texture;
             EXPECT_TRUE(fs::exists(built)) << built << " is written by the data build";
             if (fs::exists(built)) {
