@@ -1,6 +1,8 @@
 #include "runtime/GameHooks.h"
 
 #include "game/EsPetLoadStandIn.h"
+#include "world/Portal.h"
+#include "world/PortalDestination.h"
 
 namespace Tovu
 {
@@ -11,6 +13,11 @@ PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) { return nullp
 
 void RegisterGameStates() { RegisterPetLoadStandIn(); }
 
-void RegisterGameTypes() {}
+void RegisterGameTypes()
+{
+    // The zoo's workers and objects come before and after these as they are built.
+    Portal::Register();
+    PortalDestination::Register();
+}
 
 } // namespace Tovu

@@ -1,4 +1,5 @@
 #include "FirstScene.h"
+#include "SceneFixtures.h"
 
 #include "core/CollisionVolume.h"
 #include "core/Frustum.h"
@@ -25,13 +26,6 @@ using namespace TovuTest;
 namespace
 {
 
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
-
 class FirstSceneTest : public ::testing::Test
 {
 protected:
@@ -46,12 +40,14 @@ protected:
     }
     void TearDown() override { TovuGL::SetImpl(nullptr); }
 
-    // Every leaf of the tree with its depth below the room.
+    // Every leaf mesh of the tree with its depth below the room (billboards have none).
     void ForEachLeaf(const std::function<void(const SolidLeaf&, int)>& fn) const
     {
         const std::function<void(const SolidComponent&, int)> visit = [&](const SolidComponent& c, const int depth) {
             if (const auto* leaf = dynamic_cast<const SolidLeaf*>(&c)) {
-                fn(*leaf, depth);
+                if (leaf->GetLeafData() != nullptr) {
+                    fn(*leaf, depth);
+                }
             } else if (const auto* group = dynamic_cast<const SolidComposite*>(&c)) {
                 for (int i = 0; i < group->GetNumChildren(); ++i) {
                     visit(*group->GetChild(i), depth + 1);
@@ -105,10 +101,12 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
     CollisionVolume volume;
     m_room->CollectCollisionVolume(&volume, BoundingSphere(Vec3f(0, 0, 0), 100));
     // The tiles, and the tops of the step, the block, the flower bed, the gate, the sign's post
-    // and board and the lamp's post; two triangles a side for the four walls and the five sides
-    // of each of those boxes. The pond, the sign's face and the bulb do not collide.
-    EXPECT_EQ(volume.GetHeightPolys().size(), 86u);
-    ASSERT_EQ(volume.GetWalls().size(), 64u);
+    // and board, the lamp's post and the eight characters' prisms; two triangles a side for the
+    // four walls and the five sides of each box, and the sides and bottoms of the prisms (the
+    // avatar, the dinosaur and six parts of a rabbit). The pond, the sign's face and the bulb do
+    // not collide.
+    EXPECT_EQ(volume.GetHeightPolys().size(), 86u + 8 * 4);
+    ASSERT_EQ(volume.GetWalls().size(), 64u + 8 * 16);
     for (const float x : {-11.5f, -3.9f, 0.0f, 4.1f, 11.5f}) {
         for (const float z : {-11.5f, 0.3f, 11.5f}) {
             float y = -1;
@@ -118,7 +116,7 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
     }
     // The gate collides where it lands, whatever its slide has reached.
     const std::pair<Vec3f, float> tops[] = {
-        {Vec3f(-4, 0, -5), 0.5f}, {Vec3f(7, 0, -1), 2.0f}, {Vec3f(-8, 0, 0), 0.4f}, {Vec3f(1.5f, 0, -9), 1.6f}};
+        {Vec3f(-4, 0, -5), 0.5f}, {Vec3f(7, 0, -1), 2.0f}, {Vec3f(-9, 0, 5), 0.4f}, {Vec3f(1.5f, 0, -9), 1.6f}};
     for (const auto& [at, height] : tops) {
         float y = -1;
         EXPECT_TRUE(volume.GetMaxHeight(at.x, at.z, &y));
@@ -178,7 +176,10 @@ TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
 
     m_gl->Clear();
     m_room->Draw();
-    EXPECT_EQ(m_gl->Count("DrawTriList"), 50);
+    // 36 tiles, 4 walls, the step, the block, 8 characters (the avatar, the dinosaur and six
+    // parts of a rabbit), and the gate, the flower bed, the sign's three and the lamp's two leaves
+    // and the pond.
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 58);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ Pixel Project(const Vec3f& p, const int width, const int height)
             static_cast<int>((clip[1] / clip[3] + 1) * 0.5f * height)};
 }
 
-// The pond lies 6 x 3 round (0, 0.03, 5), its water drawn at alpha 0.6 over the floor with the
+// The pond lies 6 x 3 round (0, 0.03, 8.5), its water drawn at alpha 0.6 over the floor with the
 // lighting off, scrolling; the water texture's colours run from (18, 96, 212) to (36, 168, 246).
 TEST(PondGLTest, ShowsTheFloorThroughDriftingWater)
 {
@@ -87,10 +87,10 @@ TEST(PondGLTest, ShowsTheFloorThroughDriftingWater)
         TovuGL::LookAt(0, 10, 20, 0, 0, 0, 0, 1, 0);
         if (pond.empty()) {
             for (const float x : {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f}) {
-                for (const float z : {4.2f, 5.0f, 5.8f}) {
+                for (const float z : {7.7f, 8.5f, 9.3f}) {
                     pond.push_back(Project(Vec3f(x, 0.03f, z), W, H));
                 }
-                for (const float z : {2.6f, 7.4f}) {
+                for (const float z : {6.6f, 10.4f}) {
                     floor.push_back(Project(Vec3f(x, 0.0f, z), W, H));
                 }
             }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the game's textures: the logo, plain colours, sky, grass, wood, water, a flower bed, a sign's
-pattern, polished metal, hearts, buttons, sound icons, and the blob shadow. Usage: textures.py OUTPUT_DIR, or textures.py --list to print
+pattern, polished metal, hearts, buttons, sound icons, the blob shadow, and the billboards' pictures
+(sun, moon, sparkle, shooting star, paw print, bubble). Usage: textures.py OUTPUT_DIR, or textures.py --list to print
 the names it writes."""
 
 import math
@@ -311,6 +312,81 @@ def icon():
     return tovubmp.supersampled((128, 128), draw_icon, CRITTER + (0,))
 
 
+def glow(side, colour, radius, edge):
+    """A disc of colour whose alpha falls from 1 at `radius` to 0 at `edge` (fractions of half the side)."""
+    image = Image.new("RGBA", (side, side), colour + (0,))
+    pixels = image.load()
+    half = (side - 1) / 2
+    for y in range(side):
+        for x in range(side):
+            d = math.hypot(x - half, y - half) / half
+            alpha = 1.0 if d <= radius else max(0.0, 1.0 - (d - radius) / (edge - radius))
+            pixels[x, y] = colour + (round(255 * alpha),)
+    return image
+
+
+def sun():
+    image = glow(64, (255, 236, 120), 0.45, 1.0)
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([18, 18, 45, 45], fill=(255, 250, 200, 255))
+    return image
+
+
+def moon():
+    def draw_moon(image, s):
+        draw = ImageDraw.Draw(image)
+        draw.ellipse([8 * s, 8 * s, 56 * s, 56 * s], fill=(236, 240, 255, 255))
+        # The shadowed part of the disc is cut away, leaving a crescent.
+        draw.ellipse([22 * s, 2 * s, 66 * s, 50 * s], fill=(236, 240, 255, 0))
+    return tovubmp.supersampled((64, 64), draw_moon, (236, 240, 255, 0))
+
+
+def star_points(cx, cy, outer, inner, points, turn=0.0):
+    corners = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        a = turn + math.pi * i / points
+        corners.append((cx + r * math.sin(a), cy - r * math.cos(a)))
+    return corners
+
+
+def sparkle():
+    def draw_sparkle(image, s):
+        ImageDraw.Draw(image).polygon(star_points(16 * s, 16 * s, 15 * s, 3 * s, 4), fill=(255, 255, 230, 255))
+    return tovubmp.supersampled((32, 32), draw_sparkle, (255, 255, 230, 0))
+
+
+def shooting_star():
+    def draw_star(image, s):
+        draw = ImageDraw.Draw(image)
+        for i in range(24):
+            t = i / 24
+            r = (2 + 5 * t) * s
+            x, y = (6 + 34 * t) * s, (58 - 34 * t) * s
+            draw.ellipse([x - r, y - r, x + r, y + r], fill=(255, 240, 190, round(40 + 120 * t)))
+        draw.polygon(star_points(44 * s, 20 * s, 16 * s, 6 * s, 5), fill=(255, 250, 210, 255))
+    return tovubmp.supersampled((64, 64), draw_star, (255, 240, 190, 0))
+
+
+def paw_print():
+    def draw_paw(image, s):
+        draw = ImageDraw.Draw(image)
+        ink = (96, 64, 40, 255)
+        draw.ellipse([9 * s, 15 * s, 23 * s, 28 * s], fill=ink)
+        for x, y in ((6, 9), (12, 4), (20, 4), (26, 9)):
+            draw.ellipse([(x - 3) * s, (y - 3) * s, (x + 3) * s, (y + 4) * s], fill=ink)
+    return tovubmp.supersampled((32, 32), draw_paw, (96, 64, 40, 0))
+
+
+def floater():
+    def draw_bubble(image, s):
+        draw = ImageDraw.Draw(image)
+        draw.ellipse([2 * s, 2 * s, 30 * s, 30 * s], fill=(200, 236, 255, 90), outline=(230, 250, 255, 220),
+                     width=2 * s)
+        draw.ellipse([8 * s, 7 * s, 14 * s, 12 * s], fill=(255, 255, 255, 230))
+    return tovubmp.supersampled((32, 32), draw_bubble, (200, 236, 255, 0))
+
+
 # name of the colour BMP, name of its alpha BMP (or None), picture
 TEXTURES = [
     ("logo5.bmp", "logo5-a.bmp", logo),
@@ -330,6 +406,12 @@ TEXTURES = [
     ("no-sound.bmp", None, lambda: sound_icon(True)),
     (None, "gui-round-1-a.bmp", round_alpha),
     ("shadow.bmp", "shadow_a.bmp", shadow),
+    ("sun.bmp", "sun-a.bmp", sun),
+    ("moon.bmp", "moon-a.bmp", moon),
+    ("sunsparkle.bmp", "sunsparkle-a.bmp", sparkle),
+    ("shstar.bmp", "shstar-a.bmp", shooting_star),
+    ("pet-trail.bmp", "pet-trail-a.bmp", paw_print),
+    ("pet-floater.bmp", "pet-floater-a.bmp", floater),
 ]
 
 
