@@ -4,7 +4,7 @@
 #                program whole, so that no test depends on running alone;
 #   build-asan/  with AddressSanitizer and UndefinedBehaviorSanitizer: every test through CTest;
 #   build-fuzz/  clang, every object built for libFuzzer: each fuzz target runs for
-#                TOVU_FUZZ_SECONDS (20) from the built data files its "// Seeds:" line names.
+#                TOVU_FUZZ_SECONDS (20) from the data files its "// Seeds:" line names.
 # Every option a build relies on is set here, whatever an earlier configure left in its cache.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,15 +58,21 @@ EOF
 run_fuzz() {
   local dir=$1 failed=0
   for target in "$dir"/fuzz/fuzz_*; do
-    local name source runs seeds pattern
+    local name source runs pattern
+    local -a seeds
     name=$(basename "$target")
     source="$top/tests/fuzz/${name#fuzz_}.cpp"
     runs="$dir/fuzz-runs/${name#fuzz_}"
     rm -rf "$runs"
     mkdir -p "$runs/corpus" "$runs/seeds"
-    seeds=$(sed -n 's|^// Seeds: ||p' "$source")
-    for pattern in $seeds; do
-      find "$dir/data" -maxdepth 1 -type f -name "$pattern" -exec cp {} "$runs/seeds/" \;
+    # A name pattern matches the built data files; one with a folder ("gui/*") the source data.
+    read -ra seeds <<<"$(sed -n 's|^// Seeds: ||p' "$source")"
+    for pattern in "${seeds[@]}"; do
+      if [[ $pattern == */* ]]; then
+        find "$top/data" -type f -path "$top/data/$pattern" -exec cp {} "$runs/seeds/" \;
+      else
+        find "$dir/data" -maxdepth 1 -type f -name "$pattern" -exec cp {} "$runs/seeds/" \;
+      fi
     done
     # The engine's console lines go to stdout, which the fuzzer closes; its own go to stderr.
     if "$target" -max_total_time="$fuzz_seconds" -timeout=10 -close_fd_mask=1 \

@@ -1,6 +1,7 @@
 // Moving-solid and attribute-decorator reader fuzz target: the input is read as a ".move" file
 // and as an ".attr" file over a fixed small set of child files, and what loads is updated and
 // drawn for a few frames.
+// Seeds: *.move *.attr
 #include "core/File.h"
 #include "core/Frustum.h"
 #include "core/Matrix.h"
