@@ -2,6 +2,9 @@
 
 #include "core/Singleton.h"
 #include "core/StringUtils.h"
+#include "scene/AttribDecorator.h"
+#include "scene/MovingSolid.h"
+#include "scene/SingleFunctionFactory.h"
 #include "scene/SolidComposite.h"
 #include "scene/SolidLeaf.h"
 
@@ -31,6 +34,10 @@ void RegisterSceneComponentTypes()
     SingleCompositeFactory* factory = SingleCompositeFactory::Instance();
     factory->Add("leaf", &CreateComponent<SolidLeaf>);
     factory->Add("comp", &CreateComponent<SolidComposite>);
+    factory->Add("move", &CreateComponent<MovingSolid>);
+    factory->Add("attr", &CreateComponent<AttribDecorator>);
+    // Moving solids and the texture-scale attribute make their functions by name.
+    RegisterFunctionTypes();
 }
 
 } // namespace Tovu

@@ -19,8 +19,9 @@ public:
     SolidComponent* Create(const std::string& fileName) override;
 };
 
-// Registers the component classes of the scene library ("leaf", "comp") with the factory.
-// Called once at start-up before any scene loads; calling it again changes nothing.
+// Registers the component classes of the scene library ("leaf", "comp", "move", "attr") with
+// the factory, and the motion functions they make by name (RegisterFunctionTypes). Called once
+// at start-up before any scene loads; calling it again changes nothing.
 void RegisterSceneComponentTypes();
 
 } // namespace Tovu

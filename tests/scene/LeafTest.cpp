@@ -21,13 +21,6 @@ using ::testing::Contains;
 namespace
 {
 
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
-
 // Position and normal of every vertex, in order.
 std::vector<std::vector<float>> Geometry(const LeafData& mesh)
 {
