@@ -205,6 +205,10 @@ bool File::GetLine(std::string* line)
     if (!line->empty() && line->back() == '\r') {
         line->pop_back();
     }
+    // An editor may start a text file with a UTF-8 byte-order mark; it is not part of the data.
+    if (m_lineCount == 1 && line->compare(0, 3, "\xef\xbb\xbf") == 0) {
+        line->erase(0, 3);
+    }
     if (static_cast<int>(line->size()) > MAX_LINE_LENGTH) {
         return Fail("Line too long.");
     }
@@ -253,7 +257,9 @@ bool File::GetInteger(int* value)
         }
         return false;
     }
-    *value = ToInt(line);
+    if (!ParseInt(line, value)) {
+        return Fail("Expected number");
+    }
     return true;
 }
 
@@ -275,7 +281,9 @@ bool File::GetFloat(float* value)
     if (!GetDataLine(&line)) {
         return false;
     }
-    *value = ToFloat(line);
+    if (!ParseFloat(line, value)) {
+        return Fail("Expected number");
+    }
     return true;
 }
 

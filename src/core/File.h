@@ -67,15 +67,17 @@ public:
     // The memory implementation of a type-2 file (to set or take its bytes), else null.
     FileImplMem* GetMemImpl() const;
 
-    // Text: the next line without its line end ("\n" or "\r\n"). Binary: the bytes up to a NUL.
+    // Text: the next line without its line end ("\n" or "\r\n"), and the first line without a
+    // UTF-8 byte-order mark. Binary: the bytes up to a NUL.
     bool GetLine(std::string* line);
     // The next line that is neither blank nor a comment, trimmed.
     bool GetDataLine(std::string* line);
     // GetDataLine with "$$$<id>" replaced by its localised text.
     bool GetLocalisedString(std::string* line);
-    // Reports "Unexpected end of file, wanted integer." when there is none.
+    // Reports "Unexpected end of file, wanted integer." when there is none. A text line that
+    // holds no number after its blanks reports "Expected number" and sets the error state.
     bool GetInteger(int* value);
-    // False without a message at the end of the data.
+    // False without a message at the end of the data; a line without a number as GetInteger.
     bool GetFloat(float* value);
     // Up to count bytes; the number read, 0 in the error state.
     int GetBinary(int count, void* buffer);

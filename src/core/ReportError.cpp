@@ -1,5 +1,7 @@
 #include "core/ReportError.h"
 
+#include "core/StringUtils.h"
+
 #include <cstdio>
 
 namespace Tovu
@@ -7,7 +9,8 @@ namespace Tovu
 
 void ReportError(const std::string& message)
 {
-    std::fwrite(message.data(), 1, message.size(), stdout);
+    const std::string line = EscapeControlBytes(message);
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

@@ -67,6 +67,24 @@ std::string ToHexString(int value)
     return buffer;
 }
 
+std::string EscapeControlBytes(const std::string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += byte;
+        }
+    }
+    return out;
+}
+
 std::string ToString(unsigned value)
 {
     char buffer[16];
@@ -144,53 +162,60 @@ const char* NumberStart(const std::string& text, bool* negative)
 
 } // namespace
 
-int ToInt(const std::string& text)
+bool ParseInt(const std::string& text, int* value)
 {
+    *value = 0;
     bool negative = false;
     const char* p = NumberStart(text, &negative);
     const char* end = text.c_str() + text.size();
-    long long value = 0;
-    const std::from_chars_result r = std::from_chars(p, end, value);
+    long long wide = 0;
+    const std::from_chars_result r = std::from_chars(p, end, wide);
     if (r.ec == std::errc::result_out_of_range) {
-        return negative ? INT_MIN : INT_MAX;
+        *value = negative ? INT_MIN : INT_MAX;
+        return true;
     }
     if (r.ec != std::errc()) {
-        return 0;
+        return false;
     }
-    if (value > INT_MAX) {
-        return INT_MAX;
+    *value = wide > INT_MAX ? INT_MAX : (wide < INT_MIN ? INT_MIN : static_cast<int>(wide));
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float* value)
+{
+    *value = 0.0f;
+    bool negative = false;
+    const char* p = NumberStart(text, &negative);
+    const char* end = text.c_str() + text.size();
+    double wide = 0.0;
+    const std::from_chars_result r = std::from_chars(p, end, wide, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // A negative exponent means too small to hold (0), else too large (the largest float).
+        const std::string::size_type e = text.find_first_of("eE", static_cast<std::string::size_type>(p - text.c_str()));
+        if (!(e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-')) {
+            *value = negative ? -FLT_MAX : FLT_MAX;
+        }
+        return true;
     }
-    if (value < INT_MIN) {
-        return INT_MIN;
+    if (r.ec != std::errc() || std::isnan(wide)) {
+        return false;
     }
-    return static_cast<int>(value);
+    *value = wide > FLT_MAX ? FLT_MAX : (wide < -FLT_MAX ? -FLT_MAX : static_cast<float>(wide));
+    return true;
+}
+
+int ToInt(const std::string& text)
+{
+    int value = 0;
+    ParseInt(text, &value);
+    return value;
 }
 
 float ToFloat(const std::string& text)
 {
-    bool negative = false;
-    const char* p = NumberStart(text, &negative);
-    const char* end = text.c_str() + text.size();
-    double value = 0.0;
-    const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        // A negative exponent means too small to hold (0), else too large (the largest float).
-        const std::string::size_type e = text.find_first_of("eE", static_cast<std::string::size_type>(p - text.c_str()));
-        if (e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-') {
-            return 0.0f;
-        }
-        return negative ? -FLT_MAX : FLT_MAX;
-    }
-    if (r.ec != std::errc() || std::isnan(value)) {
-        return 0.0f;
-    }
-    if (value > FLT_MAX) {
-        return FLT_MAX;
-    }
-    if (value < -FLT_MAX) {
-        return -FLT_MAX;
-    }
-    return static_cast<float>(value);
+    float value = 0.0f;
+    ParseFloat(text, &value);
+    return value;
 }
 
 } // namespace Tovu

@@ -35,9 +35,16 @@ std::string Replace(const std::string& text, const std::string& old, const std::
 std::vector<std::string> Split(const std::string& text, char separator);
 
 // Decimal-prefix conversion: leading blanks and tabs skipped, an optional sign, digits up to the
-// first other character; no digits gives 0; a value outside int32 is clamped.
+// first other character; a value outside int32 is clamped. False, with 0, when no digits follow.
+bool ParseInt(const std::string& text, int* value);
+// As ParseInt for a decimal floating-point number; out of range gives the largest float (or 0).
+// "nan" is no number.
+bool ParseFloat(const std::string& text, float* value);
+// ParseInt and ParseFloat without the answer: no number gives 0.
 int ToInt(const std::string& text);
-// As ToInt for a decimal floating-point number; out of range gives the largest float (or 0).
 float ToFloat(const std::string& text);
+// The text with each byte below 32 and 127 written as "\xNN", so that a line from outside can
+// not move the terminal's cursor or change its colours.
+std::string EscapeControlBytes(const std::string& text);
 
 } // namespace Tovu

@@ -36,28 +36,15 @@ std::size_t CharLength(unsigned char lead)
     return 1;
 }
 
-// The console echo of a reply: shortened, control bytes escaped, so a reply cannot flood
-// the console or move its cursor.
+// The console echo of a reply, shortened so that a reply cannot flood the console (the console
+// line escapes its control bytes).
 std::string ShortenForConsole(const std::string& text)
 {
     constexpr std::size_t kMaxShown = 200;
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    const std::size_t shown = text.size() < kMaxShown ? text.size() : kMaxShown;
-    for (std::size_t i = 0; i < shown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
+    if (text.size() <= kMaxShown) {
+        return text;
     }
-    if (shown < text.size()) {
-        out += "... (" + std::to_string(text.size()) + " bytes)";
-    }
-    return out;
+    return text.substr(0, kMaxShown) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 struct ClearOpener

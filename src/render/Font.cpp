@@ -1,6 +1,7 @@
 #include "render/Font.h"
 
 #include "core/File.h"
+#include "core/StringUtils.h"
 #include "render/TovuGL.h"
 
 #include <cstdlib>
@@ -72,7 +73,7 @@ bool Font::Load(File* file)
         m_widths[static_cast<unsigned char>(code)] =
             pixelsPerCell > 0.0f ? pixels / pixelsPerCell * WIDTH_SCALE : 0.0f;
     }
-    std::cout << "FONT: Successfully loaded " << m_name << "\n";
+    std::cout << "FONT: Successfully loaded " << EscapeControlBytes(m_name) << "\n";
     return true;
 }
 

@@ -6,7 +6,9 @@
 #include "core/MessageRecipient.h"
 #include "core/SaveDir.h"
 #include "core/Singleton.h"
+#include "core/StringUtils.h"
 #include "core/Timestamp.h"
+#include "render/CharacterManager.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
@@ -420,6 +422,8 @@ bool Engine::LoadFonts()
     return true;
 }
 
+bool Engine::LoadCharacters(const std::string& fileName) { return CharacterManager::Instance()->Load(fileName); }
+
 void Engine::ClearTextWriter() { m_textWriter->Clear(); }
 
 // --- Game objects ---
@@ -696,15 +700,16 @@ void SetLeftButtonDown(bool down) { s_leftButtonDown = down; }
 
 void Engine::ReportError(const std::string& message)
 {
-    m_textWriter->AddLine(message);
-    std::cout << message << std::endl;
-    if (message == m_lastLoggedError) {
+    const std::string line = EscapeControlBytes(message);
+    m_textWriter->AddLine(line);
+    std::cout << line << std::endl;
+    if (line == m_lastLoggedError) {
         ++m_foldedRepeats;
         return;
     }
     FlushFoldedErrors();
-    m_lastLoggedError = message;
-    WriteErrorLog(message);
+    m_lastLoggedError = line;
+    WriteErrorLog(line);
 }
 
 void Engine::FlushFoldedErrors()

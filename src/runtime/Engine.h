@@ -141,6 +141,8 @@ public:
     // maximum frame time and the joystick settings from the result. False only without a name.
     bool LoadConfig(const std::string& fileName);
     bool LoadFonts();
+    // Reads the character list into the CharacterManager; false (reported) when it fails.
+    bool LoadCharacters(const std::string& fileName);
     GameState* GetGameState() { return m_gameState.get(); }
     TextWriter* GetTextWriter() { return m_textWriter.get(); }
     void ClearTextWriter();

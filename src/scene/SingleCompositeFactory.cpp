@@ -3,10 +3,13 @@
 #include "core/Singleton.h"
 #include "core/StringUtils.h"
 #include "scene/AttribDecorator.h"
+#include "scene/BillBoard.h"
 #include "scene/MovingSolid.h"
 #include "scene/SingleFunctionFactory.h"
 #include "scene/SolidComposite.h"
 #include "scene/SolidLeaf.h"
+#include "scene/SolidLeafCharacterMesh.h"
+#include "scene/VisibilityPoint.h"
 
 namespace Tovu
 {
@@ -33,9 +36,12 @@ void RegisterSceneComponentTypes()
 {
     SingleCompositeFactory* factory = SingleCompositeFactory::Instance();
     factory->Add("leaf", &CreateComponent<SolidLeaf>);
+    factory->Add("char", &CreateComponent<SolidLeafCharacterMesh>);
     factory->Add("comp", &CreateComponent<SolidComposite>);
     factory->Add("move", &CreateComponent<MovingSolid>);
     factory->Add("attr", &CreateComponent<AttribDecorator>);
+    factory->Add("bill", &CreateComponent<BillBoard>);
+    factory->Add("visb", &CreateComponent<VisibilityPoint>);
     // Moving solids and the texture-scale attribute make their functions by name.
     RegisterFunctionTypes();
 }

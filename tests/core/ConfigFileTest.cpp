@@ -84,11 +84,14 @@ TEST_F(ConfigFileTest, LoadReadsWhatAPersonWrites)
     ASSERT_TRUE(config.Load("a.cfg"));
     EXPECT_EQ(config.GetValues(), (std::map<std::string, std::string>{{"gap", "yes"}, {"speed", "3"}}));
 
-    // Without its version line the first entry is taken as the version.
+    // A file without its version line is not a settings file: nothing of it is taken.
     m_dir.Write("b.cfg", "first 1\nsecond 2\n");
     ConfigFile noVersion;
-    ASSERT_TRUE(noVersion.Load("b.cfg"));
-    EXPECT_EQ(noVersion.GetValues(), (std::map<std::string, std::string>{{"second", "2"}}));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(noVersion.Load("b.cfg"));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output, "b.cfg, Line 1: \nExpected number\n");
+    EXPECT_TRUE(noVersion.GetValues().empty());
 }
 
 TEST_F(ConfigFileTest, LoadingTwoFilesGivesTheUnion)

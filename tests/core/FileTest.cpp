@@ -61,7 +61,9 @@ TEST_F(FileTest, SetRootAppendsTheSeparatorOnce)
 TEST(File, TextFormCases)
 {
     // What a reader of the text form sees: each case reads integers from the bytes until the
-    // first failure.
+    // first failure, which reports why it stopped.
+    const std::string endOfData = "Unexpected end of file, wanted integer.";
+    const std::string noNumber = "mem.txt, Line 1: \nExpected number\n";
     struct Case
     {
         const char* name;
@@ -69,20 +71,26 @@ TEST(File, TextFormCases)
         bool hasVersion;
         int version;
         std::vector<int> values;
+        const std::string& stop;
     };
     const Case cases[] = {
-        {"version header then comment", "// File version\n12\n\n// a note\n3\n", true, 12, {3}},
-        {"missing version line shifts by one", "5\n6\n", true, 5, {6}},
-        {"blanks around a number", "   42   \n", false, 0, {42}},
-        {"trailing text after a number", "42abc\n", false, 0, {42}},
-        {"letters read as 0", "abc\n", false, 0, {0}},
-        {"indented comment skipped", "   // note\n7\n", false, 0, {7}},
-        {"comment after a value is part of it", "5 // note\n", false, 0, {5}},
-        {"CR LF line ends", "1\r\n2\r\n", false, 0, {1, 2}},
-        {"no line end at the end", "1\n2", false, 0, {1, 2}},
-        {"blank lines anywhere", "\n\n1\n  \n\r\n2\n\n", false, 0, {1, 2}},
-        {"too large for int32", "99999999999\n", false, 0, {2147483647}},
-        {"empty file", "", false, 0, {}},
+        {"version header then comment", "// File version\n12\n\n// a note\n3\n", true, 12, {3}, endOfData},
+        {"missing version line shifts by one", "5\n6\n", true, 5, {6}, endOfData},
+        {"blanks around a number", "   42   \n", false, 0, {42}, endOfData},
+        {"trailing text after a number", "42abc\n", false, 0, {42}, endOfData},
+        {"letters are no number", "abc\n7\n", false, 0, {}, noNumber},
+        {"a sign alone is no number", " -\n", false, 0, {}, noNumber},
+        {"a lone slash is no comment and no number", "/\n", false, 0, {}, noNumber},
+        {"indented comment skipped", "   // note\n7\n", false, 0, {7}, endOfData},
+        {"comment after a value is part of it", "5 // note\n", false, 0, {5}, endOfData},
+        {"CR LF line ends", "1\r\n2\r\n", false, 0, {1, 2}, endOfData},
+        {"no line end at the end", "1\n2", false, 0, {1, 2}, endOfData},
+        {"blank lines anywhere", "\n\n1\n  \n\r\n2\n\n", false, 0, {1, 2}, endOfData},
+        {"too large for int32", "99999999999\n", false, 0, {2147483647}, endOfData},
+        {"empty file", "", false, 0, {}, endOfData},
+        {"byte-order mark before the version", "\xef\xbb\xbf// File version\n3\n\n4\n", true, 3, {4}, endOfData},
+        {"byte-order mark before a number", "\xef\xbb\xbf" "8\n", false, 0, {8}, endOfData},
+        {"byte-order mark only at the start", "1\n\xef\xbb\xbf" "2\n", false, 0, {1}, "mem.txt, Line 2: \nExpected number\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +105,49 @@ TEST(File, TextFormCases)
         }
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_EQ(values, c.values);
-        EXPECT_NE(output.find("Unexpected end of file, wanted integer."), std::string::npos);
+        EXPECT_NE(output.find(c.stop), std::string::npos) << output;
+        EXPECT_FALSE(m.file.GetInteger(&value)) << "a failed read is not taken back";
+    }
+}
+
+TEST(File, VersionLineWithoutANumberFailsTheOpen)
+{
+    for (const char* bytes : {"// File version\nx\n\n1\n", "first 1\nsecond 2\n"}) {
+        SCOPED_TRACE(bytes);
+        testing::internal::CaptureStdout();
+        MemFile m(bytes, false, true);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(m.opened);
+        EXPECT_TRUE(m.file.HasError());
+        EXPECT_NE(output.find("Expected number"), std::string::npos) << output;
+    }
+}
+
+TEST(File, FloatLinesWithoutANumberFail)
+{
+    struct Case
+    {
+        const char* bytes;
+        bool read;
+        float value;
+    };
+    const Case cases[] = {
+        {"2.5\n", true, 2.5f},     {"  -.5e1 x\n", true, -5.0f}, {"1e99\n", true, 3.40282347e38f},
+        {"x\n", false, 0.0f},      {"nan\n", false, 0.0f},        {".\n", false, 0.0f},
+        {"- 1\n", false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        MemFile m(c.bytes, false);
+        float f = 7.0f;
+        const std::string output = Captured([&] { EXPECT_EQ(m.file.GetFloat(&f), c.read); });
+        EXPECT_EQ(m.file.HasError(), !c.read);
+        if (c.read) {
+            EXPECT_EQ(f, c.value);
+            EXPECT_EQ(output, "");
+        } else {
+            EXPECT_EQ(output, "mem.txt, Line 1: \nExpected number\n");
+        }
     }
 }
 

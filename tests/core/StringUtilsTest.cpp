@@ -1,3 +1,4 @@
+#include "core/ReportError.h"
 #include "core/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -90,21 +91,49 @@ TEST(StringUtils, ToLowerTakesBytesAboveAscii)
 
 TEST(StringUtils, NumbersAreReadAsDecimalPrefixesAndClamped)
 {
-    struct IntCase { std::string text; int value; };
+    // number: whether the text holds a number at all (Parse*'s answer).
+    struct IntCase { std::string text; int value; bool number; };
     const IntCase ints[] = {
-        {"42", 42}, {"  42  ", 42}, {"\t-3x", -3}, {"+8", 8}, {"42abc", 42}, {"abc", 0},
-        {"", 0}, {"99999999999", INT_MAX}, {"-99999999999999999999999", INT_MIN},
-        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"0x10", 0},
+        {"42", 42, true}, {"  42  ", 42, true}, {"\t-3x", -3, true}, {"+8", 8, true},
+        {"42abc", 42, true}, {"abc", 0, false}, {"", 0, false}, {"-", 0, false},
+        {"99999999999", INT_MAX, true},
+        {"-99999999999999999999999", INT_MIN, true}, {"2147483647", INT_MAX, true},
+        {"-2147483648", INT_MIN, true}, {"0x10", 0, true},
     };
     for (const IntCase& c : ints) {
         EXPECT_EQ(ToInt(c.text), c.value) << c.text;
+        int value = -1;
+        EXPECT_EQ(ParseInt(c.text, &value), c.number) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
     }
-    struct FloatCase { std::string text; float value; };
+    struct FloatCase { std::string text; float value; bool number; };
     const FloatCase floats[] = {
-        {"2.5", 2.5f}, {" -0.25m", -0.25f}, {"1e3", 1000.0f}, {"x", 0.0f}, {"", 0.0f},
-        {"1e39", FLT_MAX}, {"-1e400", -FLT_MAX}, {"1e-400", 0.0f}, {".5", 0.5f},
+        {"2.5", 2.5f, true}, {" -0.25m", -0.25f, true}, {"1e3", 1000.0f, true},
+        {"x", 0.0f, false}, {"", 0.0f, false}, {"nan", 0.0f, false}, {"1e39", FLT_MAX, true},
+        {"-1e400", -FLT_MAX, true}, {"1e-400", 0.0f, true}, {".5", 0.5f, true},
     };
     for (const FloatCase& c : floats) {
         EXPECT_EQ(ToFloat(c.text), c.value) << c.text;
+        float value = -1.0f;
+        EXPECT_EQ(ParseFloat(c.text, &value), c.number) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(ConsoleErrorLine, ControlBytesAreEscaped)
+{
+    struct Case { std::string message; std::string line; };
+    const Case cases[] = {
+        {"plain text", "plain text\n"},
+        {"tab\there", "tab\\x09here\n"},
+        {"cursor\x1b[2Jmoved", "cursor\\x1b[2Jmoved\n"},
+        {std::string("nul\0byte", 8), "nul\\x00byte\n"},
+        {"line\r\nend\x7f", "line\\x0d\\x0aend\\x7f\n"},
+        {"caf\xc3\xa9 \xff", "caf\xc3\xa9 \xff\n"},  // bytes above 127 pass: UTF-8 stays readable
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        ReportError(c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
     }
 }

@@ -1,7 +1,9 @@
 // The shipped data set, as the build writes it: every file that a data file names is in the
 // archive, spelled the same (the archive ignores case, the disk does not); every text file loads
 // with the engine's own loaders without a console line; the settings name only keys that have a
-// built-in default; leaves named "floor..." load and face up; the 3-D letters load.
+// built-in default; leaves named "floor..." load and face up; the 3-D letters load; the character
+// list, every character and every billboard and character-mesh file load, and the pets' body parts
+// fit together.
 #include "core/ConfigFile.h"
 #include "core/File.h"
 #include "core/GlueFile.h"
@@ -10,15 +12,20 @@
 #include "core/StringUtils.h"
 #include "core/Tokeniser.h"
 #include "core/Vec3f.h"
+#include "render/CharacterManager.h"
+#include "render/CharacterMd2.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/SingleTextureServer.h"
+#include "render/Texture.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "core/BoundingBox.h"
 #include "scene/LeafData.h"
 #include "scene/LeafServer.h"
+#include "scene/LoadSolidComponent.h"
+#include "scene/SingleCompositeFactory.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
@@ -34,6 +41,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,10 +59,14 @@ const char* const DATA_ARCHIVE = "data.glue";
 const char* const SOUND_ARCHIVE = "music.glue";
 
 // Extensions of the files that data files name; a data line made of one such name is a reference.
-const std::set<std::string> REFERENCED_EXTENSIONS = {"bill", "bmp", "comp", "glue", "it",    "leaf", "lite", "lvl",
-                                                     "md2",  "move", "room", "sf2",  "tovu2", "txt",  "wav"};
+// A visibility point (".visb") is only a name: no file stands behind it.
+const std::set<std::string> REFERENCED_EXTENSIONS = {"attr", "bill", "bmp", "char", "comp",  "glue", "it",  "leaf", "lite",
+                                                     "lvl",  "md2",  "move", "room", "sf2", "tovu2", "txt", "wav"};
 // The data files in text form, which are searched for references.
-const std::set<std::string> TEXT_EXTENSIONS = {"bill", "comp", "leaf", "lite", "lvl", "move", "room", "txt"};
+const std::set<std::string> TEXT_EXTENSIONS = {"attr", "bill", "char", "comp", "leaf", "lite", "lvl", "move", "room", "txt"};
+const char* const CHARACTER_LIST = "charlist.txt";
+const std::vector<std::string> SPECIES = {"rabbit", "cat", "squirrel", "dog"};
+const std::vector<std::string> PET_PARTS = {"arms", "body", "ears", "head", "legs", "tail"};
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -385,6 +397,44 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
     }
 }
 
+// The console without the archive's line for each leaf's binary form: leaves are looked up in
+// binary first, and the shipped ones come in text only.
+std::string WithoutBinaryLeafLookUps(const std::string& console)
+{
+    std::istringstream in(console);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        const bool binaryLeaf = line.rfind("No such file: ", 0) == 0 && line.find(".leafb in glue file: ") != std::string::npos;
+        if (!binaryLeaf) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+// Moving solids and attribute decorators load, with everything they name, as a room loads them.
+TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterSceneComponentTypes();
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    int loaded = 0;
+    for (const auto& entry : entries) {
+        const std::string extension = GetFileExt(entry.first);
+        if (extension != "attr" && extension != "move") {
+            continue;
+        }
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(entry.first) != nullptr; }, &console))
+            << entry.first << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << entry.first;
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 0) << "the first room ships decorators and a moving solid";
+    TovuGL::SetImpl(nullptr);
+}
+
 TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
@@ -405,6 +455,117 @@ TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
         EXPECT_EQ(font->GetCharWidth('\n'), 0.0f) << face;
     }
     TovuGL::SetImpl(nullptr);
+}
+
+// The console without the lines of leaves looked up in their binary form first: the data set
+// ships its leaves in text form only, and the archive says so for each one once.
+std::string WithoutBinaryLeafProbes(const std::string& console)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < console.size()) {
+        const size_t end = std::min(console.find('\n', start), console.size());
+        const std::string line = console.substr(start, end - start);
+        const bool probe = line.rfind("No such file: ", 0) == 0 &&
+                           line.find(".leafb in glue file: ") != std::string::npos;
+        if (!probe) {
+            kept += line + "\n";
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
+// The character list of the archive, read as the game reads it.
+class ShippedCharacters : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_gl = TovuTest::RecordingGL::Install();
+        RegisterDefaultSettings();
+        RegisterSceneComponentTypes();
+        std::string console;
+        ASSERT_TRUE(LoadShipped([] { return CharacterManager::Instance()->Load(CHARACTER_LIST); }, &console)) << console;
+        EXPECT_EQ(console, "");
+    }
+    void TearDown() override
+    {
+        CharacterManager::Instance()->Clear();
+        TovuGL::SetImpl(nullptr);
+    }
+
+    RCPtr<TovuTest::RecordingGL> m_gl;
+};
+
+TEST_F(ShippedCharacters, EveryCharacterAndEveryBillboardAndCharacterMeshLoads)
+{
+    const auto& characters = CharacterManager::Instance()->GetCharacters();
+    for (const char* id : {"player", "dino", "egg"}) {
+        EXPECT_EQ(characters.count(id), 1u) << id;
+    }
+    for (const auto& entry : characters) {
+        EXPECT_TRUE(CharacterManager::Instance()->GetCharacter(entry.first)) << entry.first;
+    }
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    int loaded = 0;
+    for (const auto& entry : entries) {
+        const std::string extension = GetFileExt(entry.first);
+        if (extension != "bill" && extension != "char") {
+            continue;
+        }
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(entry.first) != nullptr; }, &console))
+            << entry.first << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafProbes(console), "") << entry.first;
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 0);
+}
+
+// A pet is put together from one body part of each kind, of any species: every part is a skinned
+// MD2 character (the head blinks), and the parts of a species share one layout of animations,
+// since a pet sets the index it finds in its first mesh on all of them.
+TEST_F(ShippedCharacters, EveryPetPartOfEverySpeciesFitsTheOthers)
+{
+    for (const std::string& species : SPECIES) {
+        const Md2Model* layout = nullptr;
+        for (const std::string& part : PET_PARTS) {
+            const std::string id = species + "-" + part;
+            SCOPED_TRACE(id);
+            const RCPtr<Character> character = CharacterManager::Instance()->GetCharacter(id);
+            const auto* skinned = dynamic_cast<const CharacterMd2MultiSkin*>(character.GetPtr());
+            ASSERT_NE(skinned, nullptr) << "not a skinned MD2 character";
+            const bool blinks = dynamic_cast<const CharacterMd2Chicken*>(skinned) != nullptr;
+            EXPECT_EQ(blinks, part == "head");
+            ASSERT_EQ(skinned->GetSkins().size(), blinks ? 2u : 1u);
+            for (const Texture* skin : skinned->GetSkins()) {
+                std::string console;
+                EXPECT_TRUE(LoadShipped(
+                    [&] { return SingleTextureServer::Instance()->GetTexture(skin->GetFileName(), "") != nullptr; },
+                    &console))
+                    << skin->GetFileName() << ":\n" << console;
+            }
+            const Md2Model* mesh = skinned->GetMesh().GetPtr();
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(mesh->GetAnimationIndex("stand"), 0);
+            EXPECT_STREQ(mesh->GetAnimationName(0), "stand");
+            EXPECT_TRUE(mesh->IsRepeating(0)) << "standing loops";
+            if (layout == nullptr) {
+                layout = mesh;
+                continue;
+            }
+            EXPECT_EQ(mesh->GetAnimationNames(), layout->GetAnimationNames());
+            EXPECT_EQ(mesh->GetFrameCount(), layout->GetFrameCount());
+            for (int i = 0; i < layout->GetAnimationCount(); ++i) {
+                EXPECT_EQ(mesh->GetAnimStartFrame(i), layout->GetAnimStartFrame(i)) << layout->GetAnimationName(i);
+                EXPECT_EQ(mesh->GetAnimFrameCount(i), layout->GetAnimFrameCount(i)) << layout->GetAnimationName(i);
+                EXPECT_EQ(mesh->IsRepeating(i), layout->IsRepeating(i)) << layout->GetAnimationName(i);
+                EXPECT_EQ(mesh->IsFreezing(i), layout->IsFreezing(i)) << layout->GetAnimationName(i);
+            }
+        }
+    }
 }
 
 // Every letter that 3-D texts ask for loads from the archive without a console line, and is wide
@@ -535,6 +696,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"room1.comp", "// File version\n3\n\n1\nwall.leaf\n"}},
                   GOOD_SETTINGS,
                   "room1.comp, line 5: \"wall.leaf\" is not in data.glue"},
+        BrokenSet{"leaf named by an attribute decorator missing",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"room1.comp", "// File version\n1\n1\npond.attr\n0\n0\n0\n0\n0\n0\n"},
+                   {"pond.attr", "// File version\n12\nblend\npond-water.leaf\n"}},
+                  GOOD_SETTINGS,
+                  "pond.attr, line 4: \"pond-water.leaf\" is not in data.glue"},
         BrokenSet{"floor tile wound upside down",
                   {{"fonts.txt", FONT_LIST},
                    {"face.bmp", "B"},
@@ -544,6 +714,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {"floor-up.leaf", "// File version\n12\n4\n2\n1\n0\n0\n0\n0\n0\n1\n1\n0\n0\n1\n1\n"}},
                   GOOD_SETTINGS,
                   "floor-down.leaf: triangle 1 of a floor faces down or sideways (normal y -1.00)"},
+        BrokenSet{"solid named by a character mesh missing",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"rabbit.char", "// File version\n1\n\nrabbit\ncoll_hex.leaf\n"}},
+                  GOOD_SETTINGS,
+                  "rabbit.char, line 5: \"coll_hex.leaf\" is not in data.glue"},
+        BrokenSet{"visibility point needs no file",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"room1.comp", "// File version\n3\n\n1\nspot.visb\n"}},
+                  GOOD_SETTINGS,
+                  ""},
         BrokenSet{"sound named while there is no sound archive",
                   {{"fonts.txt", FONT_LIST}, {"face.bmp", "B"}, {"face-a.bmp", "A"}, {"face-w.txt", "0\n"}},
                   GOOD_SETTINGS + "gui_element_click_wav click.wav\n",

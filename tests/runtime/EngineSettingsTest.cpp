@@ -161,6 +161,22 @@ TEST_F(EngineTest, RepeatedErrorsAreFoldedInTheLog)
     EXPECT_EQ(E()->GetTextWriter()->GetLines().size(), 16u) << "the screen shows every report";
 }
 
+TEST_F(EngineTest, ReportedControlBytesAreEscapedEverywhere)
+{
+    // A name read from a damaged file reaches the report as it stands.
+    std::filesystem::remove(ErrorLog());
+    testing::internal::CaptureStdout();
+    E()->ReportError("Bad name: a\x1b[2J\nb\x7f\xc3\xa9");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string escaped = "Bad name: a\\x1b[2J\\x0ab\\x7f\xc3\xa9";
+    EXPECT_EQ(out, escaped + "\n");
+    ASSERT_FALSE(E()->GetTextWriter()->GetLines().empty());
+    EXPECT_EQ(E()->GetTextWriter()->GetLines().back(), escaped);
+    const auto log = Lines(ErrorLog());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(log[0].find(": ") + 2), escaped);
+}
+
 TEST_F(EngineTest, FullLogMovesAsideAndStartsAfresh)
 {
     {

@@ -1,9 +1,12 @@
 #pragma once
 
-// The shipped first scene, in a data root of its own: the scene files as they stand in data/
-// and the textures the build's generators wrote.
+// The shipped first scene, in a data root of its own: the scene files as they stand in data/,
+// and the textures, models and character list the build's generators wrote. The character list
+// is loaded, since the scene's characters come from it.
 
 #include "core/File.h"
+#include "render/CharacterManager.h"
+#include "runtime/DefaultSettings.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/TempDir.h"
 
@@ -27,15 +30,18 @@ public:
         for (const auto& entry : fs::directory_iterator(scene)) {
             fs::copy_file(entry.path(), m_dir.Path() / entry.path().filename());
         }
-        for (const char* texture : {"grass.bmp", "wood.bmp"}) {
-            const fs::path built = fs::path(TOVU_BUILD_DATA_DIR) / texture;
-            EXPECT_TRUE(fs::exists(built)) << built << " is written by the data build";
-            if (fs::exists(built)) {
-                fs::copy_file(built, m_dir.Path() / texture);
+        const fs::path built = TOVU_BUILD_DATA_DIR;
+        EXPECT_TRUE(fs::exists(built / "grass.bmp")) << built << " holds what the data build writes";
+        for (const auto& entry : fs::directory_iterator(built)) {
+            const fs::path name = entry.path().filename();
+            if (name.extension() == ".bmp" || name.extension() == ".md2" || name == "charlist.txt") {
+                fs::copy_file(entry.path(), m_dir.Path() / name);
             }
         }
         Tovu::File::SetRoot(m_dir.Path().string(), "/");
+        Tovu::RegisterDefaultSettings();
         Tovu::RegisterSceneComponentTypes();
+        EXPECT_TRUE(Tovu::CharacterManager::Instance()->Load("charlist.txt"));
     }
     ~FirstSceneRoot() { Tovu::File::SetRoot("", "/"); }
 

@@ -150,9 +150,14 @@ void RecordingGL::GetMatrix(const int mode, float out[16])
 {
     Record("GetMatrix", {float(mode)});
     if (mode >= 0 && mode <= 2) {
-        for (int i = 0; i < 16; ++i) {
-            out[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-        }
+        std::copy(m_matrices[mode].begin(), m_matrices[mode].end(), out);
+    }
+}
+
+void RecordingGL::SetMatrixResult(const int mode, const std::array<float, 16>& matrix)
+{
+    if (mode >= 0 && mode <= 2) {
+        m_matrices[mode] = matrix;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/RCPtr.h"
 #include "render/TovuGLImpl.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     // What MouseToWorld returns and what GetScreenshot writes (repeated or cut to fit).
     void SetMouseToWorldResult(float x, float y, float z);
     void SetScreenshotBytes(const std::vector<unsigned char>& bytes);
+    // What GetMatrix hands back for one of the three modes (the identity until set).
+    void SetMatrixResult(int mode, const std::array<float, 16>& matrix);
 
     void BeginScene() override;
     void Flip() override;
@@ -62,7 +65,7 @@ public:
     void RotateX(float degrees) override;
     void RotateY(float degrees) override;
     void RotateZ(float degrees) override;
-    // Records the call; writes the identity for the three known modes.
+    // Records the call; writes the matrix set for the mode, for the three known modes.
     void GetMatrix(int mode, float out[16]) override;
     void PushAttrib(int flags) override;
     void PopAttrib() override;
@@ -90,6 +93,9 @@ private:
     int m_nextTextureId = 1;
     float m_mouseWorld[3] = {0.0f, 0.0f, 0.0f};
     std::vector<unsigned char> m_screenshot;
+    std::array<std::array<float, 16>, 3> m_matrices = {IDENTITY, IDENTITY, IDENTITY};
+
+    static constexpr std::array<float, 16> IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 } // namespace TovuTest

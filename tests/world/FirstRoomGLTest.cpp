@@ -1,5 +1,7 @@
 #include "core/File.h"
+#include "core/Matrix.h"
 #include "core/Orientation.h"
+#include "render/CharacterManager.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "runtime/DefaultSettings.h"
@@ -15,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace Tovu;
@@ -24,63 +28,161 @@ using namespace TovuTest;
 namespace
 {
 
-constexpr int WIDTH = 96;
-constexpr int HEIGHT = 64;
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 240;
 
-TEST(FirstRoomGLTest, ShippedRoomDrawsThroughATargetCamera)
+// The shipped zoo's first room in the running state, seen through a target camera from outside
+// the near wall, as the program shows it after the logo. One window serves every test: the
+// textures the caches hold belong to the context they were uploaded in.
+class FirstRoomGLTest : public testing::Test
 {
-    TempDir saveDir;
-    setenv("TOVU_SAVE_DIR", saveDir.Path().c_str(), 1);
-    GLTestWindow window(WIDTH, HEIGHT);
-    ASSERT_TRUE(window.IsOpen());
-    TovuGL::SetImpl(new TovuGLOpenGL);
-    TovuGL::Init();
-    File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
-    RegisterSceneComponentTypes();
-    RegisterDefaultSettings();
-
-    int answer = 2;
-    while (answer == 2) {
-        answer = LevelServer::Instance()->LoadLevel("zoo.lvl", false, 0, false);
+protected:
+    static void SetUpTestSuite()
+    {
+        s_saveDir = std::make_unique<TempDir>();
+        setenv("TOVU_SAVE_DIR", s_saveDir->Path().c_str(), 1);
+        s_window = std::make_unique<GLTestWindow>(WIDTH, HEIGHT);
+        if (!s_window->IsOpen()) {
+            return;
+        }
+        TovuGL::SetImpl(new TovuGLOpenGL);
+        TovuGL::Init();
+        File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
+        RegisterSceneComponentTypes();
+        RegisterDefaultSettings();
+        // The room's characters come from the character list.
+        if (!CharacterManager::Instance()->Load("charlist.txt")) {
+            return;
+        }
+        int answer = 2;
+        while (answer == 2) {
+            answer = LevelServer::Instance()->LoadLevel("zoo.lvl", false, 0, false);
+        }
+        if (answer != 1) {
+            return;
+        }
+        s_state = new EngineRunningBase;
+        s_state->StartLevel();
+        Engine::Instance()->SetViewport(WIDTH, HEIGHT);
+        RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
+        camera->SetOrientation(Orientation(0, 10, 20, 0, 0, 0));
+        camera->SetFollow(false);
+        camera->SetLookAtPoint(Vec3f(0, 0, 0));
+        RCPtr<PlayerScreen> screen = new PlayerScreen;
+        screen->SetOwner(s_state.GetPtr());
+        screen->SetCamera(camera);
+        screen->SetRect(0, 0, 1, 1);
+        s_state->AddViewport(screen);
     }
-    ASSERT_EQ(answer, 1);
-    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    ASSERT_EQ(level->GetRoomCount(), 1);
-    EXPECT_FALSE(level->IsCurrentRoomIndoors());
 
-    RCPtr<EngineRunningBase> state = new EngineRunningBase;
-    state->StartLevel();
-    Engine::Instance()->SetViewport(WIDTH, HEIGHT);
-    RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
-    camera->SetOrientation(Orientation(0, 10, 20, 0, 0, 0));
-    camera->SetFollow(false);
-    camera->SetLookAtPoint(Vec3f(0, 0, 0));
-    RCPtr<PlayerScreen> screen = new PlayerScreen;
-    screen->SetOwner(state.GetPtr());
-    screen->SetCamera(camera);
-    screen->SetRect(0, 0, 1, 1);
-    state->AddViewport(screen);
+    static void TearDownTestSuite()
+    {
+        s_state = nullptr;
+        CharacterManager::Instance()->Clear();
+        TovuGL::SetImpl(nullptr);
+        File::SetRoot("", "/");
+        s_window.reset();
+        s_saveDir.reset();
+    }
 
-    // No sky is installed: above the far wall the clear colour shows.
-    TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
-    TovuGL::InitFrame(1.0f, 0.0f, 1.0f);
-    TovuGL::SetColour(1, 1, 1, 1);
-    state->Draw();
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_window->IsOpen());
+        ASSERT_TRUE(s_state) << "the shipped level, or its character list, does not load";
+        const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+        ASSERT_EQ(level->GetRoomCount(), 1);
+        EXPECT_FALSE(level->IsCurrentRoomIndoors());
+    }
 
-    std::vector<unsigned char> shot(static_cast<std::size_t>(WIDTH) * HEIGHT * 3);
-    TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
-    TovuGL::SetImpl(nullptr);
-    File::SetRoot("", "/");
+    // One frame of the room; no sky is installed, so the clear colour (magenta) shows above it.
+    std::vector<unsigned char> Shot()
+    {
+        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+        TovuGL::InitFrame(1.0f, 0.0f, 1.0f);
+        TovuGL::SetColour(1, 1, 1, 1);
+        s_state->Draw();
+        std::vector<unsigned char> shot(static_cast<std::size_t>(WIDTH) * HEIGHT * 3);
+        TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+        return shot;
+    }
 
-    for (const int row : {HEIGHT / 2, 2}) {
+    // Half a second of game time at the fixed step.
+    static void RunHalfASecond()
+    {
+        double now = Engine::Instance()->GetTime();
+        for (int frame = 0; frame < 15; ++frame) {
+            now += 1.0 / 30.0;
+            Engine::Instance()->SetTime(now);
+            s_state->Update();
+        }
+    }
+
+    // The window pixel (column, row from the bottom) a world point lies at, seen by the camera.
+    static std::pair<int, int> PixelOf(const Vec3f& p)
+    {
+        Matrix view;
+        Matrix proj;
+        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+        TovuGL::GetMatrix(TovuGL::PROJECTION, proj.GetElements());
+        TovuGL::PushMatrix();
+        TovuGL::SetIdentity();
+        TovuGL::LookAt(0, 10, 20, 0, 0, 0, 0, 1, 0);
+        TovuGL::GetMatrix(TovuGL::MODELVIEW, view.GetElements());
+        TovuGL::PopMatrix();
+        const Vec3f eye = TransformPoint(p, view);
+        const float w = proj[3] * eye.x + proj[7] * eye.y + proj[11] * eye.z + proj[15];
+        const float x = (proj[0] * eye.x + proj[4] * eye.y + proj[8] * eye.z + proj[12]) / w;
+        const float y = (proj[1] * eye.x + proj[5] * eye.y + proj[9] * eye.z + proj[13]) / w;
+        return {static_cast<int>((x + 1.0f) / 2.0f * WIDTH), static_cast<int>((y + 1.0f) / 2.0f * HEIGHT)};
+    }
+
+    // Pixels that differ between two shots within a box round a pixel.
+    static int ChangedAround(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                             const std::pair<int, int>& centre, const int half)
+    {
+        int changed = 0;
+        for (int row = std::max(0, centre.second - half); row < std::min(HEIGHT, centre.second + half); ++row) {
+            for (int x = std::max(0, centre.first - half); x < std::min(WIDTH, centre.first + half); ++x) {
+                const Rgb p = PixelAt(a, WIDTH, x, row);
+                const Rgb q = PixelAt(b, WIDTH, x, row);
+                changed += (p.r != q.r || p.g != q.g || p.b != q.b) ? 1 : 0;
+            }
+        }
+        return changed;
+    }
+
+    static inline std::unique_ptr<TempDir> s_saveDir;
+    static inline std::unique_ptr<GLTestWindow> s_window;
+    static inline RCPtr<EngineRunningBase> s_state;
+};
+
+TEST_F(FirstRoomGLTest, ShippedRoomDrawsThroughATargetCamera)
+{
+    const std::vector<unsigned char> shot = Shot();
+    for (const int row : {HEIGHT / 2, 6}) {
         const Rgb floor = PixelAt(shot, WIDTH, WIDTH / 2, row);
         EXPECT_GT(floor.g, floor.r) << "row " << row;
         EXPECT_GT(floor.g, floor.b) << "row " << row;
     }
-    const Rgb sky = PixelAt(shot, WIDTH, WIDTH / 2, HEIGHT - 2);
+    const Rgb sky = PixelAt(shot, WIDTH, WIDTH / 2, HEIGHT - 6);
     EXPECT_EQ(sky.r, 255);
     EXPECT_EQ(sky.g, 0);
     EXPECT_EQ(sky.b, 255);
+}
+
+TEST_F(FirstRoomGLTest, CharactersBreatheWhereTheyStand)
+{
+    const std::vector<unsigned char> before = Shot();
+    RunHalfASecond();
+    const std::vector<unsigned char> after = Shot();
+    // Half the height of the avatar (1.6) and of the rabbit (0.85), where they stand in room1.comp.
+    const auto avatar = PixelOf(Vec3f(-2.5f, 0.8f, 4.0f));
+    const auto rabbit = PixelOf(Vec3f(1.5f, 0.45f, 4.0f));
+    EXPECT_GT(ChangedAround(before, after, avatar, 20), 0) << "avatar at " << avatar.first << ", " << avatar.second;
+    EXPECT_GT(ChangedAround(before, after, rabbit, 12), 0) << "rabbit at " << rabbit.first << ", " << rabbit.second;
+    // The floor far from every character stays as it was.
+    const auto corner = PixelOf(Vec3f(-9.0f, 0.0f, 9.0f));
+    EXPECT_EQ(ChangedAround(before, after, corner, 6), 0);
 }
 
 } // namespace

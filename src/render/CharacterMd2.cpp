@@ -1,0 +1,181 @@
+#include "render/CharacterMd2.h"
+
+#include "core/File.h"
+#include "render/CharacterManager.h"
+#include "render/SingleTextureServer.h"
+#include "render/Texture.h"
+#include "runtime/Engine.h"
+
+#include <algorithm>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr float FRAME_PERIOD = 0.1f;
+
+} // namespace
+
+bool CharacterMd2::Load(File* file)
+{
+    std::string meshName;
+    if (!file->GetDataLine(&meshName)) {
+        file->ReportError("Expected MD2 mesh name.");
+        return false;
+    }
+    m_mesh = CharacterManager::Instance()->GetMd2Mesh(meshName);
+    if (!m_mesh) {
+        file->ReportError("Bad mesh name for MD2 character.");
+        return false;
+    }
+    return true;
+}
+
+void CharacterMd2::Draw() const
+{
+    BindSkin();
+    if (m_mesh) {
+        m_mesh->Draw(m_previousFrame, m_currentFrame, std::min(m_frameTime / FRAME_PERIOD, 1.0f));
+    }
+}
+
+void CharacterMd2::Update()
+{
+    m_frameTime += Engine::Instance()->GetDeltaTime();
+    if (m_frameTime <= FRAME_PERIOD) {
+        return;
+    }
+    m_frameTime = 0.0f;
+    const int start = m_mesh ? m_mesh->GetAnimStartFrame(m_animationIndex) : -1;
+    if (start < 0) {
+        // No range to play (an animation the mesh lacks, or its table is off): stay put.
+        m_previousFrame = m_currentFrame;
+        return;
+    }
+    const int count = m_mesh->GetAnimFrameCount(m_animationIndex);
+    m_previousFrame = m_currentFrame;
+    ++m_currentFrame;
+    if (m_currentFrame - start < count) {
+        return;
+    }
+    if (IsAnimRepeating()) {
+        m_currentFrame = start;
+    } else if (IsAnimFreezing()) {
+        m_currentFrame = start + count - 1;
+        m_previousFrame = m_currentFrame;
+    } else {
+        m_currentFrame = start + count - 1;
+        SetAnimationNamed("stand");
+    }
+}
+
+void CharacterMd2::SetAnimPain() { SetAnimationNamed("paina"); }
+
+void CharacterMd2::SetAnimDeath() { SetAnimationNamed("deatha"); }
+
+void CharacterMd2::SetAnimStand() { SetAnimationNamed("stand"); }
+
+void CharacterMd2::SetAnimWalk() { SetAnimationNamed("walk"); }
+
+void CharacterMd2::SetAnimRun()
+{
+    const int run = GetAnimationIndex("run");
+    SetAnimation(run == 0 ? GetAnimationIndex("walk") : run);
+}
+
+void CharacterMd2::SetAnimJump() { SetAnimationNamed("jump"); }
+
+void CharacterMd2::SetAnimTurn() { SetAnimationNamed("walk"); }
+
+bool CharacterMd2::IsAnimRepeating() const { return m_mesh && m_mesh->IsRepeating(m_animationIndex); }
+
+bool CharacterMd2::IsAnimFreezing() const { return m_mesh && m_mesh->IsFreezing(m_animationIndex); }
+
+std::string CharacterMd2::GetAnimationName(const int index) const
+{
+    return m_mesh ? m_mesh->GetAnimationName(index) : "";
+}
+
+void CharacterMd2::SetAnimation(const int index)
+{
+    if (index == m_animationIndex) {
+        return;
+    }
+    m_previousFrame = m_currentFrame;
+    Character::SetAnimation(index);
+    if (m_mesh) {
+        m_currentFrame = m_mesh->GetAnimStartFrame(index);
+        m_animationName = m_mesh->GetAnimationName(index);
+    }
+}
+
+int CharacterMd2::GetAnimationIndex(const std::string& name) const
+{
+    return m_mesh ? m_mesh->GetAnimationIndex(name) : 0;
+}
+
+bool CharacterMd2MultiSkin::Load(File* file)
+{
+    if (!CharacterMd2::Load(file)) {
+        return false;
+    }
+    int count = 0;
+    if (!file->GetInteger(&count)) {
+        file->ReportError("Expected number of skins.");
+        return false;
+    }
+    // The count is read from the file: nothing is reserved for it, the skins are read one by one.
+    std::vector<Texture*> skins;
+    for (int i = 0; i < count; ++i) {
+        Texture* skin = SingleTextureServer::Instance()->GetTextureFromFile(file);
+        if (skin == nullptr) {
+            file->ReportError("Failed to load skin.");
+            return false;
+        }
+        skins.push_back(skin);
+    }
+    if (skins.size() < GetSkinsNeeded()) {
+        file->ReportError("Too few skins for the character type.");
+        return false;
+    }
+    SetSkins(skins);
+    return true;
+}
+
+void CharacterMd2MultiSkin::SetSkins(const std::vector<Texture*>& skins)
+{
+    m_skins = skins;
+    OnSkinsChanged();
+}
+
+void CharacterMd2MultiSkin::UploadSkins(const size_t count) const
+{
+    for (size_t i = 0; i < count && i < m_skins.size(); ++i) {
+        if (m_skins[i] != nullptr) {
+            m_skins[i]->Upload(false);
+        }
+    }
+}
+
+void CharacterMd2Regular::BindSkin() const
+{
+    if (!m_skins.empty() && m_skins[0] != nullptr) {
+        m_skins[0]->Bind();
+    }
+}
+
+void CharacterMd2Chicken::BindSkin() const
+{
+    if (m_skins.size() < 2) {
+        return;
+    }
+    const bool blink = m_currentFrame == BLINK_FRAME_1 || m_currentFrame == BLINK_FRAME_2;
+    const Texture* skin = m_skins[blink ? 0 : 1];
+    if (skin != nullptr) {
+        skin->Bind();
+    }
+}
+
+} // namespace Tovu
