@@ -1,9 +1,10 @@
 // The shipped data set, as the build writes it: every file that a data file names is in the
-// archive, spelled the same (the archive ignores case, the disk does not); every text file loads
-// with the engine's own loaders without a console line; the settings name only keys that have a
-// built-in default; leaves named "floor..." load and face up; the 3-D letters load; the character
-// list, every character and every billboard and character-mesh file load, and the pets' body parts
-// fit together.
+// archive, spelled the same (the archive ignores case, the disk does not), and every "$$$<id>"
+// has its text; every text file loads with the engine's own loaders without a console line; the
+// settings name only keys that have a built-in default; leaves named "floor..." load and face up;
+// the 3-D letters load; the character list, every character and every billboard and
+// character-mesh file load, and the pets' body parts fit together; the GUI files load with the
+// loader of their form.
 #include "core/ConfigFile.h"
 #include "core/File.h"
 #include "core/GlueFile.h"
@@ -12,6 +13,13 @@
 #include "core/StringUtils.h"
 #include "core/Tokeniser.h"
 #include "core/Vec3f.h"
+#include "gui/ButtonCreator.h"
+#include "gui/GuiButton.h"
+#include "gui/GuiLayout.h"
+#include "gui/GuiMenu.h"
+#include "gui/GuiText.h"
+#include "gui/GuiTextButton.h"
+#include "gui/PowerGuage.h"
 #include "render/CharacterManager.h"
 #include "render/CharacterMd2.h"
 #include "render/Font.h"
@@ -29,6 +37,7 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
+#include "support/MemoryArchive.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -36,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +67,7 @@ const fs::path BUILD_DATA = TOVU_BUILD_DATA_DIR;
 const char* const SETTINGS = "game.cfg";
 const char* const DATA_ARCHIVE = "data.glue";
 const char* const SOUND_ARCHIVE = "music.glue";
+const char* const STRINGS = "english.txt";
 
 // Extensions of the files that data files name; a data line made of one such name is a reference.
 // A visibility point (".visb") is only a name: no file stands behind it.
@@ -115,29 +126,6 @@ bool ReadArchive(const fs::path& archive, Entries* entries)
     return true;
 }
 
-void WriteLe32(std::string* out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        out->push_back(static_cast<char>(value >> (8 * i) & 0xff));
-    }
-}
-
-std::string ArchiveBytes(const Entries& entries)
-{
-    std::string data;
-    std::string table;
-    for (const auto& [name, bytes] : entries) {
-        data += bytes;
-        WriteLe32(&table, static_cast<std::uint32_t>(name.size()));
-        table += name;
-        WriteLe32(&table, static_cast<std::uint32_t>(bytes.size()));
-    }
-    std::string archive;
-    WriteLe32(&archive, static_cast<std::uint32_t>(entries.size()));
-    WriteLe32(&archive, static_cast<std::uint32_t>(8 + data.size()));
-    return archive + data + table;
-}
-
 // Where the game looks for a named file: the archives on the disk of the data folder, sounds in
 // the sound archive, everything else in the data archive.
 enum class Place { DataFolder, SoundArchive, DataArchive };
@@ -180,6 +168,7 @@ public:
             m_problems.push_back(std::string(DATA_ARCHIVE) + " does not open as an archive");
             return m_problems;
         }
+        ReadStringIds();
         CheckText(SETTINGS, File::IMPL_STD, true);
         for (const std::string& name : m_dataNames) {
             if (TEXT_EXTENSIONS.count(ToLower(GetFileExt(name))) != 0) {
@@ -225,8 +214,29 @@ private:
             if (settings) {
                 Tokeniser().Tokenise(&value, &key);
             }
+            const std::string where = name + ", line " + std::to_string(file.GetLineCount());
             if (IsReference(value)) {
-                CheckReference(name + ", line " + std::to_string(file.GetLineCount()), value);
+                CheckReference(where, value);
+            }
+            if (!settings && value.size() > 3 && value.rfind("$$$", 0) == 0 &&
+                m_stringIds.count(std::atoi(value.c_str() + 3)) == 0) {
+                m_problems.push_back(where + ": \"" + value + "\" has no text in english.txt");
+            }
+        }
+    }
+
+    // The ids of the strings file's "<id>=<text>" lines.
+    void ReadStringIds()
+    {
+        m_stringIds.clear();
+        File file(true, File::IMPL_DATA);
+        std::string line;
+        if (!file.OpenRead(STRINGS)) {
+            return;
+        }
+        while (file.GetDataLine(&line)) {
+            if (line.find('=') != std::string::npos) {
+                m_stringIds.insert(std::atoi(line.c_str()));
             }
         }
     }
@@ -285,6 +295,7 @@ private:
     std::vector<std::string> m_dataNames;
     std::vector<std::string> m_soundNames;
     std::vector<std::string> m_problems;
+    std::set<int> m_stringIds;
 };
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -453,6 +464,58 @@ TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
         EXPECT_GT(font->GetCharWidth(' '), 0.0f) << face;
         EXPECT_GT(font->GetCharWidth('W'), font->GetCharWidth('i')) << face;
         EXPECT_EQ(font->GetCharWidth('\n'), 0.0f) << face;
+    }
+    TovuGL::SetImpl(nullptr);
+}
+
+// The GUI files, each with the loader of its form; a menu with the button file its screen gives it.
+enum class GuiForm { Button, TextButton, Text, Layout, Menu, Gauge };
+struct GuiFile {
+    const char* name;
+    GuiForm form;
+    const char* menuButton;
+};
+const GuiFile GUI_FILES[] = {
+    {"player-name-button.txt", GuiForm::TextButton, nullptr},
+};
+
+bool LoadGuiFile(const GuiFile& gui)
+{
+    if (gui.form == GuiForm::Gauge) {
+        File file(true, File::IMPL_DATA);
+        return file.OpenRead(gui.name) && RCPtr<PowerGuage>(new PowerGuage)->Load(&file);
+    }
+    RCPtr<GuiElement> element;
+    switch (gui.form) {
+    case GuiForm::Button: element = new GuiButton; break;
+    case GuiForm::TextButton: element = new GuiTextButton; break;
+    case GuiForm::Text: element = new GuiText; break;
+    case GuiForm::Layout: element = new GuiLayout; break;
+    default: {
+        RCPtr<ButtonCreator> creator = new ButtonCreator;
+        creator->SetButtonFile(gui.menuButton);
+        RCPtr<GuiMenu> menu = new GuiMenu;
+        menu->SetButtonCreator(creator);
+        element = menu;
+    }
+    }
+    return element->OpenAndLoad(gui.name);
+}
+
+TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    File::SetRoot(BUILD_DATA.string(), "/");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Engine::Instance()->LoadConfig(SETTINGS));
+    testing::internal::GetCapturedStdout();
+    std::string console;
+    ASSERT_TRUE(LoadShipped([] { return StringTable::Load(STRINGS) && FontManager::Instance()->Load(); }, &console))
+        << console;
+    for (const GuiFile& gui : GUI_FILES) {
+        EXPECT_TRUE(LoadShipped([&] { return LoadGuiFile(gui); }, &console)) << gui.name << ":\n" << console;
+        EXPECT_EQ(console, "") << gui.name;
     }
     TovuGL::SetImpl(nullptr);
 }
@@ -655,7 +718,7 @@ TEST_P(CheckOfTheCheck, NamesTheFaultyReference)
 {
     const BrokenSet& set = GetParam();
     TovuTest::TempDir folder;
-    folder.Write(DATA_ARCHIVE, ArchiveBytes(set.archive));
+    folder.Write(DATA_ARCHIVE, TovuTest::ArchiveBytes(set.archive));
     folder.Write(SETTINGS, set.settings);
     const std::vector<std::string> problems = DataSetCheck(folder.Path()).Run();
     if (set.expected.empty()) {
@@ -714,6 +777,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"floor-up.leaf", "// File version\n12\n4\n2\n1\n0\n0\n0\n0\n0\n1\n1\n0\n0\n1\n1\n"}},
                   GOOD_SETTINGS,
                   "floor-down.leaf: triangle 1 of a floor faces down or sideways (normal y -1.00)"},
+        BrokenSet{"localised text without a string",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"english.txt", "// File version\n11\n1\n7=Seven\n"},
+                   {"menu.txt", "// File version\n1\n2\n$$$7\n$$$8\n"}},
+                  GOOD_SETTINGS,
+                  "menu.txt, line 5: \"$$$8\" has no text in english.txt"},
         BrokenSet{"solid named by a character mesh missing",
                   {{"fonts.txt", FONT_LIST},
                    {"face.bmp", "B"},
@@ -749,7 +821,7 @@ TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
     ASSERT_NE(removed, entries.end());
     entries.erase(removed);
     TovuTest::TempDir folder;
-    folder.Write(DATA_ARCHIVE, ArchiveBytes(entries));
+    folder.Write(DATA_ARCHIVE, TovuTest::ArchiveBytes(entries));
     fs::copy_file(BUILD_DATA / SETTINGS, folder.Path() / SETTINGS);
     const std::string problems = Joined(DataSetCheck(folder.Path()).Run());
     EXPECT_NE(problems.find("fonts.txt, line "), std::string::npos) << problems;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/RCPtr.h"
+#include "gui/GuiComposite.h"
+
+#include <map>
+#include <string>
+
+namespace Tovu
+{
+
+// A composite whose children carry unique names, so that a screen loads a whole layout file and
+// then finds its buttons by name to give them their actions.
+//
+// Layout file form: the number of children N (below 1: an empty layout); per child its type
+// name line, its element name line and the child's own body. The layout is each child's
+// parent.
+class GuiLayout : public GuiComposite
+{
+public:
+    // The layout file form; a name used twice fails the load, the first child of that name
+    // staying.
+    bool Load(File* file) override;
+
+    // Null for a name not in the layout.
+    RCPtr<GuiElement> GetElement(const std::string& name) const;
+
+private:
+    std::map<std::string, RCPtr<GuiElement>> m_named;
+};
+
+} // namespace Tovu

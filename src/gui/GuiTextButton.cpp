@@ -1,0 +1,22 @@
+#include "gui/GuiTextButton.h"
+
+namespace Tovu
+{
+
+GuiTextButton::GuiTextButton()
+{
+    SetSize(0.0f, 1.0f);
+}
+
+void GuiTextButton::Draw()
+{
+    GuiButton::Draw();
+    m_caption.Draw(*this);
+}
+
+bool GuiTextButton::Load(File* file)
+{
+    return GuiButton::Load(file) && m_caption.Load(file, "Expected button text.");
+}
+
+} // namespace Tovu

@@ -1,0 +1,53 @@
+#include "gui/SingleGuiFactory.h"
+
+#include "core/File.h"
+#include "core/Singleton.h"
+#include "gui/GuiFileForm.h"
+#include "gui/GuiText.h"
+#include "gui/GuiTextButton.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+template <class T>
+GuiElement* Make()
+{
+    return new T;
+}
+
+} // namespace
+
+SingleGuiFactory* SingleGuiFactory::Instance()
+{
+    return Singleton<SingleGuiFactory>::Instance();
+}
+
+SingleGuiFactory::SingleGuiFactory()
+{
+    RegisterEngineGuiTypes();
+}
+
+void SingleGuiFactory::RegisterEngineGuiTypes()
+{
+    Add("gui-text-button", &Make<GuiTextButton>);
+    Add("gui-text", &Make<GuiText>);
+}
+
+RCPtr<GuiElement> SingleGuiFactory::CreateFromFile(File* file)
+{
+    std::string name;
+    if (!ExpectLine(file, &name, "Expected GUI element name.")) {
+        return nullptr;
+    }
+    // Has first: a name from a file must not leave an empty entry behind.
+    RCPtr<GuiElement> element = Has(name) ? Create(name) : nullptr;
+    if (!element) {
+        file->ReportError("Bad GUI type name: '" + name + "'");
+    }
+    return element;
+}
+
+} // namespace Tovu

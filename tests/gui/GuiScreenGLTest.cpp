@@ -1,0 +1,133 @@
+// The shipped text button and a power gauge drawn by the real renderer at 640 x 480.
+#include "support/GLTestWindow.h"
+#include "support/ScreenPixel.h"
+#include "support/TempDir.h"
+
+#include "core/File.h"
+#include "core/FileImplMem.h"
+#include "core/StringTable.h"
+#include "gui/GuiTextButton.h"
+#include "gui/PowerGuage.h"
+#include "render/FontManager.h"
+#include "render/TovuGL.h"
+#include "render/TovuGLOpenGL.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+
+// Where screen cells land at depth -5 under a 45 degree view of aspect 1.5.
+const float HALF_HEIGHT = 5.0f * std::tan(22.5f * 3.14159265f / 180.0f);
+const float HALF_WIDTH = HALF_HEIGHT * 1.5f;
+
+int PixelColumn(float cellX)
+{
+    return static_cast<int>((cellX * 0.25f - 3.1f + HALF_WIDTH) / (2.0f * HALF_WIDTH) * WIDTH);
+}
+
+// The pixel row, counted from the bottom, of a quad edge at cell row r.
+int PixelRow(float r)
+{
+    return static_cast<int>((1.8f - (r - 1.0f) * 0.25f + HALF_HEIGHT) / (2.0f * HALF_HEIGHT) * HEIGHT);
+}
+
+bool IsGrey(const Rgb& p) { return std::abs(p.r - 128) < 4 && std::abs(p.g - 128) < 4 && std::abs(p.b - 128) < 4; }
+// The caption is drawn in blue; the button's picture is warm everywhere.
+bool IsCaption(const Rgb& p) { return p.b > p.r + 60; }
+bool IsButtonFace(const Rgb& p) { return p.r > 200 && p.g > 140 && p.b < p.r; }
+
+TEST(GuiScreenGLTest, ShippedButtonAndGauge)
+{
+    TempDir saveDir;
+    setenv("TOVU_SAVE_DIR", saveDir.Path().c_str(), 1);
+    GLTestWindow window(WIDTH, HEIGHT);
+    ASSERT_TRUE(window.IsOpen());
+    TovuGL::SetImpl(new TovuGLOpenGL);
+    TovuGL::Init();
+    File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
+    RegisterDefaultSettings();
+    Engine* engine = Engine::Instance();
+    engine->SetViewport(WIDTH, HEIGHT);
+    testing::internal::CaptureStdout();
+    const bool loaded = StringTable::Load("english.txt") && FontManager::Instance()->Load();
+    const std::string console = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << console;
+
+    RCPtr<GuiTextButton> button = new GuiTextButton;
+    ASSERT_TRUE(button->OpenAndLoad("player-name-button.txt"));
+    EXPECT_EQ(button->GetCaption().GetText(), "Player");
+    button->SetText("Name");
+    button->SetColour(Colour(0.1f, 0.2f, 1.0f, 1.0f));
+    float top = 0.0f;
+    float left = 0.0f;
+    button->GetAbsolutePos(top, left);
+    const float right = left + button->GetWidth();
+    const float bottom = top + button->GetHeight();
+
+    // A black background with a white fill, across rows 11 to 12.5.
+    File gaugeFile(true, File::IMPL_MEM);
+    gaugeFile.GetMemImpl()->SetBuffer("// File version\n1\nblack8.bmp\n0\nwh64.bmp\n0\n11\n6\n12.5\n18\n11.2\n6.2\n12.3\n17.8\n");
+    ASSERT_TRUE(gaugeFile.OpenRead("gauge.txt"));
+    RCPtr<PowerGuage> gauge = new PowerGuage;
+    ASSERT_TRUE(gauge->Load(&gaugeFile));
+    gauge->SetValue(0.5f);
+
+    TovuGL::Viewport(0, 0, WIDTH, HEIGHT);
+    TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+    TovuGL::InitFrame(0.5f, 0.5f, 0.5f);
+    TovuGL::SetColour(1, 1, 1, 1);
+    button->DrawAndUpdate();
+    gauge->Draw();
+    std::vector<unsigned char> shot(static_cast<size_t>(WIDTH) * HEIGHT * 3);
+    TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+    TovuGL::SetImpl(nullptr);
+    File::SetRoot("", "/");
+
+    // The picture fills the button's rectangle and nothing beside it; near its ends the
+    // caption does not reach.
+    const int middleRow = PixelRow(top + 1.0f);
+    EXPECT_TRUE(IsButtonFace(PixelAt(shot, WIDTH, PixelColumn(left + 1.0f), middleRow)));
+    EXPECT_TRUE(IsButtonFace(PixelAt(shot, WIDTH, PixelColumn(right - 1.0f), middleRow)));
+    EXPECT_TRUE(IsGrey(PixelAt(shot, WIDTH, PixelColumn(left - 0.3f), middleRow)));
+    EXPECT_TRUE(IsGrey(PixelAt(shot, WIDTH, PixelColumn(right + 0.3f), middleRow)));
+    EXPECT_TRUE(IsGrey(PixelAt(shot, WIDTH, PixelColumn(left + 4.0f), PixelRow(top - 0.3f))));
+    EXPECT_TRUE(IsGrey(PixelAt(shot, WIDTH, PixelColumn(left + 4.0f), PixelRow(bottom + 0.3f))));
+
+    // Caption pixels lie in the middle band of the button, and only there.
+    int inside = 0;
+    int outside = 0;
+    for (int row = PixelRow(bottom); row <= PixelRow(top); ++row) {
+        for (int x = PixelColumn(left); x <= PixelColumn(right); ++x) {
+            if (IsCaption(PixelAt(shot, WIDTH, x, row))) {
+                const bool middle = x > PixelColumn(left + 1.5f) && x < PixelColumn(right - 1.5f);
+                ++(middle ? inside : outside);
+            }
+        }
+    }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+
+    // The gauge: filled white left of its middle, its black background right of it.
+    const int gaugeRow = PixelRow(11.75f);
+    const Rgb fill = PixelAt(shot, WIDTH, PixelColumn(9.0f), gaugeRow);
+    const Rgb back = PixelAt(shot, WIDTH, PixelColumn(15.0f), gaugeRow);
+    EXPECT_GT(fill.r + fill.g + fill.b, 3 * 240);
+    EXPECT_LT(back.r + back.g + back.b, 3 * 16);
+    EXPECT_TRUE(IsGrey(PixelAt(shot, WIDTH, PixelColumn(19.0f), gaugeRow)));
+}
+
+} // namespace

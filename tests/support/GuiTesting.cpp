@@ -1,0 +1,62 @@
+#include "GuiTesting.h"
+
+#include "TestBitmap.h"
+#include "TestFont.h"
+
+#include "core/FileImplMem.h"
+#include "render/FontManager.h"
+#include "runtime/Engine.h"
+
+namespace TovuTest
+{
+
+using Tovu::Engine;
+
+void GuiTest::SetUp()
+{
+    EngineTest::SetUp();
+    Engine* engine = Engine::Instance();
+    engine->SetViewport(640, 480);
+    MoveMouse(-1, -1);
+    Tovu::SetLeftButtonDown(false);
+    sound = new RecordingSoundPlayer;
+    engine->SetSoundPlayer(sound);
+
+    // Fonts are loaded once a run: elements keep pointers to the manager's fonts.
+    static bool fontsLoaded = false;
+    if (!fontsLoaded) {
+        Folder().Write("gui-fonts.txt", "// File version\n11\n1\nface\n" + TestFontBody(Folder(), "face", 0.5f));
+        Folder().Write("gui-red.bmp", MakeBmp(4, 4, Rgb{255, 0, 0}));
+        Folder().Write("gui-green.bmp", MakeBmp(4, 4, Rgb{0, 255, 0}));
+        Folder().Write("gui-alpha.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
+        engine->SetConfigValue("fonts", "gui-fonts.txt");
+        testing::internal::CaptureStdout();
+        fontsLoaded = Tovu::FontManager::Instance()->Load();
+        const std::string console = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(fontsLoaded) << console;
+    }
+    face = Tovu::FontManager::Instance()->GetFont("face");
+    ASSERT_NE(face, nullptr);
+    gl->Clear();
+}
+
+void GuiTest::TearDown()
+{
+    Engine::Instance()->SetSoundPlayer(nullptr);
+    EngineTest::TearDown();
+}
+
+void GuiTest::MoveMouse(const int x, const int y)
+{
+    Engine::Instance()->OnMouseMove(x, y);
+}
+
+Tovu::RCPtr<Tovu::File> GuiTest::TextFile(const std::string& name, const std::string& body)
+{
+    Tovu::RCPtr<Tovu::File> file = new Tovu::File(true, Tovu::File::IMPL_MEM);
+    file->GetMemImpl()->SetBuffer("// File version\n1\n" + body);
+    file->OpenRead(name);
+    return file;
+}
+
+} // namespace TovuTest

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/File.h"
+#include "core/RCPtr.h"
+#include "support/EngineTesting.h"
+#include "support/RecordingSoundPlayer.h"
+
+#include <string>
+
+namespace Tovu
+{
+class Font;
+}
+
+namespace TovuTest
+{
+
+// The Engine as the GUI tests want it: the EngineTest set-up, a 640 x 480 viewport, no mouse
+// move yet and no button held, a recording sound player, and in the data folder the font list
+// "gui-fonts.txt" with the face "face" (point size 0.5, every character 0.13 units wide at that
+// size; also the default font) and the 4 x 4 pictures "gui-red.bmp", "gui-green.bmp" and
+// "gui-alpha.bmp".
+class GuiTest : public EngineTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The mouse as the window reports it to the Engine.
+    static void MoveMouse(int x, int y);
+    // A versioned text file in memory holding "// File version\n1\n" and body, open for reading
+    // under name.
+    static Tovu::RCPtr<Tovu::File> TextFile(const std::string& name, const std::string& body);
+
+    Tovu::RCPtr<RecordingSoundPlayer> sound;
+    Tovu::Font* face = nullptr;
+};
+
+} // namespace TovuTest
