@@ -1,6 +1,7 @@
 #include "game/EsPetLoadStandIn.h"
 
 #include "core/Orientation.h"
+#include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "scene/Text3dMaker.h"
@@ -38,6 +39,18 @@ void EsPetLoadStandIn::Update()
 {
     EngineState::Update();
     if (m_done) {
+        return;
+    }
+    // The room's characters come from the character list, so it is read first, once.
+    if (!m_charactersLoaded) {
+        Engine* engine = Engine::Instance();
+        const std::string list = engine->GetConfigValue("characters");
+        if (!CharacterManager::Instance()->Load(list)) {
+            m_done = true;
+            engine->ReportError("Failed to load the character list: " + list);
+            return;
+        }
+        m_charactersLoaded = true;
         return;
     }
     const int answer = LevelServer::Instance()->LoadLevel(kFirstZoo, false, 0, false);

@@ -6,7 +6,8 @@ namespace Tovu
 {
 
 // Stands in for the game's loading screen under "pet-load" until that screen exists: on a black
-// screen it loads the first zoo ("zoo.lvl") one step a frame, then gives the running state one
+// screen it loads the character list (the setting "characters") in one frame, then the first zoo
+// ("zoo.lvl") one step a frame, then gives the running state one
 // full-window viewport looking down at the room from (0, 10, 20), starts the level there and
 // changes to "running". A failed load is reported and the screen stays black.
 class EsPetLoadStandIn : public EngineState
@@ -22,6 +23,7 @@ private:
     // Hands the loaded level to the running state and enters it.
     void EnterRoom();
 
+    bool m_charactersLoaded = false;
     bool m_done = false;
 };
 
