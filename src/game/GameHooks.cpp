@@ -1,5 +1,6 @@
 #include "runtime/GameHooks.h"
 
+#include "game/EsPetLoadStandIn.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 
@@ -10,7 +11,7 @@ const char* GetMainMenuStateName() { return "pet-main-menu"; }
 
 PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) { return nullptr; }
 
-void RegisterGameStates() {}
+void RegisterGameStates() { RegisterPetLoadStandIn(); }
 
 void RegisterGameTypes()
 {

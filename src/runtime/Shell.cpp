@@ -42,6 +42,7 @@ bool g_windowReady = false;
 bool g_loopRunning = false;
 bool g_ctrlHeld = false;
 bool g_quit = false;
+void (*g_afterFrame)() = nullptr;
 
 FrameTimer& GetFrameTimer()
 {
@@ -72,6 +73,9 @@ public:
     {
         if (g_loopRunning) {
             RenderFrame();
+            if (g_afterFrame) {
+                g_afterFrame();
+            }
         }
     }
 };
@@ -160,6 +164,8 @@ bool PasteFromClipboard()
     Engine::Instance()->OnSpecialEvent(&paste);
     return true;
 }
+
+void SetAfterFrameHook(void (*hook)()) { g_afterFrame = hook; }
 
 void RequestQuit()
 {

@@ -11,7 +11,7 @@ using namespace Tovu;
 TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
 {
     RegisterProgramStates();
-    for (const char* name : {"logo", "running"}) {
+    for (const char* name : {"logo", "pet-load", "running"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
 }
