@@ -3,6 +3,8 @@
 #include "core/Orientation.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "scene/Text3dMaker.h"
 #include "scene/SolidComponent.h"
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
@@ -26,6 +28,9 @@ void EsPetLoadStandIn::SetActive(const bool active)
     EngineState::SetActive(active);
     if (active) {
         Engine::Instance()->SetClearColour(0.0f, 0.0f, 0.0f);
+        // The zoo's level names the game's object types, and its texts are 3-D letters.
+        RegisterGameTypes();
+        Text3dMaker::Instance()->Init();
         m_done = false;
     }
 }

@@ -13,7 +13,8 @@ namespace Tovu
 class EsPetLoadStandIn : public EngineState
 {
 public:
-    // A black clear colour; the load starts again from its first step.
+    // A black clear colour, the game's types and the 3-D letters' colours; the load starts
+    // again from its first step.
     void SetActive(bool active) override;
     // One step of the load.
     void Update() override;
