@@ -1,5 +1,9 @@
 #include "runtime/GameHooks.h"
 
+#include "game/EsPetLoad.h"
+#include "game/PetPlayerInfo.h"
+#include "game/StandInStates.h"
+#include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 
@@ -8,9 +12,17 @@ namespace Tovu
 
 const char* GetMainMenuStateName() { return "pet-main-menu"; }
 
-PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) { return nullptr; }
+PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const bool firstFlag, const bool secondFlag)
+{
+    return new PetPlayerInfo(id, name, firstFlag, secondFlag);
+}
 
-void RegisterGameStates() {}
+void RegisterGameStates()
+{
+    Engine* engine = Engine::Instance();
+    engine->AddState("pet-load", new EsPetLoad);
+    RegisterStandInStates();
+}
 
 void RegisterGameTypes()
 {

@@ -1,4 +1,4 @@
-#include "runtime/EngineStates.h"
+#include "gui/EngineStates.h"
 
 #include "runtime/Engine.h"
 #include "runtime/EsLogo.h"
@@ -8,7 +8,8 @@ namespace Tovu
 
 void RegisterEngineStates()
 {
-    Engine::Instance()->AddState("logo", new EsLogo);
+    Engine* engine = Engine::Instance();
+    engine->AddState("logo", new EsLogo);
 }
 
 } // namespace Tovu
