@@ -2,10 +2,10 @@
 1
 
 // The first room: the floor and four walls facing inward, a step to climb and a block to
-// walk round, the avatar, the dinosaur and a rabbit standing in it, and billboards in the sky
-// and by the pond.
+// walk round, the avatar, the dinosaur and a rabbit standing in it, billboards in the sky and
+// by the pond, a sliding gate, a flower bed, a sign, a lamp and a pond.
 // Number of components
-25
+30
 
 // Component
 floor.comp
@@ -283,6 +283,66 @@ pet-floater.bill
 -6
 1.2
 -1.4
+// Rotation x, y, z
+0
+0
+0
+
+// A gate that slides shut in front of the far wall.
+// Component
+gate.move
+// Translation x, y, z
+0
+0
+-9
+// Rotation x, y, z
+0
+0
+0
+
+// A flower bed whose colour pulses.
+// Component
+flower-bed.attr
+// Translation x, y, z
+-9
+0
+5
+// Rotation x, y, z
+0
+0
+0
+
+// A sign whose pattern turns.
+// Component
+sign.comp
+// Translation x, y, z
+8
+0
+5
+// Rotation x, y, z
+0
+0
+0
+
+// A lamp on a shiny post.
+// Component
+lamp.comp
+// Translation x, y, z
+-6
+0
+8
+// Rotation x, y, z
+0
+0
+0
+
+// A see-through pond just above the floor; last, so that what lies under it is drawn first.
+// Component
+pond.attr
+// Translation x, y, z
+0
+0.03
+8.5
 // Rotation x, y, z
 0
 0

@@ -41,6 +41,7 @@ bool g_windowReady = false;
 bool g_loopRunning = false;
 bool g_ctrlHeld = false;
 bool g_quit = false;
+void (*g_afterFrame)() = nullptr;
 
 FrameTimer& GetFrameTimer()
 {
@@ -71,6 +72,9 @@ public:
     {
         if (g_loopRunning) {
             RenderFrame();
+            if (g_afterFrame) {
+                g_afterFrame();
+            }
         }
     }
 };
@@ -159,6 +163,8 @@ bool PasteFromClipboard()
     Engine::Instance()->OnSpecialEvent(&paste);
     return true;
 }
+
+void SetAfterFrameHook(void (*hook)()) { g_afterFrame = hook; }
 
 void RequestQuit()
 {

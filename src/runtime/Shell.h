@@ -29,6 +29,10 @@ void OnKeyUp(int keyCode);
 // Hands the clipboard's text to the Engine as a paste event; false when there is none.
 bool PasteFromClipboard();
 
+// Called on the main thread after each frame of RunGame's loop (null for none), so that a test
+// that runs the whole program can watch it frame by frame and end it with RequestQuit.
+void SetAfterFrameHook(void (*hook)());
+
 // The window's close: the current state hears it, the music is silenced, the loop ends.
 void RequestQuit();
 bool IsQuitRequested();

@@ -2,7 +2,10 @@
 
 #include "core/Singleton.h"
 #include "core/StringUtils.h"
+#include "scene/AttribDecorator.h"
 #include "scene/BillBoard.h"
+#include "scene/MovingSolid.h"
+#include "scene/SingleFunctionFactory.h"
 #include "scene/SolidComposite.h"
 #include "scene/SolidLeaf.h"
 #include "scene/SolidLeafCharacterMesh.h"
@@ -33,10 +36,14 @@ void RegisterSceneComponentTypes()
 {
     SingleCompositeFactory* factory = SingleCompositeFactory::Instance();
     factory->Add("leaf", &CreateComponent<SolidLeaf>);
+    factory->Add("char", &CreateComponent<SolidLeafCharacterMesh>);
     factory->Add("comp", &CreateComponent<SolidComposite>);
+    factory->Add("move", &CreateComponent<MovingSolid>);
+    factory->Add("attr", &CreateComponent<AttribDecorator>);
     factory->Add("bill", &CreateComponent<BillBoard>);
     factory->Add("visb", &CreateComponent<VisibilityPoint>);
-    factory->Add("char", &CreateComponent<SolidLeafCharacterMesh>);
+    // Moving solids and the texture-scale attribute make their functions by name.
+    RegisterFunctionTypes();
 }
 
 } // namespace Tovu

@@ -19,9 +19,10 @@ public:
     SolidComponent* Create(const std::string& fileName) override;
 };
 
-// Registers the component classes of the scene library ("leaf", "comp", "bill", "visb",
-// "char") with the factory.
-// Called once at start-up before any scene loads; calling it again changes nothing.
+// Registers the component classes of the scene library ("leaf", "char", "comp", "move", "attr",
+// "bill", "visb") with the factory, and the motion functions that moving solids and the
+// texture-scale attribute make by name (RegisterFunctionTypes). Called once at start-up before
+// any scene loads; calling it again changes nothing.
 void RegisterSceneComponentTypes();
 
 } // namespace Tovu

@@ -27,13 +27,18 @@ Matrix ChildMatrix(const Matrix& m, const SolidComponent& child)
 RCPtr<SolidComponent> SolidComposite::Clone() const
 {
     RCPtr<SolidComposite> copy = new SolidComposite();
+    CopyInto(copy.GetPtr());
+    return copy;
+}
+
+void SolidComposite::CopyInto(SolidComposite* copy) const
+{
     copy->m_orientation = m_orientation;
     copy->m_sphere = m_sphere;
     copy->m_name = m_name;
     for (const RCPtr<SolidComponent>& child : m_children) {
         copy->AddChild(child ? child->Clone() : RCPtr<SolidComponent>());
     }
-    return copy;
 }
 
 void SolidComposite::Draw() const

@@ -38,6 +38,10 @@ public:
     // index in [0, GetNumChildren()).
     RCPtr<SolidComponent> GetChild(int index) const { return m_children[index]; }
 
+protected:
+    // Gives copy this composite's placement, sphere and name and a clone of every child.
+    void CopyInto(SolidComposite* copy) const;
+
 private:
     std::vector<RCPtr<SolidComponent>> m_children;
 };

@@ -1,18 +1,18 @@
 #include "world/ControlStyle.h"
 
-#include "world/FreeMovingGameObject.h"
+#include "world/CharacterGameObject.h"
 
 namespace Tovu
 {
 
 ControlStyle::~ControlStyle() = default;
 
-void ControlStyle::SetPlayer(const RCPtr<FreeMovingGameObject>& player)
+void ControlStyle::SetPlayer(const RCPtr<CharacterGameObject>& player)
 {
     m_player = player;
 }
 
-RCPtr<FreeMovingGameObject> ControlStyle::GetPlayer() const
+RCPtr<CharacterGameObject> ControlStyle::GetPlayer() const
 {
     return m_player;
 }

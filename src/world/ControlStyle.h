@@ -3,11 +3,11 @@
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
 #include "world/Camera.h"
+#include "world/CharacterGameObject.h"
 
 namespace Tovu
 {
 
-class FreeMovingGameObject;
 
 // What a button does for a player (the game supplies it).
 class PlayerAction : public Shareable
@@ -47,8 +47,8 @@ public:
     virtual void Reset() {}
     virtual void Draw() {}
 
-    void SetPlayer(const RCPtr<FreeMovingGameObject>& player);
-    RCPtr<FreeMovingGameObject> GetPlayer() const;
+    void SetPlayer(const RCPtr<CharacterGameObject>& player);
+    RCPtr<CharacterGameObject> GetPlayer() const;
     void SetCamera(const RCPtr<Camera>& camera) { m_camera = camera; }
     RCPtr<Camera> GetCamera() const { return m_camera; }
     void SetPlayerAction(const RCPtr<PlayerAction>& action) { m_playerAction = action; }
@@ -57,7 +57,7 @@ public:
     bool RunPlayerAction(bool down);
 
 private:
-    RCPtr<FreeMovingGameObject> m_player;
+    RCPtr<CharacterGameObject> m_player;
     RCPtr<Camera> m_camera;
     RCPtr<PlayerAction> m_playerAction;
 };

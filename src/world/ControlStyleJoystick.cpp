@@ -2,7 +2,7 @@
 
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/FreeMovingGameObject.h"
+#include "world/CharacterGameObject.h"
 
 #include <cmath>
 #include <iostream>
@@ -43,7 +43,7 @@ void ControlStyleJoystick::OnGreenButton(bool /*down*/)
 
 void ControlStyleJoystick::Update()
 {
-    const RCPtr<FreeMovingGameObject> player = GetPlayer();
+    const RCPtr<CharacterGameObject> player = GetPlayer();
     const RCPtr<Camera> camera = GetCamera();
     if (!player || !camera || player->IsFalling()) {
         return;

@@ -2,29 +2,15 @@
 
 #include "core/File.h"
 #include "core/Orientation.h"
-#include "core/ReportError.h"
-#include "world/FreeMovingGameObject.h"
+#include "render/Character.h"
+#include "render/CharacterManager.h"
+#include "world/CharacterGameObject.h"
 #include "world/Level.h"
 
 namespace Tovu
 {
 
-namespace
-{
-
-LevelWorkerAddCharacters::CharacterMaker s_maker = nullptr;
-
-} // namespace
-
-void LevelWorkerAddCharacters::SetCharacterMaker(CharacterMaker maker)
-{
-    s_maker = maker;
-}
-
-RCPtr<FreeMovingGameObject> LevelWorkerAddCharacters::CreateCharacter(const std::string& characterId)
-{
-    return s_maker ? RCPtr<FreeMovingGameObject>(s_maker(characterId)) : RCPtr<FreeMovingGameObject>();
-}
+RCPtr<CharacterGameObject> LevelWorkerAddCharacters::CreateCharacter() { return new CharacterGameObject; }
 
 bool LevelWorkerAddCharacters::Load(File* file)
 {
@@ -57,16 +43,14 @@ bool LevelWorkerAddCharacters::Save(File* file)
 bool LevelWorkerAddCharacters::AddToLevel(Level* level, PlacementGrid* /*grid*/)
 {
     for (size_t i = 0; i < m_names.size(); ++i) {
-        const RCPtr<FreeMovingGameObject> character = CreateCharacter(m_names[i]);
-        if (!character) {
-            ReportError("No character type to make \"" + m_names[i] + "\" with.");
-            return false;
-        }
+        const RCPtr<CharacterGameObject> character = CreateCharacter();
         const int index = static_cast<int>(i);
         character->SetLevel(level);
         character->SetId(index + 1);
         character->SetRoomId(level->GetCurrentRoomId());
         character->SetState(0);
+        character->ClearMeshes();
+        character->AddMesh(CharacterManager::Instance()->GetCharacter(m_names[i]));
         const float along = 2.0f * static_cast<float>(index);
         character->SetOrientation(Orientation(along, 13.0f, along, 0.0f, 0.0f, 0.0f));
         AddGameObject(level, character);

@@ -11,14 +11,10 @@ namespace
 
 bool ReadColour(File& file, Colour* colour, const char* message)
 {
-    float v[4];
-    for (float& value : v) {
-        if (!file.GetFloat(&value)) {
-            file.ReportError(message);
-            return false;
-        }
+    if (!colour->Load(&file)) {
+        file.ReportError(message);
+        return false;
     }
-    *colour = Colour(v[0], v[1], v[2], v[3]);
     return true;
 }
 

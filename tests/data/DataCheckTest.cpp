@@ -34,6 +34,8 @@
 #include "scene/LeafServer.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
+#include "scene/LoadSolidComponent.h"
+#include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
 #include "support/MemoryArchive.h"
 #include "support/RecordingGL.h"
@@ -49,6 +51,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,10 +71,10 @@ const char* const STRINGS = "english.txt";
 
 // Extensions of the files that data files name; a data line made of one such name is a reference.
 // A visibility point (".visb") is only a name: no file stands behind it.
-const std::set<std::string> REFERENCED_EXTENSIONS = {"bill", "bmp", "char", "comp", "glue", "it",    "leaf", "lite",
-                                                     "lvl",  "md2", "move", "room", "sf2",  "tovu2", "txt",  "wav"};
+const std::set<std::string> REFERENCED_EXTENSIONS = {"attr", "bill", "bmp", "char", "comp",  "glue", "it",  "leaf", "lite",
+                                                     "lvl",  "md2",  "move", "room", "sf2", "tovu2", "txt", "wav"};
 // The data files in text form, which are searched for references.
-const std::set<std::string> TEXT_EXTENSIONS = {"bill", "char", "comp", "leaf", "lite",
+const std::set<std::string> TEXT_EXTENSIONS = {"attr", "bill", "char", "comp", "leaf", "lite",
                                                 "lvl",  "move", "room", "tovu2", "txt"};
 const char* const CHARACTER_LIST = "charlist.txt";
 const std::vector<std::string> SPECIES = {"rabbit", "cat", "squirrel", "dog"};
@@ -408,6 +411,44 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
     }
 }
 
+// The console without the archive's line for each leaf's binary form: leaves are looked up in
+// binary first, and the shipped ones come in text only.
+std::string WithoutBinaryLeafLookUps(const std::string& console)
+{
+    std::istringstream in(console);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        const bool binaryLeaf = line.rfind("No such file: ", 0) == 0 && line.find(".leafb in glue file: ") != std::string::npos;
+        if (!binaryLeaf) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+// Moving solids and attribute decorators load, with everything they name, as a room loads them.
+TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterSceneComponentTypes();
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    int loaded = 0;
+    for (const auto& entry : entries) {
+        const std::string extension = GetFileExt(entry.first);
+        if (extension != "attr" && extension != "move") {
+            continue;
+        }
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(entry.first) != nullptr; }, &console))
+            << entry.first << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << entry.first;
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 0) << "the first room ships decorators and a moving solid";
+    TovuGL::SetImpl(nullptr);
+}
+
 TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
@@ -740,6 +781,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"room1.comp", "// File version\n3\n\n1\nwall.leaf\n"}},
                   GOOD_SETTINGS,
                   "room1.comp, line 5: \"wall.leaf\" is not in data.glue"},
+        BrokenSet{"leaf named by an attribute decorator missing",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"room1.comp", "// File version\n1\n1\npond.attr\n0\n0\n0\n0\n0\n0\n"},
+                   {"pond.attr", "// File version\n12\nblend\npond-water.leaf\n"}},
+                  GOOD_SETTINGS,
+                  "pond.attr, line 4: \"pond-water.leaf\" is not in data.glue"},
         BrokenSet{"floor tile wound upside down",
                   {{"fonts.txt", FONT_LIST},
                    {"face.bmp", "B"},

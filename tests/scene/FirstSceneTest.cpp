@@ -7,6 +7,7 @@
 #include "render/TovuGL.h"
 #include "scene/LeafData.h"
 #include "scene/LoadSolidComponent.h"
+#include "scene/MovingSolid.h"
 #include "scene/SolidComposite.h"
 #include "scene/SolidLeaf.h"
 #include "support/RecordingGL.h"
@@ -51,6 +52,8 @@ protected:
                 for (int i = 0; i < group->GetNumChildren(); ++i) {
                     visit(*group->GetChild(i), depth + 1);
                 }
+            } else if (const auto* moving = dynamic_cast<const MovingSolid*>(&c)) {
+                visit(*moving->GetSolid(), depth + 1);
             }
         };
         visit(*m_room, 0);
@@ -74,22 +77,36 @@ TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
             EXPECT_NEAR(s.GetRadius(), 2.0f * std::sqrt(2.0f), 1e-4f);
         } else {
             ++others[leaf.GetName()];
-            EXPECT_EQ(depth, 1);
+            if (leaf.GetName() == "wall.leaf" || leaf.GetName() == "step.leaf" || leaf.GetName() == "block.leaf") {
+                EXPECT_EQ(depth, 1);
+            }
         }
     });
     EXPECT_EQ(tiles, 36);
-    EXPECT_EQ(others, (std::map<std::string, int>{{"block.leaf", 1}, {"step.leaf", 1}, {"wall.leaf", 4}}));
+    EXPECT_EQ(others, (std::map<std::string, int>{{"block.leaf", 1},
+                                                  {"flower-bed.leaf", 1},
+                                                  {"gate.leaf", 1},
+                                                  {"lamp-bulb.leaf", 1},
+                                                  {"lamp-post.leaf", 1},
+                                                  {"pond-water.leaf", 1},
+                                                  {"sign-board.leaf", 1},
+                                                  {"sign-face.leaf", 1},
+                                                  {"sign-post.leaf", 1},
+                                                  {"step.leaf", 1},
+                                                  {"wall.leaf", 4}}));
 }
 
 TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
 {
     CollisionVolume volume;
     m_room->CollectCollisionVolume(&volume, BoundingSphere(Vec3f(0, 0, 0), 100));
-    // The tiles, and the tops of the step, the block and the eight characters' prisms; two
-    // triangles a side for the four walls, the step and the block, and the sides and bottoms
-    // of the prisms (the avatar, the dinosaur and six parts of a rabbit).
-    EXPECT_EQ(volume.GetHeightPolys().size(), 76u + 8 * 4);
-    ASSERT_EQ(volume.GetWalls().size(), 24u + 8 * 16);
+    // The tiles, and the tops of the step, the block, the flower bed, the gate, the sign's post
+    // and board, the lamp's post and the eight characters' prisms; two triangles a side for the
+    // four walls and the five sides of each box, and the sides and bottoms of the prisms (the
+    // avatar, the dinosaur and six parts of a rabbit). The pond, the sign's face and the bulb do
+    // not collide.
+    EXPECT_EQ(volume.GetHeightPolys().size(), 86u + 8 * 4);
+    ASSERT_EQ(volume.GetWalls().size(), 64u + 8 * 16);
     for (const float x : {-11.5f, -3.9f, 0.0f, 4.1f, 11.5f}) {
         for (const float z : {-11.5f, 0.3f, 11.5f}) {
             float y = -1;
@@ -97,7 +114,9 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
             EXPECT_EQ(y, 0.0f);
         }
     }
-    const std::pair<Vec3f, float> tops[] = {{Vec3f(-4, 0, -5), 0.5f}, {Vec3f(7, 0, -1), 2.0f}};
+    // The gate collides where it lands, whatever its slide has reached.
+    const std::pair<Vec3f, float> tops[] = {
+        {Vec3f(-4, 0, -5), 0.5f}, {Vec3f(7, 0, -1), 2.0f}, {Vec3f(-9, 0, 5), 0.4f}, {Vec3f(1.5f, 0, -9), 1.6f}};
     for (const auto& [at, height] : tops) {
         float y = -1;
         EXPECT_TRUE(volume.GetMaxHeight(at.x, at.z, &y));
@@ -123,8 +142,10 @@ TEST_F(FirstSceneTest, LeavesAreWoundCounterClockwiseFromTheirVisibleSide)
             const Vec3f normal(t.v[0].nx, t.v[0].ny, t.v[0].nz);
             if (leaf.GetName() == "floor-tile.leaf") {
                 EXPECT_GT(normal.y, 0.7f);
-            } else if (leaf.GetName() == "wall.leaf") {
-                EXPECT_EQ(normal, Vec3f(0, 0, 1)) << "the wall is made facing +z and turned into place";
+            } else if (leaf.GetName() == "wall.leaf" || leaf.GetName() == "sign-face.leaf") {
+                EXPECT_EQ(normal, Vec3f(0, 0, 1)) << "made facing +z and turned into place";
+            } else if (leaf.GetName() == "pond-water.leaf") {
+                EXPECT_EQ(normal, Vec3f(0, 1, 0));
             } else {
                 // Boxes standing on their own origin face outwards.
                 const Vec3f centroid = (1.0f / 3.0f) * (Vec3f(t.v[0].x, t.v[0].y, t.v[0].z) +
@@ -155,9 +176,10 @@ TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
 
     m_gl->Clear();
     m_room->Draw();
-    // 36 tiles, 4 walls, the step, the block and 8 characters (the avatar, the dinosaur and six
-    // parts of a rabbit).
-    EXPECT_EQ(m_gl->Count("DrawTriList"), 50);
+    // 36 tiles, 4 walls, the step, the block, 8 characters (the avatar, the dinosaur and six
+    // parts of a rabbit), and the gate, the flower bed, the sign's three and the lamp's two leaves
+    // and the pond.
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 58);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "SceneFixtures.h"
 
 #include "core/Frustum.h"
+#include "scene/AttribDecorator.h"
 #include "scene/LoadSolidComponent.h"
+#include "scene/MovingSolid.h"
 #include "scene/SolidComposite.h"
 #include "scene/SolidLeaf.h"
 
@@ -17,13 +19,6 @@ namespace
 
 class LoadSolidComponentTest : public SceneTest
 {
-protected:
-    std::string FloorLeaf()
-    {
-        LeafSpec spec;
-        spec.vertices = FloorSquare();
-        return WriteLeaf("floor", spec);
-    }
 };
 
 TEST_F(LoadSolidComponentTest, UnknownExtensionsAreBadComponentTypes)
@@ -44,8 +39,14 @@ TEST_F(LoadSolidComponentTest, ExtensionChoosesTheClass)
     const std::string leaf = FloorLeaf();
     const std::string comp = Name("one", "comp");
     Write(comp, CompFile({{leaf, {0, 0, 0, 0, 0, 0}}}));
+    const std::string move = Name("one", "move");
+    Write(move, MoveFile(leaf, "0 0 0 0 0 0", "rotate", {"0 0 0"}));
+    const std::string attr = Name("one", "attr");
+    Write(attr, TextFile(12, {"blend", leaf}));
     EXPECT_TRUE(dynamic_cast<SolidLeaf*>(LoadSolidComponent(leaf).GetPtr()));
     EXPECT_TRUE(dynamic_cast<SolidComposite*>(LoadSolidComponent(comp).GetPtr()));
+    EXPECT_TRUE(dynamic_cast<MovingSolid*>(LoadSolidComponent(move).GetPtr()));
+    EXPECT_TRUE(dynamic_cast<AttribDecorator*>(LoadSolidComponent(attr).GetPtr()));
 }
 
 TEST_F(LoadSolidComponentTest, CompositeReadsChildrenAndTheirPlacement)

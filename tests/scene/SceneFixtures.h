@@ -3,8 +3,15 @@
 // Small scene files written into a temporary data root, and the console lines a load reports.
 
 #include "core/File.h"
+#include "core/Frustum.h"
 #include "core/Matrix.h"
+#include "render/TovuGL.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
+#include "support/RecordingGL.h"
+#include "support/RecordingSoundPlayer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +31,16 @@ inline Tovu::Matrix Identity()
     Tovu::Matrix m;
     m.SetIdentity();
     return m;
+}
+
+// The frustum of an orthographic view of the cube [-10, 10] on every axis.
+inline void ViewCube()
+{
+    Tovu::Matrix projection = Identity();
+    projection[0] = 0.1f;
+    projection[5] = 0.1f;
+    projection[10] = -0.1f;
+    Tovu::Frustum::Instance()->SetPlanes(projection, Identity());
 }
 
 struct LeafVertex
@@ -212,6 +229,60 @@ inline std::string SmallBmp(const unsigned char r, const unsigned char g, const 
     return bmp;
 }
 
+// A text file of this file version and these data lines.
+inline std::string TextFile(const int version, const std::vector<std::string>& lines)
+{
+    std::string text = "// File version\n" + std::to_string(version) + "\n";
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The values of each entry, split at blanks, one a line.
+inline std::vector<std::string> ValueLines(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> lines;
+    for (const std::string& entry : entries) {
+        std::istringstream in(entry);
+        for (std::string value; in >> value;) {
+            lines.push_back(value);
+        }
+    }
+    return lines;
+}
+
+// A ".move" file: the inner solid, its orientation ("x y z xr yr zr"), the function and its
+// body (entries of values split at blanks).
+inline std::string MoveFile(const std::string& inner, const std::string& place, const std::string& function,
+                            const std::vector<std::string>& body)
+{
+    std::vector<std::string> lines = {inner};
+    for (const std::string& value : ValueLines({place})) {
+        lines.push_back(value);
+    }
+    lines.push_back(function);
+    for (const std::string& value : ValueLines(body)) {
+        lines.push_back(value);
+    }
+    return TextFile(1, lines);
+}
+
+// The console lines without the "<file>, Line <n>: " line that comes before each message of a
+// file.
+inline std::vector<std::string> Messages(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> messages;
+    for (const std::string& line : lines) {
+        const bool position = line.size() >= 2 && line.compare(line.size() - 2, 2, ": ") == 0 &&
+                              line.find(", Line ") != std::string::npos;
+        if (!position) {
+            messages.push_back(line);
+        }
+    }
+    return messages;
+}
+
 // A data root of its own with the scene classes registered. Leaf meshes are cached by name
 // for the whole run, so every test names its files through Name().
 class SceneTest : public ::testing::Test
@@ -238,6 +309,25 @@ protected:
         Write(binary ? name + "b" : name, LeafFile(spec, binary));
         return name;
     }
+    // A floor square of side 2 at height y with the null texture method.
+    std::string FloorLeaf(const float y = 0.0f) const
+    {
+        LeafSpec spec;
+        spec.vertices = FloorSquare(y);
+        return WriteLeaf("floor", spec);
+    }
+    // Loads the file and expects it to fail with these messages last, then the loader's own
+    // "Failed to load component: <name>".
+    static void ExpectLoadFailsWith(const std::string& name, std::vector<std::string> expected)
+    {
+        Tovu::RCPtr<Tovu::SolidComponent> loaded;
+        const auto messages = Messages(ConsoleLines([&] { loaded = Tovu::LoadSolidComponent(name); }));
+        EXPECT_FALSE(loaded);
+        expected.push_back("Failed to load component: " + name);
+        ASSERT_GE(messages.size(), expected.size()) << ::testing::PrintToString(messages);
+        EXPECT_EQ(std::vector<std::string>(messages.end() - static_cast<long>(expected.size()), messages.end()),
+                  expected);
+    }
 
     // The console lines written while fn runs.
     template <class Fn>
@@ -255,6 +345,65 @@ protected:
 
     TempDir m_dir;
     TempDir m_saveDir;
+};
+
+// A scene test that runs on the Engine's clock: the built-in settings, the recording renderer
+// and sound player installed, game time at 0 with a frame time of 0, the screen still.
+class TimedSceneTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Tovu::RegisterDefaultSettings();
+        m_gl = RecordingGL::Install();
+        m_sound = new RecordingSoundPlayer;
+        Tovu::Engine::Instance()->SetSoundPlayer(m_sound);
+        Restart();
+    }
+    // Game time back to 0 with a frame time of 0, no sound recorded, the screen still.
+    void Restart()
+    {
+        Tovu::Engine* engine = Tovu::Engine::Instance();
+        engine->SetTime(0.0);
+        engine->SetTime(0.0);
+        engine->GetEarthQuake().Reset();
+        m_sound->calls.clear();
+        m_sound->times.clear();
+        m_now = 0.0;
+    }
+    void TearDown() override
+    {
+        Tovu::Engine* engine = Tovu::Engine::Instance();
+        if (m_longFrames) {
+            // The built-in frame-time limit again.
+            Write("plain.cfg", "11\n");
+            engine->LoadConfig("plain.cfg");
+        }
+        engine->SetSoundPlayer(nullptr);
+        engine->GetEarthQuake().Reset();
+        Tovu::TovuGL::SetImpl(nullptr);
+        SceneTest::TearDown();
+    }
+
+    // The next frame's game time, dt seconds on.
+    void Step(const double dt)
+    {
+        m_now += dt;
+        Tovu::Engine::Instance()->SetTime(m_now);
+    }
+    // Lifts the limit on one frame's time, so that Step can make any frame time.
+    void AllowLongFrames()
+    {
+        Write("long-frames.cfg", "11\nmax_delta_t 100\n");
+        Tovu::Engine::Instance()->LoadConfig("long-frames.cfg");
+        m_longFrames = true;
+    }
+
+    Tovu::RCPtr<RecordingGL> m_gl;
+    Tovu::RCPtr<RecordingSoundPlayer> m_sound;
+    double m_now = 0.0;
+    bool m_longFrames = false;
 };
 
 } // namespace TovuTest

@@ -23,16 +23,6 @@ using ::testing::ElementsAre;
 namespace
 {
 
-// The frustum of an orthographic view of the cube [-10, 10] on every axis.
-void ViewCube()
-{
-    Matrix projection = Identity();
-    projection[0] = 0.1f;
-    projection[5] = 0.1f;
-    projection[10] = -0.1f;
-    Frustum::Instance()->SetPlanes(projection, Identity());
-}
-
 class SceneGraphTest : public SceneTest
 {
 protected:

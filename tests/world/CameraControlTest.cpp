@@ -3,9 +3,9 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
+#include "world/CharacterGameObject.h"
 #include "world/ControlStyleJoystick.h"
 #include "world/FirstPersonCamera.h"
-#include "world/FreeMovingGameObject.h"
 #include "world/KeyMap.h"
 #include "world/SimpleCamera.h"
 #include "world/SimpleTargetCamera.h"
@@ -19,15 +19,7 @@ using testing::ElementsAre;
 namespace
 {
 
-class Walker : public FreeMovingGameObject
-{
-public:
-    void Draw() override {}
-    BoundingSphere* GetBoundingSphere() override { return nullptr; }
-    void UpdateBoundingSphere(const Matrix&) override {}
-    const char* GetTypeName() const override { return "walker"; }
-    bool Save(File&) const override { return true; }
-};
+using Walker = CharacterGameObject;
 
 // Writes down every drag it is given.
 class DragCamera : public SimpleTargetCamera

@@ -1,7 +1,10 @@
 #include "WorldTestObjects.h"
 
+#include "render/Character.h"
+#include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
+#include "world/CharacterGameObject.h"
 #include "world/Level.h"
 #include "world/LevelWorkerAddCharacters.h"
 #include "world/LevelWorkerAddRoom.h"
@@ -147,16 +150,6 @@ TEST_F(RoomTest, AddRoomLoadsEachNameAndWithoutNamesAnEmptyRoom)
 
 TEST_F(RoomTest, CharactersGetIdsFromOneAlongTheDiagonalInTheCurrentRoom)
 {
-    LevelWorkerAddCharacters::SetCharacterMaker([](const std::string&) -> FreeMovingGameObject* {
-        struct Character : FreeMovingGameObject {
-            void Draw() override {}
-            BoundingSphere* GetBoundingSphere() override { return nullptr; }
-            void UpdateBoundingSphere(const Matrix&) override {}
-            const char* GetTypeName() const override { return "character"; }
-            bool Save(File&) const override { return true; }
-        };
-        return new Character;
-    });
     Level level;
     Folder().Write("c.lvl", "1\n3\nrobin\nwren\nowl\n");
     File in(true, File::IMPL_DATA);
@@ -172,9 +165,32 @@ TEST_F(RoomTest, CharactersGetIdsFromOneAlongTheDiagonalInTheCurrentRoom)
         EXPECT_EQ(object->GetPosition().x, 2.0f * i);
         EXPECT_EQ(object->GetPosition().y, 13.0f);
         EXPECT_EQ(object->GetPosition().z, 2.0f * i);
+        const auto* character = dynamic_cast<const CharacterGameObject*>(object.GetPtr());
+        ASSERT_NE(character, nullptr);
+        // The character list knows none of these ids.
+        EXPECT_TRUE(character->GetMeshes().empty());
     }
-    LevelWorkerAddCharacters::SetCharacterMaker(nullptr);
-    ConsoleOutput([&] { EXPECT_FALSE(characters.AddToLevel(&level, nullptr)); });
+}
+
+TEST_F(RoomTest, CharactersGetTheMeshesOfTheirIds)
+{
+    File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
+    ASSERT_TRUE(CharacterManager::Instance()->Load("charlist.txt"));
+    Level level;
+    LevelWorkerAddCharacters characters;
+    for (const char* id : {"player", "dino", "egg"}) {
+        characters.AddName(id);
+    }
+    ASSERT_TRUE(characters.AddToLevel(&level, nullptr));
+    ASSERT_EQ(level.GetGameObjects().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto* character = dynamic_cast<CharacterGameObject*>(level.GetGameObjects()[i].GetPtr());
+        ASSERT_NE(character, nullptr);
+        ASSERT_EQ(character->GetMeshes().size(), 1u);
+        EXPECT_EQ(character->GetMeshes()[0]->GetName(), characters.GetNames()[i]);
+        EXPECT_EQ(character->GetPosition(), Vec3f(2.0f * i, 13, 2.0f * i));
+    }
+    CharacterManager::Instance()->Clear();
 }
 
 TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)

@@ -10,6 +10,7 @@ from the engine's map of a file point (x, y, z) to (-y, z, x) * scale, plus the 
 That map is a mirror, so a triangle wound counter-clockwise seen from outside in the engine is
 written as it stands, and the engine draws it as a front face."""
 
+import functools
 import math
 import os
 import struct
@@ -279,8 +280,12 @@ def to_file(p):
 
 
 def normal_index(n):
-    """The table normal nearest to the engine-space normal n."""
-    fx, fy, fz = n[2], -n[0], n[1]
+    """The table normal nearest to the engine-space normal n (to three decimals)."""
+    return nearest_normal(round(n[2], 3), round(-n[0], 3), round(n[1], 3))
+
+
+@functools.lru_cache(maxsize=None)
+def nearest_normal(fx, fy, fz):
     return max(range(len(NORMALS)), key=lambda i: NORMALS[i][0] * fx + NORMALS[i][1] * fy + NORMALS[i][2] * fz)
 
 

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Draws the game's textures: the logo and the loading picture, plain colours, sky, grass, wood, hearts,
-buttons, sound icons, the close sign, the loading bar, the blob shadow, and the billboards' pictures (sun, moon, sparkle, shooting star, paw print, bubble). Usage: textures.py OUTPUT_DIR, or textures.py --list to print
+"""Draws the game's textures: the logo and the loading picture, plain colours, sky, grass, wood, water, a
+flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
+bar, the blob shadow, and the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
+bubble). Usage: textures.py OUTPUT_DIR, or textures.py --list to print
 the names it writes."""
 
 import math
@@ -34,6 +36,13 @@ BUTTON_EDGE = (176, 96, 30)
 ICON_DISC = (70, 140, 220)
 WHITE = (255, 255, 255)
 INK = (48, 40, 56)
+# Water keeps its red low, so that a pond blended over grass shows both.
+WATER_DEEP = (18, 96, 212)
+WATER_LIGHT = (36, 168, 246)
+PETAL = (255, 250, 236)
+PETAL_HEART = (255, 204, 64)
+LEAF = (96, 170, 80)
+BED = (214, 204, 178)
 
 
 def vertical_gradient(size, top, bottom):
@@ -106,6 +115,87 @@ def wood():
     for _ in range(6):
         x, y = rng.randrange(side), rng.randrange(8, plank - 8) + plank * rng.randrange(4)
         draw.ellipse([x - 5, y - 3, x + 5, y + 3], fill=WOOD_DARK + (255,))
+    return image
+
+
+def lerp(a, b, t):
+    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
+
+
+def water():
+    """Soft diagonal swells that tile both ways, so that a scrolling pond shows them drift."""
+    side = 128
+    image = Image.new("RGBA", (side, side))
+    pixels = image.load()
+    for y in range(side):
+        for x in range(side):
+            phase = 2 * math.pi * ((x + y) / 64.0 + 0.25 * math.sin(2 * math.pi * y / side))
+            swell = 0.5 + 0.5 * math.sin(phase)
+            pixels[x, y] = lerp(WATER_DEEP, WATER_LIGHT, swell * swell) + (255,)
+    return image
+
+
+def flower():
+    """A bed of pale blossoms among leaves; the bed's pulsing colour tints it."""
+    side = 128
+    image = plain(BED, side)
+    draw = ImageDraw.Draw(image)
+    rng = random.Random(7)
+    for _ in range(60):
+        x, y = rng.randrange(side), rng.randrange(side)
+        for shift_x in (-side, 0, side):
+            for shift_y in (-side, 0, side):
+                cx, cy = x + shift_x, y + shift_y
+                draw.ellipse([cx - 7, cy - 3, cx + 7, cy + 3], fill=LEAF + (255,))
+    for _ in range(26):
+        x, y = rng.randrange(side), rng.randrange(side)
+        for shift_x in (-side, 0, side):
+            for shift_y in (-side, 0, side):
+                cx, cy = x + shift_x, y + shift_y
+                for k in range(5):
+                    a = 2 * math.pi * k / 5
+                    px, py = cx + 5 * math.cos(a), cy + 5 * math.sin(a)
+                    draw.ellipse([px - 4, py - 4, px + 4, py + 4], fill=PETAL + (255,))
+                draw.ellipse([cx - 3, cy - 3, cx + 3, cy + 3], fill=PETAL_HEART + (255,))
+    return image
+
+
+def sign():
+    """A pinwheel centred on the texture's corner, so that a board whose coordinates run from
+    -0.5 to 0.5 shows it turning about its middle."""
+    def draw_pinwheel(image, s):
+        draw = ImageDraw.Draw(image)
+        c = 64 * s
+        colours = (HEART, CRITTER, BUTTON_TOP, GRASS)
+        for k in range(8):
+            a0 = 2 * math.pi * k / 8
+            a1 = a0 + 2 * math.pi / 8
+            tip = (c + 60 * s * math.cos(a1), c + 60 * s * math.sin(a1))
+            mid = (c + 30 * s * math.cos(a0), c + 30 * s * math.sin(a0))
+            draw.polygon([(c, c), mid, tip], fill=colours[k % 4] + (255,))
+        draw.ellipse([c - 8 * s, c - 8 * s, c + 8 * s, c + 8 * s], fill=INK + (255,))
+    image = tovubmp.supersampled((128, 128), draw_pinwheel, CREAM + (255,))
+    # Rolled by half a side: the pinwheel's middle lands on the corner, where the tiles meet.
+    rolled = Image.new("RGBA", image.size)
+    for dx in (0, 64):
+        for dy in (0, 64):
+            rolled.paste(image.crop((dx, dy, dx + 64, dy + 64)), ((dx + 64) % 128, (dy + 64) % 128))
+    return rolled
+
+
+def chrome():
+    """Polished metal as a sphere map: a bright sky above a dark ground, with one highlight."""
+    side = 64
+    image = Image.new("RGBA", (side, side))
+    pixels = image.load()
+    for y in range(side):
+        for x in range(side):
+            dx, dy = (x - 31.5) / 31.5, (y - 31.5) / 31.5
+            r = min(1.0, math.hypot(dx, dy))
+            sky = 0.55 + 0.4 * (1 - r) if dy < 0.1 else 0.3 + 0.2 * (1 - r)
+            glint = math.exp(-((dx + 0.35) ** 2 + (dy + 0.4) ** 2) * 30)
+            v = min(1.0, sky + glint)
+            pixels[x, y] = (round(225 * v), round(230 * v), round(240 * v), 255)
     return image
 
 
@@ -359,6 +449,10 @@ TEXTURES = [
     ("sky5top.bmp", None, sky),
     ("grass.bmp", None, grass),
     ("wood.bmp", None, wood),
+    ("water.bmp", None, water),
+    ("flower.bmp", None, flower),
+    ("sign.bmp", None, sign),
+    ("chrome.bmp", None, chrome),
     ("heart4.bmp", "heart4_a.bmp", heart),
     ("gui-button-3.bmp", "gui-button-1.bmp", button),
     ("sound.bmp", None, lambda: sound_icon(False)),

@@ -1,0 +1,43 @@
+#include "scene/Attrib.h"
+
+#include "scene/ColourAttribs.h"
+#include "scene/StateAttribs.h"
+#include "scene/TextureAttribs.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+template <class T>
+Attrib* Make()
+{
+    return new T();
+}
+
+} // namespace
+
+RCPtr<Attrib> CreateAttrib(const std::string& typeName)
+{
+    const struct {
+        const char* name;
+        Attrib* (*make)();
+    } kinds[] = {{"depth", &Make<DepthAttrib>},
+                 {"light", &Make<LightAttrib>},
+                 {"colour", &Make<ColourAttrib>},
+                 {"colour-interp", &Make<ColourInterpAttrib>},
+                 {"blend", &Make<BlendAttrib>},
+                 {"texrotate", &Make<TextureRotateAttrib>},
+                 {"texscroll", &Make<TextureScrollAttrib>},
+                 {"texmethod", &Make<TextureMethodAttrib>},
+                 {"texscale", &Make<TextureScaleAttrib>}};
+    for (const auto& kind : kinds) {
+        if (typeName == kind.name) {
+            return kind.make();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Tovu

@@ -1,0 +1,48 @@
+#include "world/HeadingSmoother.h"
+
+#include "core/Orientation.h"
+#include "runtime/Engine.h"
+#include "world/CharacterGameObject.h"
+
+#include <cmath>
+
+namespace Tovu
+{
+
+void HeadingSmoother::SetTarget(const float degrees)
+{
+    if (degrees != m_target) {
+        m_target = degrees;
+        m_changePending = true;
+    }
+}
+
+void HeadingSmoother::Update(CharacterGameObject* character)
+{
+    if (m_changePending) {
+        m_changePending = false;
+        character->SetHeading(m_target);
+    }
+    Orientation* o = character->GetOrientation();
+    float c = o->GetYRot();
+    const float d = m_target - c;
+    if (std::fabs(d) < 1.0f) {
+        return;
+    }
+    // The difference wrapped into [-180, 180): one correction by 360 is not enough for angles
+    // more than 540 apart.
+    float wrapped = std::fmod(d + 180.0f, 360.0f);
+    if (wrapped < 0.0f) {
+        wrapped += 360.0f;
+    }
+    const float t = c + (wrapped - 180.0f);
+    const float rate = 450.0f * Engine::Instance()->GetDeltaTime() * 0.01f;
+    if (c > t) {
+        c -= (c - t) * rate;
+    } else if (c < t) {
+        c += (t - c) * rate;
+    }
+    o->SetYRot(c);
+}
+
+} // namespace Tovu
