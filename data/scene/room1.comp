@@ -3,9 +3,9 @@
 
 // The first room: the floor and four walls facing inward, a step to climb and a block to
 // walk round, the avatar, the dinosaur and a rabbit standing in it, billboards in the sky and
-// by the pond, a sliding gate, a flower bed, a sign, a lamp and a pond.
+// by the pond, a sliding gate, a flower bed, a sign, a lamp, a pond and the doorway to the hall.
 // Number of components
-30
+31
 
 // Component
 floor.comp
@@ -343,6 +343,17 @@ pond.attr
 0
 0.03
 8.5
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+doorway.leaf
+// Translation x, y, z
+-8
+0
+-11.97
 // Rotation x, y, z
 0
 0

@@ -1,6 +1,8 @@
 #include "runtime/GameHooks.h"
 
 #include "game/EsPetLoad.h"
+#include "game/EsPetLoadFailed.h"
+#include "game/EsPetTitle.h"
 #include "game/PetPlayerInfo.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
@@ -21,6 +23,8 @@ void RegisterGameStates()
 {
     Engine* engine = Engine::Instance();
     engine->AddState("pet-load", new EsPetLoad);
+    engine->AddState("pet-load-failed", new EsPetLoadFailed);
+    engine->AddState("pet-title", new EsPetTitle);
     RegisterStandInStates();
 }
 

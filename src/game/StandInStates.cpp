@@ -1,9 +1,17 @@
 #include "game/StandInStates.h"
 
 #include "core/Localise.h"
+#include "core/Orientation.h"
 #include "game/PetStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
+#include "scene/SolidComponent.h"
+#include "world/EngineRunningBase.h"
+#include "world/Level.h"
+#include "world/LevelFactory.h"
+#include "world/LevelServer.h"
+#include "world/PlayerScreen.h"
+#include "world/SimpleTargetCamera.h"
 
 namespace Tovu
 {
@@ -11,7 +19,10 @@ namespace Tovu
 namespace
 {
 
+constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
+
+const char* const kFirstZoo = "zoo.lvl";
 
 void PrintHelp(const char* localised)
 {
@@ -32,6 +43,60 @@ bool EsPetMainStandIn::Load()
     return true;
 }
 
+void EsPetMainStandIn::SetActive(const bool active)
+{
+    EngineState::SetActive(active);
+    if (active) {
+        Engine::Instance()->SetClearColour(0.0f, 0.0f, 0.0f);
+        m_done = false;
+    }
+}
+
+void EsPetMainStandIn::Update()
+{
+    EngineState::Update();
+    if (m_done) {
+        return;
+    }
+    const int answer = LevelServer::Instance()->LoadLevel(kFirstZoo, false, 0, false);
+    if (answer == LevelFactory::STEP_MORE) {
+        return;
+    }
+    m_done = true;
+    if (answer == LevelFactory::STEP_FAILED) {
+        Engine::Instance()->ReportError(std::string("Failed to load the zoo: ") + kFirstZoo);
+        return;
+    }
+    EnterRoom();
+}
+
+void EsPetMainStandIn::EnterRoom()
+{
+    Engine* engine = Engine::Instance();
+    const RCPtr<EngineRunningBase> running = dynamic_cast<EngineRunningBase*>(engine->GetState("running").GetPtr());
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (!running || !level) {
+        engine->ReportError("No running state for the zoo.");
+        return;
+    }
+    Vec3f centre;
+    if (const RCPtr<SolidComponent> scene = level->GetCurrentScene()) {
+        centre = scene->GetBoundingSphere()->GetCentre();
+    }
+    RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
+    camera->SetOrientation(Orientation(0, 10, 20, 0, 0, 0));
+    camera->SetFollow(false);
+    camera->SetLookAtPoint(centre);
+    RCPtr<PlayerScreen> screen = new PlayerScreen;
+    screen->SetOwner(running.GetPtr());
+    screen->SetCamera(camera);
+    screen->SetRect(0, 0, 1, 1);
+    running->ClearPlayers();
+    running->AddViewport(screen);
+    running->StartLevel();
+    engine->ChangeState("running", Engine::CHANGE_NOW_FADE_IN);
+}
+
 void EsPetMainMenuStandIn::Draw() { DrawScreenStyleOnly(); }
 
 void EsPetMainMenuStandIn::Draw2d() { PrintHelp("$$$41"); }
@@ -50,6 +115,8 @@ void EsPetMainMenuStandIn::OnKey(const int keyCode, const bool down)
 {
     if (down && keyCode == KEY_ESCAPE) {
         BackToTitle();
+    } else if (down && keyCode == KEY_ENTER) {
+        Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "gui/EngineStates.h"
 
+#include "gui/EngineStateOptions.h"
 #include "runtime/Engine.h"
 #include "runtime/EsLogo.h"
 
@@ -10,6 +11,7 @@ void RegisterEngineStates()
 {
     Engine* engine = Engine::Instance();
     engine->AddState("logo", new EsLogo);
+    engine->AddState("options", new EngineStateOptions);
 }
 
 } // namespace Tovu

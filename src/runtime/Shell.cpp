@@ -196,6 +196,7 @@ int StartServices()
     Engine* engine = Engine::Instance();
     RegisterProgramStates();
     RegisterSceneComponentTypes();
+    RegisterGameTypes();
 
     GameState* gameState = engine->GetGameState();
     gameState->SetFileName("gs.cfg");

@@ -9,6 +9,7 @@
 #include "runtime/SoundPlayer.h"
 #include "scene/BasicShadow.h"
 #include "scene/Shadow.h"
+#include "scene/Text3dMaker.h"
 #include "world/CharacterControl.h"
 #include "world/FreeMovingGameObject.h"
 #include "world/LevelFactory.h"
@@ -41,6 +42,7 @@ bool Engine::LoadStep()
             m_soundPlayer->SetSongVolume(m_gameState->GetFloat("music"));
         }
         FreeMovingGameObject::SetDefaultGravity(GetConfigFloat("gravity"));
+        Text3dMaker::Instance()->Init();
         m_loadStep = 1;
         return false;
     case 1:

@@ -19,6 +19,8 @@
 #include "support/TempDir.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
+#include "world/Portal.h"
+#include "world/PortalDestination.h"
 #include "world/Lighting.h"
 #include "world/Room.h"
 
@@ -225,6 +227,9 @@ protected:
         File::SetRoot(m_root.Path().string(), "/");
         RegisterDefaultSettings();
         RegisterSceneComponentTypes();
+        // The zoo's portals; the game registers them with its other types.
+        Portal::Register();
+        PortalDestination::Register();
         m_gl = TovuTest::RecordingGL::Install();
         // The room's characters come from the character list.
         testing::internal::CaptureStdout();

@@ -37,6 +37,10 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "world/Portal.h"
+#include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
@@ -848,6 +852,55 @@ TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
     const std::string problems = Joined(DataSetCheck(folder.Path()).Run());
     EXPECT_NE(problems.find("fonts.txt, line "), std::string::npos) << problems;
     EXPECT_NE(problems.find("\"font-cheri-a.bmp\" is not in data.glue"), std::string::npos) << problems;
+}
+
+// The zoo loads without an id clash, and its portals lead somewhere: each destination exists and
+// lies outside every portal of its room, or a traveller would be sent straight back.
+TEST_F(ShippedCharacters, ZooPortalsLeadOutsideEveryPortalOfTheRoom)
+{
+    Portal::Register();
+    PortalDestination::Register();
+    Engine::Instance()->ClearGameObjects();
+    LevelServer::Instance()->ClearCache();
+    std::string console;
+    ASSERT_TRUE(LoadShipped(
+        [] {
+            int answer = 2;
+            for (int step = 0; step < 1000 && answer == 2; ++step) {
+                answer = LevelServer::Instance()->LoadLevel("zoo.lvl", false, 0, false);
+            }
+            return answer == 1;
+        },
+        &console))
+        << console;
+    EXPECT_EQ(console.find("CLASH"), std::string::npos) << console;
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    ASSERT_TRUE(level);
+    std::vector<Portal*> portals;
+    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+        if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
+            portals.push_back(portal);
+        }
+    }
+    EXPECT_FALSE(portals.empty());
+    for (Portal* portal : portals) {
+        auto* destination =
+            dynamic_cast<PortalDestination*>(Engine::Instance()->GetGameObject(portal->GetDestinationId()).GetPtr());
+        ASSERT_TRUE(destination) << "portal " << portal->GetId() << " leads to no destination";
+        EXPECT_GE(destination->GetRoomId(), 0);
+        EXPECT_LT(destination->GetRoomId(), level->GetRoomCount());
+        const Vec3f arrival = destination->GetOrientation()->GetVertex();
+        for (Portal* other : portals) {
+            if (other->GetRoomId() != destination->GetRoomId()) {
+                continue;
+            }
+            const BoundingSphere& sphere = *other->GetBoundingSphere();
+            EXPECT_GT((arrival - sphere.GetCentre()).Length(), sphere.GetRadius())
+                << "destination " << destination->GetId() << " lies inside portal " << other->GetId();
+        }
+    }
+    Engine::Instance()->ClearGameObjects();
+    LevelServer::Instance()->ClearCache();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Game-object body and effect file fuzz target: the first byte chooses the reader, the rest is
-// what it reads: the "portal", "portaldest" and solid-object bodies of a level file from memory,
-// or an explosion effect file from a data folder holding one small leaf to name.
+// what it reads: the "portal", "portaldest", solid-object and sort-scene bodies of a level file
+// from memory, or an explosion effect file from a data folder holding one small leaf to name.
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "scene/ExplosionEffect.h"
@@ -8,6 +8,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "world/SolidGameObject.h"
+#include "world/SortScene.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -76,10 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
     DataFolder();
     const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0: LoadBody<Tovu::Portal>(body); break;
     case 1: LoadBody<Tovu::PortalDestination>(body); break;
     case 2: LoadBody<FuzzSolidObject>(body); break;
+    case 3: LoadBody<Tovu::SortScene>(body); break;
     default: LoadEffect(body); break;
     }
     return 0;

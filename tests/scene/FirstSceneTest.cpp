@@ -84,6 +84,7 @@ TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
     });
     EXPECT_EQ(tiles, 36);
     EXPECT_EQ(others, (std::map<std::string, int>{{"block.leaf", 1},
+                                                  {"doorway.leaf", 1},
                                                   {"flower-bed.leaf", 1},
                                                   {"gate.leaf", 1},
                                                   {"lamp-bulb.leaf", 1},
@@ -142,7 +143,8 @@ TEST_F(FirstSceneTest, LeavesAreWoundCounterClockwiseFromTheirVisibleSide)
             const Vec3f normal(t.v[0].nx, t.v[0].ny, t.v[0].nz);
             if (leaf.GetName() == "floor-tile.leaf") {
                 EXPECT_GT(normal.y, 0.7f);
-            } else if (leaf.GetName() == "wall.leaf" || leaf.GetName() == "sign-face.leaf") {
+            } else if (leaf.GetName() == "wall.leaf" || leaf.GetName() == "sign-face.leaf" ||
+                       leaf.GetName() == "doorway.leaf") {
                 EXPECT_EQ(normal, Vec3f(0, 0, 1)) << "made facing +z and turned into place";
             } else if (leaf.GetName() == "pond-water.leaf") {
                 EXPECT_EQ(normal, Vec3f(0, 1, 0));
@@ -177,9 +179,9 @@ TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
     m_gl->Clear();
     m_room->Draw();
     // 36 tiles, 4 walls, the step, the block, 8 characters (the avatar, the dinosaur and six
-    // parts of a rabbit), and the gate, the flower bed, the sign's three and the lamp's two leaves
-    // and the pond.
-    EXPECT_EQ(m_gl->Count("DrawTriList"), 58);
+    // parts of a rabbit), and the gate, the flower bed, the sign's three and the lamp's two leaves,
+    // the pond and the doorway.
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 59);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
+#include "world/Portal.h"
+#include "world/PortalDestination.h"
 #include "world/SimpleTargetCamera.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,9 @@ protected:
         TovuGL::Init();
         File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
         RegisterSceneComponentTypes();
+        // The zoo's portals; the game registers them with its other types.
+        Portal::Register();
+        PortalDestination::Register();
         RegisterDefaultSettings();
         // The room's characters come from the character list.
         if (!CharacterManager::Instance()->Load("charlist.txt")) {
@@ -94,7 +99,7 @@ protected:
         ASSERT_TRUE(s_window->IsOpen());
         ASSERT_TRUE(s_state) << "the shipped level, or its character list, does not load";
         const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-        ASSERT_EQ(level->GetRoomCount(), 1);
+        ASSERT_EQ(level->GetRoomCount(), 2);
         EXPECT_FALSE(level->IsCurrentRoomIndoors());
     }
 
