@@ -2,10 +2,12 @@
 
 #include "core/Localise.h"
 #include "core/Orientation.h"
+#include "game/ArrowKeyStick.h"
 #include "game/PetStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "scene/SolidComponent.h"
+#include "world/CharacterGameObject.h"
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
 #include "world/LevelFactory.h"
@@ -23,6 +25,9 @@ constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 
 const char* const kFirstZoo = "zoo.lvl";
+// The character the zoo's camera follows and its stick moves: the first of the zoo's
+// "characters" entry.
+constexpr int kPlayerId = 1;
 
 void PrintHelp(const char* localised)
 {
@@ -83,16 +88,29 @@ void EsPetMainStandIn::EnterRoom()
     if (const RCPtr<SolidComponent> scene = level->GetCurrentScene()) {
         centre = scene->GetBoundingSphere()->GetCentre();
     }
+    // The camera looks along -z, which its y rotation of 180 tells the stick: up goes away.
     RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
-    camera->SetOrientation(Orientation(0, 10, 20, 0, 0, 0));
-    camera->SetFollow(false);
+    camera->SetOrientation(Orientation(0, 10, 20, 0, 180, 0));
     camera->SetLookAtPoint(centre);
+    const RCPtr<CharacterGameObject> player =
+        dynamic_cast<CharacterGameObject*>(engine->GetGameObject(kPlayerId).GetPtr());
+    if (player) {
+        camera->SetTarget(RCPtr<GameObject>(player.GetPtr()));
+    } else {
+        camera->SetFollow(false);
+    }
     RCPtr<PlayerScreen> screen = new PlayerScreen;
     screen->SetOwner(running.GetPtr());
     screen->SetCamera(camera);
     screen->SetRect(0, 0, 1, 1);
     running->ClearPlayers();
     running->AddViewport(screen);
+    if (player) {
+        RCPtr<ArrowKeyStick> stick = new ArrowKeyStick;
+        stick->SetPlayer(player);
+        stick->SetCamera(RCPtr<Camera>(camera.GetPtr()));
+        running->AddControlStyle(RCPtr<ControlStyle>(stick.GetPtr()));
+    }
     running->StartLevel();
     engine->ChangeState("running", Engine::CHANGE_NOW_FADE_IN);
 }

@@ -10,8 +10,9 @@ namespace Tovu
 
 // "pet-main": its start-up load makes the game's screen style and installs it. Entered, it loads
 // the first zoo ("zoo.lvl") one step a frame on a black screen, then gives the running state one
-// full-window viewport looking down at the room from (0, 10, 20), starts the level there and
-// changes to "running". A failed load is reported and the screen stays black.
+// full-window viewport, whose camera at (0, 10, 20) follows character 1, and an arrow-key stick
+// for character 1, starts the level there and changes to "running". A failed load is reported
+// and the screen stays black.
 class EsPetMainStandIn : public EngineState
 {
 public:
