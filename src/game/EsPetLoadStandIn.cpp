@@ -1,7 +1,6 @@
 #include "game/EsPetLoadStandIn.h"
 
 #include "core/Orientation.h"
-#include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "scene/Text3dMaker.h"
@@ -44,10 +43,9 @@ void EsPetLoadStandIn::Update()
     // The room's characters come from the character list, so it is read first, once.
     if (!m_charactersLoaded) {
         Engine* engine = Engine::Instance();
-        const std::string list = engine->GetConfigValue("characters");
-        if (!CharacterManager::Instance()->Load(list)) {
+        if (!engine->LoadCharacters(engine->GetConfigValue("characters"))) {
             m_done = true;
-            engine->ReportError("Failed to load the character list: " + list);
+            engine->ReportError("Failed to load characters.");
             return;
         }
         m_charactersLoaded = true;

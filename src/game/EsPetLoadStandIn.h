@@ -9,7 +9,8 @@ namespace Tovu
 // screen it loads the character list (the setting "characters") in one frame, then the first zoo
 // ("zoo.lvl") one step a frame, then gives the running state one
 // full-window viewport looking down at the room from (0, 10, 20), starts the level there and
-// changes to "running". A failed load is reported and the screen stays black.
+// changes to "running". A failed load is reported ("Failed to load characters." for the list)
+// and the screen stays black.
 class EsPetLoadStandIn : public EngineState
 {
 public:
