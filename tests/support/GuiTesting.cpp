@@ -1,6 +1,7 @@
 #include "GuiTesting.h"
 
 #include "TestBitmap.h"
+#include "ScreenCells.h"
 #include "TestFont.h"
 
 #include "core/FileImplMem.h"
@@ -49,6 +50,21 @@ void GuiTest::TearDown()
 void GuiTest::MoveMouse(const int x, const int y)
 {
     Engine::Instance()->OnMouseMove(x, y);
+}
+
+void GuiTest::ClickCell(const float column, const float row)
+{
+    MoveMouse(MouseX(column, 640), MouseY(row, 480));
+    RunFrame();
+    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(false, false, false);
+}
+
+void GuiTest::WriteTitleFiles()
+{
+    Folder().Write("wh8.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
+    Folder().Write("start-button.txt", "// File version\n1\n0\n4\n1\n2\n3\nStart\nface\n1\n");
+    Folder().Write("exit-button.txt", "// File version\n1\n0\n1\n1\n22\n1\n");
 }
 
 Tovu::RCPtr<Tovu::File> GuiTest::TextFile(const std::string& name, const std::string& body)
