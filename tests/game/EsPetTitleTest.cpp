@@ -33,19 +33,11 @@ protected:
         Engine::Instance()->AddState("pet-title", title.GetPtr());
     }
 
-    bool Load()
-    {
-        testing::internal::CaptureStdout();
-        const bool loaded = title->Load();
-        console = testing::internal::GetCapturedStdout();
-        return loaded;
-    }
-    void Enter() { Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(title.GetPtr()), Engine::CHANGE_NOW); }
-    EngineState* Current() const { return Engine::Instance()->GetCurrentState().GetPtr(); }
+    bool Load() { return LoadState(*title); }
+    void Enter() { GuiTest::Enter(*title); }
 
     RCPtr<RecordingState> demo;
     RCPtr<EsPetTitle> title;
-    std::string console;
 };
 
 TEST_F(EsPetTitleTest, TheNinetyFirstUpdateOfEachVisitStartsTheDemo)
@@ -112,17 +104,12 @@ protected:
     {
         Folder().Write("layout-vnx-load-failed.txt",
                        "// File version\n1\n1\ngui-text-button\n" + buttonName + "\n0\n6\n2\n9\n10\nOK\nface\n1\n");
-        testing::internal::CaptureStdout();
-        const bool loaded = screen->Load();
-        console = testing::internal::GetCapturedStdout();
-        return loaded;
+        return LoadState(*screen);
     }
     void ClickOk() { ClickCell(12.0f, 11.0f); }
-    EngineState* Current() const { return Engine::Instance()->GetCurrentState().GetPtr(); }
 
     RCPtr<RecordingState> title;
     RCPtr<EsPetLoadFailed> screen;
-    std::string console;
 };
 
 TEST_F(EsPetLoadFailedTest, OkDuringAFadeDoesNothingAndLaterGoesToTheTitle)

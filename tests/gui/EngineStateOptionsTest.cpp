@@ -43,13 +43,7 @@ protected:
         Engine::Instance()->AddState("options", options.GetPtr());
     }
 
-    bool Load()
-    {
-        testing::internal::CaptureStdout();
-        const bool loaded = options->Load();
-        console = testing::internal::GetCapturedStdout();
-        return loaded;
-    }
+    bool Load() { return LoadState(*options); }
     // Opened from state a, and its items settled where they slide.
     void Open()
     {
@@ -82,10 +76,8 @@ protected:
         return Icons();
     }
     std::string Saved() const { return Folder().Read("gs.cfg"); }
-    EngineState* Current() const { return Engine::Instance()->GetCurrentState().GetPtr(); }
 
     RCPtr<EngineStateOptions> options;
-    std::string console;
 };
 
 TEST_F(OptionsTest, SoundAndMusicSwitchBetweenSilentAndFullAndSaveAtOnce)

@@ -31,19 +31,11 @@ protected:
         title = new EngineStateTitle;
     }
 
-    bool LoadTitle()
-    {
-        testing::internal::CaptureStdout();
-        const bool loaded = title->Load();
-        console = testing::internal::GetCapturedStdout();
-        return loaded;
-    }
-    void Enter() { Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(title.GetPtr()), Engine::CHANGE_NOW); }
-    EngineState* Current() const { return Engine::Instance()->GetCurrentState().GetPtr(); }
+    bool LoadTitle() { return LoadState(*title); }
+    void Enter() { GuiTest::Enter(*title); }
 
     RCPtr<RecordingState> menu;
     RCPtr<EngineStateTitle> title;
-    std::string console;
 };
 
 TEST_F(TitleTest, TextLineIsPlacedAndTheCameraMovesBackByItsLength)

@@ -7,6 +7,7 @@
 #include "core/FileImplMem.h"
 #include "render/FontManager.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineState.h"
 
 namespace TovuTest
 {
@@ -66,6 +67,21 @@ void GuiTest::WriteTitleFiles()
     Folder().Write("start-button.txt", "// File version\n1\n0\n4\n1\n2\n3\nStart\nface\n1\n");
     Folder().Write("exit-button.txt", "// File version\n1\n0\n1\n1\n22\n1\n");
 }
+
+bool GuiTest::LoadState(Tovu::EngineState& state)
+{
+    testing::internal::CaptureStdout();
+    const bool loaded = state.Load();
+    console = testing::internal::GetCapturedStdout();
+    return loaded;
+}
+
+void GuiTest::Enter(Tovu::EngineState& state)
+{
+    Engine::Instance()->ChangeStateTo(Tovu::RCPtr<Tovu::EngineState>(&state), Engine::CHANGE_NOW);
+}
+
+Tovu::EngineState* GuiTest::Current() { return Engine::Instance()->GetCurrentState().GetPtr(); }
 
 Tovu::RCPtr<Tovu::File> GuiTest::TextFile(const std::string& name, const std::string& body)
 {
