@@ -450,6 +450,22 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
     TovuGL::SetImpl(nullptr);
 }
 
+// The solids that the code names through a built-in setting load from the archive.
+TEST(ShippedData, SolidsTheSettingsNameLoad)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    RegisterSceneComponentTypes();
+    for (const char* key : {"cursor_solid"}) {
+        const std::string name = Engine::Instance()->GetConfigValue(key);
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console))
+            << key << " " << name << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+    }
+    TovuGL::SetImpl(nullptr);
+}
+
 TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
