@@ -5,6 +5,7 @@
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "support/RecordingSoundPlayer.h"
+#include "world/CharacterGameObject.h"
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
@@ -22,8 +23,8 @@ using testing::ElementsAre;
 namespace
 {
 
-// A placed object that logs its updates, as a traveller through portals.
-class Traveller : public Target
+// A character that logs its updates, as a traveller through portals.
+class Traveller : public CharacterGameObject
 {
 public:
     explicit Traveller(int id) { SetId(id); }
@@ -214,7 +215,7 @@ TEST_F(PortalTest, PlayerTakesTheDestinationAndItsRoomEveryStateEntersIt)
 {
     LoadThreeRooms();
     const RCPtr<Traveller> player = AddTraveller(1, 0);
-    GetPortal(10)->MovePlayer(player.GetPtr());
+    GetPortal(10)->OnPlayerCollision(player.GetPtr());
     EXPECT_THAT(sound->calls, ElementsAre("PlayWav " + File::GetRoot() + "navigate_40.wav 1.000000"));
     EXPECT_EQ(level->GetCurrentRoomId(), 2);
     EXPECT_EQ(running->GetLevel(), level);
@@ -223,7 +224,7 @@ TEST_F(PortalTest, PlayerTakesTheDestinationAndItsRoomEveryStateEntersIt)
     EXPECT_EQ(*player->GetOrientation(), Orientation(5, 0, 3, 0, 180, 0));
 
     // Back through the other portal.
-    GetPortal(12)->MovePlayer(player.GetPtr());
+    GetPortal(12)->OnPlayerCollision(player.GetPtr());
     EXPECT_EQ(level->GetCurrentRoomId(), 0);
     EXPECT_EQ(*player->GetOrientation(), Orientation(0, 0, -6, 0, 0, 0));
 }
@@ -233,9 +234,9 @@ TEST_F(PortalTest, WithoutDestinationOrLevelOnlyTheSoundPlays)
     LoadThreeRooms(99);
     const RCPtr<Traveller> player = AddTraveller(1, 0);
     player->SetOrientation(Orientation(3, 0, 3, 0, 0, 0));
-    GetPortal(10)->MovePlayer(player.GetPtr());
+    GetPortal(10)->OnPlayerCollision(player.GetPtr());
     GetPortal(10)->OnCollision(player.GetPtr());
-    GetPortal(10)->MovePlayer(nullptr);
+    GetPortal(10)->OnPlayerCollision(nullptr);
     GetPortal(10)->OnCollision(nullptr);
     EXPECT_EQ(sound->calls.size(), 2u);
     EXPECT_EQ(level->GetCurrentRoomId(), 0);
@@ -250,7 +251,7 @@ TEST_F(PortalTest, WithoutDestinationOrLevelOnlyTheSoundPlays)
     ASSERT_TRUE(in.OpenRead("loose.txt"));
     ASSERT_TRUE(loose.Load(in));
     LoadThreeRooms();
-    loose.MovePlayer(player.GetPtr());
+    loose.OnPlayerCollision(player.GetPtr());
     EXPECT_EQ(level->GetCurrentRoomId(), 0);
     EXPECT_EQ(*player->GetOrientation(), Orientation(3, 0, 3, 0, 0, 0));
     EXPECT_EQ(sound->calls.size(), 3u);
@@ -276,7 +277,7 @@ TEST_F(PortalTest, APortalFiredDuringTheUpdateEndsTheOldRoomsPass)
     AddTraveller(2, 0);
     AddTraveller(3, 0);
     AddTraveller(30, 2);
-    player->onUpdate = [this, &player] { GetPortal(10)->MovePlayer(player.GetPtr()); };
+    player->onUpdate = [this, &player] { GetPortal(10)->OnPlayerCollision(player.GetPtr()); };
     running->Update();
     EXPECT_THAT(WorldLog(), ElementsAre("update 1"));
 
