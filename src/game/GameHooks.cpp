@@ -1,6 +1,7 @@
 #include "runtime/GameHooks.h"
 
 #include "game/EsPetLoadStandIn.h"
+#include "game/EsRunningStandIn.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 
@@ -11,7 +12,11 @@ const char* GetMainMenuStateName() { return "pet-main-menu"; }
 
 PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) { return nullptr; }
 
-void RegisterGameStates() { RegisterPetLoadStandIn(); }
+void RegisterGameStates()
+{
+    RegisterPetLoadStandIn();
+    RegisterRunningStandIn();
+}
 
 void RegisterGameTypes()
 {

@@ -4,7 +4,7 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
-#include "support/RecordingSoundPlayer.h"
+#include "support/PortalFixture.h"
 #include "world/CharacterGameObject.h"
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
@@ -38,71 +38,23 @@ public:
     std::function<void()> onUpdate;
 };
 
-std::string Entry(int id, const std::string& type, int room, const std::string& body)
-{
-    return "game_objects\n" + std::to_string(id) + "\n" + type + "\n" + std::to_string(room) + "\n" + body + "end\n";
-}
-
-std::string PortalBody(float x, float z, float r, int destination)
-{
-    return "// Portal b. sphere\n" + std::to_string(x) + "\n0\n" + std::to_string(z) + "\n" + std::to_string(r) +
-           "\n// Portal destination ID\n" + std::to_string(destination) + "\n";
-}
-
-std::string DestinationBody(float x, float z, float yRot)
-{
-    return std::to_string(x) + "\n0\n" + std::to_string(z) + "\n0\n" + std::to_string(yRot) + "\n0\n";
-}
-
-class PortalTest : public EngineTest
+class PortalTest : public PortalFixture
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        RegisterSceneComponentTypes();
-        Portal::Register();
-        PortalDestination::Register();
+        PortalFixture::SetUp();
         WorldLog().clear();
-        sound = new RecordingSoundPlayer;
-        Engine::Instance()->SetSoundPlayer(sound);
-        Engine::Instance()->ClearGameObjects();
-        Folder().Write("empty.comp", EmptyScene());
-        Folder().Write("room.lite", LightingFile());
-        Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
         running = new EngineRunningBase;
         runningName = nameA + "-running";
         Engine::Instance()->AddState(runningName, running.GetPtr());
     }
-    void TearDown() override
-    {
-        Engine::Instance()->SetSoundPlayer(nullptr);
-        Engine::Instance()->ClearGameObjects();
-        EngineTest::TearDown();
-    }
 
-    // Three rooms; room 0 current. Portal 10 in room 0 leads to destination 22 in room 2,
-    // portal 12 in room 2 back to destination 20 in room 0.
-    void LoadThreeRooms(int missingDestination = 0)
+    // The three rooms of LoadThreePortalRooms, room 0 current and entered.
+    void LoadThreeRooms(int toRoom2 = 22)
     {
-        const int to2 = missingDestination ? missingDestination : 22;
-        const std::string text = "// File version\n11\n5\nadd_room\n3\nout.room\nout.room\nout.room\n" +
-                                 Entry(10, "portal", 0, PortalBody(0, -10, 1.5f, to2)) +
-                                 Entry(22, "portaldest", 2, DestinationBody(5, 3, 180)) +
-                                 Entry(12, "portal", 2, PortalBody(0, 10, 1.5f, 20)) +
-                                 Entry(20, "portaldest", 0, DestinationBody(0, -6, 0));
-        const std::string name = nameA + ".lvl";
-        Folder().Write(name, text);
-        LevelServer::Instance()->ResetFactory();
-        LevelServer::Instance()->ClearCache();
-        int answer = 2;
-        while (answer == 2) {
-            answer = LevelServer::Instance()->LoadLevel(name, false, 4, false);
-        }
-        ASSERT_EQ(answer, 1);
-        level = LevelServer::Instance()->GetCurrentLevel();
+        level = LoadThreePortalRooms(Folder(), nameA, toRoom2);
         ASSERT_TRUE(level);
-        level->SetCurrentRoom(0);
         running->StartLevel();
         a->calls.clear();
         b->calls.clear();
@@ -118,7 +70,6 @@ protected:
         return traveller;
     }
 
-    RCPtr<RecordingSoundPlayer> sound;
     RCPtr<EngineRunningBase> running;
     std::string runningName;
     RCPtr<Level> level;
