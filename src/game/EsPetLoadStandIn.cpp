@@ -1,12 +1,17 @@
 #include "game/EsPetLoadStandIn.h"
 
+#include "core/Matrix.h"
 #include "core/Orientation.h"
+#include "core/ProductTitle.h"
+#include "game/EsRunningStandIn.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "scene/BasicShadow.h"
+#include "scene/LoadSolidComponent.h"
 #include "scene/Shadow.h"
 #include "scene/SolidComponent.h"
+#include "scene/SolidComposite.h"
 #include "scene/Text3dMaker.h"
 #include "world/CharacterControl.h"
 #include "world/CharacterGameObject.h"
@@ -16,6 +21,7 @@
 #include "world/LevelServer.h"
 #include "world/PlayerScreen.h"
 #include "world/SimpleTargetCamera.h"
+#include "world/SortScene.h"
 
 #include <algorithm>
 
@@ -26,9 +32,12 @@ namespace
 {
 
 const char* const kFirstZoo = "zoo.lvl";
-// The character the stand-in's camera follows and its stick moves: the first of the zoo's
-// "characters" entry.
-constexpr int kPlayerId = 1;
+// The yard's see-through panes, drawn by its sort scene.
+const char* const kYardPanes = "glass-panes.comp";
+// Where the sign with the game's name stands: centred above the yard's far wall.
+const Vec3f kSignPosition(0.0f, 3.3f, -11.9f);
+// The colour list of the sign's letters.
+constexpr int kSignColours = 1;
 
 enum LoadStep { LOAD_CHARACTERS, LOAD_SETTINGS, LOAD_ZOO };
 
@@ -43,6 +52,35 @@ void LoadShadowAndMovementSettings()
         engine->ReportError("Failed to load basic shadow.");
     }
     CharacterControl::LoadConfig();
+}
+
+// Once for a level, since a level loaded again comes from the level cache: the panes go into
+// the yard's sort scene and the sign into its scene. The yard is the zoo's current room.
+void DressYard(Level* level)
+{
+    Engine* engine = Engine::Instance();
+    SortScene* panes = SortScene::GetOrCreate(level, level->GetCurrentRoomId());
+    if (!panes || !panes->GetPieces().empty()) {
+        return;
+    }
+    const RCPtr<SolidComponent> glass = LoadSolidComponent(kYardPanes);
+    if (!glass) {
+        engine->ReportError(std::string("Failed to load the yard's panes: ") + kYardPanes);
+    } else {
+        panes->AddSolid(glass);
+    }
+    auto* scene = dynamic_cast<SolidComposite*>(level->GetCurrentScene().GetPtr());
+    const Text3dMaker* letters = Text3dMaker::Instance();
+    const RCPtr<SolidComposite> sign = letters->MakeText(kProductTitle, letters->GetColourizer(kSignColours), true);
+    if (!scene || !sign) {
+        return;
+    }
+    sign->GetOrientation().SetVertex(kSignPosition);
+    scene->AddChild(sign);
+    // The scene's sphere gates the drawing of all of it, so it must take the sign in.
+    Matrix identity;
+    identity.SetIdentity();
+    scene->CalcBoundingSphere(identity);
 }
 
 } // namespace
@@ -107,12 +145,13 @@ void EsPetLoadStandIn::EnterRoom()
     if (const RCPtr<SolidComponent> scene = level->GetCurrentScene()) {
         centre = scene->GetBoundingSphere()->GetCentre();
     }
+    DressYard(level.GetPtr());
     // The camera looks along -z, which its y rotation of 180 tells the stick: up goes away.
     RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
     camera->SetOrientation(Orientation(0, 10, 20, 0, 180, 0));
     camera->SetLookAtPoint(centre);
     const RCPtr<CharacterGameObject> player =
-        dynamic_cast<CharacterGameObject*>(engine->GetGameObject(kPlayerId).GetPtr());
+        dynamic_cast<CharacterGameObject*>(engine->GetGameObject(kStandInPlayerId).GetPtr());
     if (player) {
         camera->SetTarget(RCPtr<GameObject>(player.GetPtr()));
     } else {

@@ -8,8 +8,9 @@ namespace Tovu
 
 // Stands in for the game's loading screen under "pet-load" until that screen exists: on a black
 // screen it loads the character list (the setting "characters") in one frame, the shadow and
-// movement settings in the next, then the first zoo ("zoo.lvl") one step a frame. It then gives
-// the running state one full-window viewport, whose camera at (0, 10, 20) follows character 1,
+// movement settings in the next, then the first zoo ("zoo.lvl") one step a frame. It dresses the
+// yard (the zoo's current room) once: glass panes in its sort scene and, above its far wall, a
+// sign with the game's name in coloured 3-D letters. It then gives the running state one full-window viewport, whose camera at (0, 10, 20) follows character 1,
 // and an arrow-key stick for character 1, starts the level there and changes to "running".
 // A shadow setting that fails is reported and the load goes on (shadows then draw nothing); a
 // failed list or zoo is reported and the screen stays black.
