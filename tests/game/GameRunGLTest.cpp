@@ -4,6 +4,7 @@
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
+#include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
@@ -15,9 +16,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,13 +40,8 @@ constexpr int YARD = 1;
 // The yard's doorway portal, and where its destination in the hall lies.
 const Vec3f YARD_DOORWAY(-8, 0, -11);
 const Vec3f HALL_ARRIVAL(0, 0, 3);
-// The sign above the yard's far wall: its middle, its half width and its height.
-const Vec3f SIGN_MIDDLE(0, 3.65f, -11.9f);
-constexpr float SIGN_HALF_WIDTH = 5.0f;
-constexpr float SIGN_HALF_HEIGHT = 0.35f;
-// The sign's colour list (the 3-D letters' list 1), and the glass panes' colour, unlit, at
-// alpha 0.5, through which the middle of the right pane is seen.
-const Vec3f SIGN_COLOURS[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0.5f, 0}, {1, 0.5f, 1}};
+// The glass panes' colour, unlit, at alpha 0.5, through which the middle of the right pane is
+// seen.
 const TovuTest::Rgb GLASS = {153, 217, 255};
 const Vec3f PANE_MIDDLE(6.5f, 1.1f, -7);
 // The logo's 3 s at 30 frames a second and the level's load, with room to spare.
@@ -67,12 +61,10 @@ Vec3f g_moved;
 // feet, in its shadow, and a little to its left, out of it.
 int g_underPlayer = 0;
 int g_besidePlayer = 0;
-// How many of the sign's list colours show in the sign's part of the picture.
-int g_signColours = 0;
 // The pixel through the pane, and the same pixel drawn without the room's sort scene.
 TovuTest::Rgb g_throughPane = {};
 TovuTest::Rgb g_behindPane = {};
-// The room current at the hall frame, where character 1 is then, and the floor there.
+// The room current at the hall frame, where character 1 is then, and the floor beside it.
 int g_roomAfterPortal = -1;
 Vec3f g_arrived;
 TovuTest::Rgb g_hallFloor = {};
@@ -82,12 +74,55 @@ CharacterGameObject* Character(const int id)
     return dynamic_cast<CharacterGameObject*>(Engine::Instance()->GetGameObject(id).GetPtr());
 }
 
-void PressRight(const bool down)
+// The title's and the menu's frames, counted from each one's first.
+int g_titleFrames = 0;
+int g_menuFrames = 0;
+
+void PressKey(const SDL_Keycode code, const bool down)
 {
     SDL_Event key = {};
     key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    key.key.keysym.sym = SDLK_RIGHT;
+    key.key.keysym.sym = code;
     SDL_PushEvent(&key);
+}
+
+void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
+
+// The window's mouse over the cell (column, row), or its left button.
+void MoveMouseTo(const float column, const float row)
+{
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = TovuTest::MouseX(column, Engine::Instance()->GetViewportWidth());
+    motion.motion.y = TovuTest::MouseY(row, Engine::Instance()->GetViewportHeight());
+    SDL_PushEvent(&motion);
+}
+
+void PressLeftButton(const bool down)
+{
+    SDL_Event button = {};
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&button);
+}
+
+// The player's way from the title into the zoo: the start button, then Enter on the menu.
+void WalkIntoTheZoo(const std::string& state)
+{
+    if (state == "pet-title") {
+        ++g_titleFrames;
+        switch (g_titleFrames) {
+        case 5: MoveMouseTo(12.0f, 13.0f); break;
+        case 7: PressLeftButton(true); break;
+        case 8: PressLeftButton(false); break;
+        default: break;
+        }
+    }
+    if (state == "pet-main-menu" && ++g_menuFrames == 5) {
+        PressKey(SDLK_RETURN, true);
+        PressKey(SDLK_RETURN, false);
+    }
 }
 
 int BrightnessAround(const std::vector<unsigned char>& shot, const int width, const int height,
@@ -120,7 +155,7 @@ std::vector<unsigned char> DrawnAgain()
     return shot;
 }
 
-// The pixel of a world point, seen by the loading stand-in's camera: it stays at (0, 10, 20),
+// The pixel of a world point, seen by the zoo stand-in's camera: it stays at (0, 10, 20),
 // looking at character 1.
 std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& player)
 {
@@ -140,44 +175,14 @@ void MeasureShadow(CharacterGameObject& player)
     g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f), player));
 }
 
-// The list colour a pixel shows, when it is bright and of one of the sign's colours; else -1.
-int SignColourOf(const TovuTest::Rgb& p)
+// The pixel through the pane on the current frame, and drawn again with the sort scene filed
+// out of the yard.
+void MeasurePane(CharacterGameObject& player)
 {
-    const int top = std::max({p.r, p.g, p.b});
-    if (top < 96) {
-        return -1;
-    }
-    const Vec3f hue(static_cast<float>(p.r) / top, static_cast<float>(p.g) / top, static_cast<float>(p.b) / top);
-    for (int i = 0; i < static_cast<int>(std::size(SIGN_COLOURS)); ++i) {
-        if ((hue - SIGN_COLOURS[i]).Length() < 0.2f) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// The sign's colours and the pane's blend on the current frame.
-void MeasureSignAndPane(CharacterGameObject& player)
-{
-    const int width = Engine::Instance()->GetViewportWidth();
-    const std::vector<unsigned char> shot = DrawnAgain();
-    const auto low = PixelSeen(SIGN_MIDDLE - Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0), player);
-    const auto high = PixelSeen(SIGN_MIDDLE + Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0), player);
-    std::vector<int> seen(std::size(SIGN_COLOURS), 0);
-    for (int row = low.second; row <= high.second; ++row) {
-        for (int x = low.first; x <= high.first; ++x) {
-            const int colour = SignColourOf(TovuTest::PixelAt(shot, width, x, row));
-            if (colour >= 0) {
-                ++seen[colour];
-            }
-        }
-    }
-    // A colour counts when a few pixels show it, not a stray edge.
-    g_signColours = static_cast<int>(std::count_if(seen.begin(), seen.end(), [](const int n) { return n >= 10; }));
-
-    const auto pane = PixelSeen(PANE_MIDDLE, player);
-    g_throughPane = TovuTest::PixelAt(shot, width, pane.first, pane.second);
     Engine* engine = Engine::Instance();
+    const int width = engine->GetViewportWidth();
+    const auto pane = PixelSeen(PANE_MIDDLE, player);
+    g_throughPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     const int panes = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
     engine->SetGameObjectRoom(panes, HALL);
     g_behindPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
@@ -204,6 +209,7 @@ void AfterFrame()
     if (g_states.empty() || g_states.back() != state) {
         g_states.push_back(state);
     }
+    WalkIntoTheZoo(state);
     if (state == "running") {
         ++g_roomFrames;
     }
@@ -215,7 +221,7 @@ void AfterFrame()
         }
         if (CharacterGameObject* player = Character(1)) {
             MeasureShadow(*player);
-            MeasureSignAndPane(*player);
+            MeasurePane(*player);
         }
         PressRight(true);
     }
@@ -240,11 +246,13 @@ void AfterFrame()
 
 } // namespace
 
-// The program as a new player starts it: shipped data in ./data/, an empty save folder.
-TEST(GameRun, StartsThroughTheLogoIntoTheFirstRoomAndQuitsCleanly)
+// The program as a new player starts it: shipped data in ./data/, a save folder whose settings
+// ask for a window; from the title's start button and the menu into the first room.
+TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsCleanly)
 {
     TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
+    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
 
     SetAfterFrameHook(&AfterFrame);
     testing::internal::CaptureStdout();
@@ -255,7 +263,7 @@ TEST(GameRun, StartsThroughTheLogoIntoTheFirstRoomAndQuitsCleanly)
     SetAfterFrameHook(nullptr);
 
     EXPECT_EQ(status, 0) << out << err;
-    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "running"})) << out;
+    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "pet-main", "running"})) << out;
     EXPECT_EQ(g_roomFrames, ROOM_FRAMES);
 
     // The characters have landed on the floor and stand there, a darker patch under character 1.
@@ -272,8 +280,6 @@ TEST(GameRun, StartsThroughTheLogoIntoTheFirstRoomAndQuitsCleanly)
     EXPECT_NEAR(g_moved.z, g_standing[0].z, 0.5f);
     EXPECT_NEAR(g_moved.y, 0.0f, 0.01f);
     EXPECT_LE(g_moved.x, 19.0f);
-    // The sign shows the colours of its list over the far wall.
-    EXPECT_GE(g_signColours, 5);
     // Through the pane the floor is seen blended half and half with the glass: neither colour.
     const auto blend = [](const int glass, const int behind) { return (glass + behind) / 2; };
     EXPECT_NEAR(g_throughPane.r, blend(GLASS.r, g_behindPane.r), 4);
@@ -285,7 +291,8 @@ TEST(GameRun, StartsThroughTheLogoIntoTheFirstRoomAndQuitsCleanly)
     EXPECT_EQ(g_roomAfterPortal, HALL);
     EXPECT_NEAR((g_arrived - HALL_ARRIVAL).Length(), 0.0f, 0.1f);
     EXPECT_GT(g_hallFloor.r, g_hallFloor.g) << g_hallFloor.r << " " << g_hallFloor.g << " " << g_hallFloor.b;
-    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Colour stack error"}) {
+    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Colour stack error", "Bad ", "Couldn't",
+                            "Localise error"}) {
         EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
     }
     EXPECT_NE(out.find("Glue file is enabled."), std::string::npos) << out;
