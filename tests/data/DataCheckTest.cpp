@@ -45,6 +45,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
+#include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
@@ -65,6 +66,8 @@
 #include <vector>
 
 using namespace Tovu;
+using TovuTest::LoadShipped;
+using TovuTest::WithoutBinaryLeafLookUps;
 
 namespace
 {
@@ -316,19 +319,6 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// Runs a loader on the shipped data with the archive enabled, as the game does; what it wrote to
-// the console comes back in *console.
-template <typename Loader>
-bool LoadShipped(Loader load, std::string* console)
-{
-    File::SetRoot(BUILD_DATA.string(), "/");
-    testing::internal::CaptureStdout();
-    const bool opened = SetGlueFile(DATA_ARCHIVE, new GlueFileMem);
-    const bool loaded = opened && load();
-    *console = testing::internal::GetCapturedStdout();
-    ReleaseGlueFile();
-    return loaded;
-}
 
 TEST(ShippedData, NamesOnlyFilesThatAreInTheArchive)
 {
@@ -419,20 +409,6 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
     }
 }
 
-// The console without the archive's line for each leaf's binary form: leaves are looked up in
-// binary first, and the shipped ones come in text only.
-std::string WithoutBinaryLeafLookUps(const std::string& console)
-{
-    std::istringstream in(console);
-    std::string kept;
-    for (std::string line; std::getline(in, line);) {
-        const bool binaryLeaf = line.rfind("No such file: ", 0) == 0 && line.find(".leafb in glue file: ") != std::string::npos;
-        if (!binaryLeaf) {
-            kept += line + "\n";
-        }
-    }
-    return kept;
-}
 
 // Moving solids and attribute decorators load, with everything they name, as a room loads them.
 TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
