@@ -5,7 +5,6 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/CaseName.h"
-#include "support/DisplayHold.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -148,7 +147,6 @@ class StartUp : public testing::TestWithParam<StartCase>
 TEST_P(StartUp, EndsOrRunsOnAsTheDataAllows)
 {
     const StartCase& c = GetParam();
-    const TovuTest::DisplayHold hold;
     const TovuTest::TempDir folder;
     MakeFolder(folder, c);
     const int status = StartInChild(folder, c);

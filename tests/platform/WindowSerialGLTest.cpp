@@ -1,6 +1,5 @@
 #include "platform/Keys.h"
 #include "platform/Window.h"
-#include "support/DisplayHold.h"
 #include "support/ScopedEnv.h"
 
 #include <SDL.h>
@@ -192,7 +191,6 @@ TEST_F(WindowTest, IconTakesAPictureAndRefusesWhatIsNone)
 
 TEST(FullscreenRefused, AnswerDecidesBetweenWindowedAndClosing)
 {
-    const TovuTest::DisplayHold hold;
     bool windowed = false;
     if (!CreateGLWindow("Tovu Critterden", 64, 48, 32, windowed)) {
         GTEST_SKIP() << "no window can open on this display";
