@@ -56,12 +56,13 @@ EOF
 
 # Each fuzz target for a fixed time from a fresh corpus; fails on the first crash, leak or hang.
 run_fuzz() {
-  local dir=$1 failed=0
-  for target in "$dir"/fuzz/fuzz_*; do
-    local name source runs pattern
+  local dir=$1 failed=0 source
+  # From the sources, so that a target left in the tree by a removed source does not run.
+  for source in "$top"/tests/fuzz/*Fuzz.cpp; do
+    local name target runs pattern
     local -a seeds
-    name=$(basename "$target")
-    source="$top/tests/fuzz/${name#fuzz_}.cpp"
+    name=fuzz_$(basename "$source" .cpp)
+    target="$dir/fuzz/$name"
     runs="$dir/fuzz-runs/${name#fuzz_}"
     rm -rf "$runs"
     mkdir -p "$runs/corpus" "$runs/seeds"
