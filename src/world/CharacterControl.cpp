@@ -52,6 +52,11 @@ void CharacterControl::PushOutOfWalls(FreeMovingGameObject* object)
     for (const CollisionTri& hit : hits) {
         n += hit.GetNormal();
     }
+    // Opposed walls (a character squeezed between two others) cancel out: there is no way out,
+    // and that is no error to report.
+    if (n.Length() == 0.0f) {
+        return;
+    }
     n.Normalize();
     if (s.GetRadius() > d) {
         const float depth = s.GetRadius() - d;

@@ -42,6 +42,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
+#include "world/LevelWorkerAddCharacters.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -589,6 +590,45 @@ TEST_F(ShippedCharacters, EveryCharacterAndEveryBillboardAndCharacterMeshLoads)
         ++loaded;
     }
     EXPECT_GT(loaded, 0);
+}
+
+// The characters a level's "characters" entries bring in are ids of the character list; one it
+// does not know would stand in the room without a mesh.
+TEST_F(ShippedCharacters, EveryLevelsCharactersAreInTheList)
+{
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    int named = 0;
+    for (const auto& entry : entries) {
+        if (GetFileExt(entry.first) != "lvl") {
+            continue;
+        }
+        std::string console;
+        std::vector<std::string> ids;
+        EXPECT_TRUE(LoadShipped(
+            [&] {
+                File file(true, File::IMPL_DATA);
+                if (!file.OpenRead(entry.first)) {
+                    return false;
+                }
+                std::string line;
+                while (file.GetDataLine(&line)) {
+                    LevelWorkerAddCharacters worker;
+                    if (line == "characters" && !worker.Load(&file)) {
+                        return false;
+                    }
+                    ids.insert(ids.end(), worker.GetNames().begin(), worker.GetNames().end());
+                }
+                return true;
+            },
+            &console))
+            << entry.first << ":\n" << console;
+        for (const std::string& id : ids) {
+            EXPECT_TRUE(CharacterManager::Instance()->GetCharacter(id)) << entry.first << ": " << id;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 0) << "the zoo brings characters in";
 }
 
 // A pet is put together from one body part of each kind, of any species: every part is a skinned

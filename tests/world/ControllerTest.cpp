@@ -306,6 +306,20 @@ TEST_F(ControllerTest, PushOutOfTwoWalls)
     EXPECT_EQ(m.GetPosition(), Vec3f(2, 0, 2));
 }
 
+TEST_F(ControllerTest, PushOutBetweenOpposedWallsStaysPut)
+{
+    // Two walls 0.6 apart facing each other, as between two characters' solids: the normals
+    // cancel, so there is no way out; the sphere stays, and no console line says so.
+    Mover m;
+    m.Add(WallAt(Vec3f(0, 0, 0), Vec3f(0, 0, 1), Vec3f(1, 0, 0)));
+    m.Add(WallAt(Vec3f(0.6f, 0, 0), Vec3f(0, 0, 1), Vec3f(-1, 0, 0)));
+    m.Place(0.3f, 0, 0);
+    testing::internal::CaptureStdout();
+    control.PushOutOfWalls(&m);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(m.GetPosition(), Vec3f(0.3f, 0, 0));
+}
+
 TEST_F(ControllerTest, WallTestsOfTheMovingVolume)
 {
     Mover m;

@@ -1,5 +1,4 @@
 #include "core/File.h"
-#include "core/Matrix.h"
 #include "core/Orientation.h"
 #include "render/CharacterManager.h"
 #include "render/TovuGL.h"
@@ -9,6 +8,7 @@
 #include "scene/SingleCompositeFactory.h"
 #include "support/GLTestWindow.h"
 #include "support/ScreenPixel.h"
+#include "support/ScreenProjection.h"
 #include "support/TempDir.h"
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
@@ -122,23 +122,11 @@ protected:
         }
     }
 
-    // The window pixel (column, row from the bottom) a world point lies at, seen by the camera.
+    // The window pixel a world point lies at, seen by the camera.
     static std::pair<int, int> PixelOf(const Vec3f& p)
     {
-        Matrix view;
-        Matrix proj;
         TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
-        TovuGL::GetMatrix(TovuGL::PROJECTION, proj.GetElements());
-        TovuGL::PushMatrix();
-        TovuGL::SetIdentity();
-        TovuGL::LookAt(0, 10, 20, 0, 0, 0, 0, 1, 0);
-        TovuGL::GetMatrix(TovuGL::MODELVIEW, view.GetElements());
-        TovuGL::PopMatrix();
-        const Vec3f eye = TransformPoint(p, view);
-        const float w = proj[3] * eye.x + proj[7] * eye.y + proj[11] * eye.z + proj[15];
-        const float x = (proj[0] * eye.x + proj[4] * eye.y + proj[8] * eye.z + proj[12]) / w;
-        const float y = (proj[1] * eye.x + proj[5] * eye.y + proj[9] * eye.z + proj[13]) / w;
-        return {static_cast<int>((x + 1.0f) / 2.0f * WIDTH), static_cast<int>((y + 1.0f) / 2.0f * HEIGHT)};
+        return TovuTest::PixelOf(p, Vec3f(0, 10, 20), Vec3f(0, 0, 0), WIDTH, HEIGHT);
     }
 
     // Pixels that differ between two shots within a box round a pixel.

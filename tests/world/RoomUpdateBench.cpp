@@ -5,9 +5,9 @@
 #include "core/File.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
-#include "world/EngineRunningBase.h"
 #include "world/FreeMovingGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
@@ -38,13 +38,6 @@ private:
     BoundingSphere m_sphere;
 };
 
-// Runs a level made in code rather than one of the level server.
-class BenchState : public EngineRunningBase
-{
-public:
-    void Use(const RCPtr<Level>& level) { m_level = level; }
-};
-
 void RoomUpdate(benchmark::State& bench)
 {
     static TovuTest::TempDir folder;
@@ -65,7 +58,7 @@ void RoomUpdate(benchmark::State& bench)
         mover->SetSpeed(1.0f);
         level->AddGameObject(mover);
     }
-    RCPtr<BenchState> state = new BenchState;
+    RCPtr<TovuTest::OwnLevelState> state = new TovuTest::OwnLevelState;
     state->Use(level);
     Engine::Instance()->SetTime(0.0);
     Engine::Instance()->SetTime(1.0 / 30.0);

@@ -1,0 +1,139 @@
+// Frame cost on the real renderer: the first room with a crowd of 50 walking characters and
+// their shadows in an 800 x 600 window, seen from the near side. Times whole frames as the
+// program runs them (draw, then the update of one 1/30 s step, then the swap), with no sleep,
+// and prints milliseconds per frame: mean, median and 95th percentile of the whole frame and of
+// each of its three parts. Run under xvfb-run; the argument is the number of frames timed
+// (default 300), after 30 untimed ones.
+#include "core/Orientation.h"
+#include "platform/Window.h"
+#include "render/TovuGL.h"
+#include "render/TovuGLOpenGL.h"
+#include "runtime/Engine.h"
+#include "support/CharacterCrowd.h"
+#include "support/OwnLevelState.h"
+#include "support/TempDir.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "world/PlayerScreen.h"
+#include "world/SimpleTargetCamera.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace Tovu;
+
+namespace
+{
+
+constexpr int WIDTH = 800;
+constexpr int HEIGHT = 600;
+constexpr int CHARACTERS = 50;
+constexpr int WARM_UP = 30;
+constexpr double STEP = 1.0 / 30.0;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(const Clock::time_point from, const Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void PrintFigures(const char* part, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    double sum = 0.0;
+    for (const double m : ms) {
+        sum += m;
+    }
+    const std::size_t n = ms.size();
+    const double median = n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
+    const std::size_t p95 = std::min(n - 1, (n * 95 + 99) / 100 - 1);
+    std::printf("%-7s mean %7.3f  median %7.3f  95th %7.3f ms\n", part, sum / static_cast<double>(n), median,
+                ms[p95]);
+}
+
+// The crowd's state with one full-window viewport, its camera on the near side looking along
+// -z at the middle of the room.
+RCPtr<TovuTest::OwnLevelState> MakeState(const RCPtr<Level>& level)
+{
+    RCPtr<TovuTest::OwnLevelState> state = new TovuTest::OwnLevelState;
+    state->Use(level);
+    RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
+    camera->SetOrientation(Orientation(0, 14, 22, 0, 180, 0));
+    camera->SetFollow(false);
+    camera->SetLookAtPoint(Vec3f(0, 0, -3.5f));
+    RCPtr<PlayerScreen> screen = new PlayerScreen;
+    screen->SetOwner(state.GetPtr());
+    screen->SetCamera(camera);
+    screen->SetRect(0, 0, 1, 1);
+    state->AddViewport(screen);
+    return state;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    if (frames < 1) {
+        std::fputs("usage: frame_cost [frames]\n", stderr);
+        return 2;
+    }
+    const TovuTest::TempDir save;
+    setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
+    bool fullscreen = false;
+    if (!Os::CreateGLWindow("frame cost", WIDTH, HEIGHT, 32, fullscreen)) {
+        return 1;
+    }
+    Os::ShowGLWindow();
+    RCPtr<TovuGLOpenGL> renderer = new TovuGLOpenGL;
+    renderer->SetSwapFunction(&Os::SwapGLWindow);
+    TovuGL::SetImpl(RCPtr<TovuGLImpl>(renderer.GetPtr()));
+    Engine* engine = Engine::Instance();
+    if (!TovuTest::LoadCrowdData(TOVU_BUILD_DATA_DIR)) {
+        return 1;
+    }
+    engine->InitGL();
+    engine->SetViewport(WIDTH, HEIGHT);
+    LevelServer::Instance()->ResetFactory();
+    const RCPtr<Level> level = TovuTest::MakeCrowdLevel(CHARACTERS);
+    if (!level) {
+        return 1;
+    }
+    engine->AddState("frame-cost", MakeState(level).GetPtr());
+    engine->ChangeState("frame-cost", 1);
+
+    std::vector<double> whole, draw, update, swap;
+    double now = 0.0;
+    engine->SetTime(now);
+    for (int frame = 0; frame < WARM_UP + frames; ++frame) {
+        const Clock::time_point start = Clock::now();
+        TovuGL::BeginScene();
+        engine->Draw();
+        const Clock::time_point drawn = Clock::now();
+        engine->SetTime(now += STEP);
+        engine->Update();
+        const Clock::time_point updated = Clock::now();
+        TovuGL::Flip();
+        const Clock::time_point swapped = Clock::now();
+        if (frame >= WARM_UP) {
+            whole.push_back(Ms(start, swapped));
+            draw.push_back(Ms(start, drawn));
+            update.push_back(Ms(drawn, updated));
+            swap.push_back(Ms(updated, swapped));
+        }
+    }
+    std::printf("%d frames, %d characters, %d x %d\n", frames, CHARACTERS, WIDTH, HEIGHT);
+    PrintFigures("frame", whole);
+    PrintFigures("draw", draw);
+    PrintFigures("update", update);
+    PrintFigures("swap", swap);
+
+    engine->ClearGameObjects();
+    TovuGL::SetImpl(nullptr);
+    Os::KillGLWindow();
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/RCPtr.h"
+#include "world/EngineRunningBase.h"
+#include "world/Level.h"
+
+namespace TovuTest
+{
+
+// The running state over a level made by the test rather than one of the level server.
+class OwnLevelState : public Tovu::EngineRunningBase
+{
+public:
+    // The level becomes this state's, its current room is entered (each object gets the level
+    // and OnEnterRoom) and platforms are found, as StartLevel does.
+    void Use(const Tovu::RCPtr<Tovu::Level>& level)
+    {
+        m_level = level;
+        SetRoom(level->GetCurrentRoomId());
+        FindPlatforms();
+    }
+};
+
+} // namespace TovuTest

@@ -1,0 +1,134 @@
+// One frame of the first room with a crowd of characters on the recording renderer: the running
+// state's update (control, animation, movement against the room and the other characters) and
+// its shadow pass. Walking: the crowd walks in circles on the floor. Dropping: the first second
+// after the crowd is put at height 13, as the "characters" entry places characters: the fall,
+// the bounce and the landing, while the collision spheres are widest.
+#include "core/Frustum.h"
+#include "core/Matrix.h"
+#include "render/CharacterManager.h"
+#include "runtime/Engine.h"
+#include "support/CharacterCrowd.h"
+#include "support/OwnLevelState.h"
+#include "support/RecordingGL.h"
+#include "world/Level.h"
+#include "world/FreeMovingGameObject.h"
+#include "world/LevelServer.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Tovu;
+
+namespace
+{
+
+constexpr double STEP = 1.0 / 30.0;
+constexpr int DROP_FRAMES = 30;
+
+// The crowd's level in a running state, every character in view, the time at 0.
+struct Scene {
+    RCPtr<TovuTest::RecordingGL> gl;
+    RCPtr<Level> level;
+    RCPtr<TovuTest::OwnLevelState> state;
+    double now = 0.0;
+
+    explicit Scene(const int count)
+    {
+        gl = TovuTest::RecordingGL::Install();
+        if (!TovuTest::LoadCrowdData(TOVU_BUILD_DATA_DIR)) {
+            return;
+        }
+        LevelServer::Instance()->ResetFactory();
+        level = TovuTest::MakeCrowdLevel(count);
+        if (!level) {
+            return;
+        }
+        state = new TovuTest::OwnLevelState;
+        state->Use(level);
+        // A box 40 units each way round the origin: the whole room is in view.
+        Matrix box;
+        box.SetIdentity();
+        box[0] = box[5] = box[10] = 1.0f / 40.0f;
+        Matrix identity;
+        identity.SetIdentity();
+        Frustum::Instance()->SetPlanes(box, identity);
+        Engine::Instance()->SetTime(now);
+    }
+
+    ~Scene()
+    {
+        state = nullptr;
+        level = nullptr;
+        Engine::Instance()->ClearGameObjects();
+        CharacterManager::Instance()->Clear();
+    }
+
+    // What the last frame gathered: the characters whose collision sphere is widened by their
+    // vertical speed, and the mean wall and floor triangles of a character's moving volume.
+    void Report(benchmark::State& bench) const
+    {
+        int widened = 0;
+        double walls = 0;
+        double floors = 0;
+        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+            auto* character = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
+            widened += character->GetVerticalSpeed() > 1.0f ? 1 : 0;
+            walls += static_cast<double>(character->GetCollisionVolume()->GetWalls().size());
+            floors += static_cast<double>(character->GetCollisionVolume()->GetHeightPolys().size());
+        }
+        const double count = static_cast<double>(level->GetGameObjects().size());
+        bench.counters["widened"] = widened;
+        bench.counters["walls"] = walls / count;
+        bench.counters["floors"] = floors / count;
+    }
+
+    void Frame()
+    {
+        now += STEP;
+        Engine::Instance()->SetTime(now);
+        state->Update();
+        state->DrawShadows();
+        gl->Clear();
+    }
+};
+
+void Walking(benchmark::State& bench)
+{
+    Scene scene(static_cast<int>(bench.range(0)));
+    if (!scene.state) {
+        bench.SkipWithError("the crowd's data does not load");
+        return;
+    }
+    // A second to settle: the first frames gather each character's surroundings.
+    for (int frame = 0; frame < 30; ++frame) {
+        scene.Frame();
+    }
+    for (auto _ : bench) {
+        scene.Frame();
+    }
+    scene.Report(bench);
+}
+
+void Dropping(benchmark::State& bench)
+{
+    Scene scene(static_cast<int>(bench.range(0)));
+    if (!scene.state) {
+        bench.SkipWithError("the crowd's data does not load");
+        return;
+    }
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        TovuTest::SpreadCrowd(*scene.level, 13.0f);
+        bench.ResumeTiming();
+        for (int frame = 0; frame < DROP_FRAMES; ++frame) {
+            scene.Frame();
+        }
+    }
+    scene.Report(bench);
+    bench.counters["per_frame"] =
+        benchmark::Counter(DROP_FRAMES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(Walking)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Dropping)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
