@@ -1,6 +1,11 @@
 #include "runtime/GameHooks.h"
 
-#include "game/EsPetLoadStandIn.h"
+#include "game/EsPetLoad.h"
+#include "game/EsPetLoadFailed.h"
+#include "game/EsPetTitle.h"
+#include "game/PetPlayerInfo.h"
+#include "game/StandInStates.h"
+#include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 
@@ -9,9 +14,19 @@ namespace Tovu
 
 const char* GetMainMenuStateName() { return "pet-main-menu"; }
 
-PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) { return nullptr; }
+PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const bool firstFlag, const bool secondFlag)
+{
+    return new PetPlayerInfo(id, name, firstFlag, secondFlag);
+}
 
-void RegisterGameStates() { RegisterPetLoadStandIn(); }
+void RegisterGameStates()
+{
+    Engine* engine = Engine::Instance();
+    engine->AddState("pet-load", new EsPetLoad);
+    engine->AddState("pet-load-failed", new EsPetLoadFailed);
+    engine->AddState("pet-title", new EsPetTitle);
+    RegisterStandInStates();
+}
 
 void RegisterGameTypes()
 {

@@ -29,6 +29,12 @@ public:
     float GetX() const { return m_x; }
     float GetY() const { return m_y; }
     float GetRotation() const { return m_rotation; }
+    float GetRotationSpeed() const { return m_rotationSpeed; }
+    float GetWidth() const { return m_width; }
+    float GetHeight() const { return m_height; }
+    float GetVelocityX() const { return m_velocityX; }
+    float GetVelocityY() const { return m_velocityY; }
+    Texture* GetTexture() const { return m_texture; }
 
 private:
     Texture* m_texture = nullptr; // belongs to the texture server

@@ -5,6 +5,7 @@
 #include "core/MessageQueue.h"
 #include "core/RCPtr.h"
 #include "runtime/EarthQuake.h"
+#include "runtime/ProgressCallback.h"
 
 #include <deque>
 #include <map>
@@ -147,6 +148,21 @@ public:
     TextWriter* GetTextWriter() { return m_textWriter.get(); }
     void ClearTextWriter();
 
+    // --- Start-up loading, one step a frame under the loading screen's bar ---
+    // (Defined with the steps in world/EngineLoadStep.cpp: they reach the scene and the world.)
+    // Calls the progress callback, then does the next step: volumes, gravity and the 3-D
+    // letters; the character list; every registered state's Load, one a call, in name order;
+    // the shadow settings and textures; the movement settings; one step of the demo level.
+    // True on every call once all are done. A failing step is reported and ends the loading:
+    // false on every later call, without the callback.
+    bool LoadStep();
+    // Load of the next registered state in name order, the first on the first call: *status
+    // 0 when it failed, 1 when it was the last (or none was left), 2 when more follow.
+    void LoadNextState(int* status);
+    // The sequence starts again at its first step (tests run several in one process).
+    void RestartLoading();
+    ProgressCallback& GetProgressCallback() { return m_progressCallback; }
+
     // --- Game objects, by id and by (level id, room id) ---
     GameObjectMap& GetGameObjects() { return m_gameObjects; }
     // Created empty when the room has none.
@@ -224,6 +240,14 @@ private:
     void WriteErrorLog(const std::string& line);
     void FlushFoldedErrors();
 
+    ProgressCallback m_progressCallback;
+    // The step of LoadStep (-1 after a failure), the level counter and limit of its level step,
+    // and the name of the state LoadNextState loaded last (empty before the first).
+    int m_loadStep = 0;
+    int m_loadLevel = 1;
+    int m_loadLevelLimit = 1;
+    std::string m_lastLoadedState;
+    bool m_statesLoadStarted = false;
     double m_time = 0.0;
     float m_deltaTime = 0.0f;
     float m_maxDeltaTime = 0.04f;

@@ -14,7 +14,9 @@ void EngineState::SetActive(bool /*active*/)
     m_mouseHeld = false;
 }
 
-void EngineState::Update()
+void EngineState::Update() { AdvanceTimer(); }
+
+void EngineState::AdvanceTimer()
 {
     m_elapsedTime += Engine::Instance()->GetDeltaTime();
     if (m_elapsedTime > m_timeout) {

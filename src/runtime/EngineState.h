@@ -74,6 +74,10 @@ public:
     float GetTimeout() const { return m_timeout; }
     void SetTimeout(float seconds) { m_timeout = seconds; }
 
+protected:
+    // Adds the Engine's frame time to the elapsed time; past the time-out, OnTimeout.
+    void AdvanceTimer();
+
 private:
     float m_elapsedTime = 0.0f;
     // Each state that times out sets its own; until then no time-out fires.

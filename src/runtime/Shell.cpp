@@ -15,14 +15,13 @@
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "runtime/EngineStates.h"
+#include "gui/EngineStates.h"
 #include "runtime/FrameTimer.h"
 #include "runtime/GameHooks.h"
 #include "runtime/Joystick.h"
 #include "runtime/SpecialEvent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "world/EngineRunningBase.h"
-#include "world/FreeMovingGameObject.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -192,14 +191,12 @@ void InitRendererView(int width, int height)
     Engine::Instance()->SetViewport(width, height);
 }
 
-int RunGame()
+int StartServices()
 {
     Engine* engine = Engine::Instance();
-    g_loopRunning = false;
-    g_quit = false;
-
     RegisterProgramStates();
     RegisterSceneComponentTypes();
+    RegisterGameTypes();
 
     GameState* gameState = engine->GetGameState();
     gameState->SetFileName("gs.cfg");
@@ -214,7 +211,6 @@ int RunGame()
         logo->SetNextStateName("pet-load");
     }
     engine->LoadConfig("game.cfg");
-    FreeMovingGameObject::SetDefaultGravity(engine->GetConfigFloat("gravity"));
     engine->GetTextWriter()->Clear();
 
     if (engine->GetConfigValue("glue") == "y") {
@@ -233,6 +229,18 @@ int RunGame()
     if (rate > 0) {
         GetFrameTimer().SetStep(1.0 / rate);
     }
+    return 0;
+}
+
+int RunGame()
+{
+    Engine* engine = Engine::Instance();
+    g_loopRunning = false;
+    g_quit = false;
+    if (const int status = StartServices()) {
+        return status;
+    }
+    GameState* gameState = engine->GetGameState();
 
     bool fullscreen = gameState->GetValue("fullscreen") == "y";
     int width = 0;

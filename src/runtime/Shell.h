@@ -11,6 +11,11 @@ namespace Tovu
 // created or the fonts can't be loaded.
 int RunGame();
 
+// The start-up before the window: the registrations, the player settings ("gs.cfg"), the
+// built-in and the file settings ("game.cfg" under "./data/"), the data archive, the localised
+// strings and the frame step. 0, or the exit status of RunGame when it fails.
+int StartServices();
+
 // Registers every state the program enters by name (the engine's, the world's, the game's).
 void RegisterProgramStates();
 

@@ -2,9 +2,9 @@
 // archive, spelled the same (the archive ignores case, the disk does not), and every "$$$<id>"
 // has its text; every text file loads with the engine's own loaders without a console line; the
 // settings name only keys that have a built-in default; leaves named "floor..." load and face up;
-// the 3-D letters load; the character list, every character and every billboard and
-// character-mesh file load, and the pets' body parts fit together; the GUI files load with the
-// loader of their form.
+// the 3-D letters and the title word load; the character list, every character and every
+// billboard and character-mesh file load, and the pets' body parts fit together; the GUI files
+// load with the loader of their form.
 #include "core/ConfigFile.h"
 #include "core/File.h"
 #include "core/GlueFile.h"
@@ -79,7 +79,8 @@ const char* const STRINGS = "english.txt";
 const std::set<std::string> REFERENCED_EXTENSIONS = {"attr", "bill", "bmp", "char", "comp",  "glue", "it",  "leaf", "lite",
                                                      "lvl",  "md2",  "move", "room", "sf2", "tovu2", "txt", "wav"};
 // The data files in text form, which are searched for references.
-const std::set<std::string> TEXT_EXTENSIONS = {"attr", "bill", "char", "comp", "leaf", "lite", "lvl", "move", "room", "txt"};
+const std::set<std::string> TEXT_EXTENSIONS = {"attr", "bill", "char", "comp", "leaf", "lite",
+                                                "lvl",  "move", "room", "tovu2", "txt"};
 const char* const CHARACTER_LIST = "charlist.txt";
 const std::vector<std::string> SPECIES = {"rabbit", "cat", "squirrel", "dog"};
 const std::vector<std::string> PET_PARTS = {"arms", "body", "ears", "head", "legs", "tail"};
@@ -382,7 +383,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 21, 22, 23, 24, 25, 26, 27, 28, 66}) {
+    for (const int id : {5, 14, 21, 22, 23, 24, 25, 26, 27, 28, 66}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
@@ -398,7 +399,9 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"logo5.bmp", "logo5-a.bmp"},       {"sound.bmp", "gui-round-1-a.bmp"},
         {"no-sound.bmp", "gui-round-1-a.bmp"}, {"heart4.bmp", "heart4_a.bmp"},
         {"wh64.bmp", "heart4_a.bmp"},       {"gui-button-3.bmp", "gui-button-1.bmp"},
-        {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"}};
+        {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"},
+        {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
+        {"wh8.bmp", ""},                    {"sky5top.bmp", ""}};
     for (const auto& entry : entries) {
         if (ToLower(GetFileExt(entry.first)) == "bmp") {
             pairs.emplace_back(entry.first, "");
@@ -482,6 +485,11 @@ struct GuiFile {
 };
 const GuiFile GUI_FILES[] = {
     {"player-name-button.txt", GuiForm::TextButton, nullptr},
+    {"start-button.txt", GuiForm::TextButton, nullptr},
+    {"exit-button.txt", GuiForm::Button, nullptr},
+    {"options-menu.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"layout-vnx-load-failed.txt", GuiForm::Layout, nullptr},
+    {"loadtimer.txt", GuiForm::Gauge, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -569,7 +577,7 @@ protected:
 TEST_F(ShippedCharacters, EveryCharacterAndEveryBillboardAndCharacterMeshLoads)
 {
     const auto& characters = CharacterManager::Instance()->GetCharacters();
-    for (const char* id : {"player", "dino", "egg"}) {
+    for (const char* id : {"player", "dino", "egg", "tovu"}) {
         EXPECT_EQ(characters.count(id), 1u) << id;
     }
     for (const auto& entry : characters) {
@@ -675,8 +683,9 @@ TEST_F(ShippedCharacters, EveryPetPartOfEverySpeciesFitsTheOthers)
     }
 }
 
-// Every letter that 3-D texts ask for loads from the archive without a console line, and is wide
-// enough to line up by (a letter without solid geometry would measure -2000).
+// Every letter that 3-D texts ask for, and the title word, loads from the archive without a
+// console line, and is wide enough to line up by (a letter without solid geometry would measure
+// -2000).
 TEST(ShippedData, LettersLoadSilentlyWithAUsableWidth)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
@@ -701,6 +710,19 @@ TEST(ShippedData, LettersLoadSilentlyWithAUsableWidth)
         EXPECT_GT(width, 0.0f);
         EXPECT_LE(width, 1.5f);
     }
+
+    // The title word, which the title screen stands up about its middle: centred, and narrower
+    // than the screen is wide where the title's camera sees it (about 10 units).
+    RCPtr<SolidComponent> title;
+    std::string console;
+    ASSERT_TRUE(LoadShipped([&] { return (title = LoadSolidComponent("_vnx_.comp")) != nullptr; }, &console))
+        << console;
+    EXPECT_EQ(console, "");
+    BoundingBox box;
+    AddSolid(&box, *title);
+    EXPECT_NEAR(box.GetXMin() + box.GetXMax(), 0.0f, 0.01f);
+    EXPECT_GT(box.GetXMax() - box.GetXMin(), 2.0f);
+    EXPECT_LT(box.GetXMax() - box.GetXMin(), 8.0f);
     TovuGL::SetImpl(nullptr);
 }
 

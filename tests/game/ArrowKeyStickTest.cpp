@@ -1,5 +1,5 @@
 #include "core/Orientation.h"
-#include "game/EsPetLoadStandIn.h"
+#include "game/ArrowKeyStick.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "world/CharacterGameObject.h"

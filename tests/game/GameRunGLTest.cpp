@@ -3,6 +3,7 @@
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
+#include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
@@ -48,12 +49,55 @@ CharacterGameObject* Character(const int id)
     return dynamic_cast<CharacterGameObject*>(Engine::Instance()->GetGameObject(id).GetPtr());
 }
 
-void PressRight(const bool down)
+// The title's and the menu's frames, counted from each one's first.
+int g_titleFrames = 0;
+int g_menuFrames = 0;
+
+void PressKey(const SDL_Keycode code, const bool down)
 {
     SDL_Event key = {};
     key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    key.key.keysym.sym = SDLK_RIGHT;
+    key.key.keysym.sym = code;
     SDL_PushEvent(&key);
+}
+
+void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
+
+// The window's mouse over the cell (column, row), or its left button.
+void MoveMouseTo(const float column, const float row)
+{
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = TovuTest::MouseX(column, Engine::Instance()->GetViewportWidth());
+    motion.motion.y = TovuTest::MouseY(row, Engine::Instance()->GetViewportHeight());
+    SDL_PushEvent(&motion);
+}
+
+void PressLeftButton(const bool down)
+{
+    SDL_Event button = {};
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&button);
+}
+
+// The player's way from the title into the zoo: the start button, then Enter on the menu.
+void WalkIntoTheZoo(const std::string& state)
+{
+    if (state == "pet-title") {
+        ++g_titleFrames;
+        switch (g_titleFrames) {
+        case 5: MoveMouseTo(12.0f, 13.0f); break;
+        case 7: PressLeftButton(true); break;
+        case 8: PressLeftButton(false); break;
+        default: break;
+        }
+    }
+    if (state == "pet-main-menu" && ++g_menuFrames == 5) {
+        PressKey(SDLK_RETURN, true);
+        PressKey(SDLK_RETURN, false);
+    }
 }
 
 int BrightnessAround(const std::vector<unsigned char>& shot, const int width, const int height,
@@ -84,7 +128,7 @@ void MeasureShadow(CharacterGameObject& player)
     std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);
     TovuGL::GetScreenshot(shot.data(), width, height);
     const Vec3f feet = player.GetPosition();
-    // The loading stand-in's camera stays at (0, 10, 20), looking at character 1.
+    // The zoo stand-in's camera stays at (0, 10, 20), looking at character 1.
     const Vec3f eye(0, 10, 20);
     const auto pixel = [&](const float dx, const float dz) {
         return TovuTest::PixelOf(feet + Vec3f(dx, 0, dz), eye, feet, width, height);
@@ -113,6 +157,7 @@ void AfterFrame()
     if (g_states.empty() || g_states.back() != state) {
         g_states.push_back(state);
     }
+    WalkIntoTheZoo(state);
     if (state == "running") {
         ++g_roomFrames;
     }
@@ -140,11 +185,13 @@ void AfterFrame()
 
 } // namespace
 
-// The program as a new player starts it: shipped data in ./data/, an empty save folder.
-TEST(GameRun, StartsThroughTheLogoIntoTheFirstRoomAndQuitsCleanly)
+// The program as a new player starts it: shipped data in ./data/, a save folder whose settings
+// ask for a window; from the title's start button and the menu into the first room.
+TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsCleanly)
 {
     TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
+    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
 
     SetAfterFrameHook(&AfterFrame);
     testing::internal::CaptureStdout();
@@ -155,7 +202,7 @@ TEST(GameRun, StartsThroughTheLogoIntoTheFirstRoomAndQuitsCleanly)
     SetAfterFrameHook(nullptr);
 
     EXPECT_EQ(status, 0) << out << err;
-    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "running"})) << out;
+    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "pet-main", "running"})) << out;
     EXPECT_EQ(g_roomFrames, ROOM_FRAMES);
 
     // The characters have landed on the floor and stand there, a darker patch under character 1.
@@ -172,7 +219,8 @@ TEST(GameRun, StartsThroughTheLogoIntoTheFirstRoomAndQuitsCleanly)
     EXPECT_NEAR(g_moved.z, g_standing[0].z, 0.5f);
     EXPECT_NEAR(g_moved.y, 0.0f, 0.01f);
     EXPECT_LE(g_moved.x, 19.0f);
-    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Colour stack error"}) {
+    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Colour stack error", "Bad ", "Couldn't",
+                            "Localise error"}) {
         EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
     }
     EXPECT_NE(out.find("Glue file is enabled."), std::string::npos) << out;

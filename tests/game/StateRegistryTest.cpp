@@ -11,7 +11,8 @@ using namespace Tovu;
 TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
 {
     RegisterProgramStates();
-    for (const char* name : {"logo", "pet-load", "running"}) {
+    for (const char* name : {"logo", "options", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
+                             "pet-main-menu", "pet-title", "running"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
 }

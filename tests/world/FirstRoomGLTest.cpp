@@ -1,10 +1,13 @@
 #include "core/File.h"
 #include "core/Orientation.h"
 #include "render/CharacterManager.h"
+#include "render/SingleTextureServer.h"
+#include "render/TextWriter.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "scene/BasicShadow.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/GLTestWindow.h"
 #include "support/ScreenPixel.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Tovu;
@@ -176,6 +180,30 @@ TEST_F(FirstRoomGLTest, CharactersBreatheWhereTheyStand)
     // The floor far from every character stays as it was.
     const auto corner = PixelOf(Vec3f(-9.0f, 0.0f, 9.0f));
     EXPECT_EQ(ChangedAround(before, after, corner, 6), 0);
+}
+
+// The room as the running state shows it through the Engine's frame, with the shadow textures of
+// the start-up loading: past the gate's first tick (1.5 s), no error line on the console or the
+// screen, and the colour stack balanced every frame.
+TEST_F(FirstRoomGLTest, RunsPastTheGatesFirstTickWithoutAnErrorLine)
+{
+    Engine* engine = Engine::Instance();
+    testing::internal::CaptureStdout();
+    const bool shadows = BasicShadow::LoadConfig() && LoadBlockShadowTexture();
+    engine->ChangeStateTo(s_state, Engine::CHANGE_NOW_FADE_IN);
+    double now = engine->GetTime();
+    for (int frame = 0; frame < 45; ++frame) {
+        engine->Draw();
+        now += 1.0 / 30.0;
+        engine->SetTime(now);
+        engine->Update();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(shadows) << out;
+    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Colour stack error"}) {
+        EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
+    }
+    EXPECT_TRUE(engine->GetTextWriter()->GetLines().empty());
 }
 
 } // namespace

@@ -4,6 +4,8 @@ visible leaf of blocks (a capital drawn on a grid of 7 rows) and one invisible l
 sets the letter's advance; each leaf in text form and in the binary form that loads first. A letter lies in the x-z plane with its top toward -z and its face
 toward +y, its leaves at zero placement spanning x from 0 to the advance, so that a rotation of
 90 degrees about x stands it up facing a camera that looks along -z.
+The title word "_vnx_.comp" is one larger leaf of the same blocks in the game's orange, its
+letters centred on x = 0, lying the same way (the title screen stands it up itself).
 Usage: letters.py OUTPUT_DIR, or letters.py --list to print the names it writes."""
 
 import os
@@ -15,6 +17,9 @@ DEPTH = 0.12     # how far the face stands out of the x-z plane (toward +y)
 GAP = 1          # empty cells after each letter
 SPACE = 0.5      # advance of a space
 TEXTURE = "wh8.bmp"  # plain white: the colour decorators tint it
+TITLE_WORD = "tovu"
+TITLE_CELL = 0.25
+TITLE_TEXTURE = "orange8.bmp"
 
 # Capitals, seven rows each; '#' is a block. Each glyph is as wide as its longest row.
 GLYPHS = {
@@ -77,9 +82,9 @@ def face(corners, normal):
     return [(a, b, c), (a, c, d)]
 
 
-def block(x0, x1, z0, z1):
+def block(x0, x1, z0, z1, depth=DEPTH):
     """A bar on the grid: its face (+y) and four sides; the back, never seen, is left out."""
-    y0, y1 = 0.0, DEPTH
+    y0, y1 = 0.0, depth
     return (face([(x0, y1, z0), (x1, y1, z0), (x1, y1, z1), (x0, y1, z1)], (0, 1, 0))
             + face([(x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1)], (0, 0, 1))
             + face([(x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0)], (0, 0, -1))
@@ -87,13 +92,14 @@ def block(x0, x1, z0, z1):
             + face([(x1, y0, z0), (x1, y0, z1), (x1, y1, z1), (x1, y1, z0)], (1, 0, 0)))
 
 
-def glyph_triangles(rows):
+def glyph_triangles(rows, cell=CELL, x_offset=0.0):
     """One bar for each run of blocks in a row; row 0 is the top, at -z."""
     triangles = []
     height = len(rows)
+    depth = DEPTH * cell / CELL
     for r, row in enumerate(rows):
-        z0 = -(height - r) * CELL
-        z1 = z0 + CELL
+        z0 = -(height - r) * cell
+        z1 = z0 + cell
         c = 0
         while c < len(row):
             if row[c] != "#":
@@ -102,15 +108,27 @@ def glyph_triangles(rows):
             start = c
             while c < len(row) and row[c] == "#":
                 c += 1
-            triangles += block(start * CELL, c * CELL, z0, z1)
+            triangles += block(x_offset + start * cell, x_offset + c * cell, z0, z1, depth)
     return triangles
 
 
-def leaf_values(comment, triangles, visible):
+def title_word_triangles():
+    """The title word's glyphs side by side with one empty cell between them, centred on x = 0."""
+    widths = [max(len(row) for row in GLYPHS[c]) for c in TITLE_WORD]
+    cells = sum(widths) + GAP * (len(widths) - 1)
+    x = -cells * TITLE_CELL / 2
+    triangles = []
+    for character, width in zip(TITLE_WORD, widths):
+        triangles += glyph_triangles(GLYPHS[character], TITLE_CELL, x)
+        x += (width + GAP) * TITLE_CELL
+    return triangles
+
+
+def leaf_values(comment, triangles, visible, texture=TEXTURE):
     """The leaf's values in file order: ("c", comment) lines only the text form has, ("i", int),
     ("f", float) and ("s", string)."""
     values = [("c", "File version"), ("i", 12), ("c", comment), ("c", "Texture method: regular"), ("i", 1),
-              ("c", "Texture"), ("s", TEXTURE), ("c", "Alpha flag"), ("i", 0), ("c", "Normal flag: flat"),
+              ("c", "Texture"), ("s", texture), ("c", "Alpha flag"), ("i", 0), ("c", "Normal flag: flat"),
               ("i", 2), ("c", "Number of triangles"), ("i", len(triangles))]
     for i, triangle in enumerate(triangles):
         values.append(("c", "Triangle %d" % i))
@@ -141,8 +159,8 @@ def leaf_binary(values):
     return out
 
 
-def leaf_files(name, comment, triangles, visible):
-    values = leaf_values(comment, triangles, visible)
+def leaf_files(name, comment, triangles, visible, texture=TEXTURE):
+    values = leaf_values(comment, triangles, visible, texture)
     return [(name, leaf_text(values)), (name + "b", leaf_binary(values))]
 
 
@@ -183,6 +201,9 @@ def files():
                           advance_triangles(cells * CELL), False)
     out += leaf_files("letter-space.leaf", "The advance of a space", advance_triangles(SPACE), False)
     out.append(("_space_.comp", comp_text("A space", ["letter-space.leaf"])))
+    out += leaf_files("title-word.leaf", "The title word " + TITLE_WORD.upper(), title_word_triangles(), True,
+                      TITLE_TEXTURE)
+    out.append(("_vnx_.comp", comp_text("The title word " + TITLE_WORD.upper(), ["title-word.leaf"])))
     return out
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Builds the animated models: the avatar, the dinosaur, the egg and the body parts of every pet
-species, as MD2 files with their skins, and the character list that names them all.
+"""Builds the animated models: the avatar, the dinosaur, the egg, the body parts of every pet
+species and the title screen's critter "tovu", as MD2 files with their skins, and the character list that names them all.
 Usage: models.py OUTPUT_DIR, or models.py --list to print the names it writes.
 
 Each model is made of closed surfaces of revolution ("lathes") hung on a few bones. A pose gives
@@ -775,6 +775,58 @@ def egg_skin():
     return image
 
 
+# --- The title screen's critter: the game's mascot, a round orange ball with ears and big eyes ---
+
+TOVU_SKIN_SIZE = (256, 256)
+TOVU_REGIONS = {
+    "fur": (0, 0, 256, 128), "belly": (0, 128, 128, 64), "ears": (128, 128, 64, 64),
+    "limbs": (192, 128, 64, 64), "feet": (0, 192, 64, 64),
+}
+TOVU_FUR, TOVU_DARK, TOVU_CREAM, TOVU_PINK = (250, 160, 62), (196, 106, 34), (255, 240, 200), (255, 170, 186)
+TOVU_RIG = Rig(
+    bones=(("root", None), ("body", "root"), ("head", "body"), ("arm_l", "body"), ("arm_r", "body"),
+           ("leg_l", "root"), ("leg_r", "root")),
+    pivots={"body": (0.0, 0.2, 0.0), "head": (0.0, 1.0, 0.0), "arm_l": (0.44, 0.72, 0.0),
+            "arm_r": (-0.44, 0.72, 0.0), "leg_l": (0.2, 0.22, 0.0), "leg_r": (-0.2, 0.22, 0.0)},
+    height=1.3, half_width=0.5, depth=0.45)
+
+
+def tovu_shapes():
+    r = TOVU_REGIONS
+    shapes = [
+        ellipsoid("body", r["fur"], (0.0, 0.68, 0.0), (0.5, 0.48, 0.45), segments=16, rings=10),
+        ellipsoid("body", r["belly"], (0.0, 0.5, 0.2), (0.3, 0.26, 0.26), segments=10, rings=6),
+    ]
+    for side, x in (("l", 1.0), ("r", -1.0)):
+        shapes.append(ellipsoid("head", r["ears"], (0.3 * x, 1.2, -0.02), (0.13, 0.2, 0.08),
+                                rotation("z", -22.0 * x), segments=8, rings=5))
+        shapes.append(capsule("arm_" + side, r["limbs"], (0.5 * x, 0.55, 0.06), 0.07, 0.24,
+                              rotation("z", 25.0 * x), segments=8, cap_rings=2))
+        shapes.append(ellipsoid("leg_" + side, r["feet"], (0.2 * x, 0.08, 0.08), (0.14, 0.09, 0.19),
+                                segments=8, rings=4))
+    return shapes
+
+
+def tovu_skin():
+    image = Image.new("RGB", TOVU_SKIN_SIZE, TOVU_FUR)
+    r = TOVU_REGIONS
+
+    def fur(u, v):
+        # Pink cheeks either side of the smile.
+        if near(u, v, 0.37, 0.5, 0.035, 0.06) or near(u, v, 0.63, 0.5, 0.035, 0.06):
+            return TOVU_PINK
+        return TOVU_FUR
+
+    paint(image, r["fur"], fur)
+    paint(image, r["belly"], lambda u, v: TOVU_CREAM)
+    paint(image, r["ears"], lambda u, v: TOVU_PINK if near(u, v, 0.5, 0.55, 0.12, 0.3) else TOVU_DARK)
+    paint(image, r["limbs"], lambda u, v: TOVU_FUR)
+    paint(image, r["feet"], lambda u, v: TOVU_DARK)
+    draw_eyes(image, r["fur"], ((0.43, 0.62), (0.57, 0.62)), 0.05, True, (48, 40, 56))
+    draw_smile(image, r["fur"], (0.5, 0.5), 16, (48, 40, 56))
+    return image
+
+
 # --- The set of models and the character list ---
 
 def models():
@@ -783,7 +835,8 @@ def models():
     for name, shapes, rig, pose, animations, size in (
             ("player", player_shapes(), PLAYER_RIG, body_pose, BASE_ANIMATIONS, PLAYER_SKIN_SIZE),
             ("dino", dino_shapes(), DINO_RIG, body_pose, DINO_ANIMATIONS, DINO_SKIN_SIZE),
-            ("egg", egg_shapes(), EGG_RIG, egg_pose, BASE_ANIMATIONS, EGG_SKIN_SIZE)):
+            ("egg", egg_shapes(), EGG_RIG, egg_pose, BASE_ANIMATIONS, EGG_SKIN_SIZE),
+            ("tovu", tovu_shapes(), TOVU_RIG, body_pose, BASE_ANIMATIONS, TOVU_SKIN_SIZE)):
         mesh = Mesh(size)
         for shape in shapes:
             mesh.add(shape)
@@ -798,7 +851,7 @@ def models():
 
 
 def skins():
-    out = [("player.bmp", player_skin), ("dino.bmp", dino_skin), ("egg.bmp", egg_skin)]
+    out = [("player.bmp", player_skin), ("dino.bmp", dino_skin), ("egg.bmp", egg_skin), ("tovu.bmp", tovu_skin)]
     for s in PET_SKINS:
         out.append(("wq-pet%d.bmp" % s, lambda s=s: pet_skin(PET_COATS[s], False)))
         out.append(("wq-pet%da.bmp" % s, lambda s=s: pet_skin(PET_COATS[s], True)))

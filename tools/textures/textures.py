@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Draws the game's textures: the logo, plain colours, sky, grass, wood, water, a flower bed, a sign's
-pattern, polished metal, hearts, buttons, sound icons, the blob shadow, and the billboards' pictures
-(sun, moon, sparkle, shooting star, paw print, bubble). Usage: textures.py OUTPUT_DIR, or textures.py --list to print
+"""Draws the game's textures: the logo and the loading picture, plain colours, sky, grass, wood, water, a
+flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
+bar, the blob shadow, and the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
+bubble). Usage: textures.py OUTPUT_DIR, or textures.py --list to print
 the names it writes."""
 
 import math
@@ -243,6 +244,56 @@ def sound_icon(crossed):
     return tovubmp.supersampled((64, 64), draw_icon, ICON_DISC + (0,))
 
 
+def close_icon():
+    """The round close sign of the title's exit button, under the round alpha map."""
+    def draw_icon(image, s):
+        draw = ImageDraw.Draw(image)
+        draw.ellipse([2 * s, 2 * s, 62 * s, 62 * s], fill=HEART + (255,))
+        draw.ellipse([6 * s, 6 * s, 58 * s, 58 * s], outline=WHITE + (255,), width=3 * s)
+        for a, b in (((20, 20), (44, 44)), ((20, 44), (44, 20))):
+            draw.line([(a[0] * s, a[1] * s), (b[0] * s, b[1] * s)], fill=WHITE + (255,), width=7 * s)
+    return tovubmp.supersampled((64, 64), draw_icon, HEART + (0,))
+
+
+def load_frame():
+    """The loading bar's frame: a dark groove with a light rim, stretched along the bar."""
+    def draw_frame(image, s):
+        draw = ImageDraw.Draw(image)
+        draw.rectangle([0, 0, 256 * s, 32 * s], fill=CREAM + (255,))
+        draw.rectangle([3 * s, 3 * s, 252 * s, 28 * s], fill=INK + (255,))
+    return tovubmp.supersampled((256, 32), draw_frame, INK + (255,))
+
+
+def load_fill():
+    """The loading bar's fill: warm stripes, lighter at the top, like the buttons."""
+    image = vertical_gradient((256, 32), BUTTON_TOP, HEART)
+    draw = ImageDraw.Draw(image)
+    for x in range(-32, 256, 32):
+        draw.polygon([(x, 32), (x + 12, 32), (x + 28, 0), (x + 16, 0)], fill=HEART_LIGHT + (255,))
+    return image
+
+
+def loading_picture():
+    """The loading screen's picture: the critter on a round sky card with the game's name, drawn
+    like the logo; its alpha map rounds the card off where a screen draws it with one."""
+    def draw_picture(image, s):
+        size = image.size[0]
+        card = vertical_gradient((size, size), SKY_TOP, SKY_LOW)
+        card_draw = ImageDraw.Draw(card)
+        card_draw.ellipse([-100 * s, 300 * s, 612 * s, 700 * s], fill=GRASS + (255,))
+        for x, y in ((110, 150), (402, 150), (80, 420), (432, 430)):
+            heart_shape(card_draw, ((x - 16) * s, (y - 16) * s, (x + 16) * s, (y + 16) * s), HEART + (255,))
+        critter(card_draw, 256 * s, 250 * s, 120 * s, s)
+        mask = Image.new("L", card.size, 0)
+        ImageDraw.Draw(mask).ellipse([8 * s, 8 * s, 504 * s, 504 * s], fill=255)
+        image.paste(card, (0, 0), mask)
+        draw = ImageDraw.Draw(image)
+        font = fitted_font("Tovu", 300 * s, 110 * s)
+        draw.text((256 * s, 430 * s), "Tovu", font=font, anchor="mm", fill=WHITE + (255,),
+                  stroke_width=7 * s, stroke_fill=CRITTER_DARK + (255,))
+    return tovubmp.supersampled((512, 512), draw_picture, (0, 0, 0, 0))
+
+
 def round_alpha():
     def draw_disc(image, s):
         ImageDraw.Draw(image).ellipse([2 * s, 2 * s, 62 * s, 62 * s], fill=WHITE + (255,))
@@ -390,9 +441,11 @@ def floater():
 # name of the colour BMP, name of its alpha BMP (or None), picture
 TEXTURES = [
     ("logo5.bmp", "logo5-a.bmp", logo),
+    ("vnx1.bmp", "vnx1-a.bmp", loading_picture),
     ("wh8.bmp", None, lambda: plain(WHITE, 8)),
     ("wh64.bmp", None, lambda: plain(WHITE, 64)),
     ("black8.bmp", None, lambda: plain((0, 0, 0), 8)),
+    ("orange8.bmp", None, lambda: plain(CRITTER, 8)),
     ("sky5top.bmp", None, sky),
     ("grass.bmp", None, grass),
     ("wood.bmp", None, wood),
@@ -405,6 +458,9 @@ TEXTURES = [
     ("sound.bmp", None, lambda: sound_icon(False)),
     ("no-sound.bmp", None, lambda: sound_icon(True)),
     (None, "gui-round-1-a.bmp", round_alpha),
+    ("exit.bmp", None, close_icon),
+    ("load-frame.bmp", None, load_frame),
+    ("load-fill.bmp", None, load_fill),
     ("shadow.bmp", "shadow_a.bmp", shadow),
     ("sun.bmp", "sun-a.bmp", sun),
     ("moon.bmp", "moon-a.bmp", moon),

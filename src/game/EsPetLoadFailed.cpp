@@ -1,0 +1,44 @@
+#include "game/EsPetLoadFailed.h"
+
+#include "core/ReportError.h"
+#include "gui/ScreenStyle.h"
+#include "runtime/Engine.h"
+
+namespace Tovu
+{
+
+void LoadFailedOk() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
+
+bool EsPetLoadFailed::Load()
+{
+    m_layout = new GuiLayout;
+    // The button is looked up by name: a layout without it fails as a broken one.
+    const RCPtr<GuiElement> ok =
+        m_layout->OpenAndLoad("layout-vnx-load-failed.txt") ? m_layout->GetElement("ok-button") : RCPtr<GuiElement>();
+    if (!ok) {
+        ReportError("Failed to load GUI for load failed");
+        return false;
+    }
+    ok->SetCallback(&LoadFailedOk);
+    return true;
+}
+
+void EsPetLoadFailed::Draw() { DrawScreenStyleOnly(); }
+
+void EsPetLoadFailed::Draw2d()
+{
+    DrawScreenStyleOverlayBackground();
+    if (m_layout) {
+        m_layout->DrawAndUpdate();
+    }
+    DrawScreenStyleOverlayForeground();
+}
+
+void EsPetLoadFailed::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+{
+    if (m_layout) {
+        m_layout->OnMouseButton(left, ctrl, shift);
+    }
+}
+
+} // namespace Tovu

@@ -1,0 +1,106 @@
+// The screens that stand in for the game's main play state, main menu and demo until those are
+// built: what each does and where each goes.
+#include "support/GuiTesting.h"
+#include "support/TestBitmap.h"
+
+#include "game/PetStyle.h"
+#include "game/StandInStates.h"
+#include "gui/ScreenStyle.h"
+#include "runtime/Engine.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_A = 65;
+
+class StandIns : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Engine* engine = Engine::Instance();
+        title = new RecordingState;
+        options = new RecordingState;
+        engine->AddState("pet-title", title.GetPtr());
+        engine->AddState("options", options.GetPtr());
+    }
+    void TearDown() override
+    {
+        SetScreenStyle(nullptr);
+        GuiTest::TearDown();
+    }
+
+    void Enter(const RCPtr<EngineState>& state)
+    {
+        Engine::Instance()->ChangeStateTo(state, Engine::CHANGE_NOW);
+    }
+    EngineState* Current() const { return Engine::Instance()->GetCurrentState().GetPtr(); }
+
+    RCPtr<RecordingState> title;
+    RCPtr<RecordingState> options;
+};
+
+TEST_F(StandIns, ThePlayStateLoadMakesTheGameStyleCurrent)
+{
+    SetScreenStyle(nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(RCPtr<EsPetMainStandIn>(new EsPetMainStandIn)->Load());
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(dynamic_cast<PetStyle*>(GetScreenStyle()), nullptr);
+}
+
+TEST_F(StandIns, TheMenuOpensTheOptionsOnAClickAndReturnsToTheTitleOnEsc)
+{
+    const RCPtr<EsPetMainMenuStandIn> menu = new EsPetMainMenuStandIn;
+    Engine::Instance()->AddState("pet-main-menu", menu.GetPtr());
+    Enter(menu);
+    Engine::Instance()->OnMouseButton(true, false, false);
+    EXPECT_EQ(Current(), menu.GetPtr()) << "a press alone";
+    Engine::Instance()->OnMouseButton(false, false, false);
+    EXPECT_EQ(Current(), options.GetPtr());
+    EXPECT_EQ(options->GetNextStateName(), "pet-main-menu");
+
+    Enter(menu);
+    Engine::Instance()->OnKey(KEY_A, true);
+    EXPECT_EQ(Current(), menu.GetPtr());
+    Engine::Instance()->OnKey(KEY_ESCAPE, true);
+    EXPECT_EQ(Current(), title.GetPtr());
+}
+
+TEST_F(StandIns, TheDemoFadesToTheTitleAfterItsTimeOrGoesAtOnceOnAKeyReleaseOrAClick)
+{
+    const RCPtr<EsPetDemoStandIn> demo = new EsPetDemoStandIn;
+    Enter(demo);
+    EXPECT_FLOAT_EQ(demo->GetTimeout(), 30.0f) << "demo-max-time";
+    Engine::Instance()->OnKey(KEY_A, true);
+    EXPECT_EQ(Current(), demo.GetPtr());
+    Engine::Instance()->OnKey(KEY_A, false);
+    EXPECT_EQ(Current(), title.GetPtr());
+
+    Enter(demo);
+    Engine::Instance()->OnMouseButton(true, false, false);
+    EXPECT_EQ(Current(), demo.GetPtr());
+    Engine::Instance()->OnMouseButton(false, false, false);
+    EXPECT_EQ(Current(), title.GetPtr());
+
+    Enter(demo);
+    demo->SetElapsedTime(30.0f);
+    testing::internal::CaptureStdout();
+    RunFrame();
+    EXPECT_EQ(Current(), demo.GetPtr());
+    EXPECT_EQ(Engine::Instance()->GetFadeMode(), Engine::FADING_OUT);
+    for (int i = 0; i < 200 && Engine::Instance()->IsInTransition(); ++i) {
+        RunFrame();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Current(), title.GetPtr());
+}
+
+} // namespace

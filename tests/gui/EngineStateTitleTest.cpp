@@ -1,0 +1,197 @@
+// The text screens' 3-D line and timer, and the engine's title: its buttons, its song and its
+// failures.
+#include "support/GuiTesting.h"
+#include "support/ScreenCells.h"
+#include "support/TestBitmap.h"
+
+#include "gui/EngineStateTitle.h"
+#include "runtime/Engine.h"
+#include "runtime/Shell.h"
+#include "scene/SolidComposite.h"
+#include "scene/Text3dMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+// The button file body of a text button without pictures at (left 2, top 3), 4 x 1.
+const char* const kTextButton = "// File version\n1\n0\n4\n1\n2\n3\nStart\nface\n1\n";
+const char* const kButton = "// File version\n1\n0\n1\n1\n22\n1\n";
+
+class TitleTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Text3dMaker::Instance()->Init();
+        WriteFiles();
+        menu = new RecordingState;
+        Engine::Instance()->AddState("pet-main-menu", menu.GetPtr());
+        title = new EngineStateTitle;
+    }
+
+    static void WriteFiles()
+    {
+        Folder().Write("wh8.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
+        Folder().Write("start-button.txt", kTextButton);
+        Folder().Write("exit-button.txt", kButton);
+    }
+    bool LoadTitle()
+    {
+        testing::internal::CaptureStdout();
+        const bool loaded = title->Load();
+        console = testing::internal::GetCapturedStdout();
+        return loaded;
+    }
+    void Enter() { Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(title.GetPtr()), Engine::CHANGE_NOW); }
+    // A press and release over the cell (column, row), after a frame that shows where the
+    // mouse is.
+    void ClickAt(float column, float row)
+    {
+        MoveMouse(MouseX(column, 640), MouseY(row, 480));
+        RunFrame();
+        Engine::Instance()->OnMouseButton(true, false, false);
+        Engine::Instance()->OnMouseButton(false, false, false);
+    }
+    EngineState* Current() const { return Engine::Instance()->GetCurrentState().GetPtr(); }
+
+    RCPtr<RecordingState> menu;
+    RCPtr<EngineStateTitle> title;
+    std::string console;
+};
+
+TEST_F(TitleTest, TextLineIsPlacedAndTheCameraMovesBackByItsLength)
+{
+    struct Case
+    {
+        const char* text;
+        float cameraZ;
+    };
+    for (const Case& c : {Case{"hello", 7.0f}, Case{"", 2.0f}}) {
+        SCOPED_TRACE(c.text);
+        const RCPtr<EngineStateText> screen = new EngineStateText;
+        EXPECT_EQ(screen->GetTextCamera()->GetOrientation()->GetZ(), 8.0f);
+        testing::internal::CaptureStdout();
+        screen->CreateText("first line");
+        screen->CreateText(c.text);
+        testing::internal::GetCapturedStdout();
+        const auto* text = dynamic_cast<const SolidComposite*>(screen->GetText().GetPtr());
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->GetNumChildren(), 1) << "the second text replaces the first";
+        EXPECT_EQ(text->GetChild(0)->GetOrientation().GetZ(), -0.5f);
+        const Orientation* camera = screen->GetTextCamera()->GetOrientation();
+        EXPECT_EQ(camera->GetX(), 0.0f);
+        EXPECT_EQ(camera->GetY(), 0.0f);
+        EXPECT_EQ(camera->GetZ(), c.cameraZ);
+        EXPECT_EQ(camera->GetYRot(), 180.0f);
+    }
+}
+
+TEST_F(TitleTest, TextScreenTimesOutAtHalfItsTimeWhenDrawAndUpdateBothAdvanceIt)
+{
+    struct Timed : EngineStateText
+    {
+        int timeouts = 0;
+        void OnTimeout() override { ++timeouts; }
+    };
+    const RCPtr<Timed> screen = new Timed;
+    screen->SetTimeout(1.0f);
+    Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(screen.GetPtr()), Engine::CHANGE_NOW);
+    for (int frame = 0; frame < 15; ++frame) {
+        RunFrame(1.0 / 30.0);
+    }
+    EXPECT_EQ(screen->timeouts, 0);
+    RunFrame(1.0 / 30.0);
+    EXPECT_GE(screen->timeouts, 1) << "past 1 s after 16 frames of 2/30 s each";
+}
+
+TEST_F(TitleTest, StartClickGoesToTheMainMenuAtOnceAndIsDroppedDuringAFade)
+{
+    ASSERT_TRUE(LoadTitle()) << console;
+    Enter();
+    Engine::Instance()->ChangeState(nameA, Engine::CHANGE_FADE_OUT);
+    ClickAt(12.0f, 13.0f);
+    EXPECT_EQ(Current(), title.GetPtr());
+    for (int frame = 0; frame < 300 && Engine::Instance()->IsInTransition(); ++frame) {
+        RunFrame();
+    }
+    ASSERT_EQ(Current(), a.GetPtr()) << "the fade went on to its own state";
+    Enter();
+    ASSERT_FALSE(Engine::Instance()->IsInTransition());
+    ClickAt(2.0f, 2.0f);
+    EXPECT_EQ(Current(), title.GetPtr()) << "a click beside the button";
+    ClickAt(12.0f, 13.0f);
+    EXPECT_EQ(Current(), menu.GetPtr());
+}
+
+TEST_F(TitleTest, EscAsksToQuitAndTheSongStartsOnceAcrossVisits)
+{
+    // The Engine remembers the last song of the process: a name of this test's own.
+    Engine::Instance()->SetConfigValue("title_song", "title-esc.it");
+    ASSERT_TRUE(LoadTitle()) << console;
+    Enter();
+    Engine::Instance()->ChangeState("pet-main-menu", Engine::CHANGE_NOW);
+    Enter();
+    int songs = 0;
+    for (const std::string& call : sound->calls) {
+        songs += call.rfind("PlaySong", 0) == 0 && call.find("title-esc.it") != std::string::npos;
+    }
+    EXPECT_EQ(songs, 1);
+    Engine::Instance()->OnKey('A', true);
+    EXPECT_FALSE(IsQuitRequested());
+    Engine::Instance()->OnKey(27, true);
+    EXPECT_TRUE(IsQuitRequested());
+}
+
+TEST_F(TitleTest, TimesOutTenSecondsAfterEachActivation)
+{
+    struct Timed : EngineStateTitle
+    {
+        int timeouts = 0;
+        void OnTimeout() override { ++timeouts; }
+    };
+    const RCPtr<Timed> screen = new Timed;
+    for (int visit = 0; visit < 2; ++visit) {
+        Engine::Instance()->ChangeState(nameA, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(screen.GetPtr()), Engine::CHANGE_NOW);
+        screen->timeouts = 0;
+        for (int frame = 0; frame < 298; ++frame) {
+            RunFrame(1.0 / 30.0);
+        }
+        EXPECT_EQ(screen->timeouts, 0) << visit;
+        for (int frame = 0; frame < 4; ++frame) {
+            RunFrame(1.0 / 30.0);
+        }
+        EXPECT_GE(screen->timeouts, 1) << visit;
+    }
+}
+
+// The background picture is not among them: the texture server keeps what an earlier test of
+// this process loaded.
+TEST_F(TitleTest, EachMissingButtonFileFailsTheLoadWithItsMessage)
+{
+    struct Case
+    {
+        const char* missing;
+        const char* message;
+    };
+    const Case cases[] = {{"start-button.txt", "Failed to load title start button."},
+                          {"exit-button.txt", "Failed to load title exit button."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        WriteFiles();
+        std::filesystem::remove(Folder().Path() / c.missing);
+        title = new EngineStateTitle;
+        EXPECT_FALSE(LoadTitle());
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+    }
+}
+
+} // namespace

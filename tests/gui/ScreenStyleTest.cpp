@@ -1,0 +1,73 @@
+// The holder of the current screen style and the calls the menu screens make on it.
+#include "gui/ScreenStyle.h"
+
+#include "core/RCPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+
+namespace
+{
+
+class RecordingStyle : public ScreenStyle
+{
+public:
+    void DrawBackground() override { calls.push_back("background"); }
+    void DrawForeground() override { calls.push_back("foreground"); }
+    void DrawOverlayBackground() override { calls.push_back("overlay background"); }
+    void DrawOverlayForeground() override { calls.push_back("overlay foreground"); }
+    void OnActivate() override { calls.push_back("activate"); }
+    std::vector<std::string> calls;
+};
+
+struct StyleCall
+{
+    const char* what;
+    void (*call)();
+    std::vector<std::string> expected;
+};
+
+class ScreenStyleCalls : public testing::TestWithParam<StyleCall>
+{
+protected:
+    void TearDown() override { SetScreenStyle(nullptr); }
+};
+
+TEST_P(ScreenStyleCalls, ReachTheCurrentStyleAndNothingWithoutOne)
+{
+    const StyleCall& row = GetParam();
+    SetScreenStyle(nullptr);
+    row.call();
+    const RCPtr<RecordingStyle> style = new RecordingStyle;
+    SetScreenStyle(style.GetPtr());
+    row.call();
+    EXPECT_EQ(style->calls, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Style, ScreenStyleCalls,
+    testing::Values(StyleCall{"Background", &DrawScreenStyleBackground, {"background"}},
+                    StyleCall{"Foreground", &DrawScreenStyleForeground, {"foreground"}},
+                    StyleCall{"OverlayBackground", &DrawScreenStyleOverlayBackground, {"overlay background"}},
+                    StyleCall{"OverlayForeground", &DrawScreenStyleOverlayForeground, {"overlay foreground"}},
+                    StyleCall{"Activate", &ActivateScreenStyle, {"activate"}},
+                    StyleCall{"Only", &DrawScreenStyleOnly, {"background", "foreground"}}),
+    [](const testing::TestParamInfo<StyleCall>& info) { return std::string(info.param.what); });
+
+TEST(ScreenStyle, SettingTheCurrentStyleAgainKeepsItAndTheHolderKeepsItAlive)
+{
+    RecordingStyle* style = new RecordingStyle;
+    SetScreenStyle(style);
+    EXPECT_EQ(style->GetRefCount(), 1);
+    SetScreenStyle(GetScreenStyle());
+    ASSERT_EQ(GetScreenStyle(), style);
+    EXPECT_EQ(style->GetRefCount(), 1);
+    SetScreenStyle(nullptr);
+    EXPECT_EQ(GetScreenStyle(), nullptr);
+}
+
+} // namespace
