@@ -1,6 +1,7 @@
 #include "core/SaveDir.h"
 
 #include "core/File.h"
+#include "core/ProductTitle.h"
 #include "core/ReportError.h"
 #include "platform/UserFolder.h"
 
@@ -8,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace Tovu
@@ -15,8 +18,6 @@ namespace Tovu
 
 namespace
 {
-
-const char* const kProductTitle = "Tovu Critterden";
 
 std::string FindSaveDir()
 {
@@ -65,6 +66,20 @@ int RemoveFile(const std::string& path)
     }
     std::remove(path.c_str());
     return FileExists(path) ? 2 : 1;
+}
+
+int MoveFileNoReplace(const std::string& from, const std::string& to)
+{
+    struct stat info;
+    if (::lstat(from.c_str(), &info) != 0) {
+        return 0;
+    }
+    // Checked and moved in one step: a plain rename would overwrite a file of the new name.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        ReportError("Couldn't move " + from + " to " + to + ": " + std::strerror(errno));
+        return 2;
+    }
+    return 1;
 }
 
 int FileSize(const std::string& name)

@@ -3,6 +3,7 @@
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
 #include "game/EsPetTitle.h"
+#include "game/EsRunningStandIn.h"
 #include "game/PetPlayerInfo.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
@@ -26,6 +27,7 @@ void RegisterGameStates()
     engine->AddState("pet-load-failed", new EsPetLoadFailed);
     engine->AddState("pet-title", new EsPetTitle);
     RegisterStandInStates();
+    RegisterRunningStandIn();
 }
 
 void RegisterGameTypes()

@@ -3,9 +3,11 @@
 #include "core/Localise.h"
 #include "core/Orientation.h"
 #include "game/ArrowKeyStick.h"
+#include "game/EsRunningStandIn.h"
 #include "game/PetStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
 #include "scene/SolidComponent.h"
 #include "world/CharacterGameObject.h"
 #include "world/EngineRunningBase.h"
@@ -14,6 +16,7 @@
 #include "world/LevelServer.h"
 #include "world/PlayerScreen.h"
 #include "world/SimpleTargetCamera.h"
+#include "world/SortScene.h"
 
 namespace Tovu
 {
@@ -25,9 +28,8 @@ constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 
 const char* const kFirstZoo = "zoo.lvl";
-// The character the zoo's camera follows and its stick moves: the first of the zoo's
-// "characters" entry.
-constexpr int kPlayerId = 1;
+// The yard's see-through panes, drawn by its sort scene.
+const char* const kYardPanes = "glass-panes.comp";
 
 void PrintHelp(const char* localised)
 {
@@ -37,6 +39,22 @@ void PrintHelp(const char* localised)
 }
 
 void BackToTitle() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
+
+// The glass panes go into the sort scene of the yard (the zoo's current room) once for a level,
+// since a level entered again comes from the level cache.
+void AddYardPanes(Level* level)
+{
+    SortScene* panes = SortScene::GetOrCreate(level, level->GetCurrentRoomId());
+    if (!panes || !panes->GetPieces().empty()) {
+        return;
+    }
+    const RCPtr<SolidComponent> glass = LoadSolidComponent(kYardPanes);
+    if (!glass) {
+        Engine::Instance()->ReportError(std::string("Failed to load the yard's panes: ") + kYardPanes);
+        return;
+    }
+    panes->AddSolid(glass);
+}
 
 } // namespace
 
@@ -84,6 +102,7 @@ void EsPetMainStandIn::EnterRoom()
         engine->ReportError("No running state for the zoo.");
         return;
     }
+    AddYardPanes(level.GetPtr());
     Vec3f centre;
     if (const RCPtr<SolidComponent> scene = level->GetCurrentScene()) {
         centre = scene->GetBoundingSphere()->GetCentre();
@@ -93,7 +112,7 @@ void EsPetMainStandIn::EnterRoom()
     camera->SetOrientation(Orientation(0, 10, 20, 0, 180, 0));
     camera->SetLookAtPoint(centre);
     const RCPtr<CharacterGameObject> player =
-        dynamic_cast<CharacterGameObject*>(engine->GetGameObject(kPlayerId).GetPtr());
+        dynamic_cast<CharacterGameObject*>(engine->GetGameObject(kStandInPlayerId).GetPtr());
     if (player) {
         camera->SetTarget(RCPtr<GameObject>(player.GetPtr()));
     } else {

@@ -2,51 +2,21 @@
 #include "core/SaveDir.h"
 #include "platform/UserFolder.h"
 
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sys/stat.h>
 
 using namespace Tovu;
+using TovuTest::ScopedEnv;
 using TovuTest::TempDir;
 
 namespace
 {
-
-// Sets (or, with null, removes) an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv()
-    {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 unsigned Mode(const std::string& path)
 {
@@ -100,6 +70,34 @@ TEST(SaveDir, FoundOnceAndCreated)
     EXPECT_EQ(Mode(dir.File("nested/save")), 0700u);
     const ScopedEnv moved("TOVU_SAVE_DIR", "/elsewhere");
     EXPECT_EQ(GetSaveDir(), first);
+}
+
+TEST(SaveDir, MovingAFileNeverReplacesOne)
+{
+    TempDir dir;
+    dir.Write("ann.tovu2", "ann's zoo");
+    dir.Write("bea.tovu2", "bea's zoo");
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        int result;
+    };
+    const Case cases[] = {
+        {"missing.tovu2", "new.tovu2", 0},
+        {"ann.tovu2", "bea.tovu2", 2},
+        {"ann.tovu2", "cat.tovu2", 1},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(MoveFileNoReplace(dir.File(c.from), dir.File(c.to)), c.result) << c.from << " " << c.to;
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console.find("Couldn't move") != std::string::npos, c.result == 2) << console;
+    }
+    EXPECT_EQ(dir.Read("bea.tovu2"), "bea's zoo");
+    EXPECT_EQ(dir.Read("cat.tovu2"), "ann's zoo");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ann.tovu2"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "new.tovu2"));
 }
 
 TEST(SaveDir, FileQueries)

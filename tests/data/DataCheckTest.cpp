@@ -29,8 +29,12 @@
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "runtime/Shell.h"
 #include "core/BoundingBox.h"
+#include "scene/AttribDecorator.h"
+#include "scene/ColourAttribs.h"
 #include "scene/LeafData.h"
+#include "scene/SolidLeaf.h"
 #include "scene/LeafServer.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
@@ -403,7 +407,8 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
         {"wh8.bmp", ""},                    {"sky5top.bmp", ""}};
     for (const auto& entry : entries) {
-        if (ToLower(GetFileExt(entry.first)) == "bmp") {
+        // The window's icon is a picture for the window system, with its alpha inside.
+        if (ToLower(GetFileExt(entry.first)) == "bmp" && entry.first != kWindowIconFile) {
             pairs.emplace_back(entry.first, "");
         }
     }
@@ -414,6 +419,24 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
             << picture << " with " << (alpha.empty() ? "no alpha" : alpha) << ":\n" << console;
         EXPECT_EQ(console, "");
     }
+}
+
+// The window's icon is packed, as a 32-bit picture with its alpha (the window system shows
+// the critter without a square around it).
+TEST(ShippedData, ArchiveHoldsTheWindowIconWithItsAlpha)
+{
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    const auto icon = std::find_if(entries.begin(), entries.end(),
+                                   [](const auto& entry) { return entry.first == kWindowIconFile; });
+    ASSERT_NE(icon, entries.end()) << kWindowIconFile << " is not in " << DATA_ARCHIVE;
+    const std::string& bytes = icon->second;
+    ASSERT_GT(bytes.size(), 70u);
+    const auto u16 = [&](size_t at) { return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8; };
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(u16(28), 32u) << "bits per pixel";
+    EXPECT_EQ(u16(30), 3u) << "channel masks";
+    EXPECT_EQ(u16(66) | u16(68) << 16, 0xff000000u) << "alpha mask";
 }
 
 // The console without the archive's line for each leaf's binary form: leaves are looked up in
@@ -451,6 +474,82 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
         ++loaded;
     }
     EXPECT_GT(loaded, 0) << "the first room ships decorators and a moving solid";
+    TovuGL::SetImpl(nullptr);
+}
+
+// The solids that the code names through a built-in setting load from the archive.
+TEST(ShippedData, SolidsTheSettingsNameLoad)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    RegisterSceneComponentTypes();
+    for (const char* key : {"cursor_solid"}) {
+        const std::string name = Engine::Instance()->GetConfigValue(key);
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console))
+            << key << " " << name << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+    }
+    TovuGL::SetImpl(nullptr);
+}
+
+// Every leaf under the component, each with the colour of the nearest colour decorator above it
+// (null when none).
+void CollectTintedLeaves(const RCPtr<SolidComponent>& solid, const ColourAttrib* tint,
+                         std::vector<std::pair<const SolidLeaf*, const ColourAttrib*>>* out)
+{
+    if (const auto* leaf = dynamic_cast<const SolidLeaf*>(solid.GetPtr())) {
+        out->emplace_back(leaf, tint);
+        return;
+    }
+    const auto* composite = dynamic_cast<const SolidComposite*>(solid.GetPtr());
+    if (!composite) {
+        return;
+    }
+    if (const auto* decorator = dynamic_cast<const AttribDecorator*>(composite)) {
+        if (const auto* colour = dynamic_cast<const ColourAttrib*>(decorator->GetAttrib().GetPtr())) {
+            tint = colour;
+        }
+    }
+    for (int i = 0; i < composite->GetNumChildren(); ++i) {
+        CollectTintedLeaves(composite->GetChild(i), tint, out);
+    }
+}
+
+// The yard's glass panes, which the loading stand-in adds to the yard's sort scene: see-through,
+// solid, and with a face each way (back faces are culled, so a one-sided pane vanishes from behind).
+TEST(ShippedData, GlassPanesAreSolidSeeThroughAndFaceBothWays)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterSceneComponentTypes();
+    RCPtr<SolidComponent> panes;
+    std::string console;
+    ASSERT_TRUE(LoadShipped([&] { return (panes = LoadSolidComponent("glass-panes.comp")) != nullptr; }, &console))
+        << console;
+    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    std::vector<std::pair<const SolidLeaf*, const ColourAttrib*>> leaves;
+    CollectTintedLeaves(panes, nullptr, &leaves);
+    ASSERT_FALSE(leaves.empty());
+    for (const auto& [leaf, tint] : leaves) {
+        ASSERT_TRUE(tint) << "a pane without its colour";
+        EXPECT_FLOAT_EQ(tint->GetColour().a, 0.5f);
+        EXPECT_TRUE(leaf->IsSolid());
+        ASSERT_TRUE(leaf->GetLeafData());
+        const TovuGL::TriangleList& triangles = leaf->GetLeafData()->GetTriangles();
+        std::vector<Vec3f> normals;
+        for (const auto& triangle : triangles) {
+            const TovuGL::Vertex* v = triangle.v;
+            Vec3f normal;
+            GetTriangleNormal(Vec3f(v[0].x, v[0].y, v[0].z), Vec3f(v[1].x, v[1].y, v[1].z),
+                              Vec3f(v[2].x, v[2].y, v[2].z), &normal);
+            normals.push_back(normal);
+        }
+        for (size_t i = 0; i < normals.size(); ++i) {
+            const bool facedBack = std::any_of(normals.begin(), normals.end(),
+                                               [&](const Vec3f& other) { return (other + normals[i]).Length() < 0.01f; });
+            EXPECT_TRUE(facedBack) << "triangle " << i + 1 << " has no face the other way";
+        }
+    }
     TovuGL::SetImpl(nullptr);
 }
 

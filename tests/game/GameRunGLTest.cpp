@@ -1,3 +1,4 @@
+#include "core/Orientation.h"
 #include "core/Vec3f.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
@@ -8,6 +9,9 @@
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
 #include "world/CharacterGameObject.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "world/SortScene.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,10 +27,23 @@ namespace
 
 // Frames of the first room, at 30 a second: the characters, dropped in from 13, have landed
 // and stand (and the gate has ticked) by the first; the right arrow is held from it to the
-// second; the test closes the game at the third.
+// second; at the third character 1 is placed in the yard's doorway portal; by the fourth the
+// hall is shown; the test closes the game at the last.
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
+constexpr int PORTAL_FRAME = 125;
+constexpr int HALL_FRAME = 135;
 constexpr int ROOM_FRAMES = 150;
+// The zoo's rooms: the hall, added first, and the yard.
+constexpr int HALL = 0;
+constexpr int YARD = 1;
+// The yard's doorway portal, and where its destination in the hall lies.
+const Vec3f YARD_DOORWAY(-8, 0, -11);
+const Vec3f HALL_ARRIVAL(0, 0, 3);
+// The glass panes' colour, unlit, at alpha 0.5, through which the middle of the right pane is
+// seen.
+const TovuTest::Rgb GLASS = {153, 217, 255};
+const Vec3f PANE_MIDDLE(6.5f, 1.1f, -7);
 // The logo's 3 s at 30 frames a second and the level's load, with room to spare.
 constexpr int MOST_FRAMES = 1200;
 // The zoo's characters entry: the avatar (character 1), the dinosaur and the egg.
@@ -35,7 +52,8 @@ constexpr int CHARACTERS = 3;
 std::vector<std::string> g_states;
 int g_frames = 0;
 int g_roomFrames = 0;
-// Where the characters stand at the standing frame, and where character 1 is at the end.
+// Where the characters stand at the standing frame, and where character 1 is when it is placed
+// in the portal.
 std::vector<Vec3f> g_standing;
 std::vector<bool> g_falling;
 Vec3f g_moved;
@@ -43,6 +61,13 @@ Vec3f g_moved;
 // feet, in its shadow, and a little to its left, out of it.
 int g_underPlayer = 0;
 int g_besidePlayer = 0;
+// The pixel through the pane, and the same pixel drawn without the room's sort scene.
+TovuTest::Rgb g_throughPane = {};
+TovuTest::Rgb g_behindPane = {};
+// The room current at the hall frame, where character 1 is then, and the floor beside it.
+int g_roomAfterPortal = -1;
+Vec3f g_arrived;
+TovuTest::Rgb g_hallFloor = {};
 
 CharacterGameObject* Character(const int id)
 {
@@ -82,6 +107,15 @@ void PressLeftButton(const bool down)
     SDL_PushEvent(&button);
 }
 
+// The mouse onto the title's start button, then its left button. The move goes with each press
+// and release: another program's window passing over this one moves the mouse to where the X
+// server's pointer is, between frames.
+void ClickTheStartButton(const bool down)
+{
+    MoveMouseTo(12.0f, 13.0f);
+    PressLeftButton(down);
+}
+
 // The player's way from the title into the zoo: the start button, then Enter on the menu.
 void WalkIntoTheZoo(const std::string& state)
 {
@@ -89,8 +123,8 @@ void WalkIntoTheZoo(const std::string& state)
         ++g_titleFrames;
         switch (g_titleFrames) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: PressLeftButton(true); break;
-        case 8: PressLeftButton(false); break;
+        case 7: ClickTheStartButton(true); break;
+        case 8: ClickTheStartButton(false); break;
         default: break;
         }
     }
@@ -117,8 +151,8 @@ int BrightnessAround(const std::vector<unsigned char>& shot, const int width, co
     return count > 0 ? sum / count : 0;
 }
 
-// The current frame drawn again, before any swap, and the floor round character 1 measured on it.
-void MeasureShadow(CharacterGameObject& player)
+// The current frame drawn again, before any swap.
+std::vector<unsigned char> DrawnAgain()
 {
     Engine* engine = Engine::Instance();
     const int width = engine->GetViewportWidth();
@@ -127,14 +161,41 @@ void MeasureShadow(CharacterGameObject& player)
     engine->Draw();
     std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);
     TovuGL::GetScreenshot(shot.data(), width, height);
+    return shot;
+}
+
+// The pixel of a world point, seen by the zoo stand-in's camera: it stays at (0, 10, 20),
+// looking at character 1.
+std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& player)
+{
+    const Engine* engine = Engine::Instance();
+    return TovuTest::PixelOf(point, Vec3f(0, 10, 20), player.GetPosition(), engine->GetViewportWidth(),
+                             engine->GetViewportHeight());
+}
+
+// The floor round character 1 measured on the current frame.
+void MeasureShadow(CharacterGameObject& player)
+{
+    const int width = Engine::Instance()->GetViewportWidth();
+    const int height = Engine::Instance()->GetViewportHeight();
+    const std::vector<unsigned char> shot = DrawnAgain();
     const Vec3f feet = player.GetPosition();
-    // The zoo stand-in's camera stays at (0, 10, 20), looking at character 1.
-    const Vec3f eye(0, 10, 20);
-    const auto pixel = [&](const float dx, const float dz) {
-        return TovuTest::PixelOf(feet + Vec3f(dx, 0, dz), eye, feet, width, height);
-    };
-    g_underPlayer = BrightnessAround(shot, width, height, pixel(0.0f, 0.28f));
-    g_besidePlayer = BrightnessAround(shot, width, height, pixel(-1.6f, 0.28f));
+    g_underPlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(0.0f, 0, 0.28f), player));
+    g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f), player));
+}
+
+// The pixel through the pane on the current frame, and drawn again with the sort scene filed
+// out of the yard.
+void MeasurePane(CharacterGameObject& player)
+{
+    Engine* engine = Engine::Instance();
+    const int width = engine->GetViewportWidth();
+    const auto pane = PixelSeen(PANE_MIDDLE, player);
+    g_throughPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
+    const int panes = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
+    engine->SetGameObjectRoom(panes, HALL);
+    g_behindPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
+    engine->SetGameObjectRoom(panes, YARD);
 }
 
 std::string CurrentStateName()
@@ -169,16 +230,25 @@ void AfterFrame()
         }
         if (CharacterGameObject* player = Character(1)) {
             MeasureShadow(*player);
+            MeasurePane(*player);
         }
         PressRight(true);
     }
     if (g_roomFrames == RELEASE_FRAME) {
         PressRight(false);
     }
+    CharacterGameObject* player = Character(1);
+    if (g_roomFrames == PORTAL_FRAME && player) {
+        g_moved = player->GetPosition();
+        player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0));
+    }
+    if (g_roomFrames == HALL_FRAME && player) {
+        g_roomAfterPortal = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
+        g_arrived = player->GetPosition();
+        const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0), *player);
+        g_hallFloor = TovuTest::PixelAt(DrawnAgain(), Engine::Instance()->GetViewportWidth(), floor.first, floor.second);
+    }
     if (g_roomFrames >= ROOM_FRAMES || g_frames >= MOST_FRAMES) {
-        if (CharacterGameObject* player = Character(1)) {
-            g_moved = player->GetPosition();
-        }
         RequestQuit();
     }
 }
@@ -219,6 +289,17 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsC
     EXPECT_NEAR(g_moved.z, g_standing[0].z, 0.5f);
     EXPECT_NEAR(g_moved.y, 0.0f, 0.01f);
     EXPECT_LE(g_moved.x, 19.0f);
+    // Through the pane the floor is seen blended half and half with the glass: neither colour.
+    const auto blend = [](const int glass, const int behind) { return (glass + behind) / 2; };
+    EXPECT_NEAR(g_throughPane.r, blend(GLASS.r, g_behindPane.r), 4);
+    EXPECT_NEAR(g_throughPane.g, blend(GLASS.g, g_behindPane.g), 4);
+    EXPECT_NEAR(g_throughPane.b, blend(GLASS.b, g_behindPane.b), 4);
+    EXPECT_GT(std::abs(g_throughPane.r - g_behindPane.r) + std::abs(g_throughPane.b - g_behindPane.b), 40);
+    // Placed in the yard's doorway, character 1 went through: the hall is current and drawn,
+    // with character 1 at the destination on its wooden floor, not the yard's grass.
+    EXPECT_EQ(g_roomAfterPortal, HALL);
+    EXPECT_NEAR((g_arrived - HALL_ARRIVAL).Length(), 0.0f, 0.1f);
+    EXPECT_GT(g_hallFloor.r, g_hallFloor.g) << g_hallFloor.r << " " << g_hallFloor.g << " " << g_hallFloor.b;
     for (const char* bad : {"Failed to", "Missing value for", "Expected", "Colour stack error", "Bad ", "Couldn't",
                             "Localise error"}) {
         EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;

@@ -2,17 +2,24 @@
 // state's update (control, animation, movement against the room and the other characters) and
 // its shadow pass. Walking: the crowd walks in circles on the floor. Dropping: the first second
 // after the crowd is put at height 13, as the "characters" entry places characters: the fall,
-// the bounce and the landing, while the collision spheres are widest.
+// the bounce and the landing, while the collision spheres are widest. Walking by the panes:
+// walking with the yard's glass panes in the room's sort scene, whose one sphere encloses them
+// all, so that every character meeting it merges all of the panes' collision each frame.
+// Standing by the panes: one character's collision gathering where it stands still beside the
+// panes (its room surroundings are kept), with and without the sort scene: the merge alone.
 #include "core/Frustum.h"
 #include "core/Matrix.h"
+#include "core/Orientation.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
 #include "support/CharacterCrowd.h"
 #include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"
 #include "world/Level.h"
 #include "world/FreeMovingGameObject.h"
 #include "world/LevelServer.h"
+#include "world/SortScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +30,9 @@ namespace
 
 constexpr double STEP = 1.0 / 30.0;
 constexpr int DROP_FRAMES = 30;
+// The walking crowd drifts from its grid as it runs, so every walking run times the same frames
+// after the same start: with and without the panes, the figures compare like with like.
+constexpr int WALK_FRAMES = 300;
 
 // The crowd's level in a running state, every character in view, the time at 0.
 struct Scene {
@@ -31,7 +41,7 @@ struct Scene {
     RCPtr<TovuTest::OwnLevelState> state;
     double now = 0.0;
 
-    explicit Scene(const int count)
+    Scene(const int count, const bool panes)
     {
         gl = TovuTest::RecordingGL::Install();
         if (!TovuTest::LoadCrowdData(TOVU_BUILD_DATA_DIR)) {
@@ -41,6 +51,15 @@ struct Scene {
         level = TovuTest::MakeCrowdLevel(count);
         if (!level) {
             return;
+        }
+        if (panes) {
+            const RCPtr<SolidComponent> glass = LoadSolidComponent("glass-panes.comp");
+            SortScene* sorted = SortScene::GetOrCreate(level.GetPtr(), level->GetCurrentRoomId());
+            if (!glass || !sorted) {
+                level = nullptr;
+                return;
+            }
+            sorted->AddSolid(glass);
         }
         state = new TovuTest::OwnLevelState;
         state->Use(level);
@@ -69,13 +88,17 @@ struct Scene {
         int widened = 0;
         double walls = 0;
         double floors = 0;
+        double count = 0;
         for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
             auto* character = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
+            if (!character) {
+                continue;
+            }
+            ++count;
             widened += character->GetVerticalSpeed() > 1.0f ? 1 : 0;
             walls += static_cast<double>(character->GetCollisionVolume()->GetWalls().size());
             floors += static_cast<double>(character->GetCollisionVolume()->GetHeightPolys().size());
         }
-        const double count = static_cast<double>(level->GetGameObjects().size());
         bench.counters["widened"] = widened;
         bench.counters["walls"] = walls / count;
         bench.counters["floors"] = floors / count;
@@ -91,9 +114,9 @@ struct Scene {
     }
 };
 
-void Walking(benchmark::State& bench)
+void Walk(benchmark::State& bench, const bool panes)
 {
-    Scene scene(static_cast<int>(bench.range(0)));
+    Scene scene(static_cast<int>(bench.range(0)), panes);
     if (!scene.state) {
         bench.SkipWithError("the crowd's data does not load");
         return;
@@ -108,9 +131,32 @@ void Walking(benchmark::State& bench)
     scene.Report(bench);
 }
 
+void Walking(benchmark::State& bench) { Walk(bench, false); }
+
+void WalkingByThePanes(benchmark::State& bench) { Walk(bench, true); }
+
+void StandingByThePanes(benchmark::State& bench)
+{
+    Scene scene(1, bench.range(0) != 0);
+    if (!scene.state) {
+        bench.SkipWithError("the crowd's data does not load");
+        return;
+    }
+    auto* character = dynamic_cast<FreeMovingGameObject*>(scene.level->GetGameObjects().front().GetPtr());
+    // Just in front of the panes, inside the sort scene's sphere.
+    character->SetOrientation(Orientation(5.25f, 0.0f, -5.5f, 0, 0, 0));
+    character->SetSpeed(0.0f);
+    character->ResetShadowAndCollision();
+    for (auto _ : bench) {
+        character->RecalcCollisionVolume();
+        benchmark::DoNotOptimize(character->GetCollisionVolume()->GetWalls().data());
+    }
+    scene.Report(bench);
+}
+
 void Dropping(benchmark::State& bench)
 {
-    Scene scene(static_cast<int>(bench.range(0)));
+    Scene scene(static_cast<int>(bench.range(0)), false);
     if (!scene.state) {
         bench.SkipWithError("the crowd's data does not load");
         return;
@@ -130,5 +176,7 @@ void Dropping(benchmark::State& bench)
 
 } // namespace
 
-BENCHMARK(Walking)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Walking)->Arg(10)->Arg(50)->Arg(200)->Iterations(WALK_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WalkingByThePanes)->Arg(10)->Arg(50)->Arg(200)->Iterations(WALK_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StandingByThePanes)->ArgName("panes")->Arg(0)->Arg(1);
 BENCHMARK(Dropping)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
