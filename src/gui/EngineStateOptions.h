@@ -32,6 +32,8 @@ public:
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
 
     GuiMenu* GetMenu() const { return m_menu.GetPtr(); }
+    const TexturedQuad& GetSoundIcon() const { return m_soundIcon; }
+    const TexturedQuad& GetNoSoundIcon() const { return m_noSoundIcon; }
 
 private:
     RCPtr<GuiMenu> m_menu;

@@ -1,8 +1,6 @@
 // The text screens' 3-D line and timer, and the engine's title: its buttons, its song and its
 // failures.
 #include "support/GuiTesting.h"
-#include "support/ScreenCells.h"
-#include "support/TestBitmap.h"
 
 #include "gui/EngineStateTitle.h"
 #include "runtime/Engine.h"
@@ -20,10 +18,6 @@ using namespace TovuTest;
 namespace
 {
 
-// The button file body of a text button without pictures at (left 2, top 3), 4 x 1.
-const char* const kTextButton = "// File version\n1\n0\n4\n1\n2\n3\nStart\nface\n1\n";
-const char* const kButton = "// File version\n1\n0\n1\n1\n22\n1\n";
-
 class TitleTest : public GuiTest
 {
 protected:
@@ -31,40 +25,17 @@ protected:
     {
         GuiTest::SetUp();
         Text3dMaker::Instance()->Init();
-        WriteFiles();
+        WriteTitleFiles();
         menu = new RecordingState;
         Engine::Instance()->AddState("pet-main-menu", menu.GetPtr());
         title = new EngineStateTitle;
     }
 
-    static void WriteFiles()
-    {
-        Folder().Write("wh8.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
-        Folder().Write("start-button.txt", kTextButton);
-        Folder().Write("exit-button.txt", kButton);
-    }
-    bool LoadTitle()
-    {
-        testing::internal::CaptureStdout();
-        const bool loaded = title->Load();
-        console = testing::internal::GetCapturedStdout();
-        return loaded;
-    }
-    void Enter() { Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(title.GetPtr()), Engine::CHANGE_NOW); }
-    // A press and release over the cell (column, row), after a frame that shows where the
-    // mouse is.
-    void ClickAt(float column, float row)
-    {
-        MoveMouse(MouseX(column, 640), MouseY(row, 480));
-        RunFrame();
-        Engine::Instance()->OnMouseButton(true, false, false);
-        Engine::Instance()->OnMouseButton(false, false, false);
-    }
-    EngineState* Current() const { return Engine::Instance()->GetCurrentState().GetPtr(); }
+    bool LoadTitle() { return LoadState(*title); }
+    void Enter() { GuiTest::Enter(*title); }
 
     RCPtr<RecordingState> menu;
     RCPtr<EngineStateTitle> title;
-    std::string console;
 };
 
 TEST_F(TitleTest, TextLineIsPlacedAndTheCameraMovesBackByItsLength)
@@ -117,7 +88,7 @@ TEST_F(TitleTest, StartClickGoesToTheMainMenuAtOnceAndIsDroppedDuringAFade)
     ASSERT_TRUE(LoadTitle()) << console;
     Enter();
     Engine::Instance()->ChangeState(nameA, Engine::CHANGE_FADE_OUT);
-    ClickAt(12.0f, 13.0f);
+    ClickCell(12.0f, 13.0f);
     EXPECT_EQ(Current(), title.GetPtr());
     for (int frame = 0; frame < 300 && Engine::Instance()->IsInTransition(); ++frame) {
         RunFrame();
@@ -125,9 +96,9 @@ TEST_F(TitleTest, StartClickGoesToTheMainMenuAtOnceAndIsDroppedDuringAFade)
     ASSERT_EQ(Current(), a.GetPtr()) << "the fade went on to its own state";
     Enter();
     ASSERT_FALSE(Engine::Instance()->IsInTransition());
-    ClickAt(2.0f, 2.0f);
+    ClickCell(2.0f, 2.0f);
     EXPECT_EQ(Current(), title.GetPtr()) << "a click beside the button";
-    ClickAt(12.0f, 13.0f);
+    ClickCell(12.0f, 13.0f);
     EXPECT_EQ(Current(), menu.GetPtr());
 }
 
@@ -186,7 +157,7 @@ TEST_F(TitleTest, EachMissingButtonFileFailsTheLoadWithItsMessage)
                           {"exit-button.txt", "Failed to load title exit button."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
-        WriteFiles();
+        WriteTitleFiles();
         std::filesystem::remove(Folder().Path() / c.missing);
         title = new EngineStateTitle;
         EXPECT_FALSE(LoadTitle());

@@ -1,5 +1,6 @@
 // The shipped text button and a power gauge drawn by the real renderer at 640 x 480.
 #include "support/GLTestWindow.h"
+#include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,20 +30,8 @@ namespace
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 
-// Where screen cells land at depth -5 under a 45 degree view of aspect 1.5.
-const float HALF_HEIGHT = 5.0f * std::tan(22.5f * 3.14159265f / 180.0f);
-const float HALF_WIDTH = HALF_HEIGHT * 1.5f;
-
-int PixelColumn(float cellX)
-{
-    return static_cast<int>((cellX * 0.25f - 3.1f + HALF_WIDTH) / (2.0f * HALF_WIDTH) * WIDTH);
-}
-
-// The pixel row, counted from the bottom, of a quad edge at cell row r.
-int PixelRow(float r)
-{
-    return static_cast<int>((1.8f - (r - 1.0f) * 0.25f + HALF_HEIGHT) / (2.0f * HALF_HEIGHT) * HEIGHT);
-}
+int PixelColumn(float cellX) { return TovuTest::PixelColumn(cellX, WIDTH); }
+int PixelRow(float r) { return TovuTest::PixelRow(r, HEIGHT); }
 
 bool IsGrey(const Rgb& p) { return std::abs(p.r - 128) < 4 && std::abs(p.g - 128) < 4 && std::abs(p.b - 128) < 4; }
 // The caption is drawn in blue; the button's picture is warm everywhere.

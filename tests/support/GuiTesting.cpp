@@ -1,11 +1,13 @@
 #include "GuiTesting.h"
 
 #include "TestBitmap.h"
+#include "ScreenCells.h"
 #include "TestFont.h"
 
 #include "core/FileImplMem.h"
 #include "render/FontManager.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineState.h"
 
 namespace TovuTest
 {
@@ -50,6 +52,36 @@ void GuiTest::MoveMouse(const int x, const int y)
 {
     Engine::Instance()->OnMouseMove(x, y);
 }
+
+void GuiTest::ClickCell(const float column, const float row)
+{
+    MoveMouse(MouseX(column, 640), MouseY(row, 480));
+    RunFrame();
+    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(false, false, false);
+}
+
+void GuiTest::WriteTitleFiles()
+{
+    Folder().Write("wh8.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
+    Folder().Write("start-button.txt", "// File version\n1\n0\n4\n1\n2\n3\nStart\nface\n1\n");
+    Folder().Write("exit-button.txt", "// File version\n1\n0\n1\n1\n22\n1\n");
+}
+
+bool GuiTest::LoadState(Tovu::EngineState& state)
+{
+    testing::internal::CaptureStdout();
+    const bool loaded = state.Load();
+    console = testing::internal::GetCapturedStdout();
+    return loaded;
+}
+
+void GuiTest::Enter(Tovu::EngineState& state)
+{
+    Engine::Instance()->ChangeStateTo(Tovu::RCPtr<Tovu::EngineState>(&state), Engine::CHANGE_NOW);
+}
+
+Tovu::EngineState* GuiTest::Current() { return Engine::Instance()->GetCurrentState().GetPtr(); }
 
 Tovu::RCPtr<Tovu::File> GuiTest::TextFile(const std::string& name, const std::string& body)
 {

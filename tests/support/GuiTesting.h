@@ -9,6 +9,7 @@
 
 namespace Tovu
 {
+class EngineState;
 class Font;
 }
 
@@ -28,12 +29,24 @@ protected:
 
     // The mouse as the window reports it to the Engine.
     static void MoveMouse(int x, int y);
+    // The mouse to the middle of the screen cell (column, row) of the 640 x 480 viewport, a
+    // frame that lets the elements see it there, then a press and a release.
+    void ClickCell(float column, float row);
+    // What the title screen loads: "wh8.bmp", "start-button.txt" (a text button without
+    // pictures, 4 x 1 in the file) and "exit-button.txt".
+    static void WriteTitleFiles();
+    // The state's start-up load with the console's output kept in console.
+    bool LoadState(Tovu::EngineState& state);
+    // The state made current at once.
+    static void Enter(Tovu::EngineState& state);
+    static Tovu::EngineState* Current();
     // A versioned text file in memory holding "// File version\n1\n" and body, open for reading
     // under name.
     static Tovu::RCPtr<Tovu::File> TextFile(const std::string& name, const std::string& body);
 
     Tovu::RCPtr<RecordingSoundPlayer> sound;
     Tovu::Font* face = nullptr;
+    std::string console;
 };
 
 } // namespace TovuTest
