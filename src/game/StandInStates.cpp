@@ -1,19 +1,9 @@
 #include "game/StandInStates.h"
 
 #include "core/Localise.h"
-#include "core/Orientation.h"
-#include "game/ArrowKeyStick.h"
-#include "game/PetStyle.h"
+#include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
-#include "scene/SolidComponent.h"
-#include "world/CharacterGameObject.h"
-#include "world/EngineRunningBase.h"
-#include "world/Level.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
-#include "world/PlayerScreen.h"
-#include "world/SimpleTargetCamera.h"
 
 namespace Tovu
 {
@@ -23,11 +13,6 @@ namespace
 
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
-
-const char* const kFirstZoo = "zoo.lvl";
-// The character the zoo's camera follows and its stick moves: the first of the zoo's
-// "characters" entry.
-constexpr int kPlayerId = 1;
 
 void PrintHelp(const char* localised)
 {
@@ -39,81 +24,6 @@ void PrintHelp(const char* localised)
 void BackToTitle() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
 
 } // namespace
-
-bool EsPetMainStandIn::Load()
-{
-    const RCPtr<PetStyle> style = new PetStyle;
-    style->SetUp();
-    SetScreenStyle(style.GetPtr());
-    return true;
-}
-
-void EsPetMainStandIn::SetActive(const bool active)
-{
-    EngineState::SetActive(active);
-    if (active) {
-        Engine::Instance()->SetClearColour(0.0f, 0.0f, 0.0f);
-        m_done = false;
-    }
-}
-
-void EsPetMainStandIn::Update()
-{
-    EngineState::Update();
-    if (m_done) {
-        return;
-    }
-    const int answer = LevelServer::Instance()->LoadLevel(kFirstZoo, false, 0, false);
-    if (answer == LevelFactory::STEP_MORE) {
-        return;
-    }
-    m_done = true;
-    if (answer == LevelFactory::STEP_FAILED) {
-        Engine::Instance()->ReportError(std::string("Failed to load the zoo: ") + kFirstZoo);
-        return;
-    }
-    EnterRoom();
-}
-
-void EsPetMainStandIn::EnterRoom()
-{
-    Engine* engine = Engine::Instance();
-    const RCPtr<EngineRunningBase> running = dynamic_cast<EngineRunningBase*>(engine->GetState("running").GetPtr());
-    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    if (!running || !level) {
-        engine->ReportError("No running state for the zoo.");
-        return;
-    }
-    Vec3f centre;
-    if (const RCPtr<SolidComponent> scene = level->GetCurrentScene()) {
-        centre = scene->GetBoundingSphere()->GetCentre();
-    }
-    // The camera looks along -z, which its y rotation of 180 tells the stick: up goes away.
-    RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
-    camera->SetOrientation(Orientation(0, 10, 20, 0, 180, 0));
-    camera->SetLookAtPoint(centre);
-    const RCPtr<CharacterGameObject> player =
-        dynamic_cast<CharacterGameObject*>(engine->GetGameObject(kPlayerId).GetPtr());
-    if (player) {
-        camera->SetTarget(RCPtr<GameObject>(player.GetPtr()));
-    } else {
-        camera->SetFollow(false);
-    }
-    RCPtr<PlayerScreen> screen = new PlayerScreen;
-    screen->SetOwner(running.GetPtr());
-    screen->SetCamera(camera);
-    screen->SetRect(0, 0, 1, 1);
-    running->ClearPlayers();
-    running->AddViewport(screen);
-    if (player) {
-        RCPtr<ArrowKeyStick> stick = new ArrowKeyStick;
-        stick->SetPlayer(player);
-        stick->SetCamera(RCPtr<Camera>(camera.GetPtr()));
-        running->AddControlStyle(RCPtr<ControlStyle>(stick.GetPtr()));
-    }
-    running->StartLevel();
-    engine->ChangeState("running", Engine::CHANGE_NOW_FADE_IN);
-}
 
 void EsPetMainMenuStandIn::Draw() { DrawScreenStyleOnly(); }
 
@@ -134,7 +44,7 @@ void EsPetMainMenuStandIn::OnKey(const int keyCode, const bool down)
     if (down && keyCode == KEY_ESCAPE) {
         BackToTitle();
     } else if (down && keyCode == KEY_ENTER) {
-        Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-start", Engine::CHANGE_NOW);
     }
 }
 
@@ -176,7 +86,6 @@ void EsPetDemoStandIn::OnTimeout() { Engine::Instance()->ChangeState("pet-title"
 void RegisterStandInStates()
 {
     Engine* engine = Engine::Instance();
-    engine->AddState("pet-main", new EsPetMainStandIn);
     engine->AddState("pet-main-menu", new EsPetMainMenuStandIn);
     engine->AddState("pet-demo", new EsPetDemoStandIn);
 }

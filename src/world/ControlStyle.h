@@ -57,6 +57,7 @@ public:
     void SetCamera(const RCPtr<Camera>& camera) { m_camera = camera; }
     RCPtr<Camera> GetCamera() const { return m_camera; }
     void SetPlayerAction(const RCPtr<PlayerAction>& action) { m_playerAction = action; }
+    RCPtr<PlayerAction> GetPlayerAction() const { return m_playerAction; }
 
     // On a press with an action: the action's result; otherwise down.
     bool RunPlayerAction(bool down);

@@ -205,10 +205,15 @@ void EngineRunningBase::SetUpViewAndLights()
 
 void EngineRunningBase::PreDraw()
 {
-    Camera* camera = GetCamera();
-    if (camera) {
+    if (Camera* camera = GetCamera()) {
         camera->Update();
     }
+    DrawSkyAndView();
+}
+
+void EngineRunningBase::DrawSkyAndView()
+{
+    Camera* camera = GetCamera();
     TovuGL::PushMatrix();
     if (camera) {
         camera->ApplyRotation();
@@ -312,11 +317,6 @@ void EngineRunningBase::FindPlatforms()
             }
         }
     }
-}
-
-void RegisterWorldStates()
-{
-    Engine::Instance()->AddState("running", new EngineRunningBase);
 }
 
 } // namespace Tovu

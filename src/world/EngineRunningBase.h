@@ -62,6 +62,8 @@ protected:
     // Still filed in the current room of this state's level.
     bool IsStillInRoom(const GameObject* object) const;
     void SetUpViewAndLights();
+    // The sky with the current camera's rotation only, then the camera's view.
+    void DrawSkyAndView();
     void DrawSceneObjects();
     void DrawSky();
     bool IsCameraInVolume();
@@ -72,8 +74,5 @@ protected:
     RCPtr<Level> m_level;
     int m_polygonCount = 0;
 };
-
-// Registers the running-game state with the Engine under "running".
-void RegisterWorldStates();
 
 } // namespace Tovu
