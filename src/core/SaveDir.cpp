@@ -1,6 +1,7 @@
 #include "core/SaveDir.h"
 
 #include "core/File.h"
+#include "core/ProductTitle.h"
 #include "core/ReportError.h"
 #include "platform/UserFolder.h"
 
@@ -15,8 +16,6 @@ namespace Tovu
 
 namespace
 {
-
-const char* const kProductTitle = "Tovu Critterden";
 
 std::string FindSaveDir()
 {

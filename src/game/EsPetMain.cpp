@@ -272,8 +272,6 @@ bool EsPetMain::IsPickViewport() const
            row < screen.GetPixelY() + screen.GetPixelHeight();
 }
 
-void EsPetMain::Draw2d() { EngineRunningBase::Draw2d(); }
-
 void EsPetMain::Draw2dViewport()
 {
     if (m_escButton) {

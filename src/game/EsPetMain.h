@@ -42,8 +42,6 @@ public:
     // Tinted by the light level.
     void Draw() override;
     void Update() override;
-    // The viewports' overlays.
-    void Draw2d() override;
     // The same as the blue button.
     void OnRedButton(bool down) override;
     // The arrow keys do nothing in play.

@@ -4,8 +4,11 @@
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
+#include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
+#include "world/SortScene.h"
 
 namespace Tovu
 {
@@ -14,6 +17,25 @@ namespace
 {
 
 const char* const kFirstZoo = "level0.tovu2";
+// The yard, where a new game starts, and its see-through panes, drawn by its sort scene.
+constexpr int kYard = 0;
+const char* const kYardPanes = "glass-panes.comp";
+
+// The glass panes go into the yard's sort scene once for a level: a level entered again comes
+// from the level cache with them.
+void AddYardPanes(Level* level)
+{
+    SortScene* panes = SortScene::GetOrCreate(level, kYard);
+    if (!panes || !panes->GetPieces().empty()) {
+        return;
+    }
+    const RCPtr<SolidComponent> glass = LoadSolidComponent(kYardPanes);
+    if (!glass) {
+        Engine::Instance()->ReportError(std::string("Failed to load the yard's panes: ") + kYardPanes);
+        return;
+    }
+    panes->AddSolid(glass);
+}
 
 } // namespace
 
@@ -51,6 +73,7 @@ void EsPetStartStandIn::Update()
         Fail();
         return;
     }
+    AddYardPanes(LevelServer::Instance()->GetCurrentLevel().GetPtr());
     Engine* engine = Engine::Instance();
     engine->ResetGame(false);
     engine->ChangeState("pet-main", Engine::CHANGE_FADE_OUT);

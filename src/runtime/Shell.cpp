@@ -4,6 +4,7 @@
 #include "core/GameState.h"
 #include "core/GlueFile.h"
 #include "core/GlueFileMem.h"
+#include "core/ProductTitle.h"
 #include "core/ReportError.h"
 #include "core/StringTable.h"
 #include "platform/MessageBox.h"
@@ -33,8 +34,6 @@ const char* const kDefaultServerBase = "http://localhost/cgi-bin/";
 
 namespace
 {
-
-const char* const kProductTitle = "Tovu Critterden";
 
 bool g_windowReady = false;
 bool g_loopRunning = false;

@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "runtime/Engine.h"
+#include "world/CharacterGameObject.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
 
@@ -55,7 +56,7 @@ void Portal::PlaySound() const
     engine->PlayWav(engine->GetConfigValue("portal"), 1.0f);
 }
 
-void Portal::MovePlayer(GameObject* player)
+void Portal::OnPlayerCollision(CharacterGameObject* player)
 {
     if (!player) {
         return;

@@ -29,7 +29,7 @@ public:
     Orientation* GetOrientation() override;
     // The player arrives at the destination, whose room becomes current and is entered by
     // every state.
-    void MovePlayer(GameObject* player);
+    void OnPlayerCollision(CharacterGameObject* player) override;
     // The object arrives at the destination and is filed in its room.
     void OnCollision(GameObject* other) override;
 

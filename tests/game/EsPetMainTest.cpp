@@ -1,10 +1,13 @@
 // The play state: its start-up load, what a new game builds, the order of a frame, the collision
 // pass, the light level, the mouse pick, the input routes and the pause.
 #include "support/GuiTesting.h"
+#include "support/RoomFiles.h"
 
+#include "core/Matrix.h"
 #include "core/Orientation.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/EsPetMain.h"
+#include "game/PetAccessors.h"
 #include "game/PetPlayer.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
@@ -148,8 +151,8 @@ protected:
         Log().clear();
         Engine* engine = Engine::Instance();
         engine->SetSky(RCPtr<DayNightSkyBase>());
-        Folder().Write("empty.comp", "// File version\n1\n0\n");
-        Folder().Write("room.lite", "1\n1\n1\n1\n1\n0\n1\n0\n0.1\n0.2\n0.3\n1\n0.4\n0.5\n0.6\n1\n0.7\n0.8\n0.9\n1\n");
+        Folder().Write("empty.comp", EmptyScene());
+        Folder().Write("room.lite", LightingFile());
         Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
         Folder().Write("esc-button.txt", "// File version\n1\n0\n2\n1\n0\n0\nEsc\nface\n1\n");
         paused = new RecordingState;
@@ -327,6 +330,8 @@ TEST_F(PlayState, ANewGamePutsAvatarZeroAtItsStartInRoomZeroAfterEveryEarlierRes
     StartGame();
     RecordingAvatar* avatar = Avatar();
     ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(GetPlayerObject(0), avatar);
+    EXPECT_EQ(GetPlayerObject(1), nullptr) << "a zoo of one avatar";
     avatar->SetMouseDown(true);
     Engine::Instance()->ResetGame(false);
     const Vec3f at = avatar->GetOrientation()->GetVertex();
@@ -666,6 +671,41 @@ TEST_F(PlayState, EnteringPlaysTheZoosSongAndEachViewportDrawsTheEscButton)
     }
     EXPECT_EQ(viewports, (std::vector<std::vector<float>>{{0, 0, 313, 480}, {326, 0, 313, 480}, {0, 0, 640, 480}}));
     EXPECT_EQ(printsAfter, (std::vector<int>{1, 1, 0}));
+}
+
+// The avatar's collision gives a portal the player's touch: the room changes, the rest of the
+// pass is dropped, and the next frame files the avatar in the new room and updates that room.
+TEST_F(PlayState, APortalTheAvatarTouchesTakesItIntoTheDestinationsRoom)
+{
+    LoadPlay();
+    const RCPtr<Level> rooms = LoadThreePortalRooms(Folder(), "portals");
+    ASSERT_TRUE(rooms);
+    const RCPtr<RecordingAvatar> avatar = new RecordingAvatar;
+    avatar->SetId(1);
+    avatar->SetRoomId(0);
+    rooms->AddGameObject(RCPtr<GameObject>(avatar.GetPtr()));
+    const RCPtr<Prop> after = new Prop(30, Vec3f(0, 0, -10), 1.0f);
+    after->SetRoomId(0);
+    rooms->AddGameObject(RCPtr<GameObject>(after.GetPtr()));
+    const RCPtr<Prop> there = new Prop(31, Vec3f(50, 0, 50), 1.0f);
+    there->SetRoomId(2);
+    rooms->AddGameObject(RCPtr<GameObject>(there.GetPtr()));
+    play->OnNewGame();
+    play->StartLevel();
+    avatar->SetOrientation(Orientation(0, 0, -10, 0, 0, 0));
+    avatar->UpdateBoundingSphere(Matrix());
+    sound->calls.clear();
+    Log().clear();
+    play->CheckCollisions();
+    EXPECT_EQ(rooms->GetCurrentRoomId(), 2);
+    EXPECT_EQ(*avatar->GetOrientation(), Orientation(5, 0, 3, 0, 180, 0));
+    EXPECT_EQ(sound->calls.size(), 1u);
+    EXPECT_THAT(Log(), IsEmpty()) << "prop 30 of the old room is not touched";
+
+    Log().clear();
+    play->Update();
+    EXPECT_EQ(Engine::Instance()->GetGameObjectPlace(1), std::make_pair(rooms->GetId(), 2));
+    EXPECT_THAT(Log(), ElementsAre("update avatar", "update 31", "post"));
 }
 
 } // namespace

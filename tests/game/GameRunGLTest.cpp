@@ -1,3 +1,4 @@
+#include "core/Orientation.h"
 #include "core/Vec3f.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
@@ -8,6 +9,9 @@
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
 #include "world/CharacterGameObject.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "world/SortScene.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,21 +25,40 @@ using namespace Tovu;
 namespace
 {
 
-// Frames of the first room, at 30 a second: the characters, dropped in from 13, have landed
-// and stand (and the gate has ticked) by the first; the right arrow is held from it to the
-// second; the test closes the game at the third.
+// Frames of play, at 30 a second: the avatar, put at its start 2 above the floor, has landed
+// and stands (and the gate has ticked) by the first; the right arrow is held from it to the
+// second (it moves nobody in play); Escape is pressed and released at the third, the pause
+// measured at the fourth and left with a click; at the fifth the avatar is placed in the yard's
+// doorway portal; by the sixth the hall is shown; the test closes the game at the last.
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
-constexpr int ROOM_FRAMES = 150;
+constexpr int ESCAPE_FRAME = 122;
+constexpr int PAUSED_FRAME = 126;
+constexpr int PORTAL_FRAME = 135;
+constexpr int HALL_FRAME = 145;
+constexpr int ROOM_FRAMES = 160;
+// The zoo's rooms: the yard, where play starts, and the hall.
+constexpr int YARD = 0;
+constexpr int HALL = 1;
+// Where a new game puts the avatar.
+const Vec3f START(5, 0, 10);
+// The yard's doorway portal, and where its destination in the hall lies.
+const Vec3f YARD_DOORWAY(-8, 0, -11);
+const Vec3f HALL_ARRIVAL(0, 0, 3);
+// The glass panes' colour, unlit, at alpha 0.5, through which the foot of the right pane is
+// seen (the camera looks down at the avatar's start, so the panes show at the top).
+const TovuTest::Rgb GLASS = {153, 217, 255};
+const Vec3f PANE_MIDDLE(6.5f, 0.4f, -7);
 // The logo's 3 s at 30 frames a second and the level's load, with room to spare.
 constexpr int MOST_FRAMES = 1200;
-// The zoo's characters entry: the avatar (character 1), the dinosaur and the egg.
-constexpr int CHARACTERS = 3;
+// The zoo's avatars: player 0's (id 1).
+constexpr int CHARACTERS = 1;
 
 std::vector<std::string> g_states;
 int g_frames = 0;
 int g_roomFrames = 0;
-// Where the characters stand at the standing frame, and where character 1 is at the end.
+// Where the characters stand at the standing frame, and where character 1 is when it is placed
+// in the portal.
 std::vector<Vec3f> g_standing;
 std::vector<bool> g_falling;
 Vec3f g_moved;
@@ -43,6 +66,21 @@ Vec3f g_moved;
 // feet, in its shadow, and a little to its left, out of it.
 int g_underPlayer = 0;
 int g_besidePlayer = 0;
+// The pixel through the pane, and the same pixel drawn without the room's sort scene.
+TovuTest::Rgb g_throughPane = {};
+TovuTest::Rgb g_behindPane = {};
+// The room current at the hall frame, where character 1 is then, and the floor beside it.
+int g_roomAfterPortal = -1;
+Vec3f g_arrived;
+TovuTest::Rgb g_hallFloor = {};
+// The Esc button's middle (top left), and a pixel of the yard beside the avatar in play, in the
+// pause and back in play.
+TovuTest::Rgb g_escButton = {};
+TovuTest::Rgb g_yard = {};
+TovuTest::Rgb g_yardPaused = {};
+TovuTest::Rgb g_yardResumed = {};
+std::string g_stateAfterEscape;
+std::string g_stateAfterClick;
 
 CharacterGameObject* Character(const int id)
 {
@@ -82,7 +120,8 @@ void PressLeftButton(const bool down)
     SDL_PushEvent(&button);
 }
 
-// The player's way from the title into the zoo: the start button, then Enter on the menu.
+// The player's way from the title into the zoo: the start button, then Enter on the menu, which
+// starts a game.
 void WalkIntoTheZoo(const std::string& state)
 {
     if (state == "pet-title") {
@@ -117,8 +156,8 @@ int BrightnessAround(const std::vector<unsigned char>& shot, const int width, co
     return count > 0 ? sum / count : 0;
 }
 
-// The current frame drawn again, before any swap, and the floor round character 1 measured on it.
-void MeasureShadow(CharacterGameObject& player)
+// The current frame drawn again, before any swap.
+std::vector<unsigned char> DrawnAgain()
 {
     Engine* engine = Engine::Instance();
     const int width = engine->GetViewportWidth();
@@ -127,14 +166,41 @@ void MeasureShadow(CharacterGameObject& player)
     engine->Draw();
     std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);
     TovuGL::GetScreenshot(shot.data(), width, height);
+    return shot;
+}
+
+// The pixel of a world point, seen by the play state's camera: it stays at (0, 10, 20), looking
+// at the avatar.
+std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& player)
+{
+    const Engine* engine = Engine::Instance();
+    return TovuTest::PixelOf(point, Vec3f(0, 10, 20), player.GetPosition(), engine->GetViewportWidth(),
+                             engine->GetViewportHeight());
+}
+
+// The floor round character 1 measured on the current frame.
+void MeasureShadow(CharacterGameObject& player)
+{
+    const int width = Engine::Instance()->GetViewportWidth();
+    const int height = Engine::Instance()->GetViewportHeight();
+    const std::vector<unsigned char> shot = DrawnAgain();
     const Vec3f feet = player.GetPosition();
-    // The zoo stand-in's camera stays at (0, 10, 20), looking at character 1.
-    const Vec3f eye(0, 10, 20);
-    const auto pixel = [&](const float dx, const float dz) {
-        return TovuTest::PixelOf(feet + Vec3f(dx, 0, dz), eye, feet, width, height);
-    };
-    g_underPlayer = BrightnessAround(shot, width, height, pixel(0.0f, 0.28f));
-    g_besidePlayer = BrightnessAround(shot, width, height, pixel(-1.6f, 0.28f));
+    g_underPlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(0.0f, 0, 0.28f), player));
+    g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f), player));
+}
+
+// The pixel through the pane on the current frame, and drawn again with the sort scene filed
+// out of the yard.
+void MeasurePane(CharacterGameObject& player)
+{
+    Engine* engine = Engine::Instance();
+    const int width = engine->GetViewportWidth();
+    const auto pane = PixelSeen(PANE_MIDDLE, player);
+    g_throughPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
+    const int panes = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
+    engine->SetGameObjectRoom(panes, HALL);
+    g_behindPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
+    engine->SetGameObjectRoom(panes, YARD);
 }
 
 std::string CurrentStateName()
@@ -158,7 +224,7 @@ void AfterFrame()
         g_states.push_back(state);
     }
     WalkIntoTheZoo(state);
-    if (state == "running") {
+    if (state == "pet-main" || state == "pet-paused") {
         ++g_roomFrames;
     }
     if (g_roomFrames == STANDING_FRAME) {
@@ -169,16 +235,48 @@ void AfterFrame()
         }
         if (CharacterGameObject* player = Character(1)) {
             MeasureShadow(*player);
+            MeasurePane(*player);
         }
         PressRight(true);
     }
     if (g_roomFrames == RELEASE_FRAME) {
         PressRight(false);
     }
+    CharacterGameObject* player = Character(1);
+    const int width = Engine::Instance()->GetViewportWidth();
+    const auto escButton = std::make_pair(TovuTest::MouseX(1.0f, width), TovuTest::MouseY(0.6f, Engine::Instance()->GetViewportHeight()));
+    if (g_roomFrames == ESCAPE_FRAME && player) {
+        g_moved = player->GetPosition();
+        const std::vector<unsigned char> shot = DrawnAgain();
+        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
+        g_yard = TovuTest::PixelAt(shot, width, yard.first, yard.second);
+        g_escButton = TovuTest::PixelAt(shot, width, escButton.first, escButton.second);
+        PressKey(SDLK_ESCAPE, true);
+        PressKey(SDLK_ESCAPE, false);
+    }
+    if (g_roomFrames == PAUSED_FRAME && player) {
+        g_stateAfterEscape = state;
+        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
+        g_yardPaused = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
+        MoveMouseTo(12.0f, 12.0f);
+        PressLeftButton(true);
+        PressLeftButton(false);
+    }
+    if (g_roomFrames == PAUSED_FRAME + 3 && player) {
+        g_stateAfterClick = state;
+        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
+        g_yardResumed = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
+    }
+    if (g_roomFrames == PORTAL_FRAME && player) {
+        player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0));
+    }
+    if (g_roomFrames == HALL_FRAME && player) {
+        g_roomAfterPortal = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
+        g_arrived = player->GetPosition();
+        const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0), *player);
+        g_hallFloor = TovuTest::PixelAt(DrawnAgain(), Engine::Instance()->GetViewportWidth(), floor.first, floor.second);
+    }
     if (g_roomFrames >= ROOM_FRAMES || g_frames >= MOST_FRAMES) {
-        if (CharacterGameObject* player = Character(1)) {
-            g_moved = player->GetPosition();
-        }
         RequestQuit();
     }
 }
@@ -186,8 +284,9 @@ void AfterFrame()
 } // namespace
 
 // The program as a new player starts it: shipped data in ./data/, a save folder whose settings
-// ask for a window; from the title's start button and the menu into the first room.
-TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsCleanly)
+// ask for a window; from the title's start button and the menu through the game start into
+// play in the yard, the pause and back, and through the doorway into the hall.
+TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCleanly)
 {
     TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
@@ -202,23 +301,49 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsC
     SetAfterFrameHook(nullptr);
 
     EXPECT_EQ(status, 0) << out << err;
-    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "pet-main", "running"})) << out;
+    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "pet-start", "pet-main", "pet-paused",
+                                                    "pet-main"})) << out;
     EXPECT_EQ(g_roomFrames, ROOM_FRAMES);
 
-    // The characters have landed on the floor and stand there, a darker patch under character 1.
+    // The avatar has landed at its start on the floor and stands there, a darker patch under it.
     ASSERT_EQ(g_standing.size(), static_cast<std::size_t>(CHARACTERS));
     for (int i = 0; i < CHARACTERS; ++i) {
         EXPECT_NEAR(g_standing[i].y, 0.0f, 0.01f) << "character " << i + 1;
         EXPECT_FALSE(g_falling[i]) << "character " << i + 1;
     }
+    EXPECT_NEAR(g_standing[0].x, START.x, 0.01f);
+    EXPECT_NEAR(g_standing[0].z, START.z, 0.01f);
     EXPECT_LT(g_underPlayer * 10, g_besidePlayer * 9) << "in the shadow " << g_underPlayer << ", beside it "
                                                       << g_besidePlayer;
-    // A second of the right arrow: character 1 went right (+x, as the camera looks along -z),
-    // on the floor, inside the bounds.
-    EXPECT_GT(g_moved.x, g_standing[0].x + 1.0f);
-    EXPECT_NEAR(g_moved.z, g_standing[0].z, 0.5f);
-    EXPECT_NEAR(g_moved.y, 0.0f, 0.01f);
-    EXPECT_LE(g_moved.x, 19.0f);
+    // A second of the right arrow moved nobody: the arrow keys do nothing in play.
+    EXPECT_NEAR((g_moved - g_standing[0]).Length(), 0.0f, 0.01f);
+    // The Esc button's picture, top left, is no part of the yard; Escape paused: the same pixel
+    // of the yard darker in red and green, its blue kept, and a click brought play back.
+    EXPECT_GT(std::abs(g_escButton.r - g_yard.r) + std::abs(g_escButton.g - g_yard.g) +
+                  std::abs(g_escButton.b - g_yard.b),
+              30);
+    EXPECT_EQ(g_stateAfterEscape, "pet-paused");
+    // (Bright room light saturates before the tint, so red and green drop by less than half.)
+    const std::string pixels = std::to_string(g_yard.r) + " " + std::to_string(g_yard.g) + " " +
+                               std::to_string(g_yard.b) + " paused " + std::to_string(g_yardPaused.r) + " " +
+                               std::to_string(g_yardPaused.g) + " " + std::to_string(g_yardPaused.b);
+    EXPECT_LT(g_yardPaused.r, g_yard.r - 8) << pixels;
+    EXPECT_LT(g_yardPaused.g, g_yard.g - 8) << pixels;
+    EXPECT_NEAR(g_yardPaused.b, g_yard.b, 2) << pixels;
+    EXPECT_EQ(g_stateAfterClick, "pet-main");
+    EXPECT_NEAR(g_yardResumed.r, g_yard.r, 2);
+    EXPECT_NEAR(g_yardResumed.g, g_yard.g, 2);
+    // Through the pane the floor is seen blended half and half with the glass: neither colour.
+    const auto blend = [](const int glass, const int behind) { return (glass + behind) / 2; };
+    EXPECT_NEAR(g_throughPane.r, blend(GLASS.r, g_behindPane.r), 4);
+    EXPECT_NEAR(g_throughPane.g, blend(GLASS.g, g_behindPane.g), 4);
+    EXPECT_NEAR(g_throughPane.b, blend(GLASS.b, g_behindPane.b), 4);
+    EXPECT_GT(std::abs(g_throughPane.r - g_behindPane.r) + std::abs(g_throughPane.b - g_behindPane.b), 40);
+    // Placed in the yard's doorway, character 1 went through: the hall is current and drawn,
+    // with character 1 at the destination on its wooden floor, not the yard's grass.
+    EXPECT_EQ(g_roomAfterPortal, HALL);
+    EXPECT_NEAR((g_arrived - HALL_ARRIVAL).Length(), 0.0f, 0.1f);
+    EXPECT_GT(g_hallFloor.r, g_hallFloor.g) << g_hallFloor.r << " " << g_hallFloor.g << " " << g_hallFloor.b;
     for (const char* bad : {"Failed to", "Missing value for", "Expected", "Colour stack error", "Bad ", "Couldn't",
                             "Localise error"}) {
         EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;

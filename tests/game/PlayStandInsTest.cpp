@@ -1,7 +1,9 @@
 // The screens that stand in on either side of play: the game start that loads the first zoo,
 // and the pause.
 #include "support/GuiTesting.h"
+#include "support/RoomFiles.h"
 
+#include "core/MessageRecipient.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PlayStandIns.h"
 #include "runtime/Engine.h"
@@ -29,8 +31,8 @@ protected:
         failed = new RecordingState;
         engine->AddState("pet-main", play.GetPtr());
         engine->AddState("pet-load-failed", failed.GetPtr());
-        Folder().Write("empty.comp", "// File version\n1\n0\n");
-        Folder().Write("room.lite", "1\n1\n1\n1\n1\n0\n1\n0\n0.1\n0.2\n0.3\n1\n0.4\n0.5\n0.6\n1\n0.7\n0.8\n0.9\n1\n");
+        Folder().Write("empty.comp", EmptyScene());
+        Folder().Write("room.lite", LightingFile());
         Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
     }
     void TearDown() override

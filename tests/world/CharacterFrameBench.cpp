@@ -2,17 +2,21 @@
 // state's update (control, animation, movement against the room and the other characters) and
 // its shadow pass. Walking: the crowd walks in circles on the floor. Dropping: the first second
 // after the crowd is put at height 13, as the "characters" entry places characters: the fall,
-// the bounce and the landing, while the collision spheres are widest.
+// the bounce and the landing, while the collision spheres are widest. Walking by the panes:
+// walking with the yard's glass panes in the room's sort scene, whose one sphere encloses them
+// all, so that every character meeting it merges all of the panes' collision each frame.
 #include "core/Frustum.h"
 #include "core/Matrix.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
 #include "support/CharacterCrowd.h"
 #include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"
 #include "world/Level.h"
 #include "world/FreeMovingGameObject.h"
 #include "world/LevelServer.h"
+#include "world/SortScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +35,7 @@ struct Scene {
     RCPtr<TovuTest::OwnLevelState> state;
     double now = 0.0;
 
-    explicit Scene(const int count)
+    Scene(const int count, const bool panes)
     {
         gl = TovuTest::RecordingGL::Install();
         if (!TovuTest::LoadCrowdData(TOVU_BUILD_DATA_DIR)) {
@@ -41,6 +45,15 @@ struct Scene {
         level = TovuTest::MakeCrowdLevel(count);
         if (!level) {
             return;
+        }
+        if (panes) {
+            const RCPtr<SolidComponent> glass = LoadSolidComponent("glass-panes.comp");
+            SortScene* sorted = SortScene::GetOrCreate(level.GetPtr(), level->GetCurrentRoomId());
+            if (!glass || !sorted) {
+                level = nullptr;
+                return;
+            }
+            sorted->AddSolid(glass);
         }
         state = new TovuTest::OwnLevelState;
         state->Use(level);
@@ -69,13 +82,17 @@ struct Scene {
         int widened = 0;
         double walls = 0;
         double floors = 0;
+        double count = 0;
         for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
             auto* character = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
+            if (!character) {
+                continue;
+            }
+            ++count;
             widened += character->GetVerticalSpeed() > 1.0f ? 1 : 0;
             walls += static_cast<double>(character->GetCollisionVolume()->GetWalls().size());
             floors += static_cast<double>(character->GetCollisionVolume()->GetHeightPolys().size());
         }
-        const double count = static_cast<double>(level->GetGameObjects().size());
         bench.counters["widened"] = widened;
         bench.counters["walls"] = walls / count;
         bench.counters["floors"] = floors / count;
@@ -91,9 +108,9 @@ struct Scene {
     }
 };
 
-void Walking(benchmark::State& bench)
+void Walk(benchmark::State& bench, const bool panes)
 {
-    Scene scene(static_cast<int>(bench.range(0)));
+    Scene scene(static_cast<int>(bench.range(0)), panes);
     if (!scene.state) {
         bench.SkipWithError("the crowd's data does not load");
         return;
@@ -108,9 +125,13 @@ void Walking(benchmark::State& bench)
     scene.Report(bench);
 }
 
+void Walking(benchmark::State& bench) { Walk(bench, false); }
+
+void WalkingByThePanes(benchmark::State& bench) { Walk(bench, true); }
+
 void Dropping(benchmark::State& bench)
 {
-    Scene scene(static_cast<int>(bench.range(0)));
+    Scene scene(static_cast<int>(bench.range(0)), false);
     if (!scene.state) {
         bench.SkipWithError("the crowd's data does not load");
         return;
@@ -131,4 +152,5 @@ void Dropping(benchmark::State& bench)
 } // namespace
 
 BENCHMARK(Walking)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WalkingByThePanes)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Dropping)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

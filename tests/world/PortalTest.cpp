@@ -4,7 +4,8 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
-#include "support/RecordingSoundPlayer.h"
+#include "support/PortalFixture.h"
+#include "world/CharacterGameObject.h"
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
@@ -22,8 +23,8 @@ using testing::ElementsAre;
 namespace
 {
 
-// A placed object that logs its updates, as a traveller through portals.
-class Traveller : public Target
+// A character that logs its updates, as a traveller through portals.
+class Traveller : public CharacterGameObject
 {
 public:
     explicit Traveller(int id) { SetId(id); }
@@ -37,71 +38,23 @@ public:
     std::function<void()> onUpdate;
 };
 
-std::string Entry(int id, const std::string& type, int room, const std::string& body)
-{
-    return "game_objects\n" + std::to_string(id) + "\n" + type + "\n" + std::to_string(room) + "\n" + body + "end\n";
-}
-
-std::string PortalBody(float x, float z, float r, int destination)
-{
-    return "// Portal b. sphere\n" + std::to_string(x) + "\n0\n" + std::to_string(z) + "\n" + std::to_string(r) +
-           "\n// Portal destination ID\n" + std::to_string(destination) + "\n";
-}
-
-std::string DestinationBody(float x, float z, float yRot)
-{
-    return std::to_string(x) + "\n0\n" + std::to_string(z) + "\n0\n" + std::to_string(yRot) + "\n0\n";
-}
-
-class PortalTest : public EngineTest
+class PortalTest : public PortalFixture
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        RegisterSceneComponentTypes();
-        Portal::Register();
-        PortalDestination::Register();
+        PortalFixture::SetUp();
         WorldLog().clear();
-        sound = new RecordingSoundPlayer;
-        Engine::Instance()->SetSoundPlayer(sound);
-        Engine::Instance()->ClearGameObjects();
-        Folder().Write("empty.comp", EmptyScene());
-        Folder().Write("room.lite", LightingFile());
-        Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
         running = new EngineRunningBase;
         runningName = nameA + "-running";
         Engine::Instance()->AddState(runningName, running.GetPtr());
     }
-    void TearDown() override
-    {
-        Engine::Instance()->SetSoundPlayer(nullptr);
-        Engine::Instance()->ClearGameObjects();
-        EngineTest::TearDown();
-    }
 
-    // Three rooms; room 0 current. Portal 10 in room 0 leads to destination 22 in room 2,
-    // portal 12 in room 2 back to destination 20 in room 0.
-    void LoadThreeRooms(int missingDestination = 0)
+    // The three rooms of LoadThreePortalRooms, room 0 current and entered.
+    void LoadThreeRooms(int toRoom2 = 22)
     {
-        const int to2 = missingDestination ? missingDestination : 22;
-        const std::string text = "// File version\n11\n5\nadd_room\n3\nout.room\nout.room\nout.room\n" +
-                                 Entry(10, "portal", 0, PortalBody(0, -10, 1.5f, to2)) +
-                                 Entry(22, "portaldest", 2, DestinationBody(5, 3, 180)) +
-                                 Entry(12, "portal", 2, PortalBody(0, 10, 1.5f, 20)) +
-                                 Entry(20, "portaldest", 0, DestinationBody(0, -6, 0));
-        const std::string name = nameA + ".lvl";
-        Folder().Write(name, text);
-        LevelServer::Instance()->ResetFactory();
-        LevelServer::Instance()->ClearCache();
-        int answer = 2;
-        while (answer == 2) {
-            answer = LevelServer::Instance()->LoadLevel(name, false, 4, false);
-        }
-        ASSERT_EQ(answer, 1);
-        level = LevelServer::Instance()->GetCurrentLevel();
+        level = LoadThreePortalRooms(Folder(), nameA, toRoom2);
         ASSERT_TRUE(level);
-        level->SetCurrentRoom(0);
         running->StartLevel();
         a->calls.clear();
         b->calls.clear();
@@ -117,7 +70,6 @@ protected:
         return traveller;
     }
 
-    RCPtr<RecordingSoundPlayer> sound;
     RCPtr<EngineRunningBase> running;
     std::string runningName;
     RCPtr<Level> level;
@@ -214,7 +166,7 @@ TEST_F(PortalTest, PlayerTakesTheDestinationAndItsRoomEveryStateEntersIt)
 {
     LoadThreeRooms();
     const RCPtr<Traveller> player = AddTraveller(1, 0);
-    GetPortal(10)->MovePlayer(player.GetPtr());
+    GetPortal(10)->OnPlayerCollision(player.GetPtr());
     EXPECT_THAT(sound->calls, ElementsAre("PlayWav " + File::GetRoot() + "navigate_40.wav 1.000000"));
     EXPECT_EQ(level->GetCurrentRoomId(), 2);
     EXPECT_EQ(running->GetLevel(), level);
@@ -223,7 +175,7 @@ TEST_F(PortalTest, PlayerTakesTheDestinationAndItsRoomEveryStateEntersIt)
     EXPECT_EQ(*player->GetOrientation(), Orientation(5, 0, 3, 0, 180, 0));
 
     // Back through the other portal.
-    GetPortal(12)->MovePlayer(player.GetPtr());
+    GetPortal(12)->OnPlayerCollision(player.GetPtr());
     EXPECT_EQ(level->GetCurrentRoomId(), 0);
     EXPECT_EQ(*player->GetOrientation(), Orientation(0, 0, -6, 0, 0, 0));
 }
@@ -233,9 +185,9 @@ TEST_F(PortalTest, WithoutDestinationOrLevelOnlyTheSoundPlays)
     LoadThreeRooms(99);
     const RCPtr<Traveller> player = AddTraveller(1, 0);
     player->SetOrientation(Orientation(3, 0, 3, 0, 0, 0));
-    GetPortal(10)->MovePlayer(player.GetPtr());
+    GetPortal(10)->OnPlayerCollision(player.GetPtr());
     GetPortal(10)->OnCollision(player.GetPtr());
-    GetPortal(10)->MovePlayer(nullptr);
+    GetPortal(10)->OnPlayerCollision(nullptr);
     GetPortal(10)->OnCollision(nullptr);
     EXPECT_EQ(sound->calls.size(), 2u);
     EXPECT_EQ(level->GetCurrentRoomId(), 0);
@@ -250,7 +202,7 @@ TEST_F(PortalTest, WithoutDestinationOrLevelOnlyTheSoundPlays)
     ASSERT_TRUE(in.OpenRead("loose.txt"));
     ASSERT_TRUE(loose.Load(in));
     LoadThreeRooms();
-    loose.MovePlayer(player.GetPtr());
+    loose.OnPlayerCollision(player.GetPtr());
     EXPECT_EQ(level->GetCurrentRoomId(), 0);
     EXPECT_EQ(*player->GetOrientation(), Orientation(3, 0, 3, 0, 0, 0));
     EXPECT_EQ(sound->calls.size(), 3u);
@@ -276,7 +228,7 @@ TEST_F(PortalTest, APortalFiredDuringTheUpdateEndsTheOldRoomsPass)
     AddTraveller(2, 0);
     AddTraveller(3, 0);
     AddTraveller(30, 2);
-    player->onUpdate = [this, &player] { GetPortal(10)->MovePlayer(player.GetPtr()); };
+    player->onUpdate = [this, &player] { GetPortal(10)->OnPlayerCollision(player.GetPtr()); };
     running->Update();
     EXPECT_THAT(WorldLog(), ElementsAre("update 1"));
 

@@ -9,7 +9,10 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
 #include "support/EngineTesting.h"
+#include "world/CharacterControl.h"
+#include "world/CharacterGameObject.h"
 #include "world/Level.h"
+#include "world/Room.h"
 #include "world/SimpleCamera.h"
 #include "world/SortScene.h"
 #include "world/Target.h"
@@ -210,6 +213,52 @@ TEST_F(SortSceneTest, AStillCameraSortsOnce)
     PlaceCamera(0.5f, 0, 0);
     scene.Draw();
     EXPECT_THAT(scene.GetPieces(), ElementsAre(a, b));
+}
+
+// A character walks from the origin along -z for 3 s at 3 units a second over a room's floor,
+// with or without a pane across its way at z = -3 in the room's sort scene.
+TEST_F(SortSceneTest, ACharacterThatWalksIntoAPaneStops)
+{
+    CharacterControl::LoadConfig();
+    Folder().Write("floor.leaf", "// File version\n12\n4\n2\n2\n"
+                                 "-10\n0\n10\n10\n0\n10\n10\n0\n-10\n"
+                                 "-10\n0\n10\n10\n0\n-10\n-10\n0\n-10\n1\n1\n");
+    Folder().Write("room.lite", LightingFile());
+    Folder().Write("floor.room", "1\nroom.lite\nfloor.leaf\n1\n0\n");
+    for (const bool pane : {false, true}) {
+        SCOPED_TRACE(pane ? "pane" : "no pane");
+        Engine::Instance()->ClearGameObjects();
+        RCPtr<Level> yard = new Level;
+        RCPtr<Room> room = new Room(0);
+        ASSERT_TRUE(room->Load("floor.room"));
+        yard->AddRoom(room);
+        if (pane) {
+            SortScene* scene = SortScene::GetOrCreate(yard.GetPtr(), 0);
+            ASSERT_TRUE(scene);
+            scene->AddSolid(Pane("pane-across.leaf", 0, 1, -3));
+        }
+        RCPtr<CharacterGameObject> walker = new CharacterGameObject;
+        walker->SetId(1);
+        walker->SetRoomId(0);
+        yard->AddGameObject(walker);
+        walker->SetOrientation(Orientation());
+        walker->SetHeading(180);
+        walker->SetSpeed(3);
+        double now = 10;
+        for (int frame = 0; frame < 90; ++frame) {
+            Engine::Instance()->SetTime(now += 1.0 / 30.0);
+            walker->RecalcCollisionVolume();
+            walker->Update();
+        }
+        const Vec3f at = walker->GetPosition();
+        EXPECT_FALSE(walker->IsFalling());
+        if (pane) {
+            EXPECT_GT(at.z, -3.0f);
+            EXPECT_LT(at.z, -1.5f) << "walks up to the pane";
+        } else {
+            EXPECT_LT(at.z, -8.0f);
+        }
+    }
 }
 
 TEST_F(SortSceneTest, BodiesLoadAndSaveTheirSolidNames)

@@ -9,6 +9,7 @@
 #include "world/LevelWorker.h"
 #include "world/SingleLevelWorkerFactory.h"
 #include "scene/SingleCompositeFactory.h"
+#include "support/RoomFiles.h"
 #include "world/VisibleGameObject.h"
 
 #include <gtest/gtest.h>
@@ -113,10 +114,5 @@ inline std::vector<std::string> ConsoleOutput(const std::function<void()>& fn)
     }
     return lines;
 }
-
-// An empty composite scene: rooms load without any mesh.
-inline const char* EmptyScene() { return "// File version\n1\n0\n"; }
-
-inline std::string LightingFile() { return "1\n1\n1\n1\n1\n0\n1\n0\n0.1\n0.2\n0.3\n1\n0.4\n0.5\n0.6\n1\n0.7\n0.8\n0.9\n1\n"; }
 
 } // namespace TovuTest

@@ -1,0 +1,31 @@
+#include "support/PortalFixture.h"
+
+#include "runtime/Engine.h"
+#include "scene/SingleCompositeFactory.h"
+#include "world/Portal.h"
+#include "world/PortalDestination.h"
+
+using namespace Tovu;
+
+namespace TovuTest
+{
+
+void PortalFixture::SetUp()
+{
+    EngineTest::SetUp();
+    RegisterSceneComponentTypes();
+    Portal::Register();
+    PortalDestination::Register();
+    sound = new RecordingSoundPlayer;
+    Engine::Instance()->SetSoundPlayer(sound);
+    Engine::Instance()->ClearGameObjects();
+}
+
+void PortalFixture::TearDown()
+{
+    Engine::Instance()->SetSoundPlayer(nullptr);
+    Engine::Instance()->ClearGameObjects();
+    EngineTest::TearDown();
+}
+
+} // namespace TovuTest

@@ -1,0 +1,54 @@
+#include "support/RoomFiles.h"
+
+#include "support/TempDir.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+
+using namespace Tovu;
+
+namespace TovuTest
+{
+
+std::string GameObjectEntry(const int id, const std::string& type, const int room, const std::string& body)
+{
+    return "game_objects\n" + std::to_string(id) + "\n" + type + "\n" + std::to_string(room) + "\n" + body + "end\n";
+}
+
+std::string PortalBody(const float x, const float z, const float r, const int destination)
+{
+    return "// Portal b. sphere\n" + std::to_string(x) + "\n0\n" + std::to_string(z) + "\n" + std::to_string(r) +
+           "\n// Portal destination ID\n" + std::to_string(destination) + "\n";
+}
+
+std::string DestinationBody(const float x, const float z, const float yRot)
+{
+    return std::to_string(x) + "\n0\n" + std::to_string(z) + "\n0\n" + std::to_string(yRot) + "\n0\n";
+}
+
+RCPtr<Level> LoadThreePortalRooms(const TempDir& folder, const std::string& name, const int toRoom2)
+{
+    folder.Write("empty.comp", EmptyScene());
+    folder.Write("room.lite", LightingFile());
+    folder.Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+    const std::string text = "// File version\n11\n5\nadd_room\n3\nout.room\nout.room\nout.room\n" +
+                             GameObjectEntry(10, "portal", 0, PortalBody(0, -10, 1.5f, toRoom2)) +
+                             GameObjectEntry(22, "portaldest", 2, DestinationBody(5, 3, 180)) +
+                             GameObjectEntry(12, "portal", 2, PortalBody(0, 10, 1.5f, 20)) +
+                             GameObjectEntry(20, "portaldest", 0, DestinationBody(0, -6, 0));
+    const std::string file = name + ".lvl";
+    folder.Write(file, text);
+    LevelServer::Instance()->ResetFactory();
+    LevelServer::Instance()->ClearCache();
+    int answer = 2;
+    while (answer == 2) {
+        answer = LevelServer::Instance()->LoadLevel(file, false, 4, false);
+    }
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (answer != 1 || !level) {
+        return nullptr;
+    }
+    level->SetCurrentRoom(0);
+    return level;
+}
+
+} // namespace TovuTest
