@@ -5,8 +5,11 @@
 // the bounce and the landing, while the collision spheres are widest. Walking by the panes:
 // walking with the yard's glass panes in the room's sort scene, whose one sphere encloses them
 // all, so that every character meeting it merges all of the panes' collision each frame.
+// Standing by the panes: one character's collision gathering where it stands still beside the
+// panes (its room surroundings are kept), with and without the sort scene: the merge alone.
 #include "core/Frustum.h"
 #include "core/Matrix.h"
+#include "core/Orientation.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
@@ -27,6 +30,9 @@ namespace
 
 constexpr double STEP = 1.0 / 30.0;
 constexpr int DROP_FRAMES = 30;
+// The walking crowd drifts from its grid as it runs, so every walking run times the same frames
+// after the same start: with and without the panes, the figures compare like with like.
+constexpr int WALK_FRAMES = 300;
 
 // The crowd's level in a running state, every character in view, the time at 0.
 struct Scene {
@@ -129,6 +135,25 @@ void Walking(benchmark::State& bench) { Walk(bench, false); }
 
 void WalkingByThePanes(benchmark::State& bench) { Walk(bench, true); }
 
+void StandingByThePanes(benchmark::State& bench)
+{
+    Scene scene(1, bench.range(0) != 0);
+    if (!scene.state) {
+        bench.SkipWithError("the crowd's data does not load");
+        return;
+    }
+    auto* character = dynamic_cast<FreeMovingGameObject*>(scene.level->GetGameObjects().front().GetPtr());
+    // Just in front of the panes, inside the sort scene's sphere.
+    character->SetOrientation(Orientation(5.25f, 0.0f, -5.5f, 0, 0, 0));
+    character->SetSpeed(0.0f);
+    character->ResetShadowAndCollision();
+    for (auto _ : bench) {
+        character->RecalcCollisionVolume();
+        benchmark::DoNotOptimize(character->GetCollisionVolume()->GetWalls().data());
+    }
+    scene.Report(bench);
+}
+
 void Dropping(benchmark::State& bench)
 {
     Scene scene(static_cast<int>(bench.range(0)), false);
@@ -151,6 +176,7 @@ void Dropping(benchmark::State& bench)
 
 } // namespace
 
-BENCHMARK(Walking)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WalkingByThePanes)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Walking)->Arg(10)->Arg(50)->Arg(200)->Iterations(WALK_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WalkingByThePanes)->Arg(10)->Arg(50)->Arg(200)->Iterations(WALK_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StandingByThePanes)->ArgName("panes")->Arg(0)->Arg(1);
 BENCHMARK(Dropping)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
