@@ -120,6 +120,15 @@ void PressLeftButton(const bool down)
     SDL_PushEvent(&button);
 }
 
+// The mouse onto the title's start button, then its left button. The move goes with each press
+// and release: another program's window passing over this one moves the mouse to where the X
+// server's pointer is, between frames.
+void ClickTheStartButton(const bool down)
+{
+    MoveMouseTo(12.0f, 13.0f);
+    PressLeftButton(down);
+}
+
 // The player's way from the title into the zoo: the start button, then Enter on the menu, which
 // starts a game.
 void WalkIntoTheZoo(const std::string& state)
@@ -128,8 +137,8 @@ void WalkIntoTheZoo(const std::string& state)
         ++g_titleFrames;
         switch (g_titleFrames) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: PressLeftButton(true); break;
-        case 8: PressLeftButton(false); break;
+        case 7: ClickTheStartButton(true); break;
+        case 8: ClickTheStartButton(false); break;
         default: break;
         }
     }
