@@ -1,7 +1,9 @@
 #include "game/StandInStates.h"
 
 #include "core/Localise.h"
+#include "core/Matrix.h"
 #include "core/Orientation.h"
+#include "core/ProductTitle.h"
 #include "game/ArrowKeyStick.h"
 #include "game/EsRunningStandIn.h"
 #include "game/PetStyle.h"
@@ -9,6 +11,8 @@
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComponent.h"
+#include "scene/SolidComposite.h"
+#include "scene/Text3dMaker.h"
 #include "world/CharacterGameObject.h"
 #include "world/EngineRunningBase.h"
 #include "world/Level.h"
@@ -30,6 +34,10 @@ constexpr int KEY_ESCAPE = 27;
 const char* const kFirstZoo = "zoo.lvl";
 // The yard's see-through panes, drawn by its sort scene.
 const char* const kYardPanes = "glass-panes.comp";
+// Where the sign with the game's name stands: centred above the yard's far wall.
+const Vec3f kSignPosition(0.0f, 3.3f, -11.9f);
+// The colour list of the sign's letters.
+constexpr int kSignColours = 1;
 
 void PrintHelp(const char* localised)
 {
@@ -40,20 +48,33 @@ void PrintHelp(const char* localised)
 
 void BackToTitle() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
 
-// The glass panes go into the sort scene of the yard (the zoo's current room) once for a level,
-// since a level entered again comes from the level cache.
-void AddYardPanes(Level* level)
+// Once for a level, since a level entered again comes from the level cache: the glass panes go
+// into the yard's sort scene and the sign into its scene. The yard is the zoo's current room.
+void DressYard(Level* level)
 {
+    Engine* engine = Engine::Instance();
     SortScene* panes = SortScene::GetOrCreate(level, level->GetCurrentRoomId());
     if (!panes || !panes->GetPieces().empty()) {
         return;
     }
     const RCPtr<SolidComponent> glass = LoadSolidComponent(kYardPanes);
     if (!glass) {
-        Engine::Instance()->ReportError(std::string("Failed to load the yard's panes: ") + kYardPanes);
+        engine->ReportError(std::string("Failed to load the yard's panes: ") + kYardPanes);
+    } else {
+        panes->AddSolid(glass);
+    }
+    auto* scene = dynamic_cast<SolidComposite*>(level->GetCurrentScene().GetPtr());
+    const Text3dMaker* letters = Text3dMaker::Instance();
+    const RCPtr<SolidComposite> sign = letters->MakeText(kProductTitle, letters->GetColourizer(kSignColours), true);
+    if (!scene || !sign) {
         return;
     }
-    panes->AddSolid(glass);
+    sign->GetOrientation().SetVertex(kSignPosition);
+    scene->AddChild(RCPtr<SolidComponent>(sign.GetPtr()));
+    // The scene's sphere gates the drawing of all of it, so it must take the sign in.
+    Matrix identity;
+    identity.SetIdentity();
+    scene->CalcBoundingSphere(identity);
 }
 
 } // namespace
@@ -102,7 +123,7 @@ void EsPetMainStandIn::EnterRoom()
         engine->ReportError("No running state for the zoo.");
         return;
     }
-    AddYardPanes(level.GetPtr());
+    DressYard(level.GetPtr());
     Vec3f centre;
     if (const RCPtr<SolidComponent> scene = level->GetCurrentScene()) {
         centre = scene->GetBoundingSphere()->GetCentre();

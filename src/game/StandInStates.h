@@ -10,7 +10,8 @@ namespace Tovu
 
 // "pet-main": its start-up load makes the game's screen style and installs it. Entered, it loads
 // the first zoo ("zoo.lvl") one step a frame on a black screen, adds the yard's glass panes to
-// its sort scene (once for a level), then gives the running state one
+// its sort scene and a sign with the game's name in coloured 3-D letters above its far wall
+// (once for a level), then gives the running state one
 // full-window viewport, whose camera at (0, 10, 20) follows character 1, and an arrow-key stick
 // for character 1, starts the level there and changes to "running". A failed load is reported
 // and the screen stays black.

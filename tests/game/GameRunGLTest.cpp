@@ -16,7 +16,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,12 @@ constexpr int YARD = 1;
 // The yard's doorway portal, and where its destination in the hall lies.
 const Vec3f YARD_DOORWAY(-8, 0, -11);
 const Vec3f HALL_ARRIVAL(0, 0, 3);
+// The sign above the yard's far wall: its middle, its half width and its height, and the
+// colours of its list (the 3-D letters' list 1).
+const Vec3f SIGN_MIDDLE(0, 3.65f, -11.9f);
+constexpr float SIGN_HALF_WIDTH = 5.0f;
+constexpr float SIGN_HALF_HEIGHT = 0.35f;
+const Vec3f SIGN_COLOURS[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0.5f, 0}, {1, 0.5f, 1}};
 // The glass panes' colour, unlit, at alpha 0.5, through which the middle of the right pane is
 // seen.
 const TovuTest::Rgb GLASS = {153, 217, 255};
@@ -61,6 +69,8 @@ Vec3f g_moved;
 // feet, in its shadow, and a little to its left, out of it.
 int g_underPlayer = 0;
 int g_besidePlayer = 0;
+// How many of the sign's list colours show in the sign's part of the picture.
+int g_signColours = 0;
 // The pixel through the pane, and the same pixel drawn without the room's sort scene.
 TovuTest::Rgb g_throughPane = {};
 TovuTest::Rgb g_behindPane = {};
@@ -184,6 +194,42 @@ void MeasureShadow(CharacterGameObject& player)
     g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f), player));
 }
 
+// The list colour a pixel shows, when it is bright and of one of the sign's colours; else -1.
+int SignColourOf(const TovuTest::Rgb& p)
+{
+    const int top = std::max({p.r, p.g, p.b});
+    if (top < 96) {
+        return -1;
+    }
+    const Vec3f hue(static_cast<float>(p.r) / top, static_cast<float>(p.g) / top, static_cast<float>(p.b) / top);
+    for (int i = 0; i < static_cast<int>(std::size(SIGN_COLOURS)); ++i) {
+        if ((hue - SIGN_COLOURS[i]).Length() < 0.2f) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The sign's colours on the current frame.
+void MeasureSign(CharacterGameObject& player)
+{
+    const int width = Engine::Instance()->GetViewportWidth();
+    const std::vector<unsigned char> shot = DrawnAgain();
+    const auto low = PixelSeen(SIGN_MIDDLE - Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0), player);
+    const auto high = PixelSeen(SIGN_MIDDLE + Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0), player);
+    std::vector<int> seen(std::size(SIGN_COLOURS), 0);
+    for (int row = low.second; row <= high.second; ++row) {
+        for (int x = low.first; x <= high.first; ++x) {
+            const int colour = SignColourOf(TovuTest::PixelAt(shot, width, x, row));
+            if (colour >= 0) {
+                ++seen[colour];
+            }
+        }
+    }
+    // A colour counts when a few pixels show it, not a stray edge.
+    g_signColours = static_cast<int>(std::count_if(seen.begin(), seen.end(), [](const int n) { return n >= 10; }));
+}
+
 // The pixel through the pane on the current frame, and drawn again with the sort scene filed
 // out of the yard.
 void MeasurePane(CharacterGameObject& player)
@@ -230,6 +276,7 @@ void AfterFrame()
         }
         if (CharacterGameObject* player = Character(1)) {
             MeasureShadow(*player);
+            MeasureSign(*player);
             MeasurePane(*player);
         }
         PressRight(true);
@@ -289,6 +336,8 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsC
     EXPECT_NEAR(g_moved.z, g_standing[0].z, 0.5f);
     EXPECT_NEAR(g_moved.y, 0.0f, 0.01f);
     EXPECT_LE(g_moved.x, 19.0f);
+    // The sign shows the colours of its list over the far wall.
+    EXPECT_GE(g_signColours, 5);
     // Through the pane the floor is seen blended half and half with the glass: neither colour.
     const auto blend = [](const int glass, const int behind) { return (glass + behind) / 2; };
     EXPECT_NEAR(g_throughPane.r, blend(GLASS.r, g_behindPane.r), 4);
