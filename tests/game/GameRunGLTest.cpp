@@ -1,10 +1,8 @@
 #include "core/Orientation.h"
 #include "core/Vec3f.h"
-#include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "runtime/EngineState.h"
 #include "runtime/Shell.h"
-#include "support/ScreenCells.h"
+#include "support/GameRunInput.h"
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
@@ -13,7 +11,6 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +18,7 @@
 #include <vector>
 
 using namespace Tovu;
+using namespace TovuTest;
 
 namespace
 {
@@ -78,34 +76,7 @@ CharacterGameObject* Character(const int id)
 int g_titleFrames = 0;
 int g_menuFrames = 0;
 
-void PressKey(const SDL_Keycode code, const bool down)
-{
-    SDL_Event key = {};
-    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    key.key.keysym.sym = code;
-    SDL_PushEvent(&key);
-}
-
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
-
-// The window's mouse over the cell (column, row), or its left button.
-void MoveMouseTo(const float column, const float row)
-{
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = TovuTest::MouseX(column, Engine::Instance()->GetViewportWidth());
-    motion.motion.y = TovuTest::MouseY(row, Engine::Instance()->GetViewportHeight());
-    SDL_PushEvent(&motion);
-}
-
-void PressLeftButton(const bool down)
-{
-    SDL_Event button = {};
-    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&button);
-}
 
 // The player's way from the title into the zoo: the start button, then Enter on the menu.
 void WalkIntoTheZoo(const std::string& state)
@@ -142,19 +113,6 @@ int BrightnessAround(const std::vector<unsigned char>& shot, const int width, co
     return count > 0 ? sum / count : 0;
 }
 
-// The current frame drawn again, before any swap.
-std::vector<unsigned char> DrawnAgain()
-{
-    Engine* engine = Engine::Instance();
-    const int width = engine->GetViewportWidth();
-    const int height = engine->GetViewportHeight();
-    TovuGL::BeginScene();
-    engine->Draw();
-    std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);
-    TovuGL::GetScreenshot(shot.data(), width, height);
-    return shot;
-}
-
 // The pixel of a world point, seen by the zoo stand-in's camera: it stays at (0, 10, 20),
 // looking at character 1.
 std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& player)
@@ -187,17 +145,6 @@ void MeasurePane(CharacterGameObject& player)
     engine->SetGameObjectRoom(panes, HALL);
     g_behindPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     engine->SetGameObjectRoom(panes, YARD);
-}
-
-std::string CurrentStateName()
-{
-    const RCPtr<EngineState> current = Engine::Instance()->GetCurrentState();
-    for (const auto& [name, state] : Engine::Instance()->GetStates()) {
-        if (state == current) {
-            return name;
-        }
-    }
-    return "";
 }
 
 // After each frame, on the main thread: notes each state entered, and closes the game once the
