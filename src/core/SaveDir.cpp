@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace Tovu
@@ -64,6 +66,20 @@ int RemoveFile(const std::string& path)
     }
     std::remove(path.c_str());
     return FileExists(path) ? 2 : 1;
+}
+
+int MoveFileNoReplace(const std::string& from, const std::string& to)
+{
+    struct stat info;
+    if (::lstat(from.c_str(), &info) != 0) {
+        return 0;
+    }
+    // Checked and moved in one step: a plain rename would overwrite a file of the new name.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        ReportError("Couldn't move " + from + " to " + to + ": " + std::strerror(errno));
+        return 2;
+    }
+    return 1;
 }
 
 int FileSize(const std::string& name)

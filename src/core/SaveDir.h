@@ -16,6 +16,9 @@ bool MakeDir(const std::string& path);
 bool FileExists(const std::string& path);
 // 0 when the file does not exist, else deletes it: 1 when it is gone, 2 when it is still there.
 int RemoveFile(const std::string& path);
+// Moves a file to a new path without ever replacing one there. 0 when the source does not
+// exist, 1 when it moved, 2 (reported) when the target exists or the move failed.
+int MoveFileNoReplace(const std::string& from, const std::string& to);
 // The size in bytes of File root + name, 0 when it does not exist (or exceeds int).
 int FileSize(const std::string& name);
 

@@ -4,14 +4,13 @@
 #include "core/FileImplMem.h"
 #include "core/SaveDir.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/resource.h>
 
 using namespace Tovu;
 using TovuTest::TempDir;
@@ -61,17 +60,10 @@ public:
 
 bool SaveUnderFileSizeLimit(GameState* state)
 {
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 2048;
-    setrlimit(RLIMIT_FSIZE, &small);
+    const TovuTest::FileSizeLimit limit(2048);
     testing::internal::CaptureStdout();
     const bool ok = state->Save();
     testing::internal::GetCapturedStdout();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
     return ok;
 }
 

@@ -102,6 +102,34 @@ TEST(SaveDir, FoundOnceAndCreated)
     EXPECT_EQ(GetSaveDir(), first);
 }
 
+TEST(SaveDir, MovingAFileNeverReplacesOne)
+{
+    TempDir dir;
+    dir.Write("ann.tovu2", "ann's zoo");
+    dir.Write("bea.tovu2", "bea's zoo");
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        int result;
+    };
+    const Case cases[] = {
+        {"missing.tovu2", "new.tovu2", 0},
+        {"ann.tovu2", "bea.tovu2", 2},
+        {"ann.tovu2", "cat.tovu2", 1},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(MoveFileNoReplace(dir.File(c.from), dir.File(c.to)), c.result) << c.from << " " << c.to;
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console.find("Couldn't move") != std::string::npos, c.result == 2) << console;
+    }
+    EXPECT_EQ(dir.Read("bea.tovu2"), "bea's zoo");
+    EXPECT_EQ(dir.Read("cat.tovu2"), "ann's zoo");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ann.tovu2"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "new.tovu2"));
+}
+
 TEST(SaveDir, FileQueries)
 {
     TempDir dir;

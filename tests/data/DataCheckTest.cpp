@@ -457,6 +457,22 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
     TovuGL::SetImpl(nullptr);
 }
 
+// The solids that the code names through a built-in setting load from the archive.
+TEST(ShippedData, SolidsTheSettingsNameLoad)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    RegisterSceneComponentTypes();
+    for (const char* key : {"cursor_solid"}) {
+        const std::string name = Engine::Instance()->GetConfigValue(key);
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console))
+            << key << " " << name << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+    }
+    TovuGL::SetImpl(nullptr);
+}
+
 // Every leaf under the component, each with the colour of the nearest colour decorator above it
 // (null when none).
 void CollectTintedLeaves(const RCPtr<SolidComponent>& solid, const ColourAttrib* tint,

@@ -1,4 +1,4 @@
-#include "SceneFixtures.h"
+#include "support/SceneFixtures.h"
 
 #include "core/Frustum.h"
 #include "core/Matrix.h"

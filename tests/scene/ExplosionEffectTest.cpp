@@ -1,4 +1,4 @@
-#include "SceneFixtures.h"
+#include "support/SceneFixtures.h"
 
 #include "core/Random.h"
 #include "runtime/Engine.h"

@@ -1,5 +1,5 @@
 #include "FirstScene.h"
-#include "SceneFixtures.h"
+#include "support/SceneFixtures.h"
 
 #include "core/CollisionVolume.h"
 #include "core/Frustum.h"

@@ -1,4 +1,4 @@
-#include "SceneFixtures.h"
+#include "support/SceneFixtures.h"
 
 #include "core/BoundingBox.h"
 #include "core/CollisionVolume.h"

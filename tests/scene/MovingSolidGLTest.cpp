@@ -1,4 +1,4 @@
-#include "SceneFixtures.h"
+#include "support/SceneFixtures.h"
 
 #include "core/Matrix.h"
 #include "render/TovuGLOpenGL.h"

@@ -1,5 +1,5 @@
 // Billboards, text leaves, visibility points and character-mesh leaves.
-#include "SceneFixtures.h"
+#include "support/SceneFixtures.h"
 
 #include "core/Frustum.h"
 #include "core/LineSeg.h"

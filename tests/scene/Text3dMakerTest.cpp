@@ -1,4 +1,4 @@
-#include "SceneFixtures.h"
+#include "support/LetterFixtures.h"
 
 #include "runtime/Engine.h"
 #include "scene/LetterPlacement.h"
@@ -21,14 +21,13 @@ constexpr float WIDTH_A = 0.6f;
 constexpr float WIDTH_B = 0.8f;
 constexpr float WIDTH_1 = 0.4f;
 
-class Text3dMakerTest : public SceneTest
+class Text3dMakerTest : public LetterTest
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
+        LetterTest::SetUp();
         gl = RecordingGL::Install();
-        Text3dMaker::Instance()->Init();
         WriteLetter("a", WIDTH_A);
         WriteLetter("b", WIDTH_B);
         WriteLetter("c", WIDTH_A);
@@ -38,18 +37,7 @@ protected:
     void TearDown() override
     {
         TovuGL::SetImpl(nullptr);
-        SceneTest::TearDown();
-    }
-
-    // "_<key>_.comp": one leaf, a flat strip from x = 0 to the width.
-    void WriteLetter(const std::string& key, float width, int solid = 1)
-    {
-        LeafSpec spec;
-        spec.vertices = {{0, 0, -1, 0, 0}, {0, 0, 0, 0, 0}, {width, 0, 0, 0, 0},
-                         {0, 0, -1, 0, 0}, {width, 0, 0, 0, 0}, {width, 0, -1, 0, 0}};
-        spec.solid = solid;
-        const std::string leaf = WriteLeaf("letter-" + key, spec);
-        Write("_" + key + "_.comp", CompFile({{leaf, {0, 0, 0, 0, 0, 0}}}));
+        LetterTest::TearDown();
     }
 
     static std::vector<float> Xs(const SolidComposite& text)
@@ -61,22 +49,7 @@ protected:
         return xs;
     }
 
-    // The colour each letter is drawn in, from the renderer's colour calls.
-    std::vector<Colour> DrawnColours(const SolidComposite& text)
-    {
-        gl->Clear();
-        text.Draw();
-        std::vector<Colour> colours;
-        for (const RecordingGL::Call& call : gl->Named("SetColour")) {
-            colours.emplace_back(call.args[0], call.args[1], call.args[2], call.args[3]);
-        }
-        // Each decorator sets its colour, then the colour below it again when it is done.
-        std::vector<Colour> pushed;
-        for (size_t i = 0; i < colours.size(); i += 2) {
-            pushed.push_back(colours[i]);
-        }
-        return pushed;
-    }
+    std::vector<Colour> DrawnColours(const SolidComposite& text) { return LetterTest::DrawnColours(gl.GetPtr(), text); }
 
     RCPtr<RecordingGL> gl;
 };

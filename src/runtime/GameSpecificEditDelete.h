@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/Shareable.h"
+
+#include <string>
+
+namespace Tovu
+{
+
+// What the game does with a profile's own files when its name changes or goes. The player-name
+// list calls it after the list itself was saved; names reaching it are valid player names, yet
+// an implementation that builds paths from them checks them again.
+class GameSpecificEditDelete : public Shareable
+{
+public:
+    ~GameSpecificEditDelete() override = default;
+
+    // The profile's files take the new name; none of them replaces a file already there.
+    virtual void OnRename(const std::string& oldName, const std::string& newName) = 0;
+    // The profile's files are removed.
+    virtual void OnDelete(const std::string& name) = 0;
+    // Whether any file of a profile of this name lies in the save folder.
+    virtual bool HasFiles(const std::string& name) = 0;
+};
+
+} // namespace Tovu

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/RCPtr.h"
+#include "runtime/GameSpecificEditDelete.h"
+
+#include <string>
+#include <vector>
+
+namespace Tovu
+{
+
+class File;
+
+// Longest player name, in bytes.
+constexpr int MAX_PLAYER_NAME_LENGTH = 32;
+
+// Player names become file names and lines of "playernames.cfg": 1 to 32 ASCII letters, digits
+// and blanks, with no blank at either end.
+bool IsValidPlayerName(const std::string& name);
+// Whether a character may appear inside a player name.
+bool IsPlayerNameChar(char c);
+
+// The stored player profiles, one name each, kept in "playernames.cfg" in the save folder with
+// a value per name that nothing else reads. Screens read the file again whenever they need the
+// names; every change but AddName is saved at once.
+class PlayerNames
+{
+public:
+    static constexpr int FILE_VERSION = 11;
+
+    // Created on first use, destroyed at exit.
+    static PlayerNames* Instance();
+
+    // Replaces the list with the file's. No file, or no count in it, gives an empty list; the
+    // list stops at the first missing name, the first missing value is reported and it and the
+    // rest read as -1; an entry whose name is not valid is skipped with its value and reported.
+    bool Load();
+    // Load's reading, from a file opened past its version.
+    void Read(File* file);
+    // Writes the whole list through a replacing save; false, after a report, when the file
+    // could not be written (the old file stays).
+    bool Save();
+
+    int GetNumNames() const { return static_cast<int>(m_entries.size()); }
+    // "" outside the list.
+    std::string GetName(int index) const;
+    // Exact bytes: upper and lower case differ.
+    bool Exists(const std::string& name) const;
+    // Appends the name with the value -1; the caller saves.
+    void AddName(const std::string& name);
+    // Takes the last entry out again, as after a failed save of AddName.
+    void RemoveLastName();
+    // Removes every entry of the name, saves, then lets the hook remove the files. Nothing for
+    // an unknown name; false when the save failed (no file is touched then).
+    bool RemoveName(const std::string& name);
+    // The first entry of the old name takes the new one and the value -1, the list is saved,
+    // then the hook renames the files. Nothing for an unknown old name; false when the save
+    // failed (no file is touched then).
+    bool RenameName(const std::string& oldName, const std::string& newName);
+
+    void SetEditDeleteHook(GameSpecificEditDelete* hook) { m_hook = hook; }
+    // Null until the game sets it.
+    GameSpecificEditDelete* GetEditDeleteHook() const { return m_hook.GetPtr(); }
+
+private:
+    template <class T> friend class Singleton;
+    PlayerNames() = default;
+
+    struct Entry
+    {
+        std::string name;
+        int value;
+    };
+    std::vector<Entry> m_entries;
+    RCPtr<GameSpecificEditDelete> m_hook;
+};
+
+} // namespace Tovu

@@ -1,0 +1,244 @@
+#include "runtime/PlayerNames.h"
+
+#include "core/SaveDir.h"
+
+#include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+using TovuTest::TempDir;
+
+namespace
+{
+
+// The save folder is found once per process: the tests share one, emptied before each.
+const TempDir& SaveFolder()
+{
+    static const TempDir dir;
+    static const bool set = setenv("TOVU_SAVE_DIR", (dir.Path().string() + "/").c_str(), 1) == 0;
+    (void)set;
+    return dir;
+}
+
+const std::string kHeader = "// File version\n11\n\n";
+
+// Writes down what the list asks of the game.
+class RecordingHook : public GameSpecificEditDelete
+{
+public:
+    std::vector<std::string> calls;
+    void OnRename(const std::string& oldName, const std::string& newName) override
+    {
+        calls.push_back("rename " + oldName + " " + newName);
+    }
+    void OnDelete(const std::string& name) override { calls.push_back("delete " + name); }
+    bool HasFiles(const std::string&) override { return false; }
+};
+
+class PlayerNamesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GetSaveDir(), SaveFolder().Path().string() + "/");
+        for (const auto& entry : std::filesystem::directory_iterator(SaveFolder().Path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        names = PlayerNames::Instance();
+        names->Load();
+        hook = new RecordingHook;
+        names->SetEditDeleteHook(hook.GetPtr());
+    }
+    void TearDown() override { names->SetEditDeleteHook(nullptr); }
+
+    void WriteFile(const std::string& body) const { SaveFolder().Write("playernames.cfg", kHeader + body); }
+    std::string File() const { return SaveFolder().Read("playernames.cfg"); }
+    // Loads, capturing the console.
+    std::string LoadCaptured()
+    {
+        testing::internal::CaptureStdout();
+        names->Load();
+        return testing::internal::GetCapturedStdout();
+    }
+    std::vector<std::string> List() const
+    {
+        std::vector<std::string> list;
+        for (int i = 0; i < names->GetNumNames(); ++i) {
+            list.push_back(names->GetName(i));
+        }
+        return list;
+    }
+
+    PlayerNames* names = nullptr;
+    RCPtr<RecordingHook> hook;
+};
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(PlayerNameValidator, KeepsToLettersDigitsAndInnerBlanks)
+{
+    struct Case
+    {
+        std::string name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"bob", true},          {"Bob 2", true},     {"bob  smith", true},
+        {std::string(32, 'x'), true},                {std::string(33, 'x'), false},
+        {"", false},            {" ", false},        {" bob", false},
+        {"bob ", false},        {"a/b", false},      {"a\\b", false},
+        {"..", false},          {".x", false},       {"tab\tx", false},
+        {"x\n", false},         {"\xc3\xa9", false}, {"//x", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidPlayerName(c.name), c.valid) << '"' << c.name << '"';
+    }
+}
+
+TEST_F(PlayerNamesTest, SaveThenLoadGivesTheSameListAndTheFileLines)
+{
+    names->AddName("ann");
+    names->AddName("Bob 2");
+    ASSERT_TRUE(names->Save());
+    EXPECT_EQ(File(), kHeader + "2\nann\nBob 2\n-1\n-1\n");
+    names->AddName("lost");
+    names->Load();
+    EXPECT_EQ(List(), (std::vector<std::string>{"ann", "Bob 2"}));
+}
+
+TEST_F(PlayerNamesTest, LoadKeepsEachNamesStoredValue)
+{
+    WriteFile("2\nann\nbob\n7\n-3\n");
+    names->Load();
+    ASSERT_TRUE(names->Save());
+    EXPECT_EQ(File(), kHeader + "2\nann\nbob\n7\n-3\n");
+}
+
+TEST_F(PlayerNamesTest, NoFileOrNoCountGivesAnEmptyList)
+{
+    for (const std::string& body : {std::string("none"), std::string("")}) {
+        names->AddName("old");
+        if (body == "none") {
+            std::filesystem::remove(SaveFolder().Path() / "playernames.cfg");
+        } else {
+            WriteFile(body);
+        }
+        LoadCaptured();
+        EXPECT_EQ(names->GetNumNames(), 0) << body;
+    }
+}
+
+TEST_F(PlayerNamesTest, FileEndingAfterTheSecondOfThreeNamesReportsOnce)
+{
+    WriteFile("3\nann\nbob\n");
+    const std::string output = LoadCaptured();
+    EXPECT_EQ(List(), (std::vector<std::string>{"ann", "bob"}));
+    EXPECT_EQ(CountOf(output, "Unexpected end of file, wanted integer."), 1) << output;
+    ASSERT_TRUE(names->Save());
+    EXPECT_EQ(File(), kHeader + "2\nann\nbob\n-1\n-1\n");
+}
+
+TEST_F(PlayerNamesTest, HugeCountInAShortFileStopsAtTheFirstMissingName)
+{
+    WriteFile("2147483647\nann\nbob\n");
+    const std::string output = LoadCaptured();
+    EXPECT_EQ(List(), (std::vector<std::string>{"ann", "bob"}));
+    EXPECT_EQ(CountOf(output, "Unexpected end of file"), 1) << output;
+}
+
+TEST_F(PlayerNamesTest, InvalidEntriesAreSkippedWithTheirValues)
+{
+    WriteFile("5\nann\n../x\nbob \\ c\n.hidden\ncat\n1\n2\n3\n4\n5\n");
+    const std::string output = LoadCaptured();
+    EXPECT_EQ(List(), (std::vector<std::string>{"ann", "cat"}));
+    EXPECT_EQ(CountOf(output, "skipped the player name"), 3) << output;
+    EXPECT_NE(output.find("\"../x\" (value 2)"), std::string::npos) << output;
+    ASSERT_TRUE(names->Save());
+    EXPECT_EQ(File(), kHeader + "2\nann\ncat\n1\n5\n");
+}
+
+TEST_F(PlayerNamesTest, RenameOfAnUnknownNameLeavesTheFileAlone)
+{
+    const std::string bytes = kHeader + "1\nann\n8\n// kept as it is\n";
+    SaveFolder().Write("playernames.cfg", bytes);
+    names->Load();
+    EXPECT_TRUE(names->RenameName("bob", "cat"));
+    EXPECT_TRUE(names->RemoveName("bob"));
+    EXPECT_EQ(File(), bytes);
+    EXPECT_TRUE(hook->calls.empty());
+}
+
+TEST_F(PlayerNamesTest, RenameResetsTheValueOfTheFirstEntryOnly)
+{
+    WriteFile("3\nann\nbob\nann\n1\n2\n3\n");
+    names->Load();
+    ASSERT_TRUE(names->RenameName("ann", "dee"));
+    EXPECT_EQ(File(), kHeader + "3\ndee\nbob\nann\n-1\n2\n3\n");
+    EXPECT_EQ(hook->calls, (std::vector<std::string>{"rename ann dee"}));
+}
+
+TEST_F(PlayerNamesTest, RemoveDropsEveryCopyAndCallsTheHookOnce)
+{
+    WriteFile("3\nann\nbob\nann\n1\n2\n3\n");
+    names->Load();
+    ASSERT_TRUE(names->RemoveName("ann"));
+    EXPECT_EQ(List(), (std::vector<std::string>{"bob"}));
+    EXPECT_EQ(File(), kHeader + "1\nbob\n2\n");
+    EXPECT_EQ(hook->calls, (std::vector<std::string>{"delete ann"}));
+}
+
+TEST_F(PlayerNamesTest, FailingSaveKeepsTheOldFileAndCallsNoHook)
+{
+    const std::string old = kHeader + "2\nann\nbob\n1\n2\n";
+    struct Case
+    {
+        const char* how;
+        bool (*change)(PlayerNames*);
+    };
+    const Case cases[] = {
+        {"save", [](PlayerNames* n) { n->AddName("cat"); return n->Save(); }},
+        {"rename", [](PlayerNames* n) { return n->RenameName("ann", "cat"); }},
+        {"remove", [](PlayerNames* n) { return n->RemoveName("bob"); }},
+    };
+    for (const Case& c : cases) {
+        // The temporary file cannot be made: a folder stands in its place.
+        SaveFolder().Write("playernames.cfg", old);
+        std::filesystem::create_directory(SaveFolder().Path() / "playernames.cfg.tmp");
+        names->Load();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(c.change(names)) << c.how;
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find("Failed to open playernames.cfg for writing."), std::string::npos) << output;
+        EXPECT_EQ(File(), old) << c.how;
+        std::filesystem::remove(SaveFolder().Path() / "playernames.cfg.tmp");
+
+        // The file cannot grow past its header, as on a full disk.
+        names->Load();
+        {
+            const TovuTest::FileSizeLimit limit(8);
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(c.change(names)) << c.how;
+            testing::internal::GetCapturedStdout();
+        }
+        EXPECT_EQ(File(), old) << c.how;
+        EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames.cfg.tmp"));
+    }
+    EXPECT_TRUE(hook->calls.empty());
+}
