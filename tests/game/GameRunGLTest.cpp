@@ -85,8 +85,8 @@ void WalkIntoTheZoo(const std::string& state)
         ++g_titleFrames;
         switch (g_titleFrames) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: PressLeftButton(true); break;
-        case 8: PressLeftButton(false); break;
+        case 7: ClickCell(12.0f, 13.0f, true); break;
+        case 8: ClickCell(12.0f, 13.0f, false); break;
         default: break;
         }
     }

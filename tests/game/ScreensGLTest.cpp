@@ -48,6 +48,8 @@ constexpr float START_TOP = 12.0f;
 constexpr float START_LEFT = 8.25f;
 constexpr float START_WIDTH = 7.75f;
 constexpr float START_HEIGHT = 2.0f;
+constexpr float START_MIDDLE_COLUMN = START_LEFT + START_WIDTH / 2.0f;
+constexpr float START_MIDDLE_ROW = START_TOP + START_HEIGHT / 2.0f;
 const Vec3f TEXT_EYE(0, 0, 8);
 // The options screen: the sound item (the first, under the menu at top 3, left 7, 11 x 2)
 // and the sound row's icon (columns 18.5 to 20.5 from row 3.1). The point of the icon measured
@@ -173,9 +175,9 @@ void AfterFrame()
         ++g_titleFrames;
         switch (g_titleFrames) {
         case TITLE_FRAME: MeasureTitle(); break;
-        case TITLE_FRAME + 2: MoveMouseTo(START_LEFT + START_WIDTH / 2.0f, START_TOP + START_HEIGHT / 2.0f); break;
-        case TITLE_FRAME + 4: PressLeftButton(true); break;
-        case TITLE_FRAME + 5: PressLeftButton(false); break;
+        case TITLE_FRAME + 2: MoveMouseTo(START_MIDDLE_COLUMN, START_MIDDLE_ROW); break;
+        case TITLE_FRAME + 4: ClickCell(START_MIDDLE_COLUMN, START_MIDDLE_ROW, true); break;
+        case TITLE_FRAME + 5: ClickCell(START_MIDDLE_COLUMN, START_MIDDLE_ROW, false); break;
         default: break;
         }
     }
@@ -190,8 +192,8 @@ void AfterFrame()
             g_seen.iconBefore = IconPoint();
             MoveMouseTo(SOUND_ITEM_COLUMN, SOUND_ITEM_ROW);
             break;
-        case OPTIONS_SETTLED_FRAME + 2: PressLeftButton(true); break;
-        case OPTIONS_SETTLED_FRAME + 3: PressLeftButton(false); break;
+        case OPTIONS_SETTLED_FRAME + 2: ClickCell(SOUND_ITEM_COLUMN, SOUND_ITEM_ROW, true); break;
+        case OPTIONS_SETTLED_FRAME + 3: ClickCell(SOUND_ITEM_COLUMN, SOUND_ITEM_ROW, false); break;
         case OPTIONS_SWITCHED_FRAME:
             g_seen.iconAfter = IconPoint();
             RequestQuit();

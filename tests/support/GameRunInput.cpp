@@ -36,6 +36,12 @@ void PressLeftButton(const bool down)
     SDL_PushEvent(&button);
 }
 
+void ClickCell(const float column, const float row, const bool down)
+{
+    MoveMouseTo(column, row);
+    PressLeftButton(down);
+}
+
 std::string CurrentStateName()
 {
     const RCPtr<EngineState> current = Engine::Instance()->GetCurrentState();

@@ -17,6 +17,10 @@ void PressKey(SDL_Keycode code, bool down);
 void MoveMouseTo(float column, float row);
 // The left mouse button pressed or released.
 void PressLeftButton(bool down);
+// The mouse onto the cell (column, row), then its left button pressed or released there. The
+// move goes with each press and release: another program's window passing over the game moves
+// the mouse to where the X server's pointer is, between frames.
+void ClickCell(float column, float row, bool down);
 // The name the current state is registered under, or "" when it has none.
 std::string CurrentStateName();
 // The current frame drawn again, before any swap (TovuGL::GetScreenshot's layout).
