@@ -1,10 +1,8 @@
 #include "core/Orientation.h"
 #include "core/Vec3f.h"
-#include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "runtime/EngineState.h"
 #include "runtime/Shell.h"
-#include "support/ScreenCells.h"
+#include "support/GameRunInput.h"
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
@@ -13,7 +11,6 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +20,7 @@
 #include <vector>
 
 using namespace Tovu;
+using namespace TovuTest;
 
 namespace
 {
@@ -88,43 +86,7 @@ CharacterGameObject* Character(const int id)
 int g_titleFrames = 0;
 int g_menuFrames = 0;
 
-void PressKey(const SDL_Keycode code, const bool down)
-{
-    SDL_Event key = {};
-    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    key.key.keysym.sym = code;
-    SDL_PushEvent(&key);
-}
-
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
-
-// The window's mouse over the cell (column, row), or its left button.
-void MoveMouseTo(const float column, const float row)
-{
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = TovuTest::MouseX(column, Engine::Instance()->GetViewportWidth());
-    motion.motion.y = TovuTest::MouseY(row, Engine::Instance()->GetViewportHeight());
-    SDL_PushEvent(&motion);
-}
-
-void PressLeftButton(const bool down)
-{
-    SDL_Event button = {};
-    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&button);
-}
-
-// The mouse onto the title's start button, then its left button. The move goes with each press
-// and release: another program's window passing over this one moves the mouse to where the X
-// server's pointer is, between frames.
-void ClickTheStartButton(const bool down)
-{
-    MoveMouseTo(12.0f, 13.0f);
-    PressLeftButton(down);
-}
 
 // The player's way from the title into the zoo: the start button, then Enter on the menu.
 void WalkIntoTheZoo(const std::string& state)
@@ -133,8 +95,8 @@ void WalkIntoTheZoo(const std::string& state)
         ++g_titleFrames;
         switch (g_titleFrames) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: ClickTheStartButton(true); break;
-        case 8: ClickTheStartButton(false); break;
+        case 7: ClickCell(12.0f, 13.0f, true); break;
+        case 8: ClickCell(12.0f, 13.0f, false); break;
         default: break;
         }
     }
@@ -159,19 +121,6 @@ int BrightnessAround(const std::vector<unsigned char>& shot, const int width, co
         }
     }
     return count > 0 ? sum / count : 0;
-}
-
-// The current frame drawn again, before any swap.
-std::vector<unsigned char> DrawnAgain()
-{
-    Engine* engine = Engine::Instance();
-    const int width = engine->GetViewportWidth();
-    const int height = engine->GetViewportHeight();
-    TovuGL::BeginScene();
-    engine->Draw();
-    std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);
-    TovuGL::GetScreenshot(shot.data(), width, height);
-    return shot;
 }
 
 // The pixel of a world point, seen by the zoo stand-in's camera: it stays at (0, 10, 20),
@@ -242,17 +191,6 @@ void MeasurePane(CharacterGameObject& player)
     engine->SetGameObjectRoom(panes, HALL);
     g_behindPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     engine->SetGameObjectRoom(panes, YARD);
-}
-
-std::string CurrentStateName()
-{
-    const RCPtr<EngineState> current = Engine::Instance()->GetCurrentState();
-    for (const auto& [name, state] : Engine::Instance()->GetStates()) {
-        if (state == current) {
-            return name;
-        }
-    }
-    return "";
 }
 
 // After each frame, on the main thread: notes each state entered, and closes the game once the
