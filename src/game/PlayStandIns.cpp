@@ -1,13 +1,18 @@
 #include "game/PlayStandIns.h"
 
+#include "core/Matrix.h"
+#include "core/ProductTitle.h"
 #include "game/PetAccessors.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
+#include "scene/SolidComposite.h"
+#include "scene/Text3dMaker.h"
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
+#include "world/Room.h"
 #include "world/SortScene.h"
 
 namespace Tovu
@@ -21,9 +26,31 @@ const char* const kFirstZoo = "level0.tovu2";
 constexpr int kYard = 0;
 const char* const kYardPanes = "glass-panes.comp";
 
-// The glass panes go into the yard's sort scene once for a level: a level entered again comes
-// from the level cache with them.
-void AddYardPanes(Level* level)
+// Where the sign with the game's name stands: centred above the yard's far wall.
+const Vec3f kSignPosition(0.0f, 3.3f, -11.9f);
+// The colour list of the sign's letters.
+constexpr int kSignColours = 1;
+
+// The sign goes into the yard's scene, whose sphere is made to take it in, since that sphere
+// gates the drawing of all of it.
+void AddYardSign(const Room& yard)
+{
+    auto* scene = dynamic_cast<SolidComposite*>(yard.GetScene().GetPtr());
+    const Text3dMaker* letters = Text3dMaker::Instance();
+    const RCPtr<SolidComposite> sign = letters->MakeText(kProductTitle, letters->GetColourizer(kSignColours), true);
+    if (!scene || !sign) {
+        return;
+    }
+    sign->GetOrientation().SetVertex(kSignPosition);
+    scene->AddChild(RCPtr<SolidComponent>(sign.GetPtr()));
+    Matrix identity;
+    identity.SetIdentity();
+    scene->CalcBoundingSphere(identity);
+}
+
+// Once for a level, since a level entered again comes from the level cache already dressed: the
+// glass panes go into the yard's sort scene and the sign into its scene.
+void DressYard(Level* level)
 {
     SortScene* panes = SortScene::GetOrCreate(level, kYard);
     if (!panes || !panes->GetPieces().empty()) {
@@ -32,9 +59,12 @@ void AddYardPanes(Level* level)
     const RCPtr<SolidComponent> glass = LoadSolidComponent(kYardPanes);
     if (!glass) {
         Engine::Instance()->ReportError(std::string("Failed to load the yard's panes: ") + kYardPanes);
-        return;
+    } else {
+        panes->AddSolid(glass);
     }
-    panes->AddSolid(glass);
+    if (const Room* yard = level->GetRoom(kYard)) {
+        AddYardSign(*yard);
+    }
 }
 
 } // namespace
@@ -73,7 +103,7 @@ void EsPetStartStandIn::Update()
         Fail();
         return;
     }
-    AddYardPanes(LevelServer::Instance()->GetCurrentLevel().GetPtr());
+    DressYard(LevelServer::Instance()->GetCurrentLevel().GetPtr());
     Engine* engine = Engine::Instance();
     engine->ResetGame(false);
     engine->ChangeState("pet-main", Engine::CHANGE_FADE_OUT);

@@ -10,8 +10,9 @@ namespace Tovu
 
 // "pet-start": entered, it empties the level cache and loads the first zoo ("level0.tovu2")
 // one step a frame over the screen style with "Please wait a moment...". Loaded with player
-// 0's avatar, the yard (room 0) gets its glass panes, the new game starts (Engine::ResetGame)
-// and "pet-main" fades in; a failed load,
+// 0's avatar, the yard (room 0) gets its glass panes and a sign with the game's name in coloured
+// 3-D letters above its far wall (once for a level), the new game starts (Engine::ResetGame) and
+// "pet-main" fades in; a failed load,
 // or a zoo without that avatar, reports "Failed to load level." and goes to "pet-load-failed".
 class EsPetStartStandIn : public EngineState
 {

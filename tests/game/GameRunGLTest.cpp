@@ -1,9 +1,8 @@
 #include "core/Orientation.h"
 #include "core/Vec3f.h"
-#include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "runtime/EngineState.h"
 #include "runtime/Shell.h"
+#include "support/GameRunInput.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
@@ -13,14 +12,16 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 using namespace Tovu;
+using namespace TovuTest;
 
 namespace
 {
@@ -28,12 +29,16 @@ namespace
 // Frames of play, at 30 a second: the avatar, put at its start 2 above the floor, has landed
 // and stands (and the gate has ticked) by the first; the right arrow is held from it to the
 // second (it moves nobody in play); Escape is pressed and released at the third, the pause
-// measured at the fourth and left with a click; at the fifth the avatar is placed in the yard's
-// doorway portal; by the sixth the hall is shown; the test closes the game at the last.
+// measured at the fourth and left with a click; at the fifth the avatar is placed before the
+// yard's far wall, so that the camera looks up at the sign above it, measured at the sixth; at
+// the seventh the avatar is placed in the yard's doorway portal; by the eighth the hall is shown;
+// the test closes the game at the last.
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
 constexpr int ESCAPE_FRAME = 122;
 constexpr int PAUSED_FRAME = 126;
+constexpr int FAR_WALL_FRAME = 130;
+constexpr int SIGN_FRAME = 132;
 constexpr int PORTAL_FRAME = 135;
 constexpr int HALL_FRAME = 145;
 constexpr int ROOM_FRAMES = 160;
@@ -45,6 +50,14 @@ const Vec3f START(5, 0, 10);
 // The yard's doorway portal, and where its destination in the hall lies.
 const Vec3f YARD_DOORWAY(-8, 0, -11);
 const Vec3f HALL_ARRIVAL(0, 0, 3);
+// Before the far wall, clear of the panes and the doorway.
+const Vec3f BEFORE_THE_FAR_WALL(0, 0, -9);
+// The sign above the yard's far wall: its middle, its half width and its height, and the
+// colours of its list (the 3-D letters' list 1).
+const Vec3f SIGN_MIDDLE(0, 3.65f, -11.9f);
+constexpr float SIGN_HALF_WIDTH = 5.0f;
+constexpr float SIGN_HALF_HEIGHT = 0.35f;
+const Vec3f SIGN_COLOURS[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0.5f, 0}, {1, 0.5f, 1}};
 // The glass panes' colour, unlit, at alpha 0.5, through which the foot of the right pane is
 // seen (the camera looks down at the avatar's start, so the panes show at the top).
 const TovuTest::Rgb GLASS = {153, 217, 255};
@@ -66,6 +79,8 @@ Vec3f g_moved;
 // feet, in its shadow, and a little to its left, out of it.
 int g_underPlayer = 0;
 int g_besidePlayer = 0;
+// How many of the sign's list colours show in the sign's part of the picture.
+int g_signColours = 0;
 // The pixel through the pane, and the same pixel drawn without the room's sort scene.
 TovuTest::Rgb g_throughPane = {};
 TovuTest::Rgb g_behindPane = {};
@@ -91,43 +106,7 @@ CharacterGameObject* Character(const int id)
 int g_titleFrames = 0;
 int g_menuFrames = 0;
 
-void PressKey(const SDL_Keycode code, const bool down)
-{
-    SDL_Event key = {};
-    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    key.key.keysym.sym = code;
-    SDL_PushEvent(&key);
-}
-
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
-
-// The window's mouse over the cell (column, row), or its left button.
-void MoveMouseTo(const float column, const float row)
-{
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = TovuTest::MouseX(column, Engine::Instance()->GetViewportWidth());
-    motion.motion.y = TovuTest::MouseY(row, Engine::Instance()->GetViewportHeight());
-    SDL_PushEvent(&motion);
-}
-
-void PressLeftButton(const bool down)
-{
-    SDL_Event button = {};
-    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&button);
-}
-
-// The mouse onto the title's start button, then its left button. The move goes with each press
-// and release: another program's window passing over this one moves the mouse to where the X
-// server's pointer is, between frames.
-void ClickTheStartButton(const bool down)
-{
-    MoveMouseTo(12.0f, 13.0f);
-    PressLeftButton(down);
-}
 
 // The player's way from the title into the zoo: the start button, then Enter on the menu, which
 // starts a game.
@@ -137,8 +116,8 @@ void WalkIntoTheZoo(const std::string& state)
         ++g_titleFrames;
         switch (g_titleFrames) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: ClickTheStartButton(true); break;
-        case 8: ClickTheStartButton(false); break;
+        case 7: ClickCell(12.0f, 13.0f, true); break;
+        case 8: ClickCell(12.0f, 13.0f, false); break;
         default: break;
         }
     }
@@ -165,19 +144,6 @@ int BrightnessAround(const std::vector<unsigned char>& shot, const int width, co
     return count > 0 ? sum / count : 0;
 }
 
-// The current frame drawn again, before any swap.
-std::vector<unsigned char> DrawnAgain()
-{
-    Engine* engine = Engine::Instance();
-    const int width = engine->GetViewportWidth();
-    const int height = engine->GetViewportHeight();
-    TovuGL::BeginScene();
-    engine->Draw();
-    std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);
-    TovuGL::GetScreenshot(shot.data(), width, height);
-    return shot;
-}
-
 // The pixel of a world point, seen by the play state's camera: it stays at (0, 10, 20), looking
 // at the avatar.
 std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& player)
@@ -198,6 +164,44 @@ void MeasureShadow(CharacterGameObject& player)
     g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f), player));
 }
 
+// The list colour a pixel shows, when it is bright and of one of the sign's colours; else -1.
+int SignColourOf(const TovuTest::Rgb& p)
+{
+    const int top = std::max({p.r, p.g, p.b});
+    if (top < 96) {
+        return -1;
+    }
+    const Vec3f hue(static_cast<float>(p.r) / top, static_cast<float>(p.g) / top, static_cast<float>(p.b) / top);
+    for (int i = 0; i < static_cast<int>(std::size(SIGN_COLOURS)); ++i) {
+        if ((hue - SIGN_COLOURS[i]).Length() < 0.2f) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The sign's colours on the current frame, over the part of the picture its box covers (kept
+// inside the window).
+void MeasureSign(CharacterGameObject& player)
+{
+    const int width = Engine::Instance()->GetViewportWidth();
+    const int height = Engine::Instance()->GetViewportHeight();
+    const std::vector<unsigned char> shot = DrawnAgain();
+    const auto low = PixelSeen(SIGN_MIDDLE - Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0), player);
+    const auto high = PixelSeen(SIGN_MIDDLE + Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0), player);
+    std::vector<int> seen(std::size(SIGN_COLOURS), 0);
+    for (int row = std::max(low.second, 0); row <= std::min(high.second, height - 1); ++row) {
+        for (int x = std::max(low.first, 0); x <= std::min(high.first, width - 1); ++x) {
+            const int colour = SignColourOf(TovuTest::PixelAt(shot, width, x, row));
+            if (colour >= 0) {
+                ++seen[colour];
+            }
+        }
+    }
+    // A colour counts when a few pixels show it, not a stray edge.
+    g_signColours = static_cast<int>(std::count_if(seen.begin(), seen.end(), [](const int n) { return n >= 10; }));
+}
+
 // The pixel through the pane on the current frame, and drawn again with the sort scene filed
 // out of the yard.
 void MeasurePane(CharacterGameObject& player)
@@ -210,17 +214,6 @@ void MeasurePane(CharacterGameObject& player)
     engine->SetGameObjectRoom(panes, HALL);
     g_behindPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     engine->SetGameObjectRoom(panes, YARD);
-}
-
-std::string CurrentStateName()
-{
-    const RCPtr<EngineState> current = Engine::Instance()->GetCurrentState();
-    for (const auto& [name, state] : Engine::Instance()->GetStates()) {
-        if (state == current) {
-            return name;
-        }
-    }
-    return "";
 }
 
 // After each frame, on the main thread: notes each state entered, and closes the game once the
@@ -267,14 +260,19 @@ void AfterFrame()
         g_stateAfterEscape = state;
         const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
         g_yardPaused = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
-        MoveMouseTo(12.0f, 12.0f);
-        PressLeftButton(true);
-        PressLeftButton(false);
+        ClickCell(12.0f, 12.0f, true);
+        ClickCell(12.0f, 12.0f, false);
     }
     if (g_roomFrames == PAUSED_FRAME + 3 && player) {
         g_stateAfterClick = state;
         const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
         g_yardResumed = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
+    }
+    if (g_roomFrames == FAR_WALL_FRAME && player) {
+        player->SetOrientation(Orientation(BEFORE_THE_FAR_WALL.x, BEFORE_THE_FAR_WALL.y, BEFORE_THE_FAR_WALL.z, 0, 0, 0));
+    }
+    if (g_roomFrames == SIGN_FRAME && player) {
+        MeasureSign(*player);
     }
     if (g_roomFrames == PORTAL_FRAME && player) {
         player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0));
@@ -342,6 +340,8 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_EQ(g_stateAfterClick, "pet-main");
     EXPECT_NEAR(g_yardResumed.r, g_yard.r, 2);
     EXPECT_NEAR(g_yardResumed.g, g_yard.g, 2);
+    // The sign shows the colours of its list over the far wall.
+    EXPECT_GE(g_signColours, 5);
     // Through the pane the floor is seen blended half and half with the glass: neither colour.
     const auto blend = [](const int glass, const int behind) { return (glass + behind) / 2; };
     EXPECT_NEAR(g_throughPane.r, blend(GLASS.r, g_behindPane.r), 4);
