@@ -29,6 +29,7 @@
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "runtime/Shell.h"
 #include "core/BoundingBox.h"
 #include "scene/AttribDecorator.h"
 #include "scene/ColourAttribs.h"
@@ -406,7 +407,8 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
         {"wh8.bmp", ""},                    {"sky5top.bmp", ""}};
     for (const auto& entry : entries) {
-        if (ToLower(GetFileExt(entry.first)) == "bmp") {
+        // The window's icon is a picture for the window system, with its alpha inside.
+        if (ToLower(GetFileExt(entry.first)) == "bmp" && entry.first != kWindowIconFile) {
             pairs.emplace_back(entry.first, "");
         }
     }
@@ -417,6 +419,24 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
             << picture << " with " << (alpha.empty() ? "no alpha" : alpha) << ":\n" << console;
         EXPECT_EQ(console, "");
     }
+}
+
+// The window's icon is packed, as a 32-bit picture with its alpha (the window system shows
+// the critter without a square around it).
+TEST(ShippedData, ArchiveHoldsTheWindowIconWithItsAlpha)
+{
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    const auto icon = std::find_if(entries.begin(), entries.end(),
+                                   [](const auto& entry) { return entry.first == kWindowIconFile; });
+    ASSERT_NE(icon, entries.end()) << kWindowIconFile << " is not in " << DATA_ARCHIVE;
+    const std::string& bytes = icon->second;
+    ASSERT_GT(bytes.size(), 70u);
+    const auto u16 = [&](size_t at) { return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8; };
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(u16(28), 32u) << "bits per pixel";
+    EXPECT_EQ(u16(30), 3u) << "channel masks";
+    EXPECT_EQ(u16(66) | u16(68) << 16, 0xff000000u) << "alpha mask";
 }
 
 // The console without the archive's line for each leaf's binary form: leaves are looked up in

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Draws the game's textures: the logo and the loading picture, plain colours, sky, grass, wood, water, a
 flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
-bar, the blob shadow, and the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
-bubble). Usage: textures.py OUTPUT_DIR, or textures.py --list to print
-the names it writes."""
+bar, the blob shadow, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
+bubble), and the window's icon. Usage: textures.py OUTPUT_DIR, or textures.py --list to print the
+names it writes."""
 
 import math
 import os
@@ -471,8 +471,12 @@ TEXTURES = [
 ]
 
 
+# The window's icon, which the window system shows: the desktop icon's critter, alpha included.
+WINDOW_ICON = "critterden-icon.bmp"
+
+
 def outputs():
-    return [n for colour, alpha, _ in TEXTURES for n in (colour, alpha) if n]
+    return [n for colour, alpha, _ in TEXTURES for n in (colour, alpha) if n] + [WINDOW_ICON]
 
 
 def main(argv):
@@ -489,6 +493,8 @@ def main(argv):
             tovubmp.write_texture(out, colour, picture, alpha)
         else:
             tovubmp.write_bmp(os.path.join(out, alpha), picture.getchannel("A"))
+    with open(os.path.join(out, WINDOW_ICON), "wb") as icon_file:
+        icon_file.write(tovubmp.bmp_bytes_with_alpha(icon()))
 
 
 if __name__ == "__main__":
