@@ -46,6 +46,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
+#include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
@@ -66,6 +67,8 @@
 #include <vector>
 
 using namespace Tovu;
+using TovuTest::LoadShipped;
+using TovuTest::WithoutBinaryLeafLookUps;
 
 namespace
 {
@@ -317,19 +320,6 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// Runs a loader on the shipped data with the archive enabled, as the game does; what it wrote to
-// the console comes back in *console.
-template <typename Loader>
-bool LoadShipped(Loader load, std::string* console)
-{
-    File::SetRoot(BUILD_DATA.string(), "/");
-    testing::internal::CaptureStdout();
-    const bool opened = SetGlueFile(DATA_ARCHIVE, new GlueFileMem);
-    const bool loaded = opened && load();
-    *console = testing::internal::GetCapturedStdout();
-    ReleaseGlueFile();
-    return loaded;
-}
 
 TEST(ShippedData, NamesOnlyFilesThatAreInTheArchive)
 {
@@ -437,21 +427,6 @@ TEST(ShippedData, ArchiveHoldsTheWindowIconWithItsAlpha)
     EXPECT_EQ(u16(28), 32u) << "bits per pixel";
     EXPECT_EQ(u16(30), 3u) << "channel masks";
     EXPECT_EQ(u16(66) | u16(68) << 16, 0xff000000u) << "alpha mask";
-}
-
-// The console without the archive's line for each leaf's binary form: leaves are looked up in
-// binary first, and the shipped ones come in text only.
-std::string WithoutBinaryLeafLookUps(const std::string& console)
-{
-    std::istringstream in(console);
-    std::string kept;
-    for (std::string line; std::getline(in, line);) {
-        const bool binaryLeaf = line.rfind("No such file: ", 0) == 0 && line.find(".leafb in glue file: ") != std::string::npos;
-        if (!binaryLeaf) {
-            kept += line + "\n";
-        }
-    }
-    return kept;
 }
 
 // Moving solids and attribute decorators load, with everything they name, as a room loads them.
