@@ -11,6 +11,7 @@
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/PetBlock.h"
 
 namespace Tovu
 {
@@ -37,6 +38,7 @@ void RegisterGameTypes()
 {
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPetPlayer::Register();
+    PetBlock::Register();
     Portal::Register();
     PortalDestination::Register();
 }

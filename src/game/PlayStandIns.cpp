@@ -2,7 +2,7 @@
 
 #include "core/Matrix.h"
 #include "core/ProductTitle.h"
-#include "game/PetAccessors.h"
+#include "zoo/PetAccessors.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"

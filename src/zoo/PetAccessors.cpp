@@ -1,6 +1,6 @@
-#include "game/PetAccessors.h"
+#include "zoo/PetAccessors.h"
 
-#include "game/PetPlayer.h"
+#include "zoo/PetPlayer.h"
 #include "runtime/Engine.h"
 
 namespace Tovu
