@@ -19,6 +19,7 @@
 #include "world/LevelServer.h"
 #include "world/SimpleTargetCamera.h"
 #include "world/SortScene.h"
+#include "zoo/Pet.h"
 
 namespace Tovu
 {
@@ -217,11 +218,15 @@ void EsPetMain::CheckCollisions()
 
 void EsPetMain::CheckObjectCollisions(GameObject* object)
 {
-    // Pets join the avatar here, with their view of what is near.
-    if (!dynamic_cast<PetPlayer*>(object) || IsOutOfPlay(*object)) {
+    if (!object || IsOutOfPlay(*object)) {
         return;
     }
-    CollideWithRoom(object, nullptr);
+    // A pet's turn also shows it what is near.
+    if (Pet* pet = dynamic_cast<Pet*>(object)) {
+        CollideWithRoom(pet, [pet](GameObject* other) { pet->UpdateNearbyObject(other); });
+    } else if (dynamic_cast<PetPlayer*>(object)) {
+        CollideWithRoom(object, nullptr);
+    }
 }
 
 void EsPetMain::Draw()

@@ -5,6 +5,7 @@
 #include "game/EsPetMain.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
+#include "zoo/LevelWorkerAddPet.h"
 #include "game/PetPlayerInfo.h"
 #include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
@@ -37,6 +38,7 @@ void RegisterGameStates()
 void RegisterGameTypes()
 {
     // The zoo's workers and objects join in their places as they are built.
+    LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
     PetBlock::Register();
     Portal::Register();

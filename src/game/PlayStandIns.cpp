@@ -9,6 +9,7 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
 #include "scene/Text3dMaker.h"
+#include "zoo/PetCounters.h"
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
@@ -74,6 +75,8 @@ void EsPetStartStandIn::SetActive(const bool active)
     EngineState::SetActive(active);
     if (active) {
         LevelServer::Instance()->ClearCache();
+        // The pets of the zoo about to load are counted afresh.
+        ResetPetCounters();
         m_done = false;
     }
 }

@@ -9,10 +9,17 @@ TutorialBox* TutorialBox::Instance()
     return &box;
 }
 
+void TutorialBox::AddText(const std::string& text)
+{
+    m_texts.push_back(text);
+    m_showing = true;
+}
+
 bool TutorialBox::PressClose()
 {
     const bool wasShowing = m_showing;
     m_showing = false;
+    m_texts.clear();
     return wasShowing;
 }
 

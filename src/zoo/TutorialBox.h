@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -14,12 +15,17 @@ public:
     static TutorialBox* Instance();
 
     void Show() { m_showing = true; }
+    // Queues a text and shows the box; the texts wait for the drawn box.
+    void AddText(const std::string& text);
+    const std::vector<std::string>& GetTexts() const { return m_texts; }
     bool IsShowing() const { return m_showing; }
-    // The action button's press: true when the box was showing (it closes), else false.
+    // The action button's press: true when the box was showing (it closes, its texts gone),
+    // else false.
     bool PressClose();
 
 private:
     bool m_showing = false;
+    std::vector<std::string> m_texts;
 };
 
 // A hint for a player, shown the first time its id comes up; the box does not show hints yet.

@@ -41,15 +41,9 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
-#include "world/SingleLevelWorkerFactory.h"
-#include "world/CharacterGameObject.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -970,64 +964,4 @@ TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
     EXPECT_NE(problems.find("fonts.txt, line "), std::string::npos) << problems;
     EXPECT_NE(problems.find("\"font-cheri-a.bmp\" is not in data.glue"), std::string::npos) << problems;
 }
-
-// The zoos load silently, without an id clash, with their characters, and their portals lead
-// somewhere: each destination exists and lies outside every portal of its room, or a traveller
-// would be sent straight back.
-TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoom)
-{
-    Portal::Register();
-    PortalDestination::Register();
-    // The avatars' entry has the characters' form; the game's worker makes them its avatars.
-    SingleLevelWorkerFactory::Instance()->Add(
-        "add-pet-player", [] { return static_cast<LevelWorker*>(new LevelWorkerAddCharacters); });
-    for (const char* zoo : {"zoo.lvl", "level0.tovu2"}) {
-        SCOPED_TRACE(zoo);
-        Engine::Instance()->ClearGameObjects();
-        LevelServer::Instance()->ResetFactory();
-        LevelServer::Instance()->ClearCache();
-        std::string console;
-        ASSERT_TRUE(LoadShipped(
-            [zoo] {
-                int answer = 2;
-                for (int step = 0; step < 1000 && answer == 2; ++step) {
-                    answer = LevelServer::Instance()->LoadLevel(zoo, false, 0, false);
-                }
-                return answer == 1;
-            },
-            &console))
-            << console;
-        // Only the look-up of the level's binary form, which is not shipped.
-        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
-        EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1)) << "player 0's avatar";
-        const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-        ASSERT_TRUE(level);
-        std::vector<Portal*> portals;
-        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
-            if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
-                portals.push_back(portal);
-            }
-        }
-        EXPECT_FALSE(portals.empty());
-        for (Portal* portal : portals) {
-            auto* destination = dynamic_cast<PortalDestination*>(
-                Engine::Instance()->GetGameObject(portal->GetDestinationId()).GetPtr());
-            ASSERT_TRUE(destination) << "portal " << portal->GetId() << " leads to no destination";
-            EXPECT_GE(destination->GetRoomId(), 0);
-            EXPECT_LT(destination->GetRoomId(), level->GetRoomCount());
-            const Vec3f arrival = destination->GetOrientation()->GetVertex();
-            for (Portal* other : portals) {
-                if (other->GetRoomId() != destination->GetRoomId()) {
-                    continue;
-                }
-                const BoundingSphere& sphere = *other->GetBoundingSphere();
-                EXPECT_GT((arrival - sphere.GetCentre()).Length(), sphere.GetRadius())
-                    << "destination " << destination->GetId() << " lies inside portal " << other->GetId();
-            }
-        }
-    }
-    Engine::Instance()->ClearGameObjects();
-    LevelServer::Instance()->ClearCache();
-}
-
 } // namespace

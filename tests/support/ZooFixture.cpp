@@ -14,6 +14,7 @@
 #include "zoo/PetTakeable.h"
 #include "zoo/TutorialBox.h"
 
+#include <sstream>
 #include <vector>
 
 using namespace Tovu;
@@ -43,6 +44,13 @@ std::vector<LeafVertex> Cube()
 
 } // namespace
 
+std::string UnitCubeLeaf()
+{
+    LeafSpec cube;
+    cube.vertices = Cube();
+    return LeafFile(cube, false);
+}
+
 void ZooTest::SetUp()
 {
     TimedSceneTest::SetUp();
@@ -50,9 +58,7 @@ void ZooTest::SetUp()
     ClearActivatedTypes();
     HudMenu::Instance()->Clear();
     TutorialBox::Instance()->PressClose();
-    LeafSpec crate;
-    crate.vertices = Cube();
-    Write("crate.leaf", LeafFile(crate, false));
+    Write("crate.leaf", UnitCubeLeaf());
     Write("crate.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
     Write("empty.comp", EmptyScene());
     Write("room.lite", LightingFile());
@@ -72,10 +78,11 @@ void ZooTest::TearDown()
 
 void ZooTest::LoadZoo(const std::string& entries)
 {
+    // The rooms, the avatar, and each entry of the extra lines.
     int count = 2;
-    for (size_t at = entries.find("game_objects\n"); at != std::string::npos;
-         at = entries.find("game_objects\n", at + 1)) {
-        ++count;
+    std::istringstream lines(entries);
+    for (std::string line; std::getline(lines, line);) {
+        count += line == "game_objects" || line == "add-pet" ? 1 : 0;
     }
     Write("zoo.lvl", "11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" +
                          entries);
