@@ -11,6 +11,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/Pet.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +27,35 @@ using namespace TovuTest;
 namespace
 {
 
-// Frames of play, at 30 a second: the avatar, put at its start 2 above the floor, has landed
-// and stands (and the gate has ticked) by the first; the right arrow is held from it to the
-// second (it moves nobody in play); Escape is pressed and released at the third, the pause
-// measured at the fourth and left with a click; at the fifth the avatar is placed before the
-// yard's far wall, so that the camera looks up at the sign above it, measured at the sixth; at
-// the seventh the avatar is placed in the yard's doorway portal; by the eighth the hall is shown;
-// the test closes the game at the last.
+// Frames of play, at 30 a second. On the first the zoo's pets are seen where the zoo put them,
+// then parked, so that nothing the avatar and the probes measure depends on where they walk.
+// The avatar, put at its start 2 above the floor, has landed and stands (and the gate has
+// ticked) by the standing frame; the right arrow is held from it to the release (it moves
+// nobody in play); Escape is pressed and released at the escape frame, the pause measured four
+// frames later and left with a click; then the avatar is placed before the yard's far wall, so
+// that the camera looks up at the sign above it, measured two frames later. The avatar goes back
+// to its start with the pets back in the yard, who walk for 3 s and are parked again; then the
+// avatar is placed in the yard's doorway portal and the hall is shown; the test puts the pets
+// back and closes the game at the last.
+constexpr int PETS_SEEN_FRAME = 1;
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
 constexpr int ESCAPE_FRAME = 122;
 constexpr int PAUSED_FRAME = 126;
 constexpr int FAR_WALL_FRAME = 130;
 constexpr int SIGN_FRAME = 132;
-constexpr int PORTAL_FRAME = 135;
-constexpr int HALL_FRAME = 145;
-constexpr int ROOM_FRAMES = 160;
-// The zoo's rooms: the yard, where play starts, and the hall.
+constexpr int PETS_BACK_FRAME = 135;
+constexpr int PETS_WALKED_FRAME = PETS_BACK_FRAME + 90;
+constexpr int PORTAL_FRAME = PETS_WALKED_FRAME + 3;
+constexpr int HALL_FRAME = PORTAL_FRAME + 10;
+constexpr int ROOM_FRAMES = HALL_FRAME + 15;
+// The zoo's rooms: the yard, where play starts, and the hall; and a room id the zoo has no room
+// for, where parked pets are neither updated nor drawn.
 constexpr int YARD = 0;
 constexpr int HALL = 1;
+constexpr int PARKING = 2;
+// The first zoo's pets: five herbivores, an egg and a dinosaur.
+constexpr int ZOO_PETS = 7;
 // Where a new game puts the avatar.
 const Vec3f START(5, 0, 10);
 // The yard's doorway portal, and where its destination in the hall lies.
@@ -96,6 +107,18 @@ TovuTest::Rgb g_yardPaused = {};
 TovuTest::Rgb g_yardResumed = {};
 std::string g_stateAfterEscape;
 std::string g_stateAfterClick;
+// The pets' ids, and how many of them were in the picture and showed there, where the zoo put
+// them, and 3 s after their return to the yard; how many walked more than a step in those 3 s,
+// and how many of those showed a changed picture where they walked to.
+std::vector<int> g_pets;
+int g_petsInPicture = 0;
+int g_petsShown = 0;
+int g_petsBackInPicture = 0;
+int g_petsBackShown = 0;
+int g_petsWalked = 0;
+int g_walkedChanged = 0;
+std::vector<Vec3f> g_petsReturned;
+std::vector<unsigned char> g_returnedShot;
 
 CharacterGameObject* Character(const int id)
 {
@@ -127,21 +150,30 @@ void WalkIntoTheZoo(const std::string& state)
     }
 }
 
-int BrightnessAround(const std::vector<unsigned char>& shot, const int width, const int height,
-                     const std::pair<int, int>& at)
+// The pixels of a 5 x 5 box round a window pixel that lie in the window.
+std::vector<std::pair<int, int>> BoxAround(const std::pair<int, int>& at, const int width, const int height)
 {
-    int sum = 0;
-    int count = 0;
+    std::vector<std::pair<int, int>> box;
     for (int row = at.second - 2; row <= at.second + 2; ++row) {
         for (int x = at.first - 2; x <= at.first + 2; ++x) {
             if (x >= 0 && x < width && row >= 0 && row < height) {
-                const TovuTest::Rgb p = TovuTest::PixelAt(shot, width, x, row);
-                sum += p.r + p.g + p.b;
-                ++count;
+                box.emplace_back(x, row);
             }
         }
     }
-    return count > 0 ? sum / count : 0;
+    return box;
+}
+
+int BrightnessAround(const std::vector<unsigned char>& shot, const int width, const int height,
+                     const std::pair<int, int>& at)
+{
+    const std::vector<std::pair<int, int>> box = BoxAround(at, width, height);
+    int sum = 0;
+    for (const auto& [x, row] : box) {
+        const TovuTest::Rgb p = TovuTest::PixelAt(shot, width, x, row);
+        sum += p.r + p.g + p.b;
+    }
+    return box.empty() ? 0 : sum / static_cast<int>(box.size());
 }
 
 // The pixel of a world point, seen by the play state's camera: it stays at (0, 10, 20), looking
@@ -162,6 +194,112 @@ void MeasureShadow(CharacterGameObject& player)
     const Vec3f feet = player.GetPosition();
     g_underPlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(0.0f, 0, 0.28f), player));
     g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f), player));
+}
+
+// How many pixels of the box round a window pixel differ clearly between two pictures.
+int ChangedAround(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, const int width,
+                  const int height, const std::pair<int, int>& at)
+{
+    int changed = 0;
+    for (const auto& [x, row] : BoxAround(at, width, height)) {
+        const TovuTest::Rgb p = TovuTest::PixelAt(a, width, x, row);
+        const TovuTest::Rgb q = TovuTest::PixelAt(b, width, x, row);
+        changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+    }
+    return changed;
+}
+
+bool InPicture(const std::pair<int, int>& at)
+{
+    const Engine* engine = Engine::Instance();
+    return at.first >= 2 && at.second >= 2 && at.first < engine->GetViewportWidth() - 2 &&
+           at.second < engine->GetViewportHeight() - 2;
+}
+
+Pet* PetOf(const int id) { return dynamic_cast<Pet*>(Engine::Instance()->GetGameObject(id).GetPtr()); }
+
+// The window pixel of a pet's body, a little above its feet (the smallest pet stands about
+// half a unit high).
+std::pair<int, int> PetPixel(Pet& pet, CharacterGameObject& player)
+{
+    return PixelSeen(pet.GetOrientation()->GetVertex() + Vec3f(0, 0.25f, 0), player);
+}
+
+// Files every pet into a room; those that are gone are left out.
+void FilePets(const int room)
+{
+    for (const int id : g_pets) {
+        if (PetOf(id)) {
+            Engine::Instance()->SetGameObjectRoom(id, room);
+        }
+    }
+}
+
+// Counts the pets in the picture on the current frame and those of them whose picture changes
+// where they stand when they alone are parked.
+void MeasurePetsShown(CharacterGameObject& player, int* inPicture, int* shown)
+{
+    const Engine* engine = Engine::Instance();
+    const int width = engine->GetViewportWidth();
+    const int height = engine->GetViewportHeight();
+    const std::vector<unsigned char> shot = DrawnAgain();
+    for (const int id : g_pets) {
+        Pet* pet = PetOf(id);
+        if (!pet || !InPicture(PetPixel(*pet, player))) {
+            continue;
+        }
+        ++*inPicture;
+        Engine::Instance()->SetGameObjectRoom(id, PARKING);
+        *shown += ChangedAround(shot, DrawnAgain(), width, height, PetPixel(*pet, player)) >= 5 ? 1 : 0;
+        Engine::Instance()->SetGameObjectRoom(id, YARD);
+    }
+}
+
+// Notes the zoo's pets, those seen where the zoo put them, and parks them.
+void SeePetsAndParkThem(CharacterGameObject& player)
+{
+    for (const auto& [id, object] :
+         Engine::Instance()->GetGameObjectsInRoom(LevelServer::Instance()->GetCurrentLevel()->GetId(), YARD)) {
+        if (dynamic_cast<Pet*>(object.GetPtr())) {
+            g_pets.push_back(id);
+        }
+    }
+    MeasurePetsShown(player, &g_petsInPicture, &g_petsShown);
+    FilePets(PARKING);
+}
+
+// The pets back in the yard, round the avatar back at its start: where they are, and the picture.
+void ReturnPets(CharacterGameObject& player)
+{
+    player.SetOrientation(Orientation(START.x, START.y, START.z, 0, 0, 0));
+    FilePets(YARD);
+    for (const int id : g_pets) {
+        Pet* pet = PetOf(id);
+        g_petsReturned.push_back(pet ? pet->GetOrientation()->GetVertex() : Vec3f());
+    }
+    g_returnedShot = DrawnAgain();
+}
+
+// After 3 s back in the yard: the pets that walked, and whether the picture changed where they
+// walked to; the pets then parked again.
+void MeasurePetsWalked(CharacterGameObject& player)
+{
+    MeasurePetsShown(player, &g_petsBackInPicture, &g_petsBackShown);
+    const Engine* engine = Engine::Instance();
+    const std::vector<unsigned char> shot = DrawnAgain();
+    for (std::size_t i = 0; i < g_pets.size(); ++i) {
+        Pet* pet = PetOf(g_pets[i]);
+        if (!pet || (pet->GetOrientation()->GetVertex() - g_petsReturned[i]).Length() < 1.0f) {
+            continue;
+        }
+        ++g_petsWalked;
+        const auto at = PetPixel(*pet, player);
+        g_walkedChanged += InPicture(at) && ChangedAround(g_returnedShot, shot, engine->GetViewportWidth(),
+                                                          engine->GetViewportHeight(), at) >= 5
+                               ? 1
+                               : 0;
+    }
+    FilePets(PARKING);
 }
 
 // The list colour a pixel shows, when it is bright and of one of the sign's colours; else -1.
@@ -229,6 +367,9 @@ void AfterFrame()
     if (state == "pet-main" || state == "pet-paused") {
         ++g_roomFrames;
     }
+    if (g_roomFrames == PETS_SEEN_FRAME && Character(1)) {
+        SeePetsAndParkThem(*Character(1));
+    }
     if (g_roomFrames == STANDING_FRAME) {
         for (int id = 1; id <= CHARACTERS; ++id) {
             CharacterGameObject* character = Character(id);
@@ -274,6 +415,12 @@ void AfterFrame()
     if (g_roomFrames == SIGN_FRAME && player) {
         MeasureSign(*player);
     }
+    if (g_roomFrames == PETS_BACK_FRAME && player) {
+        ReturnPets(*player);
+    }
+    if (g_roomFrames == PETS_WALKED_FRAME && player) {
+        MeasurePetsWalked(*player);
+    }
     if (g_roomFrames == PORTAL_FRAME && player) {
         player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0));
     }
@@ -284,6 +431,8 @@ void AfterFrame()
         g_hallFloor = TovuTest::PixelAt(DrawnAgain(), Engine::Instance()->GetViewportWidth(), floor.first, floor.second);
     }
     if (g_roomFrames >= ROOM_FRAMES || g_frames >= MOST_FRAMES) {
+        // The saved zoo keeps them in the yard.
+        FilePets(YARD);
         RequestQuit();
     }
 }
@@ -340,6 +489,16 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_EQ(g_stateAfterClick, "pet-main");
     EXPECT_NEAR(g_yardResumed.r, g_yard.r, 2);
     EXPECT_NEAR(g_yardResumed.g, g_yard.g, 2);
+    // The zoo's pets were in the yard and showed in the picture where they stood; back in it
+    // they walked, and the picture changed where they went.
+    // (The rabbit by the flower bed and the dinosaur stand beyond the start's view.)
+    EXPECT_EQ(g_pets.size(), static_cast<std::size_t>(ZOO_PETS));
+    EXPECT_GE(g_petsInPicture, 4);
+    EXPECT_EQ(g_petsShown, g_petsInPicture);
+    EXPECT_GE(g_petsBackInPicture, 4);
+    EXPECT_EQ(g_petsBackShown, g_petsBackInPicture);
+    EXPECT_GE(g_petsWalked, 2);
+    EXPECT_EQ(g_walkedChanged, g_petsWalked) << "of " << g_petsWalked << " walked";
     // The sign shows the colours of its list over the far wall.
     EXPECT_GE(g_signColours, 5);
     // Through the pane the floor is seen blended half and half with the glass: neither colour.
