@@ -3,6 +3,7 @@
 #include "core/Localise.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
+#include "world/CollisionCandidates.h"
 #include "world/GameObjectLevel.h"
 #include "world/Portal.h"
 #include "zoo/HudMenu.h"
@@ -106,11 +107,9 @@ void Pet::Update()
         m_stats->AddTime(dt);
     }
     m_age += dt;
-    if (!WasDrawn()) {
+    if (IsThrottled(dt)) {
         m_outOfViewCountdown -= dt;
-        if (m_outOfViewCountdown > 0.0f) {
-            return;
-        }
+        return;
     }
     m_outOfViewCountdown = m_outOfViewInterval;
     const int state = GetState();
@@ -172,6 +171,9 @@ void Pet::RecalcCollisionVolume()
         return;
     }
     RecalcOwnCollisionVolume();
+    if (CollisionCandidates::IsSpeedUpOn() && IsThrottled(Engine::Instance()->GetDeltaTime())) {
+        return;
+    }
     VisibleGameObject::RecalcCollisionVolume();
     m_movingVolume = m_surroundings;
     const GameObjectLevel* const level = GetLevel();
@@ -179,11 +181,10 @@ void Pet::RecalcCollisionVolume()
     if (!level || !sphere) {
         return;
     }
-    const Engine::GameObjectMap& objects =
-        Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId());
-    for (const auto& [id, recipient] : objects) {
-        VisibleGameObject* const other = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
-        if (!other || other == this || other->GetState() == STATE_REMOVED) {
+    std::vector<VisibleGameObject*> candidates;
+    CollisionCandidates::Find(level->GetId(), level->GetCurrentRoomId(), *sphere, &candidates);
+    for (VisibleGameObject* const other : candidates) {
+        if (other == this || other->GetState() == STATE_REMOVED) {
             continue;
         }
         // Dinosaurs walk through their prey.
@@ -198,6 +199,8 @@ void Pet::RecalcCollisionVolume()
         }
     }
 }
+
+bool Pet::IsThrottled(const float dt) const { return !WasDrawn() && m_outOfViewCountdown - dt > 0.0f; }
 
 void Pet::SetTarget(GameObject* target)
 {

@@ -58,8 +58,12 @@ public:
     // An egg takes no notice; a portal takes the pet through.
     void OnCollision(GameObject* other) override;
     // The surroundings and the own volumes of the room's objects met; a dinosaur walks
-    // through herbivores. Nothing while carried.
+    // through herbivores. Nothing while carried; only its own volume when this frame's update
+    // stops at the throttle (with the gathers' speed-up on), as nothing reads the rest before
+    // its next full update.
     void RecalcCollisionVolume() override;
+    // Whether this frame's update, dt long, stops at the out-of-view throttle.
+    bool IsThrottled(float dt) const;
     // The current behaviour's target.
     void SetTarget(GameObject* target) override;
     // Let go with a little speed along the carrier's heading, falling from above it.
