@@ -170,6 +170,8 @@ void PetAiFollow2::ChooseAvoidSide()
 {
     PetAiGoTo::ChooseAvoidSide();
     m_avoided = true;
+    // Clear frames count from this steering, not from an earlier one.
+    m_clearSightCount = 0;
 }
 
 void PetAiFollow2::Update()

@@ -2,7 +2,10 @@
 // else, fleeing away from what it dislikes, foraging to whole-degree points, and the dinosaur's
 // look-out once a second for the nearest visible hatched herbivore.
 #include "core/Angle.h"
+#include "core/CollisionVolume.h"
+#include "core/Random.h"
 #include "runtime/Engine.h"
+#include "support/CollisionShapes.h"
 #include "support/PetFixture.h"
 #include "world/Level.h"
 #include "zoo/Dino.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,6 +49,21 @@ protected:
         return frames;
     }
 };
+
+// A narrow upright wall 2 high, 0.3 wide, 1.5 from the pet in the direction degrees off its
+// facing, across that direction and facing the pet, put into the pet's gathered volume.
+void AddWallAhead(Pet* pet, const float degrees)
+{
+    const float radians = DegToRad(pet->GetOrientation()->GetYRot() + degrees);
+    const Vec3f ray(std::sin(radians), 0.0f, std::cos(radians));
+    const Vec3f across(ray.z, 0.0f, -ray.x);
+    const Vec3f middle = pet->GetPosition() + 1.5f * ray;
+    const Vec3f a = middle - 0.15f * across;
+    const Vec3f b = middle + 0.15f * across;
+    const Vec3f up(0.0f, 2.0f, 0.0f);
+    pet->GetCollisionVolume()->AddTri(Facing(a, b, b + up, -1.0f * ray));
+    pet->GetCollisionVolume()->AddTri(Facing(a, b + up, a + up, -1.0f * ray));
+}
 
 PetSpec Spec(int id, float x, float z = 0.0f, bool carnivore = false)
 {
@@ -105,6 +124,111 @@ TEST_F(PetWalkTest, AFollowerStopsWithin16OfItsTargetAndDecides)
     const float step = pet->GetRunSpeed() * 0.1f;
     EXPECT_LT(d, 1.6f + step);
     EXPECT_GT(d, 1.6f - 2.0f * step);
+}
+
+TEST_F(PetWalkTest, BlockedItTakesTheFirstFreeSideOrTurnsAboutWhenAllTenAreBlocked)
+{
+    struct Case
+    {
+        float facing;
+        std::vector<float> blocked;
+        float side;
+        // When all are blocked: the heading it turns to.
+        float turnTo;
+    };
+    const std::vector<float> all = {15, -15, 25, -25, 35, -35, 45, -45, 55, -55};
+    const std::vector<Case> cases = {
+        {0, {}, 1.0f, 0},
+        {0, {15}, -1.0f, 0},
+        {0, {15, -15}, 1.0f, 0},
+        {0, {15, -15, 25, -25, 35, -35, 45, -45, 55}, -1.0f, 0},
+        {0, {-15, -25, -35, -45, -55}, 1.0f, 0},
+        {0, all, 0.0f, 180.0f},
+        // The turn about wraps into -180..180.
+        {170, all, 0.0f, -10.0f},
+    };
+    for (const Case& c : cases) {
+        LoadStandingPets({Spec(5001, 0.0f), Spec(5002, 0.0f, 6.0f)});
+        Pet* const pet = PetOf(5001);
+        pet->SetBehaviour("ai-follow2", PetOf(5002));
+        pet->GetOrientation()->SetYRot(c.facing);
+        PetAiGoTo* const goTo = static_cast<PetAiGoTo*>(pet->GetCurrentAi());
+        ASSERT_FALSE(goTo->IsTurning());
+        pet->GetCollisionVolume()->Clear();
+        for (const float degrees : c.blocked) {
+            AddWallAhead(pet, degrees);
+        }
+        // Each wall blocks its own probe only.
+        for (const float degrees : all) {
+            EXPECT_EQ(goTo->IsDirectionBlocked(c.facing + degrees),
+                      std::find(c.blocked.begin(), c.blocked.end(), degrees) != c.blocked.end())
+                << c.blocked.size() << " at " << degrees;
+        }
+        goTo->ChooseAvoidSide();
+        EXPECT_EQ(goTo->IsTurning(), c.side == 0.0f) << c.blocked.size();
+        if (c.side != 0.0f) {
+            EXPECT_EQ(goTo->GetAvoidSide(), c.side) << c.blocked.size();
+        } else {
+            EXPECT_FLOAT_EQ(pet->GetHeadingTarget(), c.turnTo) << c.facing;
+        }
+    }
+}
+
+TEST_F(PetWalkTest, AfterSteeringAFollowerAimsAgainOnlyAfterMoreThanTenClearFrames)
+{
+    LoadStandingPets({Spec(5001, 0.0f), Spec(5002, 0.0f, 20.0f)});
+    Pet* const pet = PetOf(5001);
+    pet->SetBehaviour("ai-follow2", PetOf(5002));
+    PetAiFollow2* const follow = static_cast<PetAiFollow2*>(pet->GetCurrentAi());
+    // Twice: the clear frames are counted from each steering.
+    for (int round = 0; round < 2; ++round) {
+        pet->GetCollisionVolume()->Clear();
+        follow->ChooseAvoidSide();
+        ASSERT_TRUE(follow->HasAvoided());
+        // Steered off its aim, it keeps the steered heading while the way is clear.
+        pet->SetHeadingTarget(30.0f);
+        for (int frame = 1; frame <= 10; ++frame) {
+            Frame(0.02);
+            EXPECT_TRUE(follow->HasAvoided()) << round << " frame " << frame;
+        }
+        EXPECT_FLOAT_EQ(pet->GetHeadingTarget(), 30.0f) << round;
+        Frame(0.02);
+        EXPECT_FALSE(follow->HasAvoided()) << round;
+        // The next frame aims at the target again (within the frame's own step).
+        const Vec3f to = PetOf(5002)->GetBoundingSphere()->GetCentre() - pet->GetBoundingSphere()->GetCentre();
+        Frame(0.02);
+        EXPECT_NEAR(pet->GetHeadingTarget(), RadToDeg(std::atan2(to.x, to.z)), 0.5f) << round;
+        ASSERT_EQ(pet->GetCurrentAi(), follow);
+    }
+}
+
+TEST_F(PetWalkTest, AForagerWithNoPointInSightAfterTwentyTriesDecidesAgainASecondLater)
+{
+    LoadStandingPets({Spec(5001, 0.0f)});
+    Pet* const pet = PetOf(5001);
+    // Walls all round, 1.5 away: no point 10 away is in sight.
+    pet->GetCollisionVolume()->Clear();
+    for (float degrees = 0.0f; degrees < 360.0f; degrees += 5.0f) {
+        AddWallAhead(pet, degrees);
+    }
+    pet->SetBehaviour("ai-forage2", nullptr);
+    EXPECT_FLOAT_EQ(static_cast<PetAiDecide*>(pet->GetAi("pet-ai-decide"))->GetDelay(), 1.0f);
+    // The decision comes at the next update.
+    EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("ai-forage2"));
+    pet->Update();
+    EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("pet-ai-decide"));
+
+    // Walled on one side only, it finds a point on the other (the tries come from a seeded
+    // sequence).
+    SeedRand(23);
+    LoadStandingPets({Spec(5001, 0.0f)});
+    Pet* const open = PetOf(5001);
+    open->GetCollisionVolume()->Clear();
+    for (float degrees = 0.0f; degrees <= 180.0f; degrees += 5.0f) {
+        AddWallAhead(open, degrees);
+    }
+    open->SetBehaviour("ai-forage2", nullptr);
+    EXPECT_FLOAT_EQ(static_cast<PetAiGoTo*>(open->GetCurrentAi())->GetTimeLimit(), 7.0f);
 }
 
 TEST_F(PetWalkTest, ADinosaurEatsThePetItReachesAndDecidesAtAnythingElse)
@@ -210,6 +334,25 @@ TEST_F(PetWalkTest, TheLookOutComesOnceASecondAndTakesTheNearestHerbivore)
         dino->LookForPrey();
     }
     EXPECT_EQ(dino->GetCurrentAi()->GetTarget()->GetId(), 5006);
+}
+
+TEST_F(PetWalkTest, TheLookOutDoesNotSeeAHerbivoreBehindAWall)
+{
+    for (const bool wall : {false, true}) {
+        LoadStandingPets({Spec(5001, 0.0f, 0.0f, true), Spec(5002, 3.0f), Spec(5003, 0.0f, 6.0f)});
+        Dino* const dino = static_cast<Dino*>(PetOf(5001));
+        dino->SetBehaviour("pet-ai-eaten", nullptr);
+        dino->GetCollisionVolume()->Clear();
+        if (wall) {
+            // Across the way to the nearer one, on +x.
+            dino->GetOrientation()->SetYRot(90.0f);
+            AddWallAhead(dino, 0.0f);
+        }
+        Step(1.0);
+        dino->LookForPrey();
+        ASSERT_EQ(dino->GetCurrentAi(), dino->GetAi("dino-follow")) << wall;
+        EXPECT_EQ(dino->GetCurrentAi()->GetTarget()->GetId(), wall ? 5003 : 5002);
+    }
 }
 
 } // namespace
