@@ -2,6 +2,7 @@
 
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
+#include "game/EsPetMainMenu.h"
 #include "game/EsPetTitle.h"
 #include "game/EsRunningStandIn.h"
 #include "game/PetPlayerInfo.h"
@@ -26,6 +27,7 @@ void RegisterGameStates()
     engine->AddState("pet-load", new EsPetLoad);
     engine->AddState("pet-load-failed", new EsPetLoadFailed);
     engine->AddState("pet-title", new EsPetTitle);
+    engine->AddState("pet-main-menu", new EsPetMainMenu);
     RegisterStandInStates();
     RegisterRunningStandIn();
 }

@@ -1,12 +1,16 @@
 #include "game/StandInStates.h"
 
+#include "core/GameState.h"
 #include "core/Localise.h"
 #include "core/Orientation.h"
 #include "game/ArrowKeyStick.h"
+#include "game/PetPlayerNameEditDelete.h"
 #include "game/EsRunningStandIn.h"
 #include "game/PetStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "runtime/PlayerNames.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComponent.h"
 #include "world/CharacterGameObject.h"
@@ -25,7 +29,6 @@ namespace
 {
 
 constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 
 const char* const kFirstZoo = "zoo.lvl";
 // The yard's see-through panes, drawn by its sort scene.
@@ -63,6 +66,7 @@ bool EsPetMainStandIn::Load()
     const RCPtr<PetStyle> style = new PetStyle;
     style->SetUp();
     SetScreenStyle(style.GetPtr());
+    PlayerNames::Instance()->SetEditDeleteHook(new PetPlayerNameEditDelete);
     return true;
 }
 
@@ -134,27 +138,43 @@ void EsPetMainStandIn::EnterRoom()
     engine->ChangeState("running", Engine::CHANGE_NOW_FADE_IN);
 }
 
-void EsPetMainMenuStandIn::Draw() { DrawScreenStyleOnly(); }
-
-void EsPetMainMenuStandIn::Draw2d() { PrintHelp("$$$41"); }
-
-void EsPetMainMenuStandIn::OnRedButton(const bool down)
+void EsPetStartStandIn::SetActive(const bool active)
 {
-    Engine* engine = Engine::Instance();
-    const RCPtr<EngineState> options = engine->GetState("options");
-    if (down && options) {
-        options->SetNextStateName("pet-main-menu");
-        engine->ChangeStateTo(options, Engine::CHANGE_NOW);
+    EngineStateText::SetActive(active);
+    if (!active) {
+        return;
+    }
+    m_keyPressed = false;
+    const PlayerInfo* player = Engine::Instance()->GetGameState()->GetPlayerInfo(0);
+    CreateText(player ? player->GetName().c_str() : "");
+}
+
+void EsPetStartStandIn::Draw()
+{
+    DrawScreenStyleBackground();
+    EngineStateText::Draw();
+    DrawScreenStyleForeground();
+}
+
+void EsPetStartStandIn::Draw2d() { PrintHelp("$$$49"); }
+
+void EsPetStartStandIn::OnRedButton(const bool down)
+{
+    if (down) {
+        Engine::Instance()->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW);
     }
 }
 
-void EsPetMainMenuStandIn::OnKey(const int keyCode, const bool down)
+void EsPetStartStandIn::OnKey(const int keyCode, const bool down)
 {
-    if (down && keyCode == KEY_ESCAPE) {
-        BackToTitle();
-    } else if (down && keyCode == KEY_ENTER) {
-        Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
+    if (down) {
+        m_keyPressed = true;
+        return;
     }
+    if (!m_keyPressed) {
+        return;
+    }
+    Engine::Instance()->ChangeState(keyCode == KEY_ENTER ? "pet-main" : GetMainMenuStateName(), Engine::CHANGE_NOW);
 }
 
 void EsPetDemoStandIn::SetActive(const bool active)
@@ -196,7 +216,7 @@ void RegisterStandInStates()
 {
     Engine* engine = Engine::Instance();
     engine->AddState("pet-main", new EsPetMainStandIn);
-    engine->AddState("pet-main-menu", new EsPetMainMenuStandIn);
+    engine->AddState("pet-start", new EsPetStartStandIn);
     engine->AddState("pet-demo", new EsPetDemoStandIn);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/EngineStateText.h"
 #include "render/TexturedQuad.h"
 #include "runtime/EngineState.h"
 
@@ -8,7 +9,8 @@ namespace Tovu
 
 // Screens that stand under their real names until the game's own screens take their place.
 
-// "pet-main": its start-up load makes the game's screen style and installs it. Entered, it loads
+// "pet-main": its start-up load makes the game's screen style and installs it, and gives the
+// player names the game's rename and delete of a profile's files. Entered, it loads
 // the first zoo ("zoo.lvl") one step a frame on a black screen, adds the yard's glass panes to
 // its sort scene (once for a level), then gives the running state one
 // full-window viewport, whose camera at (0, 10, 20) follows character 1, and an arrow-key stick
@@ -17,7 +19,7 @@ namespace Tovu
 class EsPetMainStandIn : public EngineState
 {
 public:
-    // Sets up a PetStyle and makes it the current screen style.
+    // Sets up a PetStyle and makes it the current screen style; sets the profile-file hook.
     bool Load() override;
     // A black clear colour; the zoo's load starts again from its first step.
     void SetActive(bool active) override;
@@ -31,19 +33,25 @@ private:
     bool m_done = false;
 };
 
-// "pet-main-menu": the screen style and a line of help; a click opens "options", which comes
-// back here, Enter goes into the zoo ("pet-main") and Esc goes back to "pet-title".
-class EsPetMainMenuStandIn : public EngineState
+// "pet-start": player 0's name in 3-D letters over the screen style and a line of help. Enter
+// goes on into the zoo ("pet-main"); a click or any other key returns to the main menu. A key
+// acts on its release, and only when its press came here too, so the Enter that finished the
+// name does not act.
+class EsPetStartStandIn : public EngineStateText
 {
 public:
-    // The screen style alone.
+    // Activated: the name of player 0 ("" without a record), no key pressed yet.
+    void SetActive(bool active) override;
+    // The style, then the name.
     void Draw() override;
-    // The line of help (localised text 41).
+    // The line of help (localised text 49).
     void Draw2d() override;
-    // A click (a press and release seen here) or Space opens the options.
+    // A click (a press and release seen here) or Space: the main menu.
     void OnRedButton(bool down) override;
-    // Esc going down: the title.
     void OnKey(int keyCode, bool down) override;
+
+private:
+    bool m_keyPressed = false;
 };
 
 // "pet-demo": the screen style and the game's picture with a line of help; after

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,8 @@ CharacterGameObject* Character(const int id)
     return dynamic_cast<CharacterGameObject*>(Engine::Instance()->GetGameObject(id).GetPtr());
 }
 
-// The title's and the menu's frames, counted from each one's first.
-int g_titleFrames = 0;
-int g_menuFrames = 0;
+// The frames of each screen on the way into the zoo, counted from its first.
+std::map<std::string, int> g_screenFrames;
 
 void PressKey(const SDL_Keycode code, const bool down)
 {
@@ -107,21 +107,44 @@ void PressLeftButton(const bool down)
     SDL_PushEvent(&button);
 }
 
-// The player's way from the title into the zoo: the start button, then Enter on the menu.
+void TypeKey(const SDL_Keycode code)
+{
+    PressKey(code, true);
+    PressKey(code, false);
+}
+
+// The player's way from the title into the zoo: the start button, Play once the menu's items
+// have slid in, the name "bob" and Enter, and Enter again on the start screen.
 void WalkIntoTheZoo(const std::string& state)
 {
+    const int frame = ++g_screenFrames[state];
     if (state == "pet-title") {
-        ++g_titleFrames;
-        switch (g_titleFrames) {
+        switch (frame) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
         case 7: PressLeftButton(true); break;
         case 8: PressLeftButton(false); break;
         default: break;
         }
     }
-    if (state == "pet-main-menu" && ++g_menuFrames == 5) {
-        PressKey(SDLK_RETURN, true);
-        PressKey(SDLK_RETURN, false);
+    if (state == "pet-main-menu") {
+        switch (frame) {
+        case 30: MoveMouseTo(12.5f, 5.0f); break;
+        case 32: PressLeftButton(true); break;
+        case 33: PressLeftButton(false); break;
+        default: break;
+        }
+    }
+    if (state == "get-name") {
+        switch (frame) {
+        case 5: TypeKey(SDLK_b); break;
+        case 6: TypeKey(SDLK_o); break;
+        case 7: TypeKey(SDLK_b); break;
+        case 8: TypeKey(SDLK_RETURN); break;
+        default: break;
+        }
+    }
+    if (state == "pet-start" && frame == 5) {
+        TypeKey(SDLK_RETURN);
     }
 }
 
@@ -247,7 +270,8 @@ void AfterFrame()
 } // namespace
 
 // The program as a new player starts it: shipped data in ./data/, a save folder whose settings
-// ask for a window; from the title's start button and the menu into the first room.
+// ask for a window; from the title's start button, the menu and a new profile into the first
+// room.
 TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsCleanly)
 {
     TovuTest::TempDir save;
@@ -263,7 +287,10 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsC
     SetAfterFrameHook(nullptr);
 
     EXPECT_EQ(status, 0) << out << err;
-    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "pet-main", "running"})) << out;
+    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
+                                                  "pet-start", "pet-main", "running"}))
+        << out;
+    EXPECT_EQ(save.Read("playernames.cfg"), "// File version\n11\n\n1\nbob\n-1\n") << "the new profile";
     EXPECT_EQ(g_roomFrames, ROOM_FRAMES);
 
     // The characters have landed on the floor and stand there, a darker patch under character 1.

@@ -11,8 +11,9 @@ using namespace Tovu;
 TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
 {
     RegisterProgramStates();
-    for (const char* name : {"logo", "options", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
-                             "pet-main-menu", "pet-title", "running"}) {
+    for (const char* name : {"logo", "options", "choose-player", "get-name", "player-maint", "player-edit",
+                             "player-delete", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
+                             "pet-main-menu", "pet-start", "pet-title", "running"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
 }

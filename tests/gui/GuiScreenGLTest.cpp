@@ -60,6 +60,8 @@ TEST(GuiScreenGLTest, ShippedButtonAndGauge)
     EXPECT_EQ(button->GetCaption().GetText(), "Player");
     button->SetText("Name");
     button->SetColour(Colour(0.1f, 0.2f, 1.0f, 1.0f));
+    // The file leaves the place to the screens.
+    button->SetPos(6.0f, 8.0f);
     float top = 0.0f;
     float left = 0.0f;
     button->GetAbsolutePos(top, left);
