@@ -8,6 +8,7 @@ packages=(
   libpng-dev zlib1g-dev libopenmpt-dev libfluidsynth-dev libpolyclipping-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-dev
   python3 python3-pil fonts-dejavu-core timgm6mb-soundfont
 )
 

@@ -61,9 +61,8 @@ int WriteHeader(WritePngInfo* info)
     png_init_io(png, info->outfile);
     png_set_compression_level(png, 9);
     png_set_IHDR(png, pngInfo, info->width, info->height, info->sampleDepth,
-                 ColourType(info->pnmType),
-                 info->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 ColourType(info->pnmType), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (info->gamma > 0.0) {
         png_set_gAMA(png, pngInfo, info->gamma);
     }

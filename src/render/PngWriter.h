@@ -34,7 +34,6 @@ struct WritePngInfo
     const unsigned char* image = nullptr; // the row written next
     int pnmType = 6;   // 5 grey, 6 RGB, 8 RGB with alpha
     int sampleDepth = 8;
-    bool interlaced = false;
 };
 
 int writepng_init(WritePngInfo* info);

@@ -39,6 +39,7 @@ constexpr float kFadeEnd = 0.00005f;
 constexpr float kFieldOfView = 45.0f;
 constexpr float kAspect = 1.5f;
 constexpr float kLetterboxAspect = 1.8f;
+// Each band is this times a twentieth of the view's height.
 constexpr float kLetterboxOn = 2.5f;
 constexpr std::uintmax_t kErrorLogLimit = 1024 * 1024;
 
@@ -300,6 +301,11 @@ void Engine::OnResize(int width, int height)
         state->OnResize(width, height);
     }
     SetViewport(width, height);
+}
+
+void Engine::SetLetterbox(bool on)
+{
+    m_letterbox = on ? kLetterboxOn : 0.0f;
 }
 
 void Engine::BeginLetterbox()

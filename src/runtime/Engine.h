@@ -106,7 +106,7 @@ public:
     int GetViewportWidth() const { return m_viewportWidth; }
     int GetViewportHeight() const { return m_viewportHeight; }
     // Black bands of an eighth of the height at top and bottom of the 3-D view.
-    void SetLetterbox(bool on) { m_letterbox = on ? 2.5f : 0.0f; }
+    void SetLetterbox(bool on);
     void BeginLetterbox();
     void EndLetterbox();
 

@@ -135,18 +135,23 @@ std::vector<std::string>& DestructionLog()
     return log;
 }
 
+// Created by the order test alone: a service that an earlier test of the same program created
+// has its exit handler registered before the test's own, and is destroyed out of its sight.
 struct ServiceA {
     ~ServiceA() { DestructionLog().push_back("A"); }
 };
 struct ServiceB {
     ~ServiceB() { DestructionLog().push_back("B"); }
 };
+// The service of the other Singleton tests.
+struct ServiceC {
+};
 
 } // namespace
 
 TEST(Singleton, SameInstanceEveryCall)
 {
-    EXPECT_EQ(Singleton<ServiceA>::Instance(), Singleton<ServiceA>::Instance());
+    EXPECT_EQ(Singleton<ServiceC>::Instance(), Singleton<ServiceC>::Instance());
 }
 
 TEST(Singleton, DestroyedInReverseOrderOfCreation)

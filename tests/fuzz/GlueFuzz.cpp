@@ -1,5 +1,6 @@
 // Archive reader fuzz target: the input is an archive's bytes. Its table is read and checked,
 // then every entry is read through a data File as text and as binary.
+// Seeds: *.glue
 #include "../support/MemoryArchive.h"
 
 #include "core/File.h"

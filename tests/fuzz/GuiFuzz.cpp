@@ -4,6 +4,7 @@
 // Data files are served from a small archive in memory holding a picture, a font and a menu's
 // button file, so loads get past their names and touch no disk; whatever loads is then drawn
 // once and clicked under the mouse.
+// Seeds: gui/*
 #include "../support/MemoryArchive.h"
 
 #include "core/File.h"

@@ -1,6 +1,7 @@
 // libFuzzer target for the MD2 reader: any bytes must load or be refused without reading outside
 // the file, allocating by an unchecked count or overflowing; a mesh that loads must answer its
 // queries and draw any pair of frames. Run with -close_fd_mask=1 to hide the refusals' lines.
+// Seeds: *.md2
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "render/Md2Model.h"

@@ -1,5 +1,6 @@
 // Text and binary file reader fuzz target: the input is a data file's bytes, read from memory
 // as a versioned text file and as a binary file, value by value as loaders do.
+// Seeds: *.txt *.cfg *.lvl *.room *.lite *.comp *.leaf
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "core/Localise.h"

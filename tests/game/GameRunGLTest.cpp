@@ -113,6 +113,15 @@ void TypeKey(const SDL_Keycode code)
     PressKey(code, false);
 }
 
+// The mouse onto the cell, then its left button. The move goes with each press and release:
+// another program's window passing over this one moves the mouse to where the X server's
+// pointer is, between frames.
+void ClickAt(const float column, const float row, const bool down)
+{
+    MoveMouseTo(column, row);
+    PressLeftButton(down);
+}
+
 // The player's way from the title into the zoo: the start button, Play once the menu's items
 // have slid in, the name "bob" and Enter, and Enter again on the start screen.
 void WalkIntoTheZoo(const std::string& state)
@@ -121,16 +130,16 @@ void WalkIntoTheZoo(const std::string& state)
     if (state == "pet-title") {
         switch (frame) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: PressLeftButton(true); break;
-        case 8: PressLeftButton(false); break;
+        case 7: ClickAt(12.0f, 13.0f, true); break;
+        case 8: ClickAt(12.0f, 13.0f, false); break;
         default: break;
         }
     }
     if (state == "pet-main-menu") {
         switch (frame) {
         case 30: MoveMouseTo(12.5f, 5.0f); break;
-        case 32: PressLeftButton(true); break;
-        case 33: PressLeftButton(false); break;
+        case 32: ClickAt(12.5f, 5.0f, true); break;
+        case 33: ClickAt(12.5f, 5.0f, false); break;
         default: break;
         }
     }
