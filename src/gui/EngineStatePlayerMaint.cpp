@@ -32,7 +32,7 @@ std::string GoWithName(const int nameIndex, const char* state)
 }
 
 // A row's small button: its file, the caption text and the command, half-size letters.
-RCPtr<GuiTextButton> RowButton(const char* file, Font* font, const char* caption, GuiCommand* command,
+RCPtr<GuiTextButton> RowButton(const char* file, Font* font, const char* caption, const RCPtr<GuiCommand>& command,
                                const float left)
 {
     const RCPtr<GuiTextButton> button = LoadTextButton(file, font);
@@ -100,14 +100,14 @@ bool EngineStatePlayerMaint::AddRow(const int i, const std::string& name)
     row->AddChild(RCPtr<GuiElement>(nameButton.GetPtr()));
 
     const RCPtr<GuiTextButton> edit =
-        RowButton("player-name-edit-button.txt", font, "$$$27", new CommandEdit(i), m_left + 8.0f);
+        RowButton("player-name-edit-button.txt", font, "$$$27", RCPtr<GuiCommand>(new CommandEdit(i)), m_left + 8.0f);
     if (!edit) {
         ReportError("Failed to load edit button in player maint state");
         return false;
     }
     row->AddChild(RCPtr<GuiElement>(edit.GetPtr()));
     const RCPtr<GuiTextButton> remove =
-        RowButton("player-name-delete-button.txt", font, "$$$28", new CommandDelete(i), m_left + 12.0f);
+        RowButton("player-name-delete-button.txt", font, "$$$28", RCPtr<GuiCommand>(new CommandDelete(i)), m_left + 12.0f);
     if (!remove) {
         ReportError("Failed to load delete button in player maint state");
         return false;
