@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
   libpng-dev zlib1g-dev libopenmpt-dev libfluidsynth-dev libpolyclipping-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libx11-dev
   clang libclang-rt-dev
   python3 python3-pil fonts-dejavu-core timgm6mb-soundfont
 )

@@ -1,5 +1,7 @@
 // The main of every test program: the headless environment the tests expect, unless the caller
 // set it already, then GoogleTest.
+#include "support/DisplayHold.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,5 +31,9 @@ int main(int argc, char** argv)
     setenv("TOVU_NONINTERACTIVE", "1", 0);
     setenv("TOVU_SAVE_DIR", TOVU_TEST_SAVE_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef TOVU_GL_TEST
+    // Windows open and close one after another; the display must not reset in between.
+    const TovuTest::DisplayHold display;
+#endif
     return RUN_ALL_TESTS();
 }

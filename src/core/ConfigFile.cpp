@@ -1,6 +1,7 @@
 #include "core/ConfigFile.h"
 
 #include "core/File.h"
+#include "core/ReportError.h"
 #include "core/Tokeniser.h"
 
 namespace Tovu
@@ -42,11 +43,18 @@ std::string ConfigFile::GetValue(const std::string& key) const
     return it == m_values.end() ? std::string() : it->second;
 }
 
-void ConfigFile::SetValue(const std::string& key, const std::string& value)
+bool ConfigFile::SetValue(const std::string& key, const std::string& value)
 {
-    if (!key.empty()) {
-        m_values[key] = value;
+    if (key.empty()) {
+        return true;
     }
+    // Each entry is one line of the file: a line end would turn the rest into entries of its own.
+    if ((key + value).find_first_of("\r\n") != std::string::npos) {
+        ReportError("Refused a setting holding a line end: " + key);
+        return false;
+    }
+    m_values[key] = value;
+    return true;
 }
 
 void ConfigFile::Erase(const std::string& key) { m_values.erase(key); }

@@ -23,8 +23,9 @@ public:
 
     // "" when the key is absent.
     std::string GetValue(const std::string& key) const;
-    // An empty key is ignored.
-    void SetValue(const std::string& key, const std::string& value);
+    // An empty key is ignored. A key or value holding a line end is refused with a report and
+    // false; the old value stays.
+    bool SetValue(const std::string& key, const std::string& value);
     void Erase(const std::string& key);
     void Clear();
     const std::map<std::string, std::string>& GetValues() const { return m_values; }

@@ -77,7 +77,9 @@ float GameState::GetFloat(const std::string& key) const { return ToFloat(m_setti
 
 bool GameState::SetValue(const std::string& key, const std::string& value, bool save)
 {
-    m_settings.SetValue(key, value);
+    if (!m_settings.SetValue(key, value)) {
+        return false;
+    }
     return save ? Save() : true;
 }
 
@@ -86,7 +88,16 @@ bool GameState::SetFloat(const std::string& key, float value, bool save)
     return SetValue(key, ToString(value), save);
 }
 
-void GameState::AddPlayerInfo(PlayerInfo* record) { m_players.push_back(RCPtr<PlayerInfo>(record)); }
+bool GameState::AddPlayerInfo(PlayerInfo* record)
+{
+    // Save walks every record: a missing one would be dereferenced there.
+    if (!record) {
+        ReportError("Refused a missing player record.");
+        return false;
+    }
+    m_players.push_back(RCPtr<PlayerInfo>(record));
+    return true;
+}
 
 PlayerInfo* GameState::GetPlayerInfo(int index) const
 {

@@ -33,11 +33,13 @@ public:
     // "" (or 0) when absent.
     std::string GetValue(const std::string& key) const;
     float GetFloat(const std::string& key) const;
-    // Stores the value, then saves when save is true; false when that save failed.
+    // Stores the value, then saves when save is true; false when the value was refused (see
+    // ConfigFile::SetValue) or that save failed.
     bool SetValue(const std::string& key, const std::string& value, bool save);
     bool SetFloat(const std::string& key, float value, bool save);
 
-    void AddPlayerInfo(PlayerInfo* record);
+    // Appends the record; null is refused with a report and false.
+    bool AddPlayerInfo(PlayerInfo* record);
     // Null for an index outside [0, GetNumPlayerInfos()).
     PlayerInfo* GetPlayerInfo(int index) const;
     int GetNumPlayerInfos() const { return static_cast<int>(m_players.size()); }

@@ -67,6 +67,12 @@ std::string ToHexString(int value)
     return buffer;
 }
 
+bool IsControlByte(const char byte)
+{
+    const unsigned char c = static_cast<unsigned char>(byte);
+    return c < 0x20 || c == 0x7f;
+}
+
 std::string EscapeControlBytes(const std::string& text)
 {
     static const char kHex[] = "0123456789abcdef";
@@ -74,7 +80,7 @@ std::string EscapeControlBytes(const std::string& text)
     out.reserve(text.size());
     for (const char byte : text) {
         const unsigned char c = static_cast<unsigned char>(byte);
-        if (c < 0x20 || c == 0x7f) {
+        if (IsControlByte(byte)) {
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 15];

@@ -43,8 +43,10 @@ bool ParseFloat(const std::string& text, float* value);
 // ParseInt and ParseFloat without the answer: no number gives 0.
 int ToInt(const std::string& text);
 float ToFloat(const std::string& text);
-// The text with each byte below 32 and 127 written as "\xNN", so that a line from outside can
-// not move the terminal's cursor or change its colours.
+// Bytes below 32 and 127: line ends, tabs, terminal escapes.
+bool IsControlByte(char byte);
+// The text with each control byte written as "\xNN", so that a line from outside can not move
+// the terminal's cursor or change its colours.
 std::string EscapeControlBytes(const std::string& text);
 
 } // namespace Tovu

@@ -1,7 +1,11 @@
 #include "net/HttpClient.h"
 
+#include "core/StringUtils.h"
 #include "platform/Socket.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string_view>
 
 namespace Tovu
@@ -39,6 +43,39 @@ std::string HostPart(const std::string& url)
 {
     const std::string rest = WithoutScheme(url);
     return rest.substr(0, rest.find('/'));
+}
+
+bool HasControlByte(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), IsControlByte);
+}
+
+// True when the header block announces more body bytes ("Content-Length", a plain number)
+// than the reply holds: the server closed the connection before the end.
+bool IsCutShort(const std::string& reply)
+{
+    const std::size_t crlf = reply.find("\r\n\r\n");
+    const std::size_t lf = reply.find("\n\n");
+    const std::size_t headEnd = std::min(crlf, lf);
+    if (headEnd == std::string::npos) {
+        return false;
+    }
+    const std::size_t bodySize = reply.size() - headEnd - (crlf < lf ? 4 : 2);
+    constexpr std::string_view kName = "content-length:";
+    for (std::string line : Split(reply.substr(0, headEnd), '\n')) {
+        if (ToLower(line.substr(0, kName.size())) != kName) {
+            continue;
+        }
+        line.erase(0, kName.size());
+        Trim(&line);
+        // More digits than a size can hold announce no length a reply could have.
+        if (line.empty() || line.size() > 18 ||
+            line.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        return bodySize < std::strtoull(line.c_str(), nullptr, 10);
+    }
+    return false;
 }
 
 HttpResult Failure(const std::string& message, const std::string& server, int port)
@@ -131,6 +168,9 @@ HttpResult HttpClient::Request(const std::string& url, int method,
 HttpResult HttpClient::SendRequest(int method, const std::string& path, const std::string& server,
                                    int port, const std::atomic<bool>* stop) const
 {
+    if (HasControlByte(path) || HasControlByte(server)) {
+        return Failure("Control byte in the address for server ", server, port);
+    }
     Os::Socket socket;
     if (!socket.LookUp(server, port)) {
         return Failure("Failed to find server ", server, port);
@@ -138,22 +178,33 @@ HttpResult HttpClient::SendRequest(int method, const std::string& path, const st
     if (!socket.Create()) {
         return Failure("Failed to create socket, connecting to server ", server, port);
     }
-    if (!socket.Connect(m_limits.timeoutMs, stop)) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_limits.deadlineMs);
+    // Each wait is the step's own time-out, cut to what is left of the whole exchange's; none
+    // is left once the deadline has passed.
+    const auto stepMs = [&]() {
+        const long long left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return static_cast<int>(std::max(0LL, std::min<long long>(left, m_limits.timeoutMs)));
+    };
+    if (!socket.Connect(stepMs(), stop)) {
         return Failure("Failed to connect to server ", server, port);
     }
     const std::string request = BuildRequest(method, path, server);
-    if (!socket.SendAll(request.data(), request.size(), m_limits.timeoutMs, stop)) {
+    if (!socket.SendAll(request.data(), request.size(), stepMs(), stop)) {
         return Failure("Failed to send request to server ", server, port);
     }
 
     // The reply ends when the server closes the connection. Every byte is kept as received;
-    // an error or a time-out before the close fails the whole exchange, since a cut reply
-    // would still parse as a shorter document.
+    // an error, a time-out or the deadline before the close fails the whole exchange, and so
+    // does a close before the announced length: a cut reply would still parse as a shorter
+    // document.
     std::string reply;
     std::string block(kBlockSize, '\0');
     for (;;) {
+        const int waitMs = stepMs();
         Os::Socket::Wait wait;
-        const long n = socket.Receive(block.data(), block.size(), m_limits.timeoutMs, stop, wait);
+        const long n = waitMs > 0 ? socket.Receive(block.data(), block.size(), waitMs, stop, wait) : -1;
         if (n < 0) {
             return Failure("Failed to receive reply from server ", server, port);
         }
@@ -165,7 +216,7 @@ HttpResult HttpClient::SendRequest(int method, const std::string& path, const st
         }
         reply.append(block.data(), static_cast<std::size_t>(n));
     }
-    if (reply.empty()) {
+    if (reply.empty() || IsCutShort(reply)) {
         return Failure("Failed to receive reply from server ", server, port);
     }
     HttpResult result;

@@ -9,17 +9,21 @@
 namespace Tovu
 {
 
-// Limits of one exchange.
+// Limits of one exchange; each request may give its own.
 struct HttpLimits
 {
     // Longest wait for the connection and for each send and receive.
     int timeoutMs = 20000;
+    // Longest time for the whole exchange, from the connection to the server's close: a
+    // server that sends a byte now and then fails here. The name look-up is not counted.
+    int deadlineMs = 60000;
     // A reply longer than this fails.
     std::size_t maxReplyBytes = 4 * 1024 * 1024;
 };
 
 // One HTTP/1.0 exchange: sends a GET or a POST and reads the whole reply until the server
-// closes the connection. Stateless; made on the stack of the worker thread.
+// closes the connection. A reply shorter than its "Content-Length" fails as cut. Stateless;
+// made on the stack of the worker thread.
 class HttpClient
 {
 public:
@@ -32,6 +36,8 @@ public:
     // end early and the exchange fails.
     HttpResult Request(const std::string& url, int method,
                        const std::atomic<bool>* stop = nullptr) const;
+    // A path or server holding a control byte (CR and LF among them) is refused before
+    // anything is sent: it would split the request.
     HttpResult SendRequest(int method, const std::string& path, const std::string& server,
                            int port, const std::atomic<bool>* stop = nullptr) const;
 

@@ -11,14 +11,15 @@ namespace Tovu
 class HttpReq::HttpReqWorker : public Thread
 {
 public:
-    HttpReqWorker(HttpReq* owner, const std::string& url, int method)
-        : m_url(url), m_method(method), m_owner(owner)
+    explicit HttpReqWorker(HttpReq* owner)
+        : m_url(owner->GetUrl()), m_method(owner->GetMethod()), m_limits(owner->GetLimits()),
+          m_owner(owner)
     {
     }
 
     void Work() override
     {
-        const HttpResult result = HttpClient().Request(m_url, m_method, &GetStopFlag());
+        const HttpResult result = HttpClient(m_limits).Request(m_url, m_method, &GetStopFlag());
         MutexLock lock(GetStopMutex());
         if (!IsStopped()) {
             m_owner->SetResult(result);
@@ -28,11 +29,12 @@ public:
 private:
     std::string m_url;
     int m_method;
+    HttpLimits m_limits;
     HttpReq* m_owner;
 };
 
-HttpReq::HttpReq(const std::string& url, int method)
-    : m_finished(false), m_url(url), m_method(method)
+HttpReq::HttpReq(const std::string& url, int method, const HttpLimits& limits)
+    : m_finished(false), m_url(url), m_method(method), m_limits(limits)
 {
 }
 
@@ -48,7 +50,7 @@ void HttpReq::Start()
     if (m_worker) {
         m_worker->Stop();
     }
-    m_worker = new HttpReqWorker(this, m_url, m_method);
+    m_worker = new HttpReqWorker(this);
     if (!m_worker->Start()) {
         // A request that never finishes would hold its place in the queue for the whole run.
         HttpResult result;

@@ -3,6 +3,7 @@
 #include "core/Mutex.h"
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
+#include "net/HttpClient.h"
 #include "net/HttpResult.h"
 
 #include <string>
@@ -16,8 +17,9 @@ namespace Tovu
 class HttpReq : public Shareable
 {
 public:
-    // method: 0 GET, 1 POST. Nothing is sent before Start.
-    HttpReq(const std::string& url, int method);
+    // method: 0 GET, 1 POST. The limits are the exchange's own, handed to its client.
+    // Nothing is sent before Start.
+    HttpReq(const std::string& url, int method, const HttpLimits& limits = HttpLimits());
     ~HttpReq() override;
     HttpReq(const HttpReq&) = delete;
     HttpReq& operator=(const HttpReq&) = delete;
@@ -32,6 +34,7 @@ public:
 
     const std::string& GetUrl() const { return m_url; }
     int GetMethod() const { return m_method; }
+    const HttpLimits& GetLimits() const { return m_limits; }
 
     // Worker side: stores the result and marks the request finished.
     void SetResult(const HttpResult& result);
@@ -45,6 +48,7 @@ private:
     RCPtr<HttpReqWorker> m_worker;
     std::string m_url;
     int m_method;
+    HttpLimits m_limits;
 };
 
 } // namespace Tovu

@@ -12,9 +12,10 @@ namespace Tovu
 class OnlineReq : public HttpReq
 {
 public:
-    // method: 0 GET, 1 POST.
-    OnlineReq(const std::string& url, int method, const std::string& name)
-        : HttpReq(url, method), m_name(name)
+    // method: 0 GET, 1 POST; limits as for HttpReq.
+    OnlineReq(const std::string& url, int method, const std::string& name,
+              const HttpLimits& limits = HttpLimits())
+        : HttpReq(url, method, limits), m_name(name)
     {
     }
 

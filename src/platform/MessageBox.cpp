@@ -59,7 +59,14 @@ bool AskYesNo(const std::string& caption, const std::string& text, MessageBoxIco
                                      SDL_arraysize(buttons), buttons, nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        return false;
+        // The question has been printed; it is answered as Return would answer it in the box.
+        for (const SDL_MessageBoxButtonData& button : buttons) {
+            if (button.flags & SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) {
+                pressed = button.buttonid;
+                std::fprintf(stderr, "The question could not be shown (%s); answered %s.\n", SDL_GetError(),
+                             button.text);
+            }
+        }
     }
     return pressed == 1;
 }

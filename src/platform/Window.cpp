@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace Tovu::Os
@@ -17,6 +19,9 @@ SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 bool g_active = true;
 bool g_fullscreen = false;
+// SDL reports the close of the last window twice, as the window's close and as the quit event;
+// the program is told once.
+bool g_closeRequested = false;
 std::string g_title;
 
 void Fail(const std::string& caption, const std::string& text)
@@ -36,6 +41,37 @@ bool IsModeSupported(int width, int height, int bits)
            closest.h == height;
 }
 
+// True when the driver is one that needs no display but the player did not ask for it in
+// SDL_VIDEODRIVER (a comma-separated list of names): SDL falls back to such a driver when no
+// display answers, and the program would run on without a window.
+bool IsUnaskedScreenlessDriver()
+{
+    const char* const current = SDL_GetCurrentVideoDriver();
+    if (!current || (SDL_strcasecmp(current, "offscreen") != 0 && SDL_strcasecmp(current, "dummy") != 0)) {
+        return false;
+    }
+    const char* const asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string names = asked ? asked : "";
+    size_t start = 0;
+    while (start <= names.size()) {
+        const size_t end = std::min(names.find(',', start), names.size());
+        if (SDL_strcasecmp(names.substr(start, end - start).c_str(), current) == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    std::fprintf(stderr, "No display: the video driver \"%s\" has no screen.\n", current);
+    return true;
+}
+
+void RequestClose(WindowListener& listener)
+{
+    if (!g_closeRequested) {
+        g_closeRequested = true;
+        listener.OnCloseRequest();
+    }
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event, WindowListener& listener)
 {
     switch (event.event) {
@@ -44,7 +80,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event, WindowListener& listener)
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN: g_active = true; break;
-    case SDL_WINDOWEVENT_CLOSE: listener.OnCloseRequest(); break;
+    case SDL_WINDOWEVENT_CLOSE: RequestClose(listener); break;
     default: break;
     }
 }
@@ -53,7 +89,7 @@ void HandleEvent(const SDL_Event& event, WindowListener& listener)
 {
     switch (event.type) {
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window, listener); break;
-    case SDL_QUIT: listener.OnCloseRequest(); break;
+    case SDL_QUIT: RequestClose(listener); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const int code = TranslateSdlKey(event.key.keysym.sym);
@@ -97,6 +133,12 @@ bool CreateGLWindow(const std::string& title, int width, int height, int bits, b
         Fail(title, "Failed To Register The Window Class.");
         return false;
     }
+    if (IsUnaskedScreenlessDriver()) {
+        KillGLWindow();
+        ShowMessage("ERROR", "Window Creation Error.", MessageBoxIcon::Warning);
+        return false;
+    }
+    g_closeRequested = false;
     if (fullscreen && !IsModeSupported(width, height, bits)) {
         if (AskYesNo(title,
                      "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use "
@@ -177,6 +219,15 @@ void KillGLWindow()
 
 bool IsGLWindowOpen() { return g_window != nullptr; }
 
+void GetGLWindowSize(int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (g_window) {
+        SDL_GL_GetDrawableSize(g_window, width, height);
+    }
+}
+
 void ShowGLWindow()
 {
     if (g_window) {
@@ -192,17 +243,21 @@ void SwapGLWindow()
     }
 }
 
-void SetWindowIcon(const std::string& bmpBytes)
+bool SetWindowIcon(const std::string& bmpBytes)
 {
-    if (!g_window || bmpBytes.empty()) {
-        return;
+    if (!g_window || bmpBytes.empty() || bmpBytes.size() > INT_MAX) {
+        std::fprintf(stderr, "No window or no icon bytes.\n");
+        return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bmpBytes.data(), static_cast<int>(bmpBytes.size()));
     SDL_Surface* icon = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
-    if (icon) {
-        SDL_SetWindowIcon(g_window, icon);
-        SDL_FreeSurface(icon);
+    if (!icon) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return false;
     }
+    SDL_SetWindowIcon(g_window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 bool RunMessageLoopPass(WindowListener& listener, int waitMilliseconds)

@@ -29,18 +29,22 @@ public:
 // Opens the window with an OpenGL compatibility context (RGBA 8/8/8/8, depth 16, double
 // buffer, swap interval 0), centred, titled as given. A refused fullscreen mode asks whether
 // to go on windowed (clearing fullscreen on yes). Every failure shows its message box and
-// returns false.
+// returns false; so does a video driver without a screen ("offscreen", "dummy") unless
+// SDL_VIDEODRIVER names it. The listener hears one close request per window.
 bool CreateGLWindow(const std::string& title, int width, int height, int bits, bool& fullscreen);
 
 // Undoes CreateGLWindow (restores the desktop mode when fullscreen).
 void KillGLWindow();
 
 bool IsGLWindowOpen();
+// The size of the window's drawing area in pixels, as the window has it (0 x 0 without one).
+void GetGLWindowSize(int* width, int* height);
 void ShowGLWindow();
 void SwapGLWindow();
 
-// The window's large icon: a 24-bit BMP in memory (ignored when it can't be read).
-void SetWindowIcon(const std::string& bmpBytes);
+// The window's large icon: a BMP in memory (32-bit with alpha, or 24-bit). False, with SDL's
+// reason on stderr, when there is no window or the bytes are not a picture SDL can read.
+bool SetWindowIcon(const std::string& bmpBytes);
 
 // One pass of the message loop: handles every waiting event, or, when none waits, runs a frame
 // if the window is active; a minimised window waits for the next event instead (up to

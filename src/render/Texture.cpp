@@ -76,6 +76,12 @@ bool ReadBmp(const std::string& name, std::vector<unsigned char>* pixels, int* w
         ReportError(".BMP file is not 24-bit: " + name);
         return false;
     }
+    // Rows stored top row first are a valid form this engine does not read; saying so spares
+    // a search for the wrong size.
+    if (h < 0) {
+        ReportError(name + ": Bitmap is stored top-down (negative height); save it bottom-up.");
+        return false;
+    }
     if (!IsTextureSide(w) || !IsTextureSide(h)) {
         ReportError(name + ": Bitmap is not power of two size.");
         return false;

@@ -5,6 +5,9 @@
 #include "render/Texture.h"
 #include "render/TovuGL.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace Tovu
 {
 
@@ -15,6 +18,11 @@ bool TextureSequence::Load(const std::string& fileName, const std::string& alpha
     // A grid without cells would divide by zero when drawing.
     if (across <= 0 || down <= 0) {
         ReportError("Texture sequence has no cells: " + fileName);
+        return false;
+    }
+    // The cell count is an int: a grid whose product does not fit one would wrap.
+    if (std::int64_t(across) * down > std::numeric_limits<int>::max()) {
+        ReportError("Texture sequence has too many cells: " + fileName);
         return false;
     }
     m_texture = SingleTextureServer::Instance()->GetTexture(fileName, alphaFileName);

@@ -14,8 +14,8 @@ class Texture;
 class TextureSequence : public Shareable
 {
 public:
-    // Gets the texture from the server and uploads it. False when it fails or when the grid
-    // has no cells across or down.
+    // Gets the texture from the server and uploads it. False when it fails, when the grid
+    // has no cells across or down, or when it has more cells than an int counts.
     bool Load(const std::string& fileName, const std::string& alphaFileName, int across,
               int down, float cellWidth, float cellHeight);
     // The texture's width in pixels (0 without a texture).

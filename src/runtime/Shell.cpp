@@ -32,6 +32,7 @@ namespace Tovu
 {
 
 const char* const kDefaultServerBase = "http://localhost/cgi-bin/";
+const char* const kWindowIconFile = "critterden-icon.bmp";
 
 namespace
 {
@@ -190,6 +191,33 @@ void InitRendererView(int width, int height)
     Engine::Instance()->SetViewport(width, height);
 }
 
+bool SetWindowIconFromData()
+{
+    File file(false, File::IMPL_DATA);
+    if (!file.OpenRead(kWindowIconFile, true)) {
+        ReportError(std::string("Failed to open window icon file: ") + kWindowIconFile);
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(std::max(file.GetSize(), 0)), '\0');
+    if (file.GetBinary(static_cast<int>(bytes.size()), bytes.data()) != static_cast<int>(bytes.size()) ||
+        !Os::SetWindowIcon(bytes)) {
+        ReportError(std::string("Failed to set window icon: ") + kWindowIconFile);
+        return false;
+    }
+    return true;
+}
+
+void RunMessageLoop()
+{
+    g_quit = false;
+    g_loopRunning = true;
+    ShellWindowListener listener;
+    while (!g_quit) {
+        Os::RunMessageLoopPass(listener);
+    }
+    g_loopRunning = false;
+}
+
 int StartServices()
 {
     Engine* engine = Engine::Instance();
@@ -235,7 +263,6 @@ int RunGame()
 {
     Engine* engine = Engine::Instance();
     g_loopRunning = false;
-    g_quit = false;
     if (const int status = StartServices()) {
         return status;
     }
@@ -256,9 +283,12 @@ int RunGame()
     if (!Os::CreateGLWindow(kProductTitle, width, height, 32, fullscreen)) {
         return 1;
     }
-    GetStartWindowSize(fullscreen, &width, &height);
+    // The window keeps the size it was made with when fullscreen is refused, and a desktop may
+    // give it another: the view follows the window, not the settings.
+    Os::GetGLWindowSize(&width, &height);
     g_windowReady = true;
     engine->ChangeState("logo", 1);
+    SetWindowIconFromData();
 
     if (!engine->LoadFonts()) {
         Os::ShowMessage(kProductTitle,
@@ -291,12 +321,7 @@ int RunGame()
     InitRendererView(width, height);
     engine->SetTime(0);
 
-    g_loopRunning = true;
-    ShellWindowListener listener;
-    while (!g_quit) {
-        Os::RunMessageLoopPass(listener);
-    }
-    g_loopRunning = false;
+    RunMessageLoop();
     Os::KillGLWindow();
     return 0;
 }

@@ -47,7 +47,16 @@ void InitRendererView(int width, int height);
 // pair ("game_x", "game_y"), each at least 64.
 void GetStartWindowSize(bool fullscreen, int* width, int* height);
 
+// Reads kWindowIconFile from the data and makes it the window's icon; false, after a console
+// error line, when it can't be read or set (the program goes on without it).
+bool SetWindowIconFromData();
+
+// The frame loop: frames and window events until a quit request made while it runs.
+void RunMessageLoop();
+
 // The online server base used when the player settings name none.
 extern const char* const kDefaultServerBase;
+// The data file of the window's icon: the critter of the desktop entry's icon.
+extern const char* const kWindowIconFile;
 
 } // namespace Tovu

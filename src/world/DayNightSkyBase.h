@@ -18,6 +18,8 @@ public:
     virtual void Draw() {}
     // Advances the time of day by one frame.
     virtual void Update() {}
+    // The time of day in hours, 0 to 24; the base keeps to noon.
+    virtual float GetTimeOfDay() const { return 12.0f; }
 };
 
 } // namespace Tovu

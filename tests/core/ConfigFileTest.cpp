@@ -77,6 +77,40 @@ TEST_F(ConfigFileTest, SaveThenLoadGivesTheSameMap)
     EXPECT_EQ(loaded.GetValue("absent"), "");
 }
 
+// A line end inside an entry would become entries of its own on the next load.
+TEST_F(ConfigFileTest, LineEndsInAnEntryAreRefusedAndTheOldValueKept)
+{
+    const struct
+    {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"name", "x\nfullscreen n"},
+        {"name", "x\rfullscreen n"},
+        {"name", "trailing\n"},
+        {"name", "\r\n"},
+        {"name\nfullscreen", "n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ConfigFile config;
+        ASSERT_TRUE(config.SetValue("name", "old"));
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(config.SetValue(c.key, c.value));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Refused a setting holding a line end: name"),
+                  std::string::npos);
+        EXPECT_EQ(config.GetValues(), (std::map<std::string, std::string>{{"name", "old"}}));
+        ASSERT_TRUE(config.Save("gs.cfg"));
+        ConfigFile loaded;
+        ASSERT_TRUE(loaded.Load("gs.cfg"));
+        EXPECT_EQ(loaded.GetValues(), config.GetValues());
+    }
+    // Other control bytes stay on their line and are kept.
+    ConfigFile config;
+    EXPECT_TRUE(config.SetValue("name", "a\tb\x01"));
+    EXPECT_EQ(config.GetValue("name"), "a\tb\x01");
+}
+
 TEST_F(ConfigFileTest, LoadReadsWhatAPersonWrites)
 {
     m_dir.Write("a.cfg", "// File version\r\n11\r\n\r\n// comment\r\nspeed: 2.5\r\n:x\r\n  gap   yes  \r\nspeed 3\r\n");

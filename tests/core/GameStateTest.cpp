@@ -108,6 +108,32 @@ TEST_F(GameStateTest, PlayerRecordsAreWrittenIntoTheSaveFolder)
     EXPECT_EQ(m_state.GetNumPlayerInfos(), 0);
 }
 
+TEST_F(GameStateTest, MissingRecordIsRefusedAndTheSaveGoesOn)
+{
+    ASSERT_TRUE(m_state.AddPlayerInfo(new PlayerInfo(4, "ann", true, false)));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_state.AddPlayerInfo(nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Refused a missing player record.\n");
+    EXPECT_EQ(m_state.GetNumPlayerInfos(), 1);
+    ASSERT_TRUE(m_state.Save());
+    EXPECT_EQ(Saved("playerinfo-0.txt"), "// File version\n11\n\n4\n1\n0\n");
+    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-1.txt"));
+}
+
+TEST_F(GameStateTest, ValueWithALineEndIsNotSaved)
+{
+    ASSERT_TRUE(m_state.SetValue("server", "http://example.test/", true));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_state.SetValue("server", "x\nfullscreen n", true));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Saved("gs.cfg"), "// File version\n11\n\nserver http://example.test/\n");
+    GameState reloaded;
+    reloaded.SetFileName("gs.cfg");
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetValue("server"), "http://example.test/");
+    EXPECT_EQ(reloaded.GetValue("fullscreen"), "");
+}
+
 TEST_F(GameStateTest, RecordThatFailsStopsTheSave)
 {
     m_state.AddPlayerInfo(new FailingRecord);

@@ -29,6 +29,7 @@
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "runtime/Shell.h"
 #include "core/BoundingBox.h"
 #include "scene/AttribDecorator.h"
 #include "scene/ColourAttribs.h"
@@ -45,6 +46,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
+#include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
@@ -65,6 +67,8 @@
 #include <vector>
 
 using namespace Tovu;
+using TovuTest::LoadShipped;
+using TovuTest::WithoutBinaryLeafLookUps;
 
 namespace
 {
@@ -316,19 +320,6 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// Runs a loader on the shipped data with the archive enabled, as the game does; what it wrote to
-// the console comes back in *console.
-template <typename Loader>
-bool LoadShipped(Loader load, std::string* console)
-{
-    File::SetRoot(BUILD_DATA.string(), "/");
-    testing::internal::CaptureStdout();
-    const bool opened = SetGlueFile(DATA_ARCHIVE, new GlueFileMem);
-    const bool loaded = opened && load();
-    *console = testing::internal::GetCapturedStdout();
-    ReleaseGlueFile();
-    return loaded;
-}
 
 TEST(ShippedData, NamesOnlyFilesThatAreInTheArchive)
 {
@@ -406,7 +397,8 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
         {"wh8.bmp", ""},                    {"sky5top.bmp", ""}};
     for (const auto& entry : entries) {
-        if (ToLower(GetFileExt(entry.first)) == "bmp") {
+        // The window's icon is a picture for the window system, with its alpha inside.
+        if (ToLower(GetFileExt(entry.first)) == "bmp" && entry.first != kWindowIconFile) {
             pairs.emplace_back(entry.first, "");
         }
     }
@@ -419,19 +411,22 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
     }
 }
 
-// The console without the archive's line for each leaf's binary form: leaves are looked up in
-// binary first, and the shipped ones come in text only.
-std::string WithoutBinaryLeafLookUps(const std::string& console)
+// The window's icon is packed, as a 32-bit picture with its alpha (the window system shows
+// the critter without a square around it).
+TEST(ShippedData, ArchiveHoldsTheWindowIconWithItsAlpha)
 {
-    std::istringstream in(console);
-    std::string kept;
-    for (std::string line; std::getline(in, line);) {
-        const bool binaryLeaf = line.rfind("No such file: ", 0) == 0 && line.find(".leafb in glue file: ") != std::string::npos;
-        if (!binaryLeaf) {
-            kept += line + "\n";
-        }
-    }
-    return kept;
+    Entries entries;
+    ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
+    const auto icon = std::find_if(entries.begin(), entries.end(),
+                                   [](const auto& entry) { return entry.first == kWindowIconFile; });
+    ASSERT_NE(icon, entries.end()) << kWindowIconFile << " is not in " << DATA_ARCHIVE;
+    const std::string& bytes = icon->second;
+    ASSERT_GT(bytes.size(), 70u);
+    const auto u16 = [&](size_t at) { return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8; };
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(u16(28), 32u) << "bits per pixel";
+    EXPECT_EQ(u16(30), 3u) << "channel masks";
+    EXPECT_EQ(u16(66) | u16(68) << 16, 0xff000000u) << "alpha mask";
 }
 
 // Moving solids and attribute decorators load, with everything they name, as a room loads them.

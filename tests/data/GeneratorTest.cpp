@@ -1,5 +1,6 @@
 // The generators of the binary data: they write the same bytes on every run, and their textures
 // are the plain 24-bit BMPs with power-of-two sides that the texture loader takes.
+#include "runtime/Shell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,8 @@ TEST(GeneratedTextures, AreUncompressed24BitBmpsWithPowerOfTwoSides)
 {
     int textures = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(BUILD_DATA)) {
-        if (entry.path().extension() != ".bmp") {
+        // The window's icon is no texture: the data check reads it for what it is.
+        if (entry.path().extension() != ".bmp" || entry.path().filename() == Tovu::kWindowIconFile) {
             continue;
         }
         SCOPED_TRACE(entry.path().filename().string());

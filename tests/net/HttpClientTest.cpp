@@ -184,7 +184,7 @@ TEST_F(HttpExchangeTest, SlowAndBinaryRepliesArriveWhole)
 {
     const std::string url = Url("/vnx-online.pl?task=1");
     const HttpResult quick = HttpClient().Request(url, HttpClient::Get);
-    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::SlowBytes);
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Trickle);
     const HttpResult slow = HttpClient().Request(url, HttpClient::Get);
     ASSERT_TRUE(slow.GetSuccess()) << slow.GetErrorText();
     EXPECT_EQ(slow.GetText(), quick.GetText());
@@ -270,6 +270,8 @@ TEST_F(HttpExchangeTest, FailuresNameTheServer)
         {LoopbackHttpServer::Behaviour::Hold, "Failed to receive reply from server "},
         {LoopbackHttpServer::Behaviour::CloseWithoutReply, "Failed to receive reply from server "},
         {LoopbackHttpServer::Behaviour::Oversized, "Reply too large from server "},
+        // Shorter than its "Content-Length", closed cleanly: cut, not a shorter document.
+        {LoopbackHttpServer::Behaviour::CutShort, "Failed to receive reply from server "},
     };
     m_server.SetOversizedBytes(200 * 1024);
     for (const Case& c : cases) {
@@ -290,6 +292,56 @@ TEST_F(HttpExchangeTest, FailuresNameTheServer)
     const HttpResult refused = client.Request(url, HttpClient::Get);
     EXPECT_FALSE(refused.GetSuccess());
     EXPECT_EQ(refused.GetErrorText(), "Failed to connect to server " + Where());
+}
+
+// Each byte comes well inside the per-step time-out, but the whole reply would take seconds.
+TEST_F(HttpExchangeTest, DeadlineEndsAReplyThatTrickles)
+{
+    HttpLimits limits;
+    limits.timeoutMs = 5000;
+    limits.deadlineMs = 300;
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Trickle);
+    m_server.SetTricklePause(std::chrono::milliseconds(50));
+    const HttpResult result = HttpClient(limits).Request(Url("/vnx-online.pl?task=1"), HttpClient::Get);
+    EXPECT_FALSE(result.GetSuccess());
+    EXPECT_EQ(result.GetText(), "");
+    EXPECT_EQ(result.GetErrorText(), "Failed to receive reply from server " + Where());
+    EXPECT_EQ(HttpLimits().deadlineMs, 60000);
+}
+
+// A line end or other control byte in the address would split the request or add headers of
+// the caller's choosing: nothing reaches the server.
+TEST_F(HttpExchangeTest, ControlBytesInTheAddressAreRefusedBeforeSending)
+{
+    const std::string port = std::to_string(m_server.GetPort());
+    const struct
+    {
+        std::string url;
+        std::string server;
+    } cases[] = {
+        {Url("/x.pl?task=1 HTTP/1.0\r\nX-Added: 1\r\n\r\nGET /"), "127.0.0.1"},
+        {Url("/x.pl?name=a\nb"), "127.0.0.1"},
+        {Url("/x.pl?name=a\rb"), "127.0.0.1"},
+        {Url("/x.pl?name=\x1b[2J"), "127.0.0.1"},
+        {Url("/x.pl?name=a\tb"), "127.0.0.1"},
+        {Url("/x.pl?name=a\x7f"), "127.0.0.1"},
+        {Url(std::string("/x.pl?name=a\0b", 14)), "127.0.0.1"},
+        {"http://127.0.0.1\r\n:" + port + "/x.pl", "127.0.0.1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        for (const int method : {HttpClient::Get, HttpClient::Post}) {
+            const HttpResult result = HttpClient().Request(c.url, method);
+            EXPECT_FALSE(result.GetSuccess());
+            EXPECT_EQ(result.GetText(), "");
+            EXPECT_EQ(result.GetErrorText(), "Control byte in the address for server " + c.server +
+                                                 ":" + std::to_string(HttpClient::GetPort(c.url)));
+        }
+    }
+    // The server was not asked at all; a plain request right after is its first.
+    ASSERT_TRUE(HttpClient().Request(Url("/x.pl?task=1"), HttpClient::Get).GetSuccess());
+    ASSERT_EQ(m_server.GetRequests().size(), 1u);
+    EXPECT_EQ(m_server.GetRequests()[0].target, "/x.pl?task=1");
 }
 
 TEST(HttpClientAddressTest, BadAddressesFailClearly)

@@ -18,6 +18,7 @@ namespace
 {
 
 using Tovu::HttpClient;
+using Tovu::HttpLimits;
 using Tovu::HttpReq;
 using Tovu::HttpResult;
 using Tovu::RCPtr;
@@ -49,6 +50,42 @@ TEST_F(HttpReqTest, WorkerHandsTheResultOver)
     const HttpResult result = request->GetResult();
     ASSERT_TRUE(result.GetSuccess()) << result.GetErrorText();
     EXPECT_EQ(result.GetText(), HttpClient().Request(url, HttpClient::Get).GetText());
+}
+
+// Each request's own limits reach its exchange: a cap below or above the default, and a
+// deadline far shorter than the time the reply would take.
+TEST_F(HttpReqTest, RequestsRunUnderTheirOwnLimits)
+{
+    const auto limits = [](std::size_t maxReplyBytes, int deadlineMs) {
+        HttpLimits l;
+        l.maxReplyBytes = maxReplyBytes;
+        l.deadlineMs = deadlineMs;
+        return l;
+    };
+    const std::string where = "127.0.0.1:" + std::to_string(m_server.GetPort());
+    const struct
+    {
+        LoopbackHttpServer::Behaviour behaviour;
+        std::size_t replyBytes;
+        HttpLimits limits;
+        const char* error;  // "" for a success
+    } cases[] = {
+        {LoopbackHttpServer::Behaviour::Oversized, 100 * 1024, limits(64 * 1024, 60000), "Reply too large from server "},
+        {LoopbackHttpServer::Behaviour::Oversized, 5 * 1024 * 1024, limits(8 * 1024 * 1024, 60000), ""},
+        {LoopbackHttpServer::Behaviour::Trickle, 0, limits(HttpLimits().maxReplyBytes, 300), "Failed to receive reply from server "},
+    };
+    m_server.SetTricklePause(std::chrono::milliseconds(50));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replyBytes);
+        m_server.SetBehaviour(c.behaviour);
+        m_server.SetOversizedBytes(c.replyBytes);
+        RCPtr<HttpReq> request = new HttpReq(m_server.GetBaseUrl() + "/vnx-online.pl?task=1", HttpClient::Get, c.limits);
+        request->Start();
+        ASSERT_TRUE(WaitUntil([&] { return request->IsFinished(); }));
+        const HttpResult result = request->GetResult();
+        EXPECT_EQ(result.GetSuccess(), std::string(c.error).empty()) << result.GetErrorText();
+        EXPECT_EQ(result.GetErrorText(), std::string(c.error).empty() ? "" : c.error + where);
+    }
 }
 
 // The owner goes while its worker waits for a reply; the reply then arrives. The worker must

@@ -1,9 +1,12 @@
 #include "platform/Keys.h"
 #include "platform/Window.h"
+#include "support/ScopedEnv.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,8 +147,55 @@ TEST_F(WindowTest, EventsReachTheListenerInEngineCodes)
                                          "right button are not passed on";
 }
 
+std::string ReadBuiltData(const std::string& name)
+{
+    std::ifstream in(std::string(TOVU_BUILD_DATA_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(WindowTest, IconTakesAPictureAndRefusesWhatIsNone)
+{
+    const std::string icon = ReadBuiltData("critterden-icon.bmp");
+    ASSERT_FALSE(icon.empty());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the shipped icon", icon, true},
+        {"a 24-bit texture", ReadBuiltData("wh8.bmp"), true},
+        {"the icon cut short", icon.substr(0, 200), false},
+        {"no bytes", "", false},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SetWindowIcon(c.bytes), c.taken) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.empty(), c.taken) << c.what << ": a refusal says why";
+    }
+
+    // The window system gets the critter on a see-through ground.
+    SDL_Surface* picture = SDL_LoadBMP_RW(SDL_RWFromConstMem(icon.data(), int(icon.size())), 1);
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(picture);
+    ASSERT_NE(rgba, nullptr);
+    const auto alphaAt = [&](int x, int y) {
+        return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt(0, 0), 0) << "corner";
+    EXPECT_EQ(alphaAt(rgba->w / 2, rgba->h / 2), 255) << "centre";
+    SDL_FreeSurface(rgba);
+}
+
 TEST(FullscreenRefused, AnswerDecidesBetweenWindowedAndClosing)
 {
+    bool windowed = false;
+    if (!CreateGLWindow("Tovu Critterden", 64, 48, 32, windowed)) {
+        GTEST_SKIP() << "no window can open on this display";
+    }
+    KillGLWindow();
     // Larger than any mode the test display offers, so it is always refused.
     struct Case {
         const char* answer;
@@ -163,4 +213,34 @@ TEST(FullscreenRefused, AnswerDecidesBetweenWindowedAndClosing)
         KillGLWindow();
     }
     unsetenv("TOVU_NONINTERACTIVE_ANSWER");
+}
+
+TEST(NoDisplay, ScreenlessDriversServeOnlyWhenAskedFor)
+{
+    struct Case {
+        const char* what;
+        const char* driver;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no driver asked for", nullptr, true},
+        {"an X display asked for", "x11", false},
+        {"offscreen asked for", "offscreen", false},
+        {"offscreen in a list", "x11,OFFSCREEN", false},
+    };
+    const TovuTest::ScopedEnv noDisplay("DISPLAY", nullptr);
+    const TovuTest::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    for (const Case& c : cases) {
+        const TovuTest::ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        testing::internal::CaptureStderr();
+        bool fullscreen = false;
+        const bool created = CreateGLWindow("Tovu Critterden", 64, 48, 32, fullscreen);
+        const std::string err = testing::internal::GetCapturedStderr();
+        KillGLWindow();
+        EXPECT_EQ(err.find("has no screen") != std::string::npos, c.refused) << c.what << ": " << err;
+        if (c.refused) {
+            EXPECT_FALSE(created) << c.what;
+            EXPECT_NE(err.find("Window Creation Error."), std::string::npos) << c.what << ": " << err;
+        }
+    }
 }

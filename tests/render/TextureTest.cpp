@@ -82,7 +82,10 @@ TEST_F(TextureTest, MalformedBitmapsAreRefusedWithTheLoadersMessage)
     cases.push_back({"huge.bmp", huge, "huge.bmp: Bitmap is not power of two size."});
     std::string negative = Bmp4x4();
     PutU32(&negative, 22, static_cast<unsigned>(-4));
-    cases.push_back({"topdown.bmp", negative, "topdown.bmp: Bitmap is not power of two size."});
+    cases.push_back({"topdown.bmp", negative, "topdown.bmp: Bitmap is stored top-down (negative height)"});
+    std::string minHeight = Bmp4x4();
+    PutU32(&minHeight, 22, 0x80000000u);
+    cases.push_back({"minheight.bmp", minHeight, "minheight.bmp: Bitmap is stored top-down (negative height)"});
     std::string overflow = Bmp4x4();
     PutU32(&overflow, 18, 0x80000000u);
     cases.push_back({"minint.bmp", overflow, "minint.bmp: Bitmap is not power of two size."});
@@ -300,18 +303,34 @@ TEST_F(TextureTest, SequenceCellsRunLeftToRightThenDown)
     }
 }
 
-TEST_F(TextureTest, SequenceWithoutCellsIsRefused)
+TEST_F(TextureTest, SequenceWithoutCellsOrWithTooManyIsRefused)
 {
-    dir.Write("nocells.bmp", MakeBmp(16, 16, Rgb{}));
-    const int grids[][2] = {{0, 16}, {16, 0}, {-1, 4}};
+    dir.Write("cells.bmp", MakeBmp(16, 16, Rgb{}));
+    const struct
+    {
+        int across, down;
+        const char* message;
+    } grids[] = {
+        {0, 16, "Texture sequence has no cells: cells.bmp"},
+        {16, 0, "Texture sequence has no cells: cells.bmp"},
+        {-1, 4, "Texture sequence has no cells: cells.bmp"},
+        {65536, 65536, "Texture sequence has too many cells: cells.bmp"},
+        {46341, 46341, "Texture sequence has too many cells: cells.bmp"},
+    };
     for (const auto& grid : grids) {
         TextureSequence sequence;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(sequence.Load("nocells.bmp", "", grid[0], grid[1], 0.25f, 0.25f));
-        EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Texture sequence has no cells: nocells.bmp"));
+        EXPECT_FALSE(sequence.Load("cells.bmp", "", grid.across, grid.down, 0.25f, 0.25f)) << grid.across;
+        EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr(grid.message)) << grid.across;
+        EXPECT_EQ(sequence.GetCellCount(), 0) << grid.across;
         sequence.Draw(3, 1.0f);
     }
     EXPECT_EQ(gl->Count("DrawQuad"), 0);
+    EXPECT_EQ(gl->Count("CreateTexture"), 0);
+    // The largest grid whose count fits is still a grid.
+    TextureSequence largest;
+    ASSERT_TRUE(largest.Load("cells.bmp", "", 46340, 46340, 0.25f, 0.25f));
+    EXPECT_EQ(largest.GetCellCount(), 46340 * 46340);
 }
 
 } // namespace

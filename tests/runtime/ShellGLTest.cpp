@@ -6,6 +6,7 @@
 #include "runtime/Shell.h"
 #include "runtime/SpecialEvent.h"
 #include "support/ScreenPixel.h"
+#include "support/WindowManagerClose.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -146,6 +147,34 @@ TEST_F(ShellTest, FramesDrawTheStatesClearColourAndAdvanceTime)
     EXPECT_EQ(centre.r, 0);
     EXPECT_NEAR(centre.g, 128, 1);
     EXPECT_EQ(centre.b, 255);
+    TovuGL::SetImpl(nullptr);
+}
+
+// Ends the loop of a test whose close request never arrived, so that it fails instead of hanging.
+constexpr int MOST_FRAMES = 600;
+int g_framesRun = 0;
+
+void QuitAfterManyFrames()
+{
+    if (++g_framesRun == MOST_FRAMES) {
+        RequestQuit();
+    }
+}
+
+TEST_F(ShellTest, WindowManagerCloseTellsTheStateOnceAndEndsTheLoop)
+{
+    RCPtr<TovuGLOpenGL> renderer(new TovuGLOpenGL);
+    renderer->SetSwapFunction(&Os::SwapGLWindow);
+    TovuGL::SetImpl(RCPtr<TovuGLImpl>(renderer.GetPtr()));
+    InitRendererView(kWidth, kHeight);
+    state->log.clear();
+    ASSERT_TRUE(TovuTest::SendWindowManagerClose());
+
+    SetAfterFrameHook(&QuitAfterManyFrames);
+    RunMessageLoop();
+    SetAfterFrameHook(nullptr);
+    EXPECT_LT(g_framesRun, MOST_FRAMES) << "the close request never arrived";
+    EXPECT_EQ(state->log, std::vector<std::string>{"quit"});
     TovuGL::SetImpl(nullptr);
 }
 

@@ -103,6 +103,12 @@ void LoopbackHttpServer::SetNestingDepth(int depth)
     m_nestingDepth = depth;
 }
 
+void LoopbackHttpServer::SetTricklePause(std::chrono::milliseconds pause)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tricklePause = pause;
+}
+
 void LoopbackHttpServer::SetPlayerId(int id)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -343,12 +349,14 @@ void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
     Behaviour behaviour;
     std::size_t oversizedBytes;
     int nestingDepth;
+    std::chrono::milliseconds tricklePause;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);
         behaviour = m_behaviour;
         oversizedBytes = m_oversizedBytes;
         nestingDepth = m_nestingDepth;
+        tricklePause = m_tricklePause;
     }
     m_changed.notify_all();
 
@@ -385,17 +393,21 @@ void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
         break;
     }
     case Behaviour::Answer:
-    case Behaviour::SlowBytes:
+    case Behaviour::Trickle:
         reply = ReplyFor(request);
+        break;
+    case Behaviour::CutShort:
+        reply = ReplyFor(request);
+        reply.resize(reply.size() - 10);
         break;
     }
 
-    if (behaviour == Behaviour::SlowBytes) {
+    if (behaviour == Behaviour::Trickle) {
         for (const char byte : reply) {
             if (m_stop || !client->SendAll(&byte, 1, kIoTimeoutMs, &m_stop)) {
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(tricklePause);
         }
         return;
     }

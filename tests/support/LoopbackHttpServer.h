@@ -32,7 +32,8 @@ public:
         Oversized,          // a reply of SetOversizedBytes bytes
         Garbage,            // fixed pseudo-random bytes, control bytes and NULs included
         DeepNesting,        // a declaration, then SetNestingDepth start tags
-        SlowBytes,          // the reply for the task, one byte at a time
+        Trickle,            // the reply for the task, one byte per SetTricklePause
+        CutShort,           // the reply for the task without its last bytes, then a clean close
     };
 
     struct Request
@@ -59,6 +60,7 @@ public:
     void SetBehaviour(Behaviour behaviour);
     void SetOversizedBytes(std::size_t bytes);
     void SetNestingDepth(int depth);
+    void SetTricklePause(std::chrono::milliseconds pause);
     void SetPlayerId(int id);
     void SetZoos(const std::vector<std::pair<int, std::string>>& zoos);
     void SetZooData(const std::string& levelText);
@@ -103,6 +105,7 @@ private:
     int m_held = 0;
     std::size_t m_oversizedBytes = 5 * 1024 * 1024;
     int m_nestingDepth = 100000;
+    std::chrono::milliseconds m_tricklePause{1};
     int m_playerId = 42;
     std::vector<std::pair<int, std::string>> m_zoos = {{3, "Ann's zoo"}, {8, "Big & small"}};
     std::string m_zooData = "// File version\n11\n";

@@ -31,6 +31,23 @@ def bmp_bytes(image):
     return file_header + info_header + pixels
 
 
+def bmp_bytes_with_alpha(image):
+    """The 32-bit BMP file, alpha included, of an RGBA Pillow image (a BITMAPV4 header with its four
+    channel masks, bottom row first). For pictures the window system shows, not engine textures."""
+    rgba = image.convert("RGBA")
+    width, height = rgba.size
+    raw = rgba.tobytes("raw", "BGRA")
+    pixels = b"".join(raw[y * width * 4:(y + 1) * width * 4] for y in range(height - 1, -1, -1))
+    header_size = 14 + 108
+    file_header = struct.pack("<2sIHHI", b"BM", header_size + len(pixels), 0, 0, header_size)
+    bitfields = 3
+    info_header = struct.pack("<IiiHHIIiiII", 108, width, height, 1, 32, bitfields, len(pixels), 2835, 2835, 0, 0)
+    masks = struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    # Colour space "sRGB"; its end points and gamma are then unused.
+    colour_space = struct.pack("<I", 0x73524742) + b"\0" * 48
+    return file_header + info_header + masks + colour_space + pixels
+
+
 def write_bmp(path, image):
     with open(path, "wb") as out:
         out.write(bmp_bytes(image))

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Draws the game's textures: the logo and the loading picture, plain colours, sky, grass, wood, water, a
+"""Draws the game's textures: the logo and the loading picture, plain colours, day and night sky, grass, wood, water, a
 flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
-bar, the blob shadow, and the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
-bubble). Usage: textures.py OUTPUT_DIR, or textures.py --list to print
-the names it writes."""
+bar, the blob shadow, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
+bubble), and the window's icon. Usage: textures.py OUTPUT_DIR, or textures.py --list to print the
+names it writes."""
 
 import math
 import os
@@ -43,6 +43,8 @@ PETAL = (255, 250, 236)
 PETAL_HEART = (255, 204, 64)
 LEAF = (96, 170, 80)
 BED = (214, 204, 178)
+NIGHT_TOP = (8, 12, 40)
+NIGHT_LOW = (30, 40, 86)
 
 
 def vertical_gradient(size, top, bottom):
@@ -74,6 +76,21 @@ def sky():
                 draw.ellipse([cx + dx - r + shift, cy + dy - r * 0.6, cx + dx + r + shift, cy + dy + r * 0.6], fill=200)
     clouds = clouds.filter(ImageFilter.GaussianBlur(4))
     image.paste(Image.new("RGBA", (256, 256), WHITE + (255,)), (0, 0), clouds)
+    return image
+
+
+def night_sky():
+    """Stars of a few sizes on a dark blue that lightens towards the horizon; the stars that
+    cross a side edge are drawn on both, so the texture tiles sideways."""
+    image = vertical_gradient((256, 256), NIGHT_TOP, NIGHT_LOW)
+    draw = ImageDraw.Draw(image)
+    rng = random.Random(11)
+    for _ in range(140):
+        x, y = rng.randrange(256), rng.randrange(8, 230)
+        r = rng.choice((0.6, 0.8, 1.0, 1.4))
+        shade = rng.randrange(190, 256)
+        for shift in (-256, 0, 256):
+            draw.ellipse([x - r + shift, y - r, x + r + shift, y + r], fill=(shade, shade, min(255, shade + 20), 255))
     return image
 
 
@@ -447,6 +464,7 @@ TEXTURES = [
     ("black8.bmp", None, lambda: plain((0, 0, 0), 8)),
     ("orange8.bmp", None, lambda: plain(CRITTER, 8)),
     ("sky5top.bmp", None, sky),
+    ("nightsky.bmp", None, night_sky),
     ("grass.bmp", None, grass),
     ("wood.bmp", None, wood),
     ("water.bmp", None, water),
@@ -471,8 +489,12 @@ TEXTURES = [
 ]
 
 
+# The window's icon, which the window system shows: the desktop icon's critter, alpha included.
+WINDOW_ICON = "critterden-icon.bmp"
+
+
 def outputs():
-    return [n for colour, alpha, _ in TEXTURES for n in (colour, alpha) if n]
+    return [n for colour, alpha, _ in TEXTURES for n in (colour, alpha) if n] + [WINDOW_ICON]
 
 
 def main(argv):
@@ -489,6 +511,8 @@ def main(argv):
             tovubmp.write_texture(out, colour, picture, alpha)
         else:
             tovubmp.write_bmp(os.path.join(out, alpha), picture.getchannel("A"))
+    with open(os.path.join(out, WINDOW_ICON), "wb") as icon_file:
+        icon_file.write(tovubmp.bmp_bytes_with_alpha(icon()))
 
 
 if __name__ == "__main__":

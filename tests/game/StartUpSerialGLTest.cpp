@@ -1,0 +1,158 @@
+// The program started on small broken data folders: each fault that stops the start ends it with
+// its message and exit status, and what the program can do without lets it run on to a frame.
+// Each start runs in a child process of its own, as a player's start would. The fullscreen
+// cases ask the display for its modes, so these run alone.
+#include "runtime/Engine.h"
+#include "runtime/Shell.h"
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Tovu;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path BUILD_DATA = TOVU_BUILD_DATA_DIR;
+
+// After the first frame: says what the view is, then closes the program.
+void ReportViewAndQuit()
+{
+    std::printf("viewport %dx%d\n", Engine::Instance()->GetViewportWidth(),
+                Engine::Instance()->GetViewportHeight());
+    RequestQuit();
+}
+
+struct StartCase {
+    const char* what;
+    // Shipped files left out of the data folder.
+    std::vector<std::string> missing;
+    // Settings laid over the shipped "game.cfg" (a later line wins).
+    const char* settings;
+    // The player's settings ("gs.cfg"), none when empty.
+    const char* playerSettings;
+    // Environment of the start; a null value clears the variable.
+    std::vector<std::pair<const char*, const char*>> environment;
+    int status;
+    const char* output;
+};
+
+// A fullscreen mode no display offers, and a window size that differs from it.
+const char* const ODD_FULLSCREEN = "game_x 200\ngame_y 150\nfs_game_x 333\nfs_game_y 222\n";
+const char* const NO_ARCHIVE = "glue n\n";
+
+const StartCase START_CASES[] = {
+    {"shipped data", {}, "", "", {}, 0, "viewport 800x600"},
+    {"no data archive", {"data.glue"}, "", "", {}, 255, "Failed to open glue file."},
+    {"no string table", {"english.txt"}, NO_ARCHIVE, "", {}, 255, "No localise string table."},
+    {"no font list", {"fonts.txt"}, NO_ARCHIVE, "", {}, 1, "Couldn't load font."},
+    {"fullscreen refused and declined", {}, ODD_FULLSCREEN, "fullscreen y\n",
+     {{"TOVU_NONINTERACTIVE_ANSWER", "no"}}, 1, "Program Will Now Close."},
+    {"fullscreen refused and windowed taken", {}, ODD_FULLSCREEN, "fullscreen y\n",
+     {{"TOVU_NONINTERACTIVE_ANSWER", "yes"}}, 0, "viewport 333x222"},
+    {"renderer dx9", {}, "gl dx9\n", "", {}, 1, "No renderer for the setting gl: dx9"},
+    {"no music archive", {"music.glue"}, "", "", {}, 0, "Failed to open music glue file."},
+    {"no window icon", {"critterden-icon.bmp"}, NO_ARCHIVE, "", {}, 0,
+     "Failed to open window icon file: critterden-icon.bmp"},
+    {"no display", {}, "", "", {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}},
+     1, "Window Creation Error."},
+};
+
+// GoogleTest names a failing case by its text, not by its bytes.
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
+
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The shipped data folder, linked entry by entry, without the case's missing files and with
+// its settings laid over "game.cfg"; the player's settings in the save folder.
+void MakeFolder(const TovuTest::TempDir& folder, const StartCase& c)
+{
+    fs::create_directories(folder.Path() / "data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(BUILD_DATA)) {
+        const std::string name = entry.path().filename().string();
+        bool missing = name == "game.cfg";
+        for (const std::string& m : c.missing) {
+            missing = missing || name == m;
+        }
+        if (!missing) {
+            fs::create_symlink(entry.path(), folder.Path() / "data" / name);
+        }
+    }
+    folder.Write("data/game.cfg", ReadWhole(BUILD_DATA / "game.cfg") + "\n" + c.settings);
+    fs::create_directories(folder.Path() / "save");
+    if (*c.playerSettings) {
+        folder.Write("save/gs.cfg", std::string("// File version\n11\n") + c.playerSettings);
+    }
+}
+
+// Starts the program in a child process working in the folder; its output goes to
+// "output.txt" there. The exit status, or -1 when the child did not exit.
+int StartInChild(const TovuTest::TempDir& folder, const StartCase& c)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(folder.File("output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(folder.Path().c_str()) != 0) {
+            _exit(125);
+        }
+        setenv("TOVU_SAVE_DIR", (folder.File("save") + "/").c_str(), 1);
+        for (const auto& [name, value] : c.environment) {
+            if (value) {
+                setenv(name, value, 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+        SetAfterFrameHook(&ReportViewAndQuit);
+        const int status = RunGame();
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+class StartUp : public testing::TestWithParam<StartCase>
+{
+};
+
+} // namespace
+
+TEST_P(StartUp, EndsOrRunsOnAsTheDataAllows)
+{
+    const StartCase& c = GetParam();
+    const TovuTest::TempDir folder;
+    MakeFolder(folder, c);
+    const int status = StartInChild(folder, c);
+    const std::string output = folder.Read("output.txt");
+    EXPECT_EQ(status, c.status) << output;
+    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenData, StartUp, testing::ValuesIn(START_CASES), TovuTest::CaseName());

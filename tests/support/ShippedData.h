@@ -1,0 +1,47 @@
+#pragma once
+
+// Loading from the shipped data set as the build writes it, with its archive enabled as the game
+// does.
+
+#include "core/File.h"
+#include "core/GlueFile.h"
+#include "core/GlueFileMem.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace TovuTest
+{
+
+// Runs a loader on the shipped data with the archive enabled, as the game does; what it wrote to
+// the console comes back in *console.
+template <typename Loader>
+inline bool LoadShipped(Loader load, std::string* console)
+{
+    Tovu::File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
+    testing::internal::CaptureStdout();
+    const bool opened = Tovu::SetGlueFile("data.glue", new Tovu::GlueFileMem);
+    const bool loaded = opened && load();
+    *console = testing::internal::GetCapturedStdout();
+    Tovu::ReleaseGlueFile();
+    return loaded;
+}
+
+// The console without the archive's line for each leaf's binary form: leaves are looked up in
+// binary first, and the shipped ones come in text only.
+inline std::string WithoutBinaryLeafLookUps(const std::string& console)
+{
+    std::istringstream in(console);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        const bool binaryLeaf = line.rfind("No such file: ", 0) == 0 && line.find(".leafb in glue file: ") != std::string::npos;
+        if (!binaryLeaf) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+} // namespace TovuTest
