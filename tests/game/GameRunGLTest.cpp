@@ -1,10 +1,8 @@
 #include "core/Orientation.h"
 #include "core/Vec3f.h"
-#include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "runtime/EngineState.h"
 #include "runtime/Shell.h"
-#include "support/ScreenCells.h"
+#include "support/GameRunInput.h"
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
@@ -13,7 +11,6 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +19,7 @@
 #include <vector>
 
 using namespace Tovu;
+using namespace TovuTest;
 
 namespace
 {
@@ -78,49 +76,7 @@ CharacterGameObject* Character(const int id)
 // The frames of each screen on the way into the zoo, counted from its first.
 std::map<std::string, int> g_screenFrames;
 
-void PressKey(const SDL_Keycode code, const bool down)
-{
-    SDL_Event key = {};
-    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    key.key.keysym.sym = code;
-    SDL_PushEvent(&key);
-}
-
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
-
-// The window's mouse over the cell (column, row), or its left button.
-void MoveMouseTo(const float column, const float row)
-{
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = TovuTest::MouseX(column, Engine::Instance()->GetViewportWidth());
-    motion.motion.y = TovuTest::MouseY(row, Engine::Instance()->GetViewportHeight());
-    SDL_PushEvent(&motion);
-}
-
-void PressLeftButton(const bool down)
-{
-    SDL_Event button = {};
-    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&button);
-}
-
-void TypeKey(const SDL_Keycode code)
-{
-    PressKey(code, true);
-    PressKey(code, false);
-}
-
-// The mouse onto the cell, then its left button. The move goes with each press and release:
-// another program's window passing over this one moves the mouse to where the X server's
-// pointer is, between frames.
-void ClickAt(const float column, const float row, const bool down)
-{
-    MoveMouseTo(column, row);
-    PressLeftButton(down);
-}
 
 // The player's way from the title into the zoo: the start button, Play once the menu's items
 // have slid in, the name "bob" and Enter, and Enter again on the start screen.
@@ -130,16 +86,16 @@ void WalkIntoTheZoo(const std::string& state)
     if (state == "pet-title") {
         switch (frame) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: ClickAt(12.0f, 13.0f, true); break;
-        case 8: ClickAt(12.0f, 13.0f, false); break;
+        case 7: ClickCell(12.0f, 13.0f, true); break;
+        case 8: ClickCell(12.0f, 13.0f, false); break;
         default: break;
         }
     }
     if (state == "pet-main-menu") {
         switch (frame) {
         case 30: MoveMouseTo(12.5f, 5.0f); break;
-        case 32: ClickAt(12.5f, 5.0f, true); break;
-        case 33: ClickAt(12.5f, 5.0f, false); break;
+        case 32: ClickCell(12.5f, 5.0f, true); break;
+        case 33: ClickCell(12.5f, 5.0f, false); break;
         default: break;
         }
     }
@@ -174,19 +130,6 @@ int BrightnessAround(const std::vector<unsigned char>& shot, const int width, co
     return count > 0 ? sum / count : 0;
 }
 
-// The current frame drawn again, before any swap.
-std::vector<unsigned char> DrawnAgain()
-{
-    Engine* engine = Engine::Instance();
-    const int width = engine->GetViewportWidth();
-    const int height = engine->GetViewportHeight();
-    TovuGL::BeginScene();
-    engine->Draw();
-    std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);
-    TovuGL::GetScreenshot(shot.data(), width, height);
-    return shot;
-}
-
 // The pixel of a world point, seen by the zoo stand-in's camera: it stays at (0, 10, 20),
 // looking at character 1.
 std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& player)
@@ -219,17 +162,6 @@ void MeasurePane(CharacterGameObject& player)
     engine->SetGameObjectRoom(panes, HALL);
     g_behindPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     engine->SetGameObjectRoom(panes, YARD);
-}
-
-std::string CurrentStateName()
-{
-    const RCPtr<EngineState> current = Engine::Instance()->GetCurrentState();
-    for (const auto& [name, state] : Engine::Instance()->GetStates()) {
-        if (state == current) {
-            return name;
-        }
-    }
-    return "";
 }
 
 // After each frame, on the main thread: notes each state entered, and closes the game once the
@@ -283,19 +215,11 @@ void AfterFrame()
 // room.
 TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoTheFirstRoomAndQuitsCleanly)
 {
-    TovuTest::TempDir save;
-    setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
-    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
+    const TempDir save;
+    const GameRunResult run = RunNewGame(save, &AfterFrame);
+    const std::string& out = run.out;
 
-    SetAfterFrameHook(&AfterFrame);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = RunGame();
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
-    SetAfterFrameHook(nullptr);
-
-    EXPECT_EQ(status, 0) << out << err;
+    EXPECT_EQ(run.status, 0) << out << run.err;
     EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
                                                   "pet-start", "pet-main", "running"}))
         << out;
