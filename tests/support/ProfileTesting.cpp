@@ -63,7 +63,7 @@ void ProfileTest::SetUp()
     engine->AddState("pet-start", start.GetPtr());
 }
 
-void ProfileTest::WriteNames(const std::vector<std::string>& names)
+std::string PlayerNamesFile(const std::vector<std::string>& names)
 {
     std::string file = "// File version\n11\n\n" + std::to_string(names.size()) + "\n";
     for (const std::string& name : names) {
@@ -72,7 +72,12 @@ void ProfileTest::WriteNames(const std::vector<std::string>& names)
     for (size_t i = 0; i < names.size(); ++i) {
         file += "-1\n";
     }
-    Folder().Write("playernames.cfg", file);
+    return file;
+}
+
+void ProfileTest::WriteNames(const std::vector<std::string>& names)
+{
+    Folder().Write("playernames.cfg", PlayerNamesFile(names));
 }
 
 std::vector<std::string> ProfileTest::StoredNames()

@@ -9,6 +9,9 @@
 namespace TovuTest
 {
 
+// "playernames.cfg" as the game writes it for these names, each with the value -1.
+std::string PlayerNamesFile(const std::vector<std::string>& names);
+
 // The profile screens' data in the GUI test folder: every button file they load as a text
 // button without pictures (1 x 1 at its parent's corner, caption "Item"), the get-name layout
 // with "ok-button" (4 x 2 at column 2, row 13) and "cancel-button" (4 x 2 at column 10, row
