@@ -1,6 +1,6 @@
 // A player's way through the profiles from the program's start, on the build's data and the
-// recording renderer: a new profile, the choice of it, a rename, a delete, the options and back,
-// with the save folder looked at after each step.
+// recording renderer: a rename, a delete, the options and back, and the choice of a new profile
+// that starts the game, with the save folder looked at after each step.
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
 #include "render/TovuGL.h"
@@ -30,8 +30,8 @@ namespace
 
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
-// The logo's 3 s at 30 frames a second and the loading, with room to spare.
-constexpr int MOST_FRAMES_TO_THE_TITLE = 2000;
+// The logo's 3 s at 30 frames a second and the loading (or a zoo's load), with room to spare.
+constexpr int MOST_FRAMES = 2000;
 // Frames enough for a screen's items to slide into place.
 constexpr int SETTLE_FRAMES = 30;
 constexpr int KEY_ENTER = 13;
@@ -47,7 +47,7 @@ float MenuItemRow(const int i) { return 5.0f + 2.3f * static_cast<float>(i); }
 float ChoiceRow(const int i) { return 4.0f + 2.3f * static_cast<float>(i); }
 constexpr float EDIT_COLUMN = 14.0f;
 constexpr float DELETE_COLUMN = 18.0f;
-constexpr float FIRST_ROW_BUTTONS = 4.0f;
+float RowButtonsRow(const int i) { return 4.0f + 2.3f * static_cast<float>(i); }
 constexpr float QUESTION_DELETE_ROW = 6.0f;
 constexpr float OPTIONS_BACK_ROW = 3.0f + 3.0f * 2.3f + 1.0f;
 enum MenuItem { PLAY, PLAYERS, OPTIONS, QUIT };
@@ -90,11 +90,12 @@ protected:
             Frame();
         }
     }
-    // The frames of the logo and the loading, until the title shows.
-    void ToTheTitle()
+    // Frames until the state is current (the logo and the loading, or a zoo's load), then the
+    // frames of its slide.
+    void RunUntil(const std::string& state)
     {
         testing::internal::CaptureStdout();
-        for (int frame = 0; frame < MOST_FRAMES_TO_THE_TITLE && CurrentStateName() != "pet-title"; ++frame) {
+        for (int frame = 0; frame < MOST_FRAMES && CurrentStateName() != state; ++frame) {
             Frame();
         }
         Frames(SETTLE_FRAMES);
@@ -143,67 +144,65 @@ protected:
     double now = 0.0;
 };
 
-TEST_F(ProfileJourney, ANewProfileIsChosenRenamedAndDeletedThenTheOptionsComeBackToTheMenu)
+TEST_F(ProfileJourney, ProfilesAreRenamedAndDeletedTheOptionsComeBackAndANewOneStartsTheGame)
 {
-    ToTheTitle();
+    save.Write("playernames.cfg", PlayerNamesFile({"ann", "cat"}));
+    for (const char* name : {"ann", "cat"}) {
+        save.Write(std::string(name) + ".tovu2", std::string(name) + "'s zoo");
+        save.Write(std::string(name) + "-prog.txt", std::string(name) + "'s progress");
+    }
+    RunUntil("pet-title");
     ASSERT_EQ(CurrentStateName(), "pet-title") << console;
     Click(START_COLUMN, START_ROW);
     ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg"})) << "no profile yet";
-
-    // A new profile: Play with none stored asks for the name.
-    Click(MENU_COLUMN, MenuItemRow(PLAY));
-    ASSERT_EQ(CurrentStateName(), "get-name");
-    Type("ann\r");
-    ASSERT_EQ(CurrentStateName(), "pet-start");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"ann"}));
-    Type("x");
-    ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-
-    // The choice: the stored name, then the game's start for it. The zoo a game keeps under
-    // the name is laid in by hand, to see it follow the name.
-    Click(MENU_COLUMN, MenuItemRow(PLAY));
-    ASSERT_EQ(CurrentStateName(), "choose-player");
-    Click(MENU_COLUMN, ChoiceRow(0));
-    ASSERT_EQ(CurrentStateName(), "pet-start");
-    const PlayerInfo* record = Engine::Instance()->GetGameState()->GetPlayerInfo(0);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->GetName(), "ann");
-    Type("x");
-    ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    save.Write("ann.tovu2", "ann's zoo");
-    save.Write("ann-prog.txt", "ann's progress");
+    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "ann.tovu2", "ann-prog.txt", "cat.tovu2",
+                                              "cat-prog.txt"}));
 
     // A rename moves the list's entry and the files.
     Click(MENU_COLUMN, MenuItemRow(PLAYERS));
     ASSERT_EQ(CurrentStateName(), "player-maint");
-    Click(EDIT_COLUMN, FIRST_ROW_BUTTONS);
+    Click(EDIT_COLUMN, RowButtonsRow(0));
     ASSERT_EQ(CurrentStateName(), "player-edit");
     Type("\b\b\bbea\r");
     ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea"}));
-    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "bea.tovu2", "bea-prog.txt"}));
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea", "cat"}));
+    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "bea.tovu2", "bea-prog.txt", "cat.tovu2",
+                                              "cat-prog.txt"}));
     EXPECT_EQ(save.Read("bea.tovu2"), "ann's zoo");
 
-    // A delete asks first, then empties the list and removes the files.
+    // A delete asks first, then takes the entry and its files.
     Click(MENU_COLUMN, MenuItemRow(PLAYERS));
     ASSERT_EQ(CurrentStateName(), "player-maint");
-    Click(DELETE_COLUMN, FIRST_ROW_BUTTONS);
+    Click(DELETE_COLUMN, RowButtonsRow(1));
     ASSERT_EQ(CurrentStateName(), "player-delete");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea"})) << "nothing goes before the answer";
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea", "cat"})) << "nothing goes before the answer";
     Click(MENU_COLUMN, QUESTION_DELETE_ROW);
     ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({}));
-    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg"}));
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea"}));
+    const std::set<std::string> afterDelete = {"gs.cfg", "playernames.cfg", "bea.tovu2", "bea-prog.txt"};
+    EXPECT_EQ(Saved(), afterDelete);
 
-    // The options and back to the menu; Play finds no profile again.
+    // The options and back to the menu, nothing changed.
     Click(MENU_COLUMN, MenuItemRow(OPTIONS));
     ASSERT_EQ(CurrentStateName(), "options");
     Click(MENU_COLUMN, OPTIONS_BACK_ROW);
     ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg"}));
+    EXPECT_EQ(Saved(), afterDelete);
+
+    // The choice offers the stored name and a new one; the new one is stored and starts the
+    // game for it.
     Click(MENU_COLUMN, MenuItemRow(PLAY));
-    EXPECT_EQ(CurrentStateName(), "get-name");
+    ASSERT_EQ(CurrentStateName(), "choose-player");
+    Click(MENU_COLUMN, ChoiceRow(1));
+    ASSERT_EQ(CurrentStateName(), "get-name");
+    Type("dan\r");
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea", "dan"}));
+    const PlayerInfo* record = Engine::Instance()->GetGameState()->GetPlayerInfo(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetName(), "dan");
+    RunUntil("pet-main");
+    EXPECT_EQ(CurrentStateName(), "pet-main");
+    EXPECT_EQ(save.Read("bea.tovu2"), "ann's zoo");
 
     for (const char* bad : {"Failed to", "Missing value for", "Expected", "Bad ", "Couldn't", "Localise error"}) {
         EXPECT_EQ(console.find(bad), std::string::npos) << bad << " in:\n" << console;

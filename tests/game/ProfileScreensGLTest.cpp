@@ -1,9 +1,10 @@
 // The profile screens as a player sees them, on the shipped data and the real renderer: the
-// new-player line before and after "BOB" is typed, and the choice of profile with its greyed
-// buttons.
+// choice of profile with one stored name and its greyed buttons, then the new-player line before
+// and after "BOB" is typed.
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
+#include "support/ProfileTesting.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
@@ -22,14 +23,16 @@ namespace
 
 // The logo's 3 s at 30 frames a second, the loading and the screens, with room to spare.
 constexpr int MOST_FRAMES = 1200;
-// The title's start button and the menu's Play item (once the items have slid in).
+// The title's start button and the menu's Play item (once the items have slid in); the choice's
+// "new name" button, the second.
 constexpr float START_COLUMN = 12.0f;
 constexpr float START_ROW = 13.0f;
 constexpr int MENU_SETTLED_FRAME = 30;
 constexpr float PLAY_COLUMN = 12.5f;
 constexpr float PLAY_ROW = 5.0f;
-// The new-player screen: the empty line is measured, B, O, B are typed, the line is measured
-// again, then Enter stores the name.
+constexpr float NEW_NAME_ROW = 4.0f + 2.3f;
+// The new-player screen: the empty line is measured, B, O, B are typed, and the line is
+// measured again.
 constexpr int EMPTY_LINE_FRAME = 5;
 constexpr int TYPED_LINE_FRAME = 12;
 // The line's band: the rows between the prompt (row 5) and the error line (row 12.5), all of
@@ -117,9 +120,9 @@ void MeasureChoice()
     g_seen.besideGreyed = Average(shot, BUTTON_LEFT - 0.8f, BUTTON_LEFT - 0.4f, greyedTop + 0.7f, greyedTop + 1.3f);
 }
 
-// After each frame: the player's way from the title's start button through Play to the new
-// player's name, back to the menu from the start screen, and through Play again to the choice;
-// the screens are measured on the way, then the game is closed.
+// After each frame: the player's way from the title's start button through Play to the choice
+// and its "new name" to the new player's name; the screens are measured on the way, then the
+// game is closed.
 void AfterFrame()
 {
     ++g_frames;
@@ -145,6 +148,17 @@ void AfterFrame()
         default: break;
         }
     }
+    if (state == "choose-player") {
+        switch (frame) {
+        case CHOICE_SETTLED_FRAME:
+            MeasureChoice();
+            MoveMouseTo(PLAY_COLUMN, NEW_NAME_ROW);
+            break;
+        case CHOICE_SETTLED_FRAME + 2: ClickCell(PLAY_COLUMN, NEW_NAME_ROW, true); break;
+        case CHOICE_SETTLED_FRAME + 3: ClickCell(PLAY_COLUMN, NEW_NAME_ROW, false); break;
+        default: break;
+        }
+    }
     if (state == "get-name") {
         int left = 0;
         int right = 0;
@@ -155,18 +169,10 @@ void AfterFrame()
         case EMPTY_LINE_FRAME + 3: TypeKey(SDLK_b); break;
         case TYPED_LINE_FRAME:
             g_seen.typedLetters = LetterPixels(&g_seen.typedLeft, &g_seen.typedRight);
-            TypeKey(SDLK_RETURN);
+            RequestQuit();
             break;
         default: break;
         }
-    }
-    // Any key but Enter leaves the start screen for the menu.
-    if (state == "pet-start" && frame == 5) {
-        TypeKey(SDLK_a);
-    }
-    if (state == "choose-player" && frame == CHOICE_SETTLED_FRAME) {
-        MeasureChoice();
-        RequestQuit();
     }
     if (g_frames >= MOST_FRAMES) {
         RequestQuit();
@@ -175,15 +181,16 @@ void AfterFrame()
 
 } // namespace
 
-TEST(ProfileScreens, TheTypedNameShowsInItsLineAndGreyedButtonsLetTheSkyThrough)
+TEST(ProfileScreens, GreyedButtonsLetTheSkyThroughAndTheTypedNameShowsInItsLine)
 {
     const TempDir save;
+    save.Write("playernames.cfg", PlayerNamesFile({"ann"}));
     const GameRunResult run = RunNewGame(save, &AfterFrame);
     const std::string& out = run.out;
 
     EXPECT_EQ(run.status, 0) << out << run.err;
-    EXPECT_EQ(g_seen.states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
-                                                       "pet-start", "pet-main-menu", "choose-player"}))
+    EXPECT_EQ(g_seen.states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "choose-player",
+                                                       "get-name"}))
         << out;
 
     // No letters in the band while the line is empty; "BOB" puts them there, about the middle.
