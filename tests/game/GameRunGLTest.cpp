@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -33,7 +34,7 @@ namespace
 // measured at the fourth and left with a click; at the fifth the avatar is placed before the
 // yard's far wall, so that the camera looks up at the sign above it, measured at the sixth; at
 // the seventh the avatar is placed in the yard's doorway portal; by the eighth the hall is shown;
-// the test closes the game at the last.
+// at the last the test ends the program with a termination signal, as a closing session does.
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
 constexpr int ESCAPE_FRAME = 122;
@@ -239,8 +240,12 @@ void AfterFrame()
         g_states.push_back(state);
     }
     WalkIntoTheZoo(state);
-    if (state == "pet-main" || state == "pet-paused") {
+    if ((state == "pet-main" || state == "pet-paused") && g_roomFrames < ROOM_FRAMES) {
         ++g_roomFrames;
+        // The new profile named the player's record, so the quit has a game to save under it.
+        if (g_roomFrames == ROOM_FRAMES) {
+            std::raise(SIGTERM);
+        }
     }
     if (g_roomFrames == STANDING_FRAME) {
         for (int id = 1; id <= CHARACTERS; ++id) {
@@ -296,7 +301,7 @@ void AfterFrame()
         const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0), *player);
         g_hallFloor = TovuTest::PixelAt(DrawnAgain(), Engine::Instance()->GetViewportWidth(), floor.first, floor.second);
     }
-    if (g_roomFrames >= ROOM_FRAMES || g_frames >= MOST_FRAMES) {
+    if (g_frames >= MOST_FRAMES) {
         RequestQuit();
     }
 }
@@ -305,7 +310,8 @@ void AfterFrame()
 
 // The program as a new player starts it: shipped data in ./data/, a save folder whose settings
 // ask for a window; from the title's start button, the menu and a new profile through the game
-// start into play in the yard, the pause and back, and through the doorway into the hall.
+// start into play in the yard, the pause and back, through the doorway into the hall, and a
+// termination signal that saves the game.
 TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCleanly)
 {
     const TempDir save;
@@ -367,4 +373,9 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_NE(out.find("Glue file is enabled."), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(save.Path() / "gs.cfg")) << "player settings written";
     EXPECT_FALSE(std::filesystem::exists(save.Path() / "errors.txt")) << save.Read("errors.txt");
+    // The signal closed the program as the window's close does, and the open game was saved: the
+    // zoo with its rooms and the avatar.
+    const std::string zoo = save.Read("bob.tovu2");
+    EXPECT_NE(zoo.find("room1.room"), std::string::npos) << zoo;
+    EXPECT_NE(zoo.find("add-pet-player"), std::string::npos) << zoo;
 }
