@@ -585,9 +585,13 @@ TEST_F(PlayState, EscapeGoesToTheAvatarWhenPressedAndPausesWhenReleased)
     EXPECT_EQ(Current(), play.GetPtr());
     EXPECT_THAT(Log(), ElementsAre("key 27 down", "key 65 down", "key 65 up"));
     Log().clear();
+    Camera* const camera = play->GetCamera(0);
     Engine::Instance()->OnKey(KEY_ESCAPE + 256, false);
     EXPECT_EQ(Current(), paused.GetPtr()) << "Escape is compared as a byte";
     EXPECT_THAT(Log(), IsEmpty());
+    // The pause draws the play view through player 0's camera, which stays.
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(play->GetCamera(0), camera);
 }
 
 TEST_F(PlayState, TheEscButtonPausesAtOnceAndAClickElsewhereHoldsTheAvatarUntilTheRelease)
