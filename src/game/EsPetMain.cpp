@@ -168,6 +168,7 @@ void EsPetMain::SetActive(const bool active)
 {
     EngineRunningBase::SetActive(active);
     if (active) {
+        SetGameOpen(true);
         Engine::Instance()->PlaySong("vnx2.it");
     } else if (PetPlayer* avatar = GetPlayerObject(0)) {
         avatar->SetMouseDown(false);

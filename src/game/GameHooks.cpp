@@ -5,6 +5,7 @@
 #include "game/EsPetMain.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
+#include "game/PetAccessors.h"
 #include "game/PetPlayerInfo.h"
 #include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
@@ -39,6 +40,15 @@ void RegisterGameTypes()
     LevelWorkerAddPetPlayer::Register();
     Portal::Register();
     PortalDestination::Register();
+}
+
+void OnProgramQuit()
+{
+    // An open game is saved once, whichever screen the quit comes from.
+    if (IsGameOpen()) {
+        SetGameOpen(false);
+        SaveCurrentPlayer();
+    }
 }
 
 } // namespace Tovu

@@ -1,6 +1,8 @@
+#include "core/GameState.h"
 #include "core/Orientation.h"
 #include "core/Vec3f.h"
 #include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
 #include "support/ScreenCells.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -32,7 +35,7 @@ namespace
 // measured at the fourth and left with a click; at the fifth the avatar is placed before the
 // yard's far wall, so that the camera looks up at the sign above it, measured at the sixth; at
 // the seventh the avatar is placed in the yard's doorway portal; by the eighth the hall is shown;
-// the test closes the game at the last.
+// at the last the test ends the program with a termination signal, as a closing session does.
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
 constexpr int ESCAPE_FRAME = 122;
@@ -226,8 +229,13 @@ void AfterFrame()
         g_states.push_back(state);
     }
     WalkIntoTheZoo(state);
-    if (state == "pet-main" || state == "pet-paused") {
+    if ((state == "pet-main" || state == "pet-paused") && g_roomFrames < ROOM_FRAMES) {
         ++g_roomFrames;
+        // The player's record, as a chosen profile gives it, so that the quit has a game to save.
+        if (g_roomFrames == ROOM_FRAMES) {
+            Engine::Instance()->GetGameState()->AddPlayerInfo(CreatePlayerInfo(0, "bob", false, false));
+            std::raise(SIGTERM);
+        }
     }
     if (g_roomFrames == STANDING_FRAME) {
         for (int id = 1; id <= CHARACTERS; ++id) {
@@ -283,7 +291,7 @@ void AfterFrame()
         const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0), *player);
         g_hallFloor = TovuTest::PixelAt(DrawnAgain(), Engine::Instance()->GetViewportWidth(), floor.first, floor.second);
     }
-    if (g_roomFrames >= ROOM_FRAMES || g_frames >= MOST_FRAMES) {
+    if (g_frames >= MOST_FRAMES) {
         RequestQuit();
     }
 }
@@ -292,7 +300,8 @@ void AfterFrame()
 
 // The program as a new player starts it: shipped data in ./data/, a save folder whose settings
 // ask for a window; from the title's start button and the menu through the game start into
-// play in the yard, the pause and back, and through the doorway into the hall.
+// play in the yard, the pause and back, through the doorway into the hall, and a termination
+// signal that saves the game.
 TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCleanly)
 {
     TovuTest::TempDir save;
@@ -360,4 +369,9 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_NE(out.find("Glue file is enabled."), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(save.Path() / "gs.cfg")) << "player settings written";
     EXPECT_FALSE(std::filesystem::exists(save.Path() / "errors.txt")) << save.Read("errors.txt");
+    // The signal closed the program as the window's close does, and the open game was saved: the
+    // zoo with its rooms and the avatar.
+    const std::string zoo = save.Read("bob.tovu2");
+    EXPECT_NE(zoo.find("room1.room"), std::string::npos) << zoo;
+    EXPECT_NE(zoo.find("add-pet-player"), std::string::npos) << zoo;
 }
