@@ -975,18 +975,8 @@ TEST_F(ShippedCharacters, ZooPortalsLeadOutsideEveryPortalOfTheRoom)
     Portal::Register();
     PortalDestination::Register();
     Engine::Instance()->ClearGameObjects();
-    LevelServer::Instance()->ClearCache();
     std::string console;
-    ASSERT_TRUE(LoadShipped(
-        [] {
-            int answer = 2;
-            for (int step = 0; step < 1000 && answer == 2; ++step) {
-                answer = LevelServer::Instance()->LoadLevel("zoo.lvl", false, 0, false);
-            }
-            return answer == 1;
-        },
-        &console))
-        << console;
+    ASSERT_TRUE(TovuTest::LoadShippedLevel("zoo.lvl", &console)) << console;
     EXPECT_EQ(console.find("CLASH"), std::string::npos) << console;
     const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
     ASSERT_TRUE(level);
