@@ -2,9 +2,11 @@
 
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
+#include "game/EsPetMain.h"
 #include "game/EsPetTitle.h"
-#include "game/EsRunningStandIn.h"
+#include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PetPlayerInfo.h"
+#include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
 #include "world/Portal.h"
@@ -26,13 +28,15 @@ void RegisterGameStates()
     engine->AddState("pet-load", new EsPetLoad);
     engine->AddState("pet-load-failed", new EsPetLoadFailed);
     engine->AddState("pet-title", new EsPetTitle);
+    engine->AddState("pet-main", new EsPetMain);
     RegisterStandInStates();
-    RegisterRunningStandIn();
+    RegisterPlayStandIns();
 }
 
 void RegisterGameTypes()
 {
-    // The zoo's workers and objects come before and after these as they are built.
+    // The zoo's workers and objects join in their places as they are built.
+    LevelWorkerAddPetPlayer::Register();
     Portal::Register();
     PortalDestination::Register();
 }

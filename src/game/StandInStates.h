@@ -8,31 +8,8 @@ namespace Tovu
 
 // Screens that stand under their real names until the game's own screens take their place.
 
-// "pet-main": its start-up load makes the game's screen style and installs it. Entered, it loads
-// the first zoo ("zoo.lvl") one step a frame on a black screen, adds the yard's glass panes to
-// its sort scene (once for a level), then gives the running state one
-// full-window viewport, whose camera at (0, 10, 20) follows character 1, and an arrow-key stick
-// for character 1, starts the level there and changes to "running". A failed load is reported
-// and the screen stays black.
-class EsPetMainStandIn : public EngineState
-{
-public:
-    // Sets up a PetStyle and makes it the current screen style.
-    bool Load() override;
-    // A black clear colour; the zoo's load starts again from its first step.
-    void SetActive(bool active) override;
-    // One step of the zoo's load.
-    void Update() override;
-
-private:
-    // Hands the loaded level to the running state and enters it.
-    void EnterRoom();
-
-    bool m_done = false;
-};
-
 // "pet-main-menu": the screen style and a line of help; a click opens "options", which comes
-// back here, Enter goes into the zoo ("pet-main") and Esc goes back to "pet-title".
+// back here, Enter starts a game ("pet-start") and Esc goes back to "pet-title".
 class EsPetMainMenuStandIn : public EngineState
 {
 public:
@@ -69,7 +46,7 @@ private:
     bool m_pictureTextured = false;
 };
 
-// Registers the three under their names.
+// Registers the two under their names.
 void RegisterStandInStates();
 
 } // namespace Tovu

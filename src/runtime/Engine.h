@@ -168,6 +168,12 @@ public:
     // Created empty when the room has none.
     GameObjectMap& GetGameObjectsInRoom(int levelId, int roomId);
     RCPtr<MessageRecipient> GetGameObject(int id) const;
+    // The registered object with that id when it is a T; null when none is, or it is another type.
+    template <class T>
+    RCPtr<T> GetGameObjectAs(int id) const
+    {
+        return RCPtr<T>(dynamic_cast<T*>(GetGameObject(id).GetPtr()));
+    }
     // Files the object under its id and in the room's map; an id already taken is reported on
     // the console and the new object replaces the old one.
     void AddGameObject(int levelId, int roomId, const RCPtr<MessageRecipient>& object);

@@ -22,7 +22,6 @@
 #include "runtime/Joystick.h"
 #include "runtime/SpecialEvent.h"
 #include "scene/SingleCompositeFactory.h"
-#include "world/EngineRunningBase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,8 +100,8 @@ void GetStartWindowSize(bool fullscreen, int* width, int* height)
 
 void RegisterProgramStates()
 {
+    // The engine's running state is not among them: the game's play state runs its levels.
     RegisterEngineStates();
-    RegisterWorldStates();
     RegisterGameStates();
 }
 

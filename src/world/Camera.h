@@ -7,9 +7,10 @@
 namespace Tovu
 {
 
-// A game object that sets the view of one viewport. Cameras are made in code, have no file
-// form and are not filed with the Engine, so rooms neither gather nor draw them as objects.
-// The mouse reaches them through control styles and the game's states.
+// A game object that sets the view of one viewport. Cameras are made in code and have no file
+// form; a state that wants game messages to reach them files them with the Engine under the
+// camera room (CameraFiling), which rooms never gather or draw. The mouse reaches them through
+// control styles and the game's states.
 class Camera : public FreeMovingGameObject
 {
 public:

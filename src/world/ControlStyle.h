@@ -8,8 +8,7 @@
 namespace Tovu
 {
 
-
-// What a button does for a player (the game supplies it).
+// What a button does for a player (the game supplies it). It keeps its player alive.
 class PlayerAction : public Shareable
 {
 public:
@@ -17,6 +16,12 @@ public:
 
     // Runs the action; its result is the button's.
     virtual bool Do() = 0;
+
+    void SetPlayer(const RCPtr<CharacterGameObject>& player) { m_player = player; }
+    RCPtr<CharacterGameObject> GetPlayer() const { return m_player; }
+
+private:
+    RCPtr<CharacterGameObject> m_player;
 };
 
 // Turns the player's input into movement of one player character, relative to one camera.
@@ -52,6 +57,7 @@ public:
     void SetCamera(const RCPtr<Camera>& camera) { m_camera = camera; }
     RCPtr<Camera> GetCamera() const { return m_camera; }
     void SetPlayerAction(const RCPtr<PlayerAction>& action) { m_playerAction = action; }
+    RCPtr<PlayerAction> GetPlayerAction() const { return m_playerAction; }
 
     // On a press with an action: the action's result; otherwise down.
     bool RunPlayerAction(bool down);

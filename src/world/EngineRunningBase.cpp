@@ -50,15 +50,7 @@ void EngineRunningBase::SetRoom(int roomId)
         return;
     }
     m_level->SetCurrentRoom(roomId);
-    const Engine::GameObjectMap& filed =
-        Engine::Instance()->GetGameObjectsInRoom(m_level->GetId(), roomId);
-    std::vector<RCPtr<GameObject>> objects;
-    for (const auto& [id, recipient] : filed) {
-        if (GameObject* object = dynamic_cast<GameObject*>(recipient.GetPtr())) {
-            objects.push_back(object);
-        }
-    }
-    for (const RCPtr<GameObject>& object : objects) {
+    for (const RCPtr<GameObject>& object : SnapshotObjectsIn(roomId)) {
         object->SetLevel(m_level.GetPtr());
         object->OnEnterRoom();
     }
@@ -66,12 +58,17 @@ void EngineRunningBase::SetRoom(int roomId)
 
 std::vector<RCPtr<GameObject>> EngineRunningBase::SnapshotRoomObjects() const
 {
+    return m_level ? SnapshotObjectsIn(m_level->GetCurrentRoomId()) : std::vector<RCPtr<GameObject>>();
+}
+
+std::vector<RCPtr<GameObject>> EngineRunningBase::SnapshotObjectsIn(int roomId) const
+{
     std::vector<RCPtr<GameObject>> objects;
-    if (!m_level) {
+    // Negative rooms (a level without a current room, the camera room) are no room to walk.
+    if (!m_level || roomId < 0) {
         return objects;
     }
-    const Engine::GameObjectMap& filed =
-        Engine::Instance()->GetGameObjectsInRoom(m_level->GetId(), m_level->GetCurrentRoomId());
+    const Engine::GameObjectMap& filed = Engine::Instance()->GetGameObjectsInRoom(m_level->GetId(), roomId);
     objects.reserve(filed.size());
     for (const auto& [id, recipient] : filed) {
         if (GameObject* object = dynamic_cast<GameObject*>(recipient.GetPtr())) {
@@ -83,7 +80,7 @@ std::vector<RCPtr<GameObject>> EngineRunningBase::SnapshotRoomObjects() const
 
 bool EngineRunningBase::IsStillInRoom(const GameObject* object) const
 {
-    if (!m_level) {
+    if (!m_level || m_level->GetCurrentRoomId() < 0) {
         return false;
     }
     const Engine::GameObjectMap& filed =
@@ -141,6 +138,49 @@ void EngineRunningBase::UpdateGameObjects()
     }
 }
 
+RCPtr<GameObject> EngineRunningBase::TakeCollisionTurn(int* cursor) const
+{
+    const std::vector<RCPtr<GameObject>> objects = SnapshotRoomObjects();
+    for (const RCPtr<GameObject>& object : objects) {
+        if (object->GetId() >= *cursor) {
+            *cursor = object->GetId() + 1;
+            return object;
+        }
+    }
+    // Past the last id: start again, the first object coming at the next turn.
+    *cursor = 0;
+    return objects.size() >= 2 ? objects[1] : RCPtr<GameObject>();
+}
+
+void EngineRunningBase::CollideWithRoom(GameObject* object, const std::function<void(GameObject*)>& nearby)
+{
+    // Collisions may erase objects, move them to another room (portals) or change the room or
+    // the level, so the others are walked through a snapshot and each checked at its turn.
+    const RCPtr<GameObject> held = object;
+    const RCPtr<Level> level = m_level;
+    const int roomId = m_level ? m_level->GetCurrentRoomId() : -1;
+    for (const RCPtr<GameObject>& other : SnapshotRoomObjects()) {
+        if (m_level != level || m_level->GetCurrentRoomId() != roomId || !IsStillInRoom(object) ||
+            IsOutOfPlay(*object)) {
+            return;
+        }
+        if (other == held || !IsStillInRoom(other.GetPtr())) {
+            continue;
+        }
+        if (nearby) {
+            nearby(other.GetPtr());
+        }
+        if (!IsOutOfPlay(*other) && object->Intersects(other.GetPtr())) {
+            object->OnCollision(other.GetPtr());
+        }
+    }
+}
+
+bool EngineRunningBase::IsOutOfPlay(const GameObject& object)
+{
+    return object.GetState() == GameObject::STATE_REMOVED || object.GetState() == GameObject::STATE_DYING;
+}
+
 void EngineRunningBase::DrawScene()
 {
     SetUpViewAndLights();
@@ -165,10 +205,15 @@ void EngineRunningBase::SetUpViewAndLights()
 
 void EngineRunningBase::PreDraw()
 {
-    Camera* camera = GetCamera();
-    if (camera) {
+    if (Camera* camera = GetCamera()) {
         camera->Update();
     }
+    DrawSkyAndView();
+}
+
+void EngineRunningBase::DrawSkyAndView()
+{
+    Camera* camera = GetCamera();
     TovuGL::PushMatrix();
     if (camera) {
         camera->ApplyRotation();
@@ -272,11 +317,6 @@ void EngineRunningBase::FindPlatforms()
             }
         }
     }
-}
-
-void RegisterWorldStates()
-{
-    Engine::Instance()->AddState("running", new EngineRunningBase);
 }
 
 } // namespace Tovu

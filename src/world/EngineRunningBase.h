@@ -3,6 +3,7 @@
 #include "core/RCPtr.h"
 #include "world/EsSplitScreen.h"
 
+#include <functional>
 #include <vector>
 
 namespace Tovu
@@ -40,25 +41,38 @@ public:
     void DrawGameObjects(bool drawLast, bool secondPass);
     void DrawShadows();
 
+    // The collision pass's next object of the current room: the first whose id is not below
+    // the cursor, the cursor moving past it; past the last id the cursor restarts at 0 and the
+    // second object is taken (null with fewer than two), the first coming at the next turn.
+    RCPtr<GameObject> TakeCollisionTurn(int* cursor) const;
+    // One object against the other objects of the current room, in id order: each goes to
+    // nearby (when set), then, unless removed or dying and when the spheres meet, to the
+    // object's OnCollision. An other that an earlier collision erased or moved away is
+    // skipped; the walk stops once the object leaves the room or play, or the room or level
+    // changes.
+    void CollideWithRoom(GameObject* object, const std::function<void(GameObject*)>& nearby);
+
     RCPtr<Level> GetLevel() const;
     int GetPolygonCount() const { return m_polygonCount; }
 
 protected:
     // The objects the Engine files under the current room, in id order.
     std::vector<RCPtr<GameObject>> SnapshotRoomObjects() const;
+    std::vector<RCPtr<GameObject>> SnapshotObjectsIn(int roomId) const;
     // Still filed in the current room of this state's level.
     bool IsStillInRoom(const GameObject* object) const;
     void SetUpViewAndLights();
+    // The sky with the current camera's rotation only, then the camera's view.
+    void DrawSkyAndView();
     void DrawSceneObjects();
     void DrawSky();
     bool IsCameraInVolume();
     bool IsCurrentRoomIndoors() const;
+    // Removed (state 2) or dying (state 9): neither collides nor is collided with.
+    static bool IsOutOfPlay(const GameObject& object);
 
     RCPtr<Level> m_level;
     int m_polygonCount = 0;
 };
-
-// Registers the running-game state with the Engine under "running".
-void RegisterWorldStates();
 
 } // namespace Tovu

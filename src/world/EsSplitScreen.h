@@ -44,6 +44,7 @@ public:
     // Empties the three lists (before a new game fills them again).
     void ClearPlayers();
     const std::vector<RCPtr<PlayerScreen>>& GetViewports() const { return m_viewports; }
+    const std::vector<RCPtr<ControlStyle>>& GetControlStyles() const { return m_controlStyles; }
     int GetCurrentViewportIndex() const { return m_currentViewport; }
 
 protected:

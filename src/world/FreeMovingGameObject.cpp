@@ -235,7 +235,7 @@ Platform* FreeMovingGameObject::GetEnclosingPlatform() const
     if (m_enclosingPlatformId == 0) {
         return nullptr;
     }
-    return dynamic_cast<Platform*>(Engine::Instance()->GetGameObject(m_enclosingPlatformId).GetPtr());
+    return Engine::Instance()->GetGameObjectAs<Platform>(m_enclosingPlatformId).GetPtr();
 }
 
 void FreeMovingGameObject::UpdateHeadingVector()

@@ -65,6 +65,9 @@ public:
 
     void SetDrawLast(bool drawLast) { m_drawLast = drawLast; }
     bool IsDrawLast() const { return m_drawLast; }
+    // Drawn in the passes for second-pass objects (after the first objects, or after the
+    // draw-last ones).
+    void SetSecondPass(bool secondPass) { m_secondPass = secondPass; }
     bool IsSecondPass() const { return m_secondPass; }
     int GetRoomId() const { return m_roomId; }
     // Through Engine::SetGameObjectRoom, which also moves the registry entry.

@@ -6,6 +6,8 @@
 #include "world/GameObject.h"
 #include "world/Room.h"
 
+#include <algorithm>
+
 namespace Tovu
 {
 
@@ -89,6 +91,24 @@ void Level::AddGameObject(const RCPtr<GameObject>& object)
     object->UpdateBoundingSphere(identity);
     Engine::Instance()->AddGameObject(m_id, object->GetRoomId(), object);
     m_objects.push_back(object);
+}
+
+void Level::RemoveGameObject(int id)
+{
+    const auto kept = std::find_if(m_objects.begin(), m_objects.end(),
+                                   [id](const RCPtr<GameObject>& object) { return object->GetId() == id; });
+    if (kept == m_objects.end()) {
+        return;
+    }
+    Engine* engine = Engine::Instance();
+    // Another object may have taken the id since; it stays filed.
+    if (engine->GetGameObject(id).GetPtr() == kept->GetPtr()) {
+        engine->EraseGameObject(id);
+    }
+    if ((*kept)->GetLevel() == this) {
+        (*kept)->SetLevel(nullptr);
+    }
+    m_objects.erase(kept);
 }
 
 void Level::ReRegisterObjects()

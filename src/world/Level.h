@@ -50,6 +50,9 @@ public:
 
     // Sets the object's level and sphere, files it with the Engine and keeps it.
     void AddGameObject(const RCPtr<GameObject>& object);
+    // Erases the object from the Engine and stops keeping it, so that a later
+    // ReRegisterObjects does not file it again; an id the level does not keep changes nothing.
+    void RemoveGameObject(int id);
     // Files every kept object with the Engine again, after clearing the Engine's maps.
     void ReRegisterObjects();
     const std::vector<RCPtr<GameObject>>& GetGameObjects() const { return m_objects; }

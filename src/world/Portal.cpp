@@ -46,8 +46,8 @@ Orientation* Portal::GetOrientation()
 
 GameObject* Portal::GetDestination() const
 {
-    GameObject* destination = dynamic_cast<GameObject*>(Engine::Instance()->GetGameObject(m_destinationId).GetPtr());
-    return destination && destination->GetOrientation() ? destination : nullptr;
+    const RCPtr<GameObject> destination = Engine::Instance()->GetGameObjectAs<GameObject>(m_destinationId);
+    return destination && destination->GetOrientation() ? destination.GetPtr() : nullptr;
 }
 
 void Portal::PlaySound() const

@@ -116,7 +116,7 @@ GameObject* VisibleGameObject::GetPlatform() const
     if (m_platformId == 0) {
         return nullptr;
     }
-    return dynamic_cast<GameObject*>(Engine::Instance()->GetGameObject(m_platformId).GetPtr());
+    return Engine::Instance()->GetGameObjectAs<GameObject>(m_platformId).GetPtr();
 }
 
 void VisibleGameObject::ResetShadowAndCollision()

@@ -48,6 +48,8 @@
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
+#include "world/SingleLevelWorkerFactory.h"
+#include "world/CharacterGameObject.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -560,6 +562,7 @@ struct GuiFile {
 const GuiFile GUI_FILES[] = {
     {"player-name-button.txt", GuiForm::TextButton, nullptr},
     {"start-button.txt", GuiForm::TextButton, nullptr},
+    {"esc-button.txt", GuiForm::TextButton, nullptr},
     {"exit-button.txt", GuiForm::Button, nullptr},
     {"options-menu.txt", GuiForm::Menu, "player-name-button.txt"},
     {"layout-vnx-load-failed.txt", GuiForm::Layout, nullptr},
@@ -674,15 +677,15 @@ TEST_F(ShippedCharacters, EveryCharacterAndEveryBillboardAndCharacterMeshLoads)
     EXPECT_GT(loaded, 0);
 }
 
-// The characters a level's "characters" entries bring in are ids of the character list; one it
-// does not know would stand in the room without a mesh.
+// The characters a level's "characters" and "add-pet-player" entries bring in are ids of the
+// character list; one it does not know would stand in the room without a mesh.
 TEST_F(ShippedCharacters, EveryLevelsCharactersAreInTheList)
 {
     Entries entries;
     ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
     int named = 0;
     for (const auto& entry : entries) {
-        if (GetFileExt(entry.first) != "lvl") {
+        if (GetFileExt(entry.first) != "lvl" && GetFileExt(entry.first) != "tovu2") {
             continue;
         }
         std::string console;
@@ -696,7 +699,7 @@ TEST_F(ShippedCharacters, EveryLevelsCharactersAreInTheList)
                 std::string line;
                 while (file.GetDataLine(&line)) {
                     LevelWorkerAddCharacters worker;
-                    if (line == "characters" && !worker.Load(&file)) {
+                    if ((line == "characters" || line == "add-pet-player") && !worker.Load(&file)) {
                         return false;
                     }
                     ids.insert(ids.end(), worker.GetNames().begin(), worker.GetNames().end());
@@ -968,39 +971,49 @@ TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
     EXPECT_NE(problems.find("\"font-cheri-a.bmp\" is not in data.glue"), std::string::npos) << problems;
 }
 
-// The zoo loads without an id clash, and its portals lead somewhere: each destination exists and
-// lies outside every portal of its room, or a traveller would be sent straight back.
-TEST_F(ShippedCharacters, ZooPortalsLeadOutsideEveryPortalOfTheRoom)
+// The zoos load silently, without an id clash, with their characters, and their portals lead
+// somewhere: each destination exists and lies outside every portal of its room, or a traveller
+// would be sent straight back.
+TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoom)
 {
     Portal::Register();
     PortalDestination::Register();
-    Engine::Instance()->ClearGameObjects();
-    std::string console;
-    ASSERT_TRUE(TovuTest::LoadShippedLevel("zoo.lvl", &console)) << console;
-    EXPECT_EQ(console.find("CLASH"), std::string::npos) << console;
-    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    ASSERT_TRUE(level);
-    std::vector<Portal*> portals;
-    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
-        if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
-            portals.push_back(portal);
-        }
-    }
-    EXPECT_FALSE(portals.empty());
-    for (Portal* portal : portals) {
-        auto* destination =
-            dynamic_cast<PortalDestination*>(Engine::Instance()->GetGameObject(portal->GetDestinationId()).GetPtr());
-        ASSERT_TRUE(destination) << "portal " << portal->GetId() << " leads to no destination";
-        EXPECT_GE(destination->GetRoomId(), 0);
-        EXPECT_LT(destination->GetRoomId(), level->GetRoomCount());
-        const Vec3f arrival = destination->GetOrientation()->GetVertex();
-        for (Portal* other : portals) {
-            if (other->GetRoomId() != destination->GetRoomId()) {
-                continue;
+    // The avatars' entry has the characters' form; the game's worker makes them its avatars.
+    SingleLevelWorkerFactory::Instance()->Add(
+        "add-pet-player", [] { return static_cast<LevelWorker*>(new LevelWorkerAddCharacters); });
+    for (const char* zoo : {"zoo.lvl", "level0.tovu2"}) {
+        SCOPED_TRACE(zoo);
+        Engine::Instance()->ClearGameObjects();
+        LevelServer::Instance()->ResetFactory();
+        std::string console;
+        ASSERT_TRUE(TovuTest::LoadShippedLevel(zoo, &console)) << console;
+        // Only the look-up of the level's binary form, which is not shipped.
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
+        EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1)) << "player 0's avatar";
+        const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+        ASSERT_TRUE(level);
+        std::vector<Portal*> portals;
+        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+            if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
+                portals.push_back(portal);
             }
-            const BoundingSphere& sphere = *other->GetBoundingSphere();
-            EXPECT_GT((arrival - sphere.GetCentre()).Length(), sphere.GetRadius())
-                << "destination " << destination->GetId() << " lies inside portal " << other->GetId();
+        }
+        EXPECT_FALSE(portals.empty());
+        for (Portal* portal : portals) {
+            auto* destination = dynamic_cast<PortalDestination*>(
+                Engine::Instance()->GetGameObject(portal->GetDestinationId()).GetPtr());
+            ASSERT_TRUE(destination) << "portal " << portal->GetId() << " leads to no destination";
+            EXPECT_GE(destination->GetRoomId(), 0);
+            EXPECT_LT(destination->GetRoomId(), level->GetRoomCount());
+            const Vec3f arrival = destination->GetOrientation()->GetVertex();
+            for (Portal* other : portals) {
+                if (other->GetRoomId() != destination->GetRoomId()) {
+                    continue;
+                }
+                const BoundingSphere& sphere = *other->GetBoundingSphere();
+                EXPECT_GT((arrival - sphere.GetCentre()).Length(), sphere.GetRadius())
+                    << "destination " << destination->GetId() << " lies inside portal " << other->GetId();
+            }
         }
     }
     Engine::Instance()->ClearGameObjects();

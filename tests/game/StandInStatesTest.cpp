@@ -1,9 +1,8 @@
-// The screens that stand in for the game's main play state, main menu and demo until those are
-// built: what each does and where each goes.
+// The screens that stand in for the game's main menu and demo until those are built: what each
+// does and where each goes.
 #include "support/GuiTesting.h"
 #include "support/TestBitmap.h"
 
-#include "game/PetStyle.h"
 #include "game/StandInStates.h"
 #include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
@@ -16,6 +15,7 @@ using namespace TovuTest;
 namespace
 {
 
+constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_A = 65;
 
@@ -47,17 +47,10 @@ protected:
     RCPtr<RecordingState> options;
 };
 
-TEST_F(StandIns, ThePlayStateLoadMakesTheGameStyleCurrent)
+TEST_F(StandIns, TheMenuOpensTheOptionsOnAClickStartsAGameOnEnterAndReturnsToTheTitleOnEsc)
 {
-    SetScreenStyle(nullptr);
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(RCPtr<EsPetMainStandIn>(new EsPetMainStandIn)->Load());
-    testing::internal::GetCapturedStdout();
-    EXPECT_NE(dynamic_cast<PetStyle*>(GetScreenStyle()), nullptr);
-}
-
-TEST_F(StandIns, TheMenuOpensTheOptionsOnAClickAndReturnsToTheTitleOnEsc)
-{
+    const RCPtr<RecordingState> start = new RecordingState;
+    Engine::Instance()->AddState("pet-start", start.GetPtr());
     const RCPtr<EsPetMainMenuStandIn> menu = new EsPetMainMenuStandIn;
     Engine::Instance()->AddState("pet-main-menu", menu.GetPtr());
     Enter(menu);
@@ -72,6 +65,10 @@ TEST_F(StandIns, TheMenuOpensTheOptionsOnAClickAndReturnsToTheTitleOnEsc)
     EXPECT_EQ(Current(), menu.GetPtr());
     Engine::Instance()->OnKey(KEY_ESCAPE, true);
     EXPECT_EQ(Current(), title.GetPtr());
+
+    Enter(menu);
+    Engine::Instance()->OnKey(KEY_ENTER, true);
+    EXPECT_EQ(Current(), start.GetPtr());
 }
 
 TEST_F(StandIns, TheDemoFadesToTheTitleAfterItsTimeOrGoesAtOnceOnAKeyReleaseOrAClick)

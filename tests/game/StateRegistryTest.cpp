@@ -1,3 +1,4 @@
+#include "game/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
@@ -12,7 +13,10 @@ TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
 {
     RegisterProgramStates();
     for (const char* name : {"logo", "options", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
-                             "pet-main-menu", "pet-title", "running"}) {
+                             "pet-main-menu", "pet-paused", "pet-start", "pet-title"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
+    EXPECT_TRUE(dynamic_cast<EsPetMain*>(Engine::Instance()->GetState("pet-main").GetPtr()));
+    // Nothing enters the engine's running state: the play state runs the zoo.
+    EXPECT_FALSE(Engine::Instance()->GetState("running"));
 }

@@ -1,6 +1,10 @@
 #include "core/RCPtr.h"
+#include "game/LevelWorkerAddPetPlayer.h"
+#include "game/PetPlayer.h"
 #include "runtime/GameHooks.h"
+#include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
+#include "world/SingleLevelWorkerFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +13,24 @@
 
 using namespace Tovu;
 
-// Level files name game objects by type: every type the game's registrar enters must be there,
-// or a level naming it fails to load.
-TEST(TypeRegistry, EveryGameObjectTypeTheGameRegistersIsThere)
+// Level files name game objects and workers by type: every type the game's registrar enters
+// must be there, or a level naming it fails to load; registering again changes nothing.
+TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration)
 {
-    RegisterGameTypes();
-    std::set<std::string> names;
-    SingleGameObjectFactory::Instance()->ForEachKey([&names](const std::string& name) { names.insert(name); });
-    for (const char* name : {"portal", "portaldest"}) {
-        EXPECT_EQ(names.count(name), 1u) << name;
-        const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(name);
-        ASSERT_TRUE(object) << name;
-        EXPECT_EQ(std::string(object->GetTypeName()), name);
+    for (int round = 0; round < 2; ++round) {
+        RegisterGameTypes();
+        std::set<std::string> names;
+        SingleGameObjectFactory::Instance()->ForEachKey([&names](const std::string& name) { names.insert(name); });
+        for (const char* name : {"portal", "portaldest"}) {
+            EXPECT_EQ(names.count(name), 1u) << name;
+            const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(name);
+            ASSERT_TRUE(object) << name;
+            EXPECT_EQ(std::string(object->GetTypeName()), name);
+        }
+        const RCPtr<LevelWorker> worker = SingleLevelWorkerFactory::Instance()->Create("add-pet-player");
+        auto* avatars = dynamic_cast<LevelWorkerAddPetPlayer*>(worker.GetPtr());
+        ASSERT_NE(avatars, nullptr) << "round " << round;
+        EXPECT_STREQ(avatars->GetTypeName(), "add-pet-player");
+        EXPECT_TRUE(dynamic_cast<PetPlayer*>(avatars->CreateCharacter().GetPtr()));
     }
 }

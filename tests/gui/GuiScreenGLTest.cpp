@@ -36,7 +36,6 @@ int PixelRow(float r) { return TovuTest::PixelRow(r, HEIGHT); }
 bool IsGrey(const Rgb& p) { return std::abs(p.r - 128) < 4 && std::abs(p.g - 128) < 4 && std::abs(p.b - 128) < 4; }
 // The caption is drawn in blue; the button's picture is warm everywhere.
 bool IsCaption(const Rgb& p) { return p.b > p.r + 60; }
-bool IsButtonFace(const Rgb& p) { return p.r > 200 && p.g > 140 && p.b < p.r; }
 
 TEST(GuiScreenGLTest, ShippedButtonAndGauge)
 {
@@ -58,6 +57,8 @@ TEST(GuiScreenGLTest, ShippedButtonAndGauge)
     RCPtr<GuiTextButton> button = new GuiTextButton;
     ASSERT_TRUE(button->OpenAndLoad("player-name-button.txt"));
     EXPECT_EQ(button->GetCaption().GetText(), "Player");
+    // The screens place it; the file leaves it at the corner.
+    button->SetPos(6.0f, 8.0f);
     button->SetText("Name");
     button->SetColour(Colour(0.1f, 0.2f, 1.0f, 1.0f));
     float top = 0.0f;

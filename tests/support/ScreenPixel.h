@@ -17,4 +17,7 @@ inline Rgb PixelAt(const std::vector<unsigned char>& shot, int width, int x, int
     return {p[0], p[1], p[2]};
 }
 
+// The face of the shipped button picture ("gui-button-3.bmp"), warm everywhere.
+inline bool IsButtonFace(const Rgb& p) { return p.r > 200 && p.g > 140 && p.b < p.r; }
+
 } // namespace TovuTest

@@ -1,5 +1,6 @@
 // One frame's update of a room with free-moving objects: movement, collision gathering against
-// the room and the other objects, and the running state's pass over the room.
+// the room and the other objects, and the running state's pass over the room; and one frame's
+// collision pass over the same room.
 #include "core/BoundingSphere.h"
 #include "core/Orientation.h"
 #include "core/File.h"
@@ -38,7 +39,9 @@ private:
     BoundingSphere m_sphere;
 };
 
-void RoomUpdate(benchmark::State& bench)
+// A room of count movers in a square two units apart, each heading off at its own angle, and
+// the running state over it.
+RCPtr<TovuTest::OwnLevelState> MakeRoom(int count)
 {
     static TovuTest::TempDir folder;
     File::SetRoot(folder.Path().string(), "/");
@@ -47,12 +50,10 @@ void RoomUpdate(benchmark::State& bench)
     LevelServer::Instance()->ResetFactory();
     RCPtr<Level> level = new Level;
     level->AddRoom(new Room(0));
-    const int count = static_cast<int>(bench.range(0));
     for (int i = 0; i < count; ++i) {
         RCPtr<Mover> mover = new Mover;
         mover->SetId(i + 1);
         mover->SetRoomId(0);
-        // A square of objects two units apart, each heading off at its own angle.
         mover->SetOrientation(Orientation(2.0f * (i % 15), 0, 2.0f * (i / 15), 0, 0, 0));
         mover->SetHeading(static_cast<float>(i * 37 % 360));
         mover->SetSpeed(1.0f);
@@ -62,12 +63,35 @@ void RoomUpdate(benchmark::State& bench)
     state->Use(level);
     Engine::Instance()->SetTime(0.0);
     Engine::Instance()->SetTime(1.0 / 30.0);
+    return state;
+}
+
+void RoomUpdate(benchmark::State& bench)
+{
+    const RCPtr<TovuTest::OwnLevelState> state = MakeRoom(static_cast<int>(bench.range(0)));
     for (auto _ : bench) {
         state->Update();
     }
     Engine::Instance()->ClearGameObjects();
 }
 
+// One frame's collision pass: the next object in turn against the rest of the room.
+void RoomCollisionTurn(benchmark::State& bench)
+{
+    const RCPtr<TovuTest::OwnLevelState> state = MakeRoom(static_cast<int>(bench.range(0)));
+    int cursor = 0;
+    int met = 0;
+    for (auto _ : bench) {
+        const RCPtr<GameObject> object = state->TakeCollisionTurn(&cursor);
+        if (object) {
+            state->CollideWithRoom(object.GetPtr(), [&met](GameObject*) { ++met; });
+        }
+    }
+    benchmark::DoNotOptimize(met);
+    Engine::Instance()->ClearGameObjects();
+}
+
 } // namespace
 
 BENCHMARK(RoomUpdate)->Arg(10)->Arg(50)->Arg(200);
+BENCHMARK(RoomCollisionTurn)->Arg(10)->Arg(50)->Arg(200);

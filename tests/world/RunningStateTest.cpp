@@ -8,6 +8,7 @@
 #include "world/Level.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
+#include "world/CameraFiling.h"
 #include "world/SimpleTargetCamera.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +16,7 @@
 using namespace Tovu;
 using namespace TovuTest;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 namespace
 {
@@ -53,6 +55,28 @@ private:
     std::string m_name;
 };
 
+// A camera that logs what the room passes would do to it as an object.
+class FiledCamera : public LoggingCamera
+{
+public:
+    FiledCamera() : LoggingCamera("filed") {}
+    void Update() override { WorldLog().push_back("camera update"); }
+    void DrawIfInFrustum(const Frustum&) override { WorldLog().push_back("camera draw"); }
+    void DrawShadow() override { WorldLog().push_back("camera shadow"); }
+    void OnCollision(GameObject*) override { WorldLog().push_back("camera collision"); }
+    void OnEnterRoom() override { WorldLog().push_back("camera enter"); }
+};
+
+class NamingAction : public PlayerAction
+{
+public:
+    bool Do() override
+    {
+        WorldLog().push_back("action " + std::to_string(GetPlayer()->GetId()));
+        return true;
+    }
+};
+
 class RunningStateTest : public EngineTest
 {
 protected:
@@ -68,11 +92,21 @@ protected:
         Folder().Write("in.room", "1\nroom.lite\nempty.comp\n0\n0\n");
     }
 
-    // A level with one room, made current in the level server, and the state started on it.
-    void StartWith(const std::string& roomFile, const std::vector<RCPtr<LoggingObject>>& objects)
+    // A level with one room (or roomCount copies of it, the first current), made current in
+    // the level server, and the state started on it.
+    void StartWith(const std::string& roomFile, const std::vector<RCPtr<LoggingObject>>& objects, int roomCount = 1)
+    {
+        std::string rooms;
+        for (int i = 0; i < roomCount; ++i) {
+            rooms += roomFile + "\n";
+        }
+        StartOn("11\n1\nadd_room\n" + std::to_string(roomCount) + "\n" + rooms, objects);
+    }
+
+    void StartOn(const std::string& levelText, const std::vector<RCPtr<LoggingObject>>& objects)
     {
         LevelServer::Instance()->ResetFactory();
-        Folder().Write("run.lvl", "11\n1\nadd_room\n1\n" + roomFile + "\n");
+        Folder().Write("run.lvl", levelText);
         LevelServer::Instance()->ClearCache();
         int answer = 2;
         while (answer == 2) {
@@ -80,6 +114,7 @@ protected:
         }
         ASSERT_EQ(answer, 1);
         level = LevelServer::Instance()->GetCurrentLevel();
+        level->SetCurrentRoom(0);
         for (const RCPtr<LoggingObject>& object : objects) {
             level->AddGameObject(object);
         }
@@ -205,6 +240,224 @@ TEST_F(RunningStateTest, InputReachesEveryControlStyleInOrder)
     state->OnBlueButton(true);
     state->OnRedButton(true);
     EXPECT_THAT(WorldLog(), ElementsAre("blue a", "blue b"));
+}
+
+TEST_F(RunningStateTest, EachDrawPassDrawsTheObjectsOfItsTwoFlags)
+{
+    struct Flags {
+        bool drawLast;
+        bool secondPass;
+    };
+    const std::vector<Flags> table{{false, false}, {false, true}, {true, false}, {true, true}};
+    std::vector<RCPtr<LoggingObject>> objects;
+    for (size_t i = 0; i < table.size(); ++i) {
+        objects.push_back(new LoggingObject(static_cast<int>(i) + 1));
+        objects.back()->SetDrawLast(table[i].drawLast);
+        objects.back()->SetSecondPass(table[i].secondPass);
+    }
+    StartWith("out.room", objects);
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(i);
+        WorldLog().clear();
+        state->DrawGameObjects(table[i].drawLast, table[i].secondPass);
+        EXPECT_THAT(WorldLog(), ElementsAre("draw " + std::to_string(i + 1)));
+    }
+}
+
+TEST_F(RunningStateTest, TypedLookUpAnswersOnlyObjectsOfThatType)
+{
+    Engine* engine = Engine::Instance();
+    RCPtr<MessageRecipient> plain = new MessageRecipient;
+    plain->SetId(20);
+    engine->AddGameObject(0, 0, plain);
+    engine->AddGameObject(0, 0, RCPtr<MessageRecipient>(new LoggingObject(21)));
+    RCPtr<CharacterGameObject> character = new CharacterGameObject;
+    character->SetId(22);
+    engine->AddGameObject(0, 0, character);
+    struct Case {
+        int id;
+        bool asGameObject;
+        bool asVisible;
+        bool asCharacter;
+    };
+    const std::vector<Case> table{
+        {20, false, false, false}, {21, true, true, false}, {22, true, true, true}, {99, false, false, false}};
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(static_cast<bool>(engine->GetGameObjectAs<GameObject>(c.id)), c.asGameObject);
+        EXPECT_EQ(static_cast<bool>(engine->GetGameObjectAs<VisibleGameObject>(c.id)), c.asVisible);
+        EXPECT_EQ(static_cast<bool>(engine->GetGameObjectAs<CharacterGameObject>(c.id)), c.asCharacter);
+    }
+    EXPECT_EQ(engine->GetGameObjectAs<MessageRecipient>(20).GetPtr(), plain.GetPtr());
+}
+
+TEST_F(RunningStateTest, ThePlayerActionKeepsItsPlayer)
+{
+    RCPtr<CharacterGameObject> player = new CharacterGameObject;
+    player->SetId(1);
+    RCPtr<NamingAction> action = new NamingAction;
+    action->SetPlayer(player);
+    RCPtr<ControlStyle> style = new LoggingStyle("a");
+    style->SetPlayerAction(action);
+    player = nullptr;
+    EXPECT_TRUE(style->RunPlayerAction(true));
+    EXPECT_THAT(WorldLog(), ElementsAre("action 1"));
+}
+
+TEST_F(RunningStateTest, CollisionTurnsVisitTheRoomInIdOrderAndWrapToTheSecondObject)
+{
+    struct Case {
+        std::vector<int> ids;
+        std::vector<int> turns;
+    };
+    const std::vector<Case> table{
+        {{1, 5000, 5001, 6000}, {1, 5000, 5001, 6000, 5000, 1, 5000, 5001, 6000}},
+        {{7}, {7, 0, 7, 0}},
+        {{}, {0, 0}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(testing::PrintToString(c.ids));
+        std::vector<RCPtr<LoggingObject>> objects;
+        for (const int id : c.ids) {
+            objects.push_back(new LoggingObject(id));
+        }
+        StartWith("out.room", objects);
+        int cursor = 0;
+        std::vector<int> turns;
+        for (size_t i = 0; i < c.turns.size(); ++i) {
+            const RCPtr<GameObject> taken = state->TakeCollisionTurn(&cursor);
+            turns.push_back(taken ? taken->GetId() : 0);
+        }
+        EXPECT_EQ(turns, c.turns);
+    }
+}
+
+TEST_F(RunningStateTest, ACollisionWalkSkipsWhatEarlierCollisionsChangedAndStopsWhenTheRoomChanges)
+{
+    struct Case {
+        const char* name;
+        // Run when object 1 collides with object 2.
+        std::function<void()> onCollisionWithTwo;
+        std::vector<std::string> log;
+    };
+    Engine* engine = Engine::Instance();
+    const std::vector<Case> table{
+        {"nothing changes", nullptr,
+         {"near 2", "collide 1 2", "near 3", "collide 1 3", "near 4", "near 5", "near 6"}},
+        {"another erased", [this] { level->RemoveGameObject(3); },
+         {"near 2", "collide 1 2", "near 4", "near 5", "near 6"}},
+        {"another moved away", [engine] { engine->SetGameObjectRoom(3, 1); },
+         {"near 2", "collide 1 2", "near 4", "near 5", "near 6"}},
+        {"another removed", [engine] { engine->GetGameObject(3)->SetState(GameObject::STATE_REMOVED); },
+         {"near 2", "collide 1 2", "near 3", "near 4", "near 5", "near 6"}},
+        {"itself through a portal", [engine] { engine->SetGameObjectRoom(1, 1); }, {"near 2", "collide 1 2"}},
+        {"itself being eaten", [engine] { engine->GetGameObject(1)->SetState(GameObject::STATE_DYING); },
+         {"near 2", "collide 1 2"}},
+        {"itself erased", [this] { level->RemoveGameObject(1); }, {"near 2", "collide 1 2"}},
+        {"the room changed", [this] { state->SetRoom(1); }, {"near 2", "collide 1 2"}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        RCPtr<LoggingObject> dying = new LoggingObject(4);
+        dying->SetState(GameObject::STATE_DYING);
+        RCPtr<LoggingObject> removed = new LoggingObject(5);
+        removed->SetState(GameObject::STATE_REMOVED);
+        RCPtr<LoggingObject> far = new LoggingObject(6);
+        far->MoveTo(Vec3f(10.0f, 0.0f, 0.0f));
+        RCPtr<LoggingObject> mover = new LoggingObject(1);
+        const std::function<void()> change = c.onCollisionWithTwo;
+        mover->onCollision = [change](GameObject* other) {
+            if (other->GetId() == 2 && change) {
+                change();
+            }
+        };
+        StartWith("out.room", {mover, new LoggingObject(2), new LoggingObject(3), dying, removed, far}, 2);
+        // Only the level holds the objects now, so an erased one lives on through the walk alone.
+        GameObject* const object = mover.GetPtr();
+        mover = nullptr;
+        dying = nullptr;
+        removed = nullptr;
+        far = nullptr;
+        state->CollideWithRoom(object, [](GameObject* other) {
+            WorldLog().push_back("near " + std::to_string(other->GetId()));
+        });
+        EXPECT_EQ(WorldLog(), c.log);
+    }
+}
+
+TEST_F(RunningStateTest, ACollisionWalkEndsWhenTheLevelIsRestarted)
+{
+    RCPtr<LoggingObject> mover = new LoggingObject(1);
+    mover->onCollision = [this](GameObject*) {
+        StartWith("out.room", {});
+        WorldLog().push_back("restarted");
+    };
+    StartWith("out.room", {mover, new LoggingObject(2), new LoggingObject(3)});
+    state->CollideWithRoom(mover.GetPtr(), nullptr);
+    EXPECT_THAT(WorldLog(), ElementsAre("restarted"));
+}
+
+TEST_F(RunningStateTest, FiledCamerasTakeCameraIdsAndNoRoomPassReachesThem)
+{
+    StartWith("out.room", {new LoggingObject(1), new LoggingObject(2)});
+    CameraFiling filing;
+    RCPtr<FiledCamera> first = new FiledCamera;
+    RCPtr<FiledCamera> second = new FiledCamera;
+    filing.Add(*level, first);
+    filing.Add(*level, second);
+    EXPECT_GE(first->GetId(), 40000);
+    EXPECT_EQ(second->GetId(), first->GetId() + 1);
+    Engine* engine = Engine::Instance();
+    EXPECT_EQ(engine->GetGameObjectAs<Camera>(first->GetId()).GetPtr(), first.GetPtr());
+    EXPECT_EQ(engine->GetGameObjectPlace(second->GetId()), std::make_pair(level->GetId(), CameraFiling::CAMERA_ROOM));
+
+    WorldLog().clear();
+    state->StartLevel();
+    state->Update();
+    for (const bool drawLast : {false, true}) {
+        for (const bool secondPass : {false, true}) {
+            state->DrawGameObjects(drawLast, secondPass);
+        }
+    }
+    state->DrawShadows();
+    int cursor = 0;
+    std::vector<int> turns;
+    for (int i = 0; i < 4; ++i) {
+        turns.push_back(state->TakeCollisionTurn(&cursor)->GetId());
+    }
+    EXPECT_EQ(turns, (std::vector<int>{1, 2, 2, 1}));
+    state->CollideWithRoom(level->GetGameObjects()[0].GetPtr(), nullptr);
+    for (const std::string& line : WorldLog()) {
+        EXPECT_EQ(line.find("camera"), std::string::npos) << line;
+    }
+
+    // Erased, they stay gone when the level is entered again from the cache.
+    filing.EraseAll();
+    EXPECT_FALSE(engine->GetGameObject(first->GetId()));
+    EXPECT_FALSE(engine->GetGameObject(second->GetId()));
+    ASSERT_EQ(LevelServer::Instance()->LoadLevel("run.lvl", false, 3, false), 1);
+    ASSERT_TRUE(LevelServer::Instance()->GetCurrentLevel() == level);
+    EXPECT_FALSE(engine->GetGameObject(first->GetId()));
+    EXPECT_TRUE(engine->GetGameObject(1));
+    EXPECT_EQ(level->GetGameObjects().size(), 2u);
+    EXPECT_EQ(first->GetLevel(), nullptr);
+}
+
+TEST_F(RunningStateTest, ALevelWithoutRoomsWalksNoObjectsNotEvenFiledCameras)
+{
+    StartOn("11\n0\n", {});
+    ASSERT_EQ(level->GetCurrentRoomId(), -1);
+    CameraFiling filing;
+    filing.Add(*level, new FiledCamera);
+    WorldLog().clear();
+    state->StartLevel();
+    state->Update();
+    state->DrawGameObjects(false, false);
+    state->DrawShadows();
+    int cursor = 0;
+    EXPECT_FALSE(state->TakeCollisionTurn(&cursor));
+    EXPECT_THAT(WorldLog(), IsEmpty());
+    filing.EraseAll();
 }
 
 } // namespace

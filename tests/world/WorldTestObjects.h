@@ -53,8 +53,17 @@ public:
     void RecalcCollisionVolume() override { WorldLog().push_back("recalc " + std::to_string(GetId())); }
     void DrawIfInFrustum(const Tovu::Frustum&) override { WorldLog().push_back("draw " + std::to_string(GetId())); }
     void DrawShadow() override { WorldLog().push_back("shadow " + std::to_string(GetId())); }
+    void OnCollision(Tovu::GameObject* other) override
+    {
+        WorldLog().push_back("collide " + std::to_string(GetId()) + " " + std::to_string(other->GetId()));
+        if (onCollision) {
+            onCollision(other);
+        }
+    }
+    void MoveTo(const Tovu::Vec3f& centre) { m_sphere.SetCentre(centre); }
 
     std::function<void()> onUpdate;
+    std::function<void(Tovu::GameObject*)> onCollision;
 
 private:
     Tovu::BoundingSphere m_sphere{Tovu::Vec3f(0.0f, 0.0f, 0.0f), 1.0f};

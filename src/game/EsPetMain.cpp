@@ -1,0 +1,349 @@
+#include "game/EsPetMain.h"
+
+#include "core/Frustum.h"
+#include "core/Orientation.h"
+#include "game/ControlStylePetMouse.h"
+#include "game/PetAccessors.h"
+#include "game/PetPlayer.h"
+#include "game/PetStyle.h"
+#include "game/RoadAction.h"
+#include "game/RoadScreen.h"
+#include "gui/ScreenStyle.h"
+#include "render/TovuGL.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "scene/LoadSolidComponent.h"
+#include "world/ControlStyleJoystick.h"
+#include "world/DayNightSkyBase.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "world/SimpleTargetCamera.h"
+#include "world/SortScene.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int KEY_ESCAPE = 27;
+
+// The window fractions of one viewport: y (from the bottom) then x.
+struct ViewportRect
+{
+    float y1;
+    float x1;
+    float y2;
+    float x2;
+};
+
+constexpr ViewportRect kFull = {0.0f, 0.0f, 1.0f, 1.0f};
+constexpr ViewportRect kLeftHalf = {0.0f, 0.0f, 1.0f, 0.49f};
+constexpr ViewportRect kRightHalf = {0.0f, 0.51f, 1.0f, 1.0f};
+constexpr ViewportRect kQuadrants[4] = {
+    {0.0f, 0.0f, 0.49f, 0.49f},
+    {0.0f, 0.51f, 0.49f, 1.0f},
+    {0.51f, 0.0f, 1.0f, 0.49f},
+    {0.51f, 0.51f, 1.0f, 1.0f},
+};
+
+RCPtr<ControlStyle> NewJoystickStyle() { return RCPtr<ControlStyle>(new ControlStyleJoystick); }
+
+} // namespace
+
+EsPetMain::EsPetMain() = default;
+
+EsPetMain::~EsPetMain()
+{
+    m_escButton = nullptr;
+}
+
+bool EsPetMain::Load()
+{
+    RegisterGameTypes();
+    const RCPtr<PetStyle> style = new PetStyle;
+    style->SetUp();
+    SetScreenStyle(style.GetPtr());
+
+    const RCPtr<GuiTextButton> escButton = new GuiTextButton;
+    if (!escButton->OpenAndLoad("esc-button.txt")) {
+        Engine::Instance()->ReportError("Failed to load esc button");
+        return false;
+    }
+    escButton->SetSize(2.0f, 1.0f);
+    escButton->SetPos(0.0f, 0.0f);
+    escButton->SetCallback(&PauseGame);
+    m_escButton = escButton;
+    return true;
+}
+
+void EsPetMain::OnNewGame()
+{
+    m_level = LevelServer::Instance()->GetCurrentLevel();
+    ClearPlayers();
+    m_cameras.EraseAll();
+    if (!m_level) {
+        return;
+    }
+    const int players = static_cast<int>(Engine::Instance()->GetConfigFloat("num_players"));
+    if (players == 1) {
+        AddPlayerScreen(0, kFull.y1, kFull.x1, kFull.y2, kFull.x2, CreateControlStyle());
+    } else if (players == 2) {
+        AddPlayerScreen(0, kLeftHalf.y1, kLeftHalf.x1, kLeftHalf.y2, kLeftHalf.x2, CreateControlStyle());
+        AddPlayerScreen(1, kRightHalf.y1, kRightHalf.x1, kRightHalf.y2, kRightHalf.x2, NewJoystickStyle());
+    } else {
+        // The lower quadrants follow avatars 3 and 4 where the zoo has them, else avatar 0.
+        for (int i = 0; i < 4; ++i) {
+            const int player = (i < 2 || GetPlayerObject(i)) ? i : 0;
+            const ViewportRect& r = kQuadrants[i];
+            AddPlayerScreen(player, r.y1, r.x1, r.y2, r.x2, NewJoystickStyle());
+        }
+    }
+}
+
+RCPtr<ControlStyle> EsPetMain::CreateControlStyle()
+{
+    return RCPtr<ControlStyle>(new ControlStylePetMouse(LoadSolidComponent("golf-flag-arrow.move")));
+}
+
+void EsPetMain::AddPlayerScreen(const int player, const float y1, const float x1, const float y2, const float x2,
+                                const RCPtr<ControlStyle>& style)
+{
+    const RCPtr<RoadScreen> screen = new RoadScreen;
+    screen->SetRect(y1, x1, y2, x2);
+    screen->SetOwner(this);
+
+    static const float towerDistance = Engine::Instance()->GetConfigFloat("tower_cam_dist");
+    const RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
+    m_cameras.Add(*m_level, RCPtr<Camera>(camera.GetPtr()));
+    camera->SetOrientation(Orientation(0.0f, 10.0f, towerDistance, 0.0f, 180.0f, 0.0f));
+    // A zoo without this player's avatar: the camera and style follow nobody.
+    const RCPtr<PetPlayer> avatar = GetPlayerObject(player);
+    camera->SetPlayer(avatar.GetPtr());
+    camera->Reset();
+    camera->SetTarget(RCPtr<GameObject>(avatar.GetPtr()));
+    screen->SetCamera(RCPtr<Camera>(camera.GetPtr()));
+    AddViewport(RCPtr<PlayerScreen>(screen.GetPtr()));
+
+    style->SetPlayer(RCPtr<CharacterGameObject>(avatar.GetPtr()));
+    style->SetCamera(RCPtr<Camera>(camera.GetPtr()));
+    const RCPtr<RoadAction> action = new RoadAction;
+    action->SetPlayer(RCPtr<CharacterGameObject>(avatar.GetPtr()));
+    style->SetPlayerAction(RCPtr<PlayerAction>(action.GetPtr()));
+    AddControlStyle(style);
+}
+
+void EsPetMain::ResetPlayers()
+{
+    m_level = LevelServer::Instance()->GetCurrentLevel();
+    if (!m_level) {
+        return;
+    }
+    m_level->SetCurrentRoom(0);
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        Engine* engine = Engine::Instance();
+        avatar->SetOrientation(Orientation(engine->GetConfigFloat("player-init-x"), 2.0f,
+                                           engine->GetConfigFloat("player-init-z"), 0.0f, 0.0f, 0.0f));
+    }
+}
+
+void EsPetMain::StartLevel()
+{
+    EngineRunningBase::StartLevel();
+    if (!m_level) {
+        return;
+    }
+    const int room = m_level->GetCurrentRoomId();
+    PetPlayer* avatar = GetPlayerObject(0);
+    if (avatar) {
+        Engine::Instance()->SetGameObjectRoom(avatar->GetId(), room);
+    }
+    SetRoom(room);
+    if (avatar) {
+        avatar->SetMouseDown(false);
+    }
+}
+
+void EsPetMain::SetActive(const bool active)
+{
+    EngineRunningBase::SetActive(active);
+    if (active) {
+        Engine::Instance()->PlaySong("vnx2.it");
+    } else if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->SetMouseDown(false);
+    }
+}
+
+void EsPetMain::Update() { UpdateWorld(); }
+
+void EsPetMain::UpdateWorld()
+{
+    if (m_level) {
+        if (PetPlayer* avatar = GetPlayerObject(0)) {
+            Engine::Instance()->SetGameObjectRoom(avatar->GetId(), m_level->GetCurrentRoomId());
+        }
+    }
+    // One camera update a frame: the draw does not update them again.
+    for (const RCPtr<PlayerScreen>& screen : m_viewports) {
+        screen->UpdateCamera();
+    }
+    EngineRunningBase::Update();
+    CheckCollisions();
+    OnPostUpdate();
+    m_lightLevel = 1.0f;
+    UpdateLightLevel();
+}
+
+void EsPetMain::UpdateLightLevel()
+{
+    const RCPtr<DayNightSkyBase> sky = Engine::Instance()->GetSky();
+    if (!sky) {
+        return;
+    }
+    const float hours = sky->GetTimeOfDay();
+    if (hours < 6.0f) {
+        m_lightLevel = hours / 6.0f * 0.5f + 0.5f;
+    } else if (hours > 18.0f) {
+        m_lightLevel = (24.0f - hours) / 6.0f * 0.5f + 0.5f;
+    }
+}
+
+void EsPetMain::CheckCollisions()
+{
+    CheckObjectCollisions(GetPlayerObject(0));
+    const RCPtr<GameObject> next = TakeCollisionTurn(&m_collisionCursor);
+    CheckObjectCollisions(next.GetPtr());
+}
+
+void EsPetMain::CheckObjectCollisions(GameObject* object)
+{
+    // Pets join the avatar here, with their view of what is near.
+    if (!dynamic_cast<PetPlayer*>(object) || IsOutOfPlay(*object)) {
+        return;
+    }
+    CollideWithRoom(object, nullptr);
+}
+
+void EsPetMain::Draw()
+{
+    Engine* engine = Engine::Instance();
+    engine->PushColour(m_lightLevel, m_lightLevel, 1.0f, 1.0f);
+    EngineRunningBase::Draw();
+    engine->PopColour();
+}
+
+void EsPetMain::PreDraw() { DrawSkyAndView(); }
+
+void EsPetMain::DrawScene()
+{
+    SetUpViewAndLights();
+    Frustum::Instance()->Update();
+    Engine* engine = Engine::Instance();
+    const bool tinted = IsCameraInVolume();
+    if (tinted) {
+        engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
+    }
+    m_polygonCount = m_level ? m_level->DrawRoom() : 0;
+    DrawGameObjects(false, true);
+    PetPlayer* avatar = GetPlayerObject(0);
+    if (avatar && avatar->IsMouseDown() && IsPickViewport()) {
+        const Vec3f point = GetMouseWorldPos();
+        avatar->OnMouseClick(point, FindObjectAtPoint(point));
+    }
+    DrawGameObjects(false, false);
+    DrawShadows();
+    DrawGameObjects(true, false);
+    DrawGameObjects(true, true);
+    if (tinted) {
+        engine->PopColour();
+    }
+}
+
+bool EsPetMain::IsPickViewport() const
+{
+    if (m_currentViewport != 0 || m_viewports.empty()) {
+        return false;
+    }
+    const PlayerScreen& screen = *m_viewports[0];
+    const int x = GetMouseX();
+    // Viewports count rows from the bottom of the window, the mouse from its top.
+    const int row = Engine::Instance()->GetViewportHeight() - 1 - GetMouseY();
+    return x >= screen.GetPixelX() && x < screen.GetPixelX() + screen.GetPixelWidth() && row >= screen.GetPixelY() &&
+           row < screen.GetPixelY() + screen.GetPixelHeight();
+}
+
+void EsPetMain::Draw2dViewport()
+{
+    if (m_escButton) {
+        m_escButton->SetEnabled(true);
+        m_escButton->DrawAndUpdate();
+    }
+}
+
+void EsPetMain::OnRedButton(const bool down) { OnBlueButton(down); }
+
+void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+{
+    bool overButton = false;
+    if (m_escButton) {
+        m_escButton->OnMouseButton(left, ctrl, shift);
+        overButton = m_escButton->IsMouseOver();
+    }
+    // The button may have paused the game: the avatar then stays as the pause left it.
+    if (Engine::Instance()->GetCurrentState().GetPtr() != this) {
+        return;
+    }
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->SetMouseDown(left && !overButton);
+    }
+}
+
+void EsPetMain::OnKey(const int keyCode, const bool down)
+{
+    EngineRunningBase::OnKey(keyCode, down);
+    if (!down && static_cast<unsigned char>(keyCode) == KEY_ESCAPE) {
+        PauseGame();
+    } else if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->OnKey(keyCode, down);
+    }
+}
+
+Camera* EsPetMain::GetCamera(const int player) const
+{
+    if (player < 0 || player >= static_cast<int>(m_viewports.size())) {
+        return nullptr;
+    }
+    return m_viewports[static_cast<size_t>(player)]->GetCamera().GetPtr();
+}
+
+VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
+{
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (!level || level->GetCurrentRoomId() < 0) {
+        return nullptr;
+    }
+    VisibleGameObject* best = nullptr;
+    float bestDistance = 9999.9f;
+    for (const auto& [id, recipient] :
+         Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
+        VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
+        if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
+            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible)) {
+            continue;
+        }
+        const BoundingSphere* sphere = visible->GetBoundingSphere();
+        if (!sphere) {
+            continue;
+        }
+        const float distance = (sphere->GetCentre() - point).Length();
+        if (sphere->GetRadius() > distance && distance < bestDistance) {
+            best = visible;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void PauseGame() { Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW); }
+
+} // namespace Tovu

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/RCPtr.h"
+#include "core/Vec3f.h"
+#include "gui/GuiTextButton.h"
+#include "world/CameraFiling.h"
+#include "world/ControlStyle.h"
+#include "world/EngineRunningBase.h"
+
+namespace Tovu
+{
+
+class GameObject;
+class VisibleGameObject;
+
+// "pet-main", the zoo being played. Every new game builds one viewport per player (by
+// "num_players"), each with its camera filed with the Engine and a control style whose action
+// is a RoadAction, and puts avatar 0 at ("player-init-x", 2, "player-init-z") in room 0. Each
+// frame: the world update with one camera update per viewport, a collision pass of the avatar
+// and one other object, and the light level from the sky's time of day; the room drawn tinted
+// by it, the mouse pick after the early objects in viewport 0; then per viewport the Esc
+// button. Escape (released) or the Esc button pauses.
+class EsPetMain : public EngineRunningBase
+{
+public:
+    EsPetMain();
+    ~EsPetMain() override;
+
+    // Avatar 0 to its start in room 0.
+    void ResetPlayers() override;
+    // The viewports, cameras and control styles anew; the cameras of the last game erased.
+    void OnNewGame() override;
+    // The base's start, then avatar 0 filed in the current room, which is entered again; the
+    // avatar's mouse-held flag cleared.
+    void StartLevel() override;
+    // Active: the zoo's song. Inactive: the avatar's mouse-held flag cleared, so a release that
+    // lands elsewhere leaves no held button behind.
+    void SetActive(bool active) override;
+    // Registers the zoo's types, makes the game's screen style current and loads the Esc
+    // button; "Failed to load esc button" and false without it.
+    bool Load() override;
+    // Tinted by the light level.
+    void Draw() override;
+    void Update() override;
+    // The same as the blue button.
+    void OnRedButton(bool down) override;
+    // The arrow keys do nothing in play.
+    void OnUpKey(bool /*down*/) override {}
+    void OnDownKey(bool /*down*/) override {}
+    void OnLeftKey(bool /*down*/) override {}
+    void OnRightKey(bool /*down*/) override {}
+    // The Esc button, then avatar 0's mouse-held flag: left down and not over the button.
+    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    // Key maps; Escape released pauses, any other key goes to avatar 0.
+    void OnKey(int keyCode, bool down) override;
+    // View and lights, the room, the second-pass early objects, the pick (viewport 0, cursor
+    // inside it, mouse held), the rest of the early objects, shadows, the draw-last objects.
+    void DrawScene() override;
+    // The Esc button.
+    void Draw2dViewport() override;
+    // The sky (rotation only) and the view; the camera was updated by the world update.
+    void PreDraw() override;
+    // Player 0's style in the one- and two-player layouts: the mouse style with its marker
+    // ("golf-flag-arrow.move", null when it fails to load).
+    virtual RCPtr<ControlStyle> CreateControlStyle();
+    // After the collision pass of each world update; empty here.
+    virtual void OnPostUpdate() {}
+
+    // The camera of a player's viewport; null outside the viewports.
+    Camera* GetCamera(int player) const;
+    using EngineRunningBase::GetCamera;
+    void AddPlayerScreen(int player, float y1, float x1, float y2, float x2, const RCPtr<ControlStyle>& style);
+    void UpdateWorld();
+    // From the sky's time of day: 0.5 at midnight, rising to 1 at 06:00, 1 until 18:00, falling
+    // back to 0.5 at midnight. Without a sky it stays.
+    void UpdateLightLevel();
+    // Avatar 0 against its room, then the next object of the room by the collision cursor.
+    void CheckCollisions();
+    // An avatar or pet against the others of its room; anything else, or one removed or dying,
+    // does nothing.
+    void CheckObjectCollisions(GameObject* object);
+
+    float GetLightLevel() const { return m_lightLevel; }
+    const RCPtr<GuiTextButton>& GetEscButton() const { return m_escButton; }
+
+private:
+    // The mouse pick: viewport 0 only, the cursor inside it.
+    bool IsPickViewport() const;
+
+    RCPtr<GuiTextButton> m_escButton;
+    CameraFiling m_cameras;
+    float m_lightLevel = 1.0f;
+    int m_collisionCursor = 0;
+};
+
+// The object under a point of the current room: the nearest centre of a visible object not
+// removed, with a collision volume of its own, whose sphere holds the point; a sort scene never.
+VisibleGameObject* FindObjectAtPoint(const Vec3f& point);
+// The pause, at once (also the Esc button's click).
+void PauseGame();
+
+} // namespace Tovu

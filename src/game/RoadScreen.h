@@ -1,0 +1,13 @@
+#pragma once
+
+#include "world/PlayerScreen.h"
+
+namespace Tovu
+{
+
+// A viewport of the play state: the play state owns it and draws its scene and overlay.
+class RoadScreen : public PlayerScreen
+{
+};
+
+} // namespace Tovu

@@ -1,0 +1,711 @@
+// The play state: its start-up load, what a new game builds, the order of a frame, the collision
+// pass, the light level, the mouse pick, the input routes and the pause.
+#include "support/GuiTesting.h"
+#include "support/RoomFiles.h"
+
+#include "core/Matrix.h"
+#include "core/Orientation.h"
+#include "game/ControlStylePetMouse.h"
+#include "game/EsPetMain.h"
+#include "game/PetAccessors.h"
+#include "game/PetPlayer.h"
+#include "game/PetStyle.h"
+#include "game/RoadAction.h"
+#include "game/RoadScreen.h"
+#include "gui/ScreenStyle.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "scene/SingleCompositeFactory.h"
+#include "world/ControlStyleJoystick.h"
+#include "world/DayNightSkyBase.h"
+#include "world/Level.h"
+#include "world/LevelFactory.h"
+#include "world/LevelServer.h"
+#include "world/LevelWorkerAddCharacters.h"
+#include "world/SimpleTargetCamera.h"
+#include "world/SingleLevelWorkerFactory.h"
+#include "world/SortScene.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace Tovu;
+using namespace TovuTest;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_A = 65;
+
+std::vector<std::string>& Log()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+std::string Id(const GameObject* object) { return object ? std::to_string(object->GetId()) : "none"; }
+
+// The avatar with what the play state hands it written down.
+class RecordingAvatar : public PetPlayer
+{
+public:
+    void OnKey(int keyCode, bool down) override { Log().push_back("key " + std::to_string(keyCode) + (down ? " down" : " up")); }
+    void DoAction() override { Log().push_back("act"); }
+    void OnMouseClick(const Vec3f& point, GameObject* object) override
+    {
+        PetPlayer::OnMouseClick(point, object);
+        Log().push_back("click " + Id(object));
+    }
+    void Update() override { Log().push_back("update avatar"); }
+};
+
+class RecordingAvatarWorker : public LevelWorkerAddCharacters
+{
+public:
+    const char* GetTypeName() const override { return "add-pet-player"; }
+    RCPtr<CharacterGameObject> CreateCharacter() override { return new RecordingAvatar; }
+};
+
+// A visible prop of a room: a sphere, its own collision volume or none, and a log of what meets
+// it and of its draws.
+class Prop : public VisibleGameObject
+{
+public:
+    Prop(int id, const Vec3f& centre, float radius, bool ownVolume = true) : m_sphere(centre, radius), m_ownVolume(ownVolume)
+    {
+        SetId(id);
+    }
+    void Draw() override {}
+    BoundingSphere* GetBoundingSphere() override { return &m_sphere; }
+    void UpdateBoundingSphere(const Matrix&) override {}
+    const char* GetTypeName() const override { return "prop"; }
+    bool Save(File&) const override { return true; }
+    void Update() override { Log().push_back("update " + Id(this)); }
+    void RecalcCollisionVolume() override {}
+    CollisionVolume* GetOwnCollisionVolume() override
+    {
+        return m_ownVolume ? VisibleGameObject::GetOwnCollisionVolume() : nullptr;
+    }
+    void DrawIfInFrustum(const Frustum&) override { Log().push_back("draw " + Id(this)); }
+    void DrawShadow() override {}
+    void OnPlayerCollision(CharacterGameObject* player) override
+    {
+        Log().push_back("touch " + Id(this) + " by " + Id(player));
+        if (onTouch) {
+            onTouch();
+        }
+    }
+    void OnCollision(GameObject* other) override { Log().push_back("collide " + Id(this) + " " + Id(other)); }
+
+    std::function<void()> onTouch;
+
+private:
+    BoundingSphere m_sphere;
+    bool m_ownVolume;
+};
+
+// A sky at a fixed time of day.
+class ClockSky : public DayNightSkyBase
+{
+public:
+    explicit ClockSky(float hours) : m_hours(hours) {}
+    float GetTimeOfDay() const override { return m_hours; }
+
+private:
+    float m_hours;
+};
+
+// A state that moves avatar 0 and makes room 1 current when a new game resets the players;
+// registered under a name before "pet-main", so that the play state's reset comes after it.
+class MovingResetState : public EngineState
+{
+public:
+    void ResetPlayers() override
+    {
+        if (const RCPtr<GameObject> avatar = Engine::Instance()->GetGameObjectAs<GameObject>(1)) {
+            avatar->SetOrientation(Orientation(-7, 9, -7, 0, 45, 0));
+        }
+        LevelServer::Instance()->GetCurrentLevel()->SetCurrentRoom(1);
+    }
+};
+
+// The play state with its hook after the collision pass written down.
+class LoggedPlay : public EsPetMain
+{
+public:
+    void OnPostUpdate() override { Log().push_back("post"); }
+};
+
+class PlayState : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        RegisterSceneComponentTypes();
+        Log().clear();
+        Engine* engine = Engine::Instance();
+        engine->SetSky(RCPtr<DayNightSkyBase>());
+        Folder().Write("empty.comp", EmptyScene());
+        Folder().Write("room.lite", LightingFile());
+        Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+        Folder().Write("esc-button.txt", "// File version\n1\n0\n2\n1\n0\n0\nEsc\nface\n1\n");
+        paused = new RecordingState;
+        engine->AddState("pet-paused", paused.GetPtr());
+        engine->AddState("pet-main", play.GetPtr());
+    }
+    void TearDown() override
+    {
+        SetScreenStyle(nullptr);
+        Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>());
+        Engine::Instance()->ClearGameObjects();
+        LevelServer::Instance()->ClearCache();
+        GuiTest::TearDown();
+    }
+
+    // The play state's start-up load, with the recording avatars in place of the game's.
+    void LoadPlay()
+    {
+        ASSERT_TRUE(LoadState(*play)) << console;
+        SingleLevelWorkerFactory::Instance()->Add(
+            "add-pet-player", [] { return static_cast<LevelWorker*>(new RecordingAvatarWorker); });
+    }
+
+    // A zoo of two rooms with the given number of avatars, loaded through the level server,
+    // the props added to room 0, then a new game.
+    void StartGame(int avatars = 1, const std::vector<RCPtr<Prop>>& props = {})
+    {
+        std::string names;
+        for (int i = 0; i < avatars; ++i) {
+            names += "player\n";
+        }
+        Folder().Write("play.lvl", "11\n2\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n" +
+                                       std::to_string(avatars) + "\n" + names);
+        LevelServer::Instance()->ResetFactory();
+        LevelServer::Instance()->ClearCache();
+        int answer = LevelFactory::STEP_MORE;
+        while (answer == LevelFactory::STEP_MORE) {
+            answer = LevelServer::Instance()->LoadLevel("play.lvl", false, 0, false);
+        }
+        ASSERT_EQ(answer, LevelFactory::STEP_DONE);
+        level = LevelServer::Instance()->GetCurrentLevel();
+        for (const RCPtr<Prop>& prop : props) {
+            prop->SetRoomId(0);
+            level->AddGameObject(RCPtr<GameObject>(prop.GetPtr()));
+        }
+        Engine::Instance()->ResetGame(false);
+        Log().clear();
+    }
+
+    RecordingAvatar* Avatar(int player = 0) const
+    {
+        return Engine::Instance()->GetGameObjectAs<RecordingAvatar>(player + 1).GetPtr();
+    }
+
+    RCPtr<EsPetMain> play = new LoggedPlay;
+    RCPtr<RecordingState> paused;
+    RCPtr<Level> level;
+};
+
+TEST_F(PlayState, LoadRegistersTheZooTypesMakesTheStyleCurrentAndPlacesTheEscButton)
+{
+    SetScreenStyle(nullptr);
+    SingleLevelWorkerFactory::Instance()->Add("add-pet-player", nullptr);
+    ASSERT_TRUE(LoadState(*play)) << console;
+    EXPECT_TRUE(SingleLevelWorkerFactory::Instance()->Has("add-pet-player"));
+    EXPECT_NE(dynamic_cast<PetStyle*>(GetScreenStyle()), nullptr);
+    const RCPtr<GuiTextButton>& esc = play->GetEscButton();
+    ASSERT_TRUE(esc);
+    EXPECT_EQ(esc->GetWidth(), 2.0f);
+    EXPECT_EQ(esc->GetHeight(), 1.0f);
+    EXPECT_EQ(esc->GetCallback(), &PauseGame);
+}
+
+TEST_F(PlayState, LoadWithoutTheEscButtonFailsAfterTheEarlierSteps)
+{
+    SetScreenStyle(nullptr);
+    SingleLevelWorkerFactory::Instance()->Add("add-pet-player", nullptr);
+    std::filesystem::remove(Folder().File("esc-button.txt"));
+    EXPECT_FALSE(LoadState(*play));
+    EXPECT_NE(console.find("Failed to load esc button"), std::string::npos) << console;
+    EXPECT_TRUE(SingleLevelWorkerFactory::Instance()->Has("add-pet-player"));
+    EXPECT_NE(dynamic_cast<PetStyle*>(GetScreenStyle()), nullptr);
+    EXPECT_FALSE(play->GetEscButton());
+}
+
+struct Layout
+{
+    int players;
+    std::vector<std::vector<float>> rects;
+    // Per viewport: the mouse style (true) or the joystick's, and the avatar's id it follows.
+    std::vector<bool> mouse;
+    std::vector<int> avatars;
+};
+
+class PlayLayouts : public PlayState, public testing::WithParamInterface<Layout>
+{
+};
+
+TEST_P(PlayLayouts, EveryNewGameBuildsTheViewportsCamerasAndStylesOfTheLayout)
+{
+    const Layout& layout = GetParam();
+    LoadPlay();
+    Engine::Instance()->SetConfigValue("num_players", std::to_string(layout.players).c_str());
+    StartGame(2);
+    ASSERT_EQ(play->GetViewports().size(), layout.rects.size());
+    int firstId = -1;
+    std::vector<int> oldIds;
+    for (size_t i = 0; i < layout.rects.size(); ++i) {
+        const RCPtr<PlayerScreen>& screen = play->GetViewports()[i];
+        EXPECT_NE(dynamic_cast<RoadScreen*>(screen.GetPtr()), nullptr);
+        EXPECT_EQ(screen->GetOwner(), play.GetPtr());
+        float r[4];
+        screen->GetRect(&r[0], &r[1], &r[2], &r[3]);
+        EXPECT_EQ(std::vector<float>(r, r + 4), layout.rects[i]) << "viewport " << i;
+
+        auto* camera = dynamic_cast<SimpleTargetCamera*>(screen->GetCamera().GetPtr());
+        ASSERT_NE(camera, nullptr);
+        if (firstId < 0) {
+            firstId = camera->GetId();
+            EXPECT_GE(firstId, 40000);
+        }
+        EXPECT_EQ(camera->GetId(), firstId + static_cast<int>(i));
+        EXPECT_EQ(Engine::Instance()->GetGameObject(camera->GetId()).GetPtr(), camera) << "filed for messages";
+        EXPECT_EQ(camera->GetRoomId(), CameraFiling::CAMERA_ROOM);
+        const Vec3f at = camera->GetOrientation()->GetVertex();
+        EXPECT_EQ(at.x, 0.0f);
+        EXPECT_EQ(at.y, 10.0f);
+        EXPECT_EQ(at.z, 20.0f);
+        EXPECT_EQ(camera->GetOrientation()->GetYRot(), 180.0f);
+        EXPECT_EQ(Id(camera->GetTarget().GetPtr()), std::to_string(layout.avatars[i]));
+        EXPECT_EQ(Id(camera->GetPlayer()), std::to_string(layout.avatars[i]));
+        EXPECT_EQ(play->GetCamera(static_cast<int>(i)), camera);
+        oldIds.push_back(camera->GetId());
+    }
+    EXPECT_EQ(play->GetCamera(static_cast<int>(layout.rects.size())), nullptr);
+    EXPECT_EQ(play->GetCamera(-1), nullptr);
+
+    // Each viewport's style: the layout's kind, the viewport's avatar and camera, and a
+    // RoadAction of its own for the same avatar.
+    const auto& styles = play->GetControlStyles();
+    ASSERT_EQ(styles.size(), layout.rects.size());
+    for (size_t i = 0; i < styles.size(); ++i) {
+        const ControlStyle* style = styles[i].GetPtr();
+        EXPECT_EQ(dynamic_cast<const ControlStylePetMouse*>(style) != nullptr, layout.mouse[i]) << i;
+        EXPECT_EQ(dynamic_cast<const ControlStyleJoystick*>(style) != nullptr, !layout.mouse[i]) << i;
+        EXPECT_EQ(Id(style->GetPlayer().GetPtr()), std::to_string(layout.avatars[i])) << i;
+        EXPECT_EQ(style->GetCamera().GetPtr(), play->GetCamera(static_cast<int>(i))) << i;
+        const auto* action = dynamic_cast<const RoadAction*>(style->GetPlayerAction().GetPtr());
+        ASSERT_NE(action, nullptr) << i;
+        EXPECT_EQ(Id(action->GetPlayer().GetPtr()), std::to_string(layout.avatars[i])) << i;
+    }
+
+    // A second game erases the first game's cameras.
+    Engine::Instance()->ResetGame(false);
+    for (const int id : oldIds) {
+        EXPECT_FALSE(Engine::Instance()->GetGameObject(id)) << id;
+    }
+    EXPECT_EQ(play->GetViewports().size(), layout.rects.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NumPlayers, PlayLayouts,
+    testing::Values(Layout{1, {{0, 0, 1, 1}}, {true}, {1}},
+                    Layout{2, {{0, 0, 1, 0.49f}, {0, 0.51f, 1, 1}}, {true, false}, {1, 2}},
+                    Layout{3,
+                           {{0, 0, 0.49f, 0.49f}, {0, 0.51f, 0.49f, 1}, {0.51f, 0, 1, 0.49f}, {0.51f, 0.51f, 1, 1}},
+                           {false, false, false, false},
+                           {1, 2, 1, 1}}));
+
+TEST_F(PlayState, ANewGamePutsAvatarZeroAtItsStartInRoomZeroAfterEveryEarlierReset)
+{
+    LoadPlay();
+    const RCPtr<MovingResetState> earlier = new MovingResetState;
+    Engine::Instance()->AddState("pet-demo", earlier.GetPtr());
+    StartGame();
+    RecordingAvatar* avatar = Avatar();
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(GetPlayerObject(0), avatar);
+    EXPECT_EQ(GetPlayerObject(1), nullptr) << "a zoo of one avatar";
+    avatar->SetMouseDown(true);
+    Engine::Instance()->ResetGame(false);
+    const Vec3f at = avatar->GetOrientation()->GetVertex();
+    EXPECT_EQ(at.x, 5.0f);
+    EXPECT_EQ(at.y, 2.0f);
+    EXPECT_EQ(at.z, 10.0f);
+    EXPECT_EQ(avatar->GetOrientation()->GetYRot(), 0.0f);
+    EXPECT_EQ(level->GetCurrentRoomId(), 0);
+    EXPECT_EQ(avatar->GetRoomId(), 0);
+    EXPECT_EQ(Engine::Instance()->GetGameObjectsInRoom(level->GetId(), 0).count(1), 1u);
+    EXPECT_FALSE(avatar->IsMouseDown());
+}
+
+TEST_F(PlayState, AFrameUpdatesTheCameraOnceThenTheRoomThenCollidesThenTheHook)
+{
+    LoadPlay();
+    const RCPtr<Prop> around = new Prop(100, Vec3f(0, 0, 0), 100.0f);
+    StartGame(1, {around});
+    // A camera that counts its updates in place of viewport 0's.
+    struct CountingCamera : SimpleTargetCamera {
+        void Update() override { Log().push_back("camera"); }
+    };
+    play->GetViewports()[0]->SetCamera(new CountingCamera);
+    Enter(*play);
+    Log().clear();
+    play->Update();
+    EXPECT_THAT(Log(), ElementsAre("camera", "update avatar", "update 100", "touch 100 by 1", "touch 100 by 1", "post"));
+
+    Log().clear();
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrame();
+    }
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "camera"), 30) << "one camera update a frame, none in the draw";
+}
+
+// The avatar and one other object a frame collide with their room; props are neither pets nor
+// avatars, so their turns do nothing, and whatever is out of play neither collides nor is met.
+TEST_F(PlayState, TheCollisionPassTakesTheAvatarAndOneObjectAFrameAndSkipsWhatIsOutOfPlay)
+{
+    LoadPlay();
+    const RCPtr<Prop> near = new Prop(5000, Vec3f(0, 0, 0), 100.0f);
+    const RCPtr<Prop> dying = new Prop(5001, Vec3f(0, 0, 0), 100.0f);
+    const RCPtr<Prop> far = new Prop(6000, Vec3f(500, 0, 0), 1.0f);
+    StartGame(1, {near, dying, far});
+    dying->SetState(GameObject::STATE_DYING);
+    Log().clear();
+    // Turns: the avatar (the cursor starts below id 1), 5000, 5001, 6000, then the wrap gives
+    // the second object, 5000, and the next frame the first, the avatar again.
+    const std::vector<int> touches = {2, 1, 1, 1, 1, 2};
+    for (size_t frame = 0; frame < touches.size(); ++frame) {
+        Log().clear();
+        play->CheckCollisions();
+        EXPECT_EQ(std::count(Log().begin(), Log().end(), "touch 5000 by 1"), touches[frame]) << "frame " << frame;
+        EXPECT_EQ(std::count_if(Log().begin(), Log().end(), [](const std::string& line) {
+                      return line.find("collide") == 0 || line.find("5001") != std::string::npos ||
+                             line.find("6000") != std::string::npos;
+                  }),
+                  0)
+            << "frame " << frame;
+    }
+
+    for (const int state : {GameObject::STATE_REMOVED, GameObject::STATE_DYING}) {
+        Avatar()->SetState(state);
+        Log().clear();
+        play->CheckCollisions();
+        EXPECT_THAT(Log(), IsEmpty()) << "avatar in state " << state;
+    }
+}
+
+// A portal fired by the avatar's collision takes another object away: the rest of the pass
+// does not touch it.
+TEST_F(PlayState, AnObjectMovedAwayDuringThePassIsNotTouchedAgain)
+{
+    LoadPlay();
+    const RCPtr<Prop> portal = new Prop(100, Vec3f(0, 0, 0), 100.0f);
+    const RCPtr<Prop> other = new Prop(101, Vec3f(0, 0, 0), 100.0f);
+    StartGame(1, {portal, other});
+    portal->onTouch = [] { Engine::Instance()->SetGameObjectRoom(101, 1); };
+    Log().clear();
+    play->CheckObjectCollisions(Avatar());
+    EXPECT_THAT(Log(), ElementsAre("touch 100 by 1"));
+}
+
+struct Clock
+{
+    float hours;
+    float light;
+};
+
+class LightLevels : public PlayState, public testing::WithParamInterface<Clock>
+{
+};
+
+TEST_P(LightLevels, TheSkysTimeOfDaySetsTheLightLevel)
+{
+    LoadPlay();
+    StartGame();
+    Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>(new ClockSky(GetParam().hours)));
+    play->UpdateWorld();
+    EXPECT_FLOAT_EQ(play->GetLightLevel(), GetParam().light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hours, LightLevels,
+                         testing::Values(Clock{0, 0.5f}, Clock{3, 0.75f}, Clock{6, 1.0f}, Clock{12, 1.0f},
+                                         Clock{18, 1.0f}, Clock{21, 0.75f}, Clock{24, 0.5f}));
+
+TEST_F(PlayState, WithoutASkyTheLightIsFullAndAtThreeTheSceneIsDrawnBluish)
+{
+    LoadPlay();
+    StartGame();
+    play->UpdateWorld();
+    EXPECT_EQ(play->GetLightLevel(), 1.0f);
+
+    Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>(new ClockSky(3.0f)));
+    play->UpdateWorld();
+    gl->Clear();
+    play->Draw();
+    const auto colours = gl->Named("SetColour");
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(colours.front().args, (std::vector<float>{0.75f, 0.75f, 1.0f, 1.0f}));
+}
+
+// Props, one for each pair of draw flags (draw last, second pass), show the order of a viewport's
+// passes; the pick comes after the second-pass early objects, once a frame, from viewport 0.
+TEST_F(PlayState, TheSceneDrawsItsPassesInOrderAndPicksOnceAFrameInViewportZeroWhileHeld)
+{
+    LoadPlay();
+    Engine::Instance()->SetConfigValue("num_players", "2");
+    std::vector<RCPtr<Prop>> props;
+    const bool flags[4][2] = {{false, true}, {false, false}, {true, false}, {true, true}};
+    for (int i = 0; i < 4; ++i) {
+        RCPtr<Prop> prop = new Prop(11 + i, Vec3f(0, 0, -5), 0.5f);
+        prop->SetDrawLast(flags[i][0]);
+        prop->SetSecondPass(flags[i][1]);
+        props.push_back(prop);
+    }
+    StartGame(2, props);
+    gl->SetMouseToWorldResult(0, 0, -5);
+    const auto drawsAndClicks = [] {
+        std::vector<std::string> kept;
+        for (const std::string& line : Log()) {
+            if (line.find("draw 1") == 0 || line.find("click") == 0) {
+                kept.push_back(line);
+            }
+        }
+        return kept;
+    };
+
+    // Left half: viewport 0.
+    MoveMouse(100, 240);
+    Avatar()->SetMouseDown(true);
+    play->Draw();
+    EXPECT_THAT(drawsAndClicks(), ElementsAre("draw 11", "click 11", "draw 12", "draw 13", "draw 14", "draw 11",
+                                              "draw 12", "draw 13", "draw 14"));
+    EXPECT_EQ(Avatar()->GetClickPoint().z, -5.0f);
+
+    const struct {
+        int x;
+        bool held;
+    } noPick[] = {{100, false}, {500, true}, {-1, true}};
+    for (const auto& c : noPick) {
+        Log().clear();
+        MoveMouse(c.x, 240);
+        Avatar()->SetMouseDown(c.held);
+        play->Draw();
+        EXPECT_EQ(std::count(Log().begin(), Log().end(), "click 11"), 0) << c.x << " held " << c.held;
+    }
+}
+
+struct PickCase
+{
+    const char* name;
+    // The second prop, beside one at the origin of radius 2.
+    Vec3f centre;
+    float radius;
+    int state;
+    bool ownVolume;
+    Vec3f point;
+    const char* found;
+};
+
+class Picks : public PlayState, public testing::WithParamInterface<PickCase>
+{
+};
+
+TEST_P(Picks, TheObjectUnderAPointIsTheNearestCentreWhoseSphereHoldsIt)
+{
+    const PickCase& c = GetParam();
+    LoadPlay();
+    const RCPtr<Prop> first = new Prop(20, Vec3f(0, 0, 0), 2.0f);
+    const RCPtr<Prop> second = new Prop(21, c.centre, c.radius, c.ownVolume);
+    StartGame(1, {first, second});
+    second->SetState(c.state);
+    // The avatar stands far off, at its start.
+    EXPECT_EQ(Id(FindObjectAtPoint(c.point)), c.found) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Picks,
+    testing::Values(PickCase{"nearer", {1.5f, 0, 0}, 2.0f, 0, true, {1.0f, 0, 0}, "21"},
+                    PickCase{"farther", {3.0f, 0, 0}, 3.0f, 0, true, {0.5f, 0, 0}, "20"},
+                    PickCase{"radius equals distance", {3.0f, 0, 0}, 1.0f, 0, true, {2.0f, 0, 0}, "none"},
+                    PickCase{"removed", {1.5f, 0, 0}, 2.0f, GameObject::STATE_REMOVED, true, {1.0f, 0, 0}, "20"},
+                    PickCase{"no own volume", {1.5f, 0, 0}, 2.0f, 0, false, {1.0f, 0, 0}, "20"},
+                    PickCase{"nothing there", {1.5f, 0, 0}, 2.0f, 0, true, {40.0f, 0, 0}, "none"}));
+
+TEST_F(PlayState, TheSortSceneAndTheCamerasAreNeverPicked)
+{
+    LoadPlay();
+    StartGame();
+    SortScene* scene = SortScene::GetOrCreate(level.GetPtr(), 0);
+    ASSERT_NE(scene, nullptr);
+    const Vec3f centre = scene->GetBoundingSphere()->GetCentre();
+    EXPECT_EQ(FindObjectAtPoint(centre), nullptr);
+    const Vec3f camera = play->GetCamera(0)->GetOrientation()->GetVertex();
+    EXPECT_EQ(FindObjectAtPoint(camera), nullptr);
+}
+
+TEST_F(PlayState, EscapeGoesToTheAvatarWhenPressedAndPausesWhenReleased)
+{
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    Log().clear();
+    Engine::Instance()->OnKey(KEY_ESCAPE, true);
+    Engine::Instance()->OnKey(KEY_A, true);
+    Engine::Instance()->OnKey(KEY_A, false);
+    EXPECT_EQ(Current(), play.GetPtr());
+    EXPECT_THAT(Log(), ElementsAre("key 27 down", "key 65 down", "key 65 up"));
+    Log().clear();
+    Engine::Instance()->OnKey(KEY_ESCAPE + 256, false);
+    EXPECT_EQ(Current(), paused.GetPtr()) << "Escape is compared as a byte";
+    EXPECT_THAT(Log(), IsEmpty());
+}
+
+TEST_F(PlayState, TheEscButtonPausesAtOnceAndAClickElsewhereHoldsTheAvatarUntilTheRelease)
+{
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    // Over the button (top left) the click is the button's, not a walk.
+    MoveMouse(5, 5);
+    RunFrame();
+    Engine::Instance()->OnMouseButton(true, false, false);
+    EXPECT_FALSE(Avatar()->IsMouseDown());
+    EXPECT_EQ(Current(), play.GetPtr());
+    Engine::Instance()->OnMouseButton(false, false, false);
+    EXPECT_EQ(Current(), paused.GetPtr());
+    EXPECT_FALSE(Avatar()->IsMouseDown());
+
+    Enter(*play);
+    MoveMouse(320, 300);
+    RunFrame();
+    Engine::Instance()->OnMouseButton(true, false, false);
+    EXPECT_TRUE(Avatar()->IsMouseDown());
+    Engine::Instance()->OnMouseButton(false, false, false);
+    EXPECT_FALSE(Avatar()->IsMouseDown());
+    EXPECT_EQ(Current(), play.GetPtr());
+}
+
+// Escape released while the button is held: the pause must not leave the avatar holding on,
+// or it would follow the cursor unheld after the resume.
+TEST_F(PlayState, PausingWithTheButtonHeldLetsTheAvatarGo)
+{
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    MoveMouse(320, 300);
+    Engine::Instance()->OnMouseButton(true, false, false);
+    ASSERT_TRUE(Avatar()->IsMouseDown());
+    Engine::Instance()->OnKey(KEY_ESCAPE, false);
+    EXPECT_EQ(Current(), paused.GetPtr());
+    EXPECT_FALSE(Avatar()->IsMouseDown());
+}
+
+TEST_F(PlayState, ActionButtonsActOncePerPressAndTheStickKeysAndMouseMoveNobody)
+{
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    Engine* engine = Engine::Instance();
+    const Vec3f start = Avatar()->GetPosition();
+    const std::function<void(bool)> buttons[] = {
+        [engine](bool down) { engine->OnRedButton(down); },
+        [engine](bool down) { engine->OnBlueButton(down); },
+        [engine](bool down) { engine->OnGreenButton(down); },
+    };
+    for (const auto& button : buttons) {
+        Log().clear();
+        button(true);
+        button(false);
+        EXPECT_THAT(Log(), ElementsAre("act"));
+    }
+    Log().clear();
+    for (const bool down : {true, false}) {
+        engine->OnUpKey(down);
+        engine->OnDownKey(down);
+        engine->OnLeftKey(down);
+        engine->OnRightKey(down);
+    }
+    engine->OnJoystickX(1.0f);
+    engine->OnJoystickY(1.0f);
+    MoveMouse(10, 10);
+    for (const RCPtr<ControlStyle>& style : play->GetControlStyles()) {
+        style->Update();
+    }
+    EXPECT_THAT(Log(), IsEmpty());
+    const Vec3f now = Avatar()->GetPosition();
+    EXPECT_EQ(now.x, start.x);
+    EXPECT_EQ(now.z, start.z);
+}
+
+TEST_F(PlayState, EnteringPlaysTheZoosSongAndEachViewportDrawsTheEscButton)
+{
+    LoadPlay();
+    Engine::Instance()->SetConfigValue("num_players", "2");
+    StartGame(2);
+    Engine::Instance()->PlaySong("before.it");
+    Enter(*play);
+    ASSERT_FALSE(sound->calls.empty());
+    EXPECT_NE(sound->calls.back().find("PlaySong"), std::string::npos);
+    EXPECT_NE(sound->calls.back().find("vnx2.it"), std::string::npos) << sound->calls.back();
+    ASSERT_TRUE(play->GetEscButton());
+    gl->Clear();
+    play->Draw2d();
+    // Each viewport sets its own viewport and prints the button's caption there; the window's
+    // viewport comes back at the end.
+    std::vector<std::vector<float>> viewports;
+    std::vector<int> printsAfter;
+    for (const RecordingGL::Call& call : gl->Calls()) {
+        if (call.name == "Viewport") {
+            viewports.push_back(call.args);
+            printsAfter.push_back(0);
+        } else if (call.name == "PushAttrib" && !printsAfter.empty()) {
+            ++printsAfter.back();
+        }
+    }
+    EXPECT_EQ(viewports, (std::vector<std::vector<float>>{{0, 0, 313, 480}, {326, 0, 313, 480}, {0, 0, 640, 480}}));
+    EXPECT_EQ(printsAfter, (std::vector<int>{1, 1, 0}));
+}
+
+// The avatar's collision gives a portal the player's touch: the room changes, the rest of the
+// pass is dropped, and the next frame files the avatar in the new room and updates that room.
+TEST_F(PlayState, APortalTheAvatarTouchesTakesItIntoTheDestinationsRoom)
+{
+    LoadPlay();
+    const RCPtr<Level> rooms = LoadThreePortalRooms(Folder(), "portals");
+    ASSERT_TRUE(rooms);
+    const RCPtr<RecordingAvatar> avatar = new RecordingAvatar;
+    avatar->SetId(1);
+    avatar->SetRoomId(0);
+    rooms->AddGameObject(RCPtr<GameObject>(avatar.GetPtr()));
+    const RCPtr<Prop> after = new Prop(30, Vec3f(0, 0, -10), 1.0f);
+    after->SetRoomId(0);
+    rooms->AddGameObject(RCPtr<GameObject>(after.GetPtr()));
+    const RCPtr<Prop> there = new Prop(31, Vec3f(50, 0, 50), 1.0f);
+    there->SetRoomId(2);
+    rooms->AddGameObject(RCPtr<GameObject>(there.GetPtr()));
+    play->OnNewGame();
+    play->StartLevel();
+    avatar->SetOrientation(Orientation(0, 0, -10, 0, 0, 0));
+    avatar->UpdateBoundingSphere(Matrix());
+    sound->calls.clear();
+    Log().clear();
+    play->CheckCollisions();
+    EXPECT_EQ(rooms->GetCurrentRoomId(), 2);
+    EXPECT_EQ(*avatar->GetOrientation(), Orientation(5, 0, 3, 0, 180, 0));
+    EXPECT_EQ(sound->calls.size(), 1u);
+    EXPECT_THAT(Log(), IsEmpty()) << "prop 30 of the old room is not touched";
+
+    Log().clear();
+    play->Update();
+    EXPECT_EQ(Engine::Instance()->GetGameObjectPlace(1), std::make_pair(rooms->GetId(), 2));
+    EXPECT_THAT(Log(), ElementsAre("update avatar", "update 31", "post"));
+}
+
+} // namespace
