@@ -5,7 +5,7 @@
 #include "game/EsPetMain.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
-#include "game/PetPlayerInfo.h"
+#include "zoo/PetPlayerInfo.h"
 #include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"

@@ -3,7 +3,7 @@
 // that saves the same bytes.
 #include "core/File.h"
 #include "core/FileImplMem.h"
-#include "game/PetPlayerInfo.h"
+#include "zoo/PetPlayerInfo.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "core/SaveDir.h"
-#include "game/PetPlayerInfo.h"
+#include "zoo/PetPlayerInfo.h"
 #include "runtime/Engine.h"
 #include "zoo/ActivatedTypes.h"
 

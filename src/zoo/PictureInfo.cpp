@@ -1,4 +1,4 @@
-#include "game/PictureInfo.h"
+#include "zoo/PictureInfo.h"
 
 #include "core/File.h"
 

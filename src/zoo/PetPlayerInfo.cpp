@@ -1,4 +1,4 @@
-#include "game/PetPlayerInfo.h"
+#include "zoo/PetPlayerInfo.h"
 
 #include "core/File.h"
 #include "core/ReportError.h"

@@ -1,4 +1,4 @@
-#include "game/TaskHistory.h"
+#include "zoo/TaskHistory.h"
 
 #include "core/File.h"
 

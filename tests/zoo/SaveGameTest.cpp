@@ -9,7 +9,7 @@
 #include "core/File.h"
 #include "core/Orientation.h"
 #include "core/SaveDir.h"
-#include "game/PetPlayerInfo.h"
+#include "zoo/PetPlayerInfo.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
@@ -78,7 +78,7 @@ protected:
         // The zoo's characters stay loaded for the whole run; the zoo is read again each test.
         static const bool characters = TovuTest::LoadShipped([] { return CharacterManager::Instance()->Load("charlist.txt"); }, &console);
         ASSERT_TRUE(characters) << console;
-        ASSERT_TRUE(TovuTest::LoadShippedLevel("zoo.lvl", &console)) << console;
+        ASSERT_TRUE(TovuTest::LoadShippedLevel("level0.tovu2", &console)) << console;
         m_record = new PetPlayerInfo(0, m_name, false, false);
     }
 

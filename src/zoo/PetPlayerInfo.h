@@ -2,8 +2,8 @@
 
 #include "core/PlayerInfo.h"
 #include "core/RCPtr.h"
-#include "game/PictureInfo.h"
-#include "game/TaskHistory.h"
+#include "zoo/PictureInfo.h"
+#include "zoo/TaskHistory.h"
 
 #include <array>
 #include <string>
