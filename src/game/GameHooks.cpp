@@ -7,13 +7,13 @@
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PetAccessors.h"
-#include "game/PetPlayerInfo.h"
 #include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/PetBlock.h"
+#include "zoo/PetPlayerInfo.h"
 
 namespace Tovu
 {

@@ -1,8 +1,7 @@
 #include "game/PetAccessors.h"
 
-#include "core/GameState.h"
-#include "game/PetPlayerInfo.h"
-#include "runtime/Engine.h"
+#include "core/ReportError.h"
+#include "zoo/PetPlayerInfo.h"
 
 namespace Tovu
 {
@@ -14,15 +13,14 @@ bool g_gameOpen = false;
 
 } // namespace
 
-PetPlayerInfo* GetPetPlayerInfo(const int player)
-{
-    return dynamic_cast<PetPlayerInfo*>(Engine::Instance()->GetGameState()->GetPlayerInfo(player));
-}
-
 bool SaveCurrentPlayer()
 {
-    const PetPlayerInfo* player = GetPetPlayerInfo(0);
-    return player && player->SaveGame();
+    PetPlayerInfo* player = GetPetPlayerInfo(0);
+    if (!player) {
+        ReportError("Not saved: there is no player record.");
+        return false;
+    }
+    return player->SaveGame();
 }
 
 void SetGameOpen(const bool open) { g_gameOpen = open; }

@@ -3,11 +3,7 @@
 namespace Tovu
 {
 
-class PetPlayerInfo;
-
-// The record of a player (0 upward), kept by the Engine's game state; null when there is none.
-PetPlayerInfo* GetPetPlayerInfo(int player);
-// Player 0's game saved (PetPlayerInfo::SaveGame); false without a record.
+// Player 0's game saved (PetPlayerInfo::SaveGame); without a record, reported and false.
 bool SaveCurrentPlayer();
 
 // A game is open from the play state's entry until it is saved and left: a quit meanwhile, from

@@ -1,8 +1,7 @@
 #include "game/PetPlayerNameEditDelete.h"
 
-#include "core/ReportError.h"
 #include "core/SaveDir.h"
-#include "game/PetPlayerInfo.h"
+#include "zoo/PetPlayerInfo.h"
 #include "runtime/PlayerNames.h"
 
 namespace Tovu
@@ -10,8 +9,7 @@ namespace Tovu
 
 std::vector<std::string> PetPlayerNameEditDelete::GetFileNames(const std::string& name)
 {
-    if (!IsValidPlayerName(name)) {
-        ReportError("Refused the player name \"" + name + "\", which is not a valid name.");
+    if (!CheckPlayerName(name)) {
         return {};
     }
     const PetPlayerInfo record(0, name, false, false);

@@ -1003,18 +1003,8 @@ TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalO
         SCOPED_TRACE(zoo);
         Engine::Instance()->ClearGameObjects();
         LevelServer::Instance()->ResetFactory();
-        LevelServer::Instance()->ClearCache();
         std::string console;
-        ASSERT_TRUE(LoadShipped(
-            [zoo] {
-                int answer = 2;
-                for (int step = 0; step < 1000 && answer == 2; ++step) {
-                    answer = LevelServer::Instance()->LoadLevel(zoo, false, 0, false);
-                }
-                return answer == 1;
-            },
-            &console))
-            << console;
+        ASSERT_TRUE(TovuTest::LoadShippedLevel(zoo, &console)) << console;
         // Only the look-up of the level's binary form, which is not shipped.
         EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
         EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1)) << "player 0's avatar";

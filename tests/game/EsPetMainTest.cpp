@@ -10,7 +10,7 @@
 #include "game/ControlStylePetMouse.h"
 #include "game/EsPetMain.h"
 #include "game/PetAccessors.h"
-#include "game/PetPlayerInfo.h"
+#include "zoo/PetPlayerInfo.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
@@ -843,7 +843,7 @@ TEST_F(PlayState, AFailedSaveKeepsTheOldFileAndABadNameWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + " bob.tovu2"));
 }
 
-// Without a player record (no profile chosen) a quit from play saves nothing and says nothing,
+// Without a player record (no profile chosen) a quit from play saves nothing and says so once,
 // and the game is no longer open.
 TEST_F(PlayState, WithoutAPlayerRecordAQuitSavesNothing)
 {
@@ -853,7 +853,7 @@ TEST_F(PlayState, WithoutAPlayerRecordAQuitSavesNothing)
     EXPECT_TRUE(IsGameOpen());
     testing::internal::CaptureStdout();
     RequestQuit();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not saved: there is no player record.\n");
     EXPECT_FALSE(IsGameOpen());
 }
 
