@@ -80,18 +80,8 @@ protected:
     {
         Engine::Instance()->ClearGameObjects();
         LevelServer::Instance()->ResetFactory();
-        LevelServer::Instance()->ClearCache();
         ResetPetCounters();
-        const bool loaded = LoadShipped(
-            [zoo] {
-                int answer = 2;
-                for (int step = 0; step < 1000 && answer == 2; ++step) {
-                    answer = LevelServer::Instance()->LoadLevel(zoo, false, 0, false);
-                }
-                return answer == 1;
-            },
-            console);
-        return loaded ? LevelServer::Instance()->GetCurrentLevel() : RCPtr<Level>();
+        return LoadShippedLevel(zoo, console) ? LevelServer::Instance()->GetCurrentLevel() : RCPtr<Level>();
     }
     static std::vector<Pet*> Pets(const Level& level)
     {
