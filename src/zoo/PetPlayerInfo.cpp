@@ -1,6 +1,7 @@
 #include "zoo/PetPlayerInfo.h"
 
 #include "core/File.h"
+#include "core/GameState.h"
 #include "core/ReportError.h"
 #include "core/SaveDir.h"
 #include "core/StringUtils.h"
@@ -244,6 +245,11 @@ std::string PetPlayerInfo::GetProgressFileName() const { return GetSaveDir() + G
 std::string PetPlayerInfo::GetPictureFileName(const int n) const
 {
     return GetSaveDir() + GetName() + "-img-" + ToString(n) + ".png";
+}
+
+PetPlayerInfo* GetPetPlayerInfo(const int player)
+{
+    return dynamic_cast<PetPlayerInfo*>(Engine::Instance()->GetGameState()->GetPlayerInfo(player));
 }
 
 std::string GetPlayerSummary(const std::string& name)

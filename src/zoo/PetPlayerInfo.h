@@ -85,6 +85,9 @@ private:
     const RCPtr<PictureInfo> m_pictures;
 };
 
+// The record of a player (0 upward) in the Engine's game state; null when there is none.
+PetPlayerInfo* GetPetPlayerInfo(int player);
+
 // "+ <hearts> time <play time>" for the profile choice: the player's progress file read into a
 // temporary record, zeros without one.
 std::string GetPlayerSummary(const std::string& name);

@@ -397,7 +397,8 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"wh64.bmp", "heart4_a.bmp"},       {"gui-button-3.bmp", "gui-button-1.bmp"},
         {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"},
         {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
-        {"wh8.bmp", ""},                    {"sky5top.bmp", ""}};
+        {"wh8.bmp", ""},                    {"sky5top.bmp", ""},
+        {"pet-count.bmp", "pet-count-a.bmp"}};
     for (const auto& entry : entries) {
         // The window's icon is a picture for the window system, with its alpha inside.
         if (ToLower(GetFileExt(entry.first)) == "bmp" && entry.first != kWindowIconFile) {
@@ -563,6 +564,9 @@ const GuiFile GUI_FILES[] = {
     {"player-name-button.txt", GuiForm::TextButton, nullptr},
     {"start-button.txt", GuiForm::TextButton, nullptr},
     {"esc-button.txt", GuiForm::TextButton, nullptr},
+    {"close-tutorial-button.txt", GuiForm::TextButton, nullptr},
+    {"vnx-hud-button.txt", GuiForm::TextButton, nullptr},
+    {"vnx-hud-menu.txt", GuiForm::Menu, "vnx-hud-button.txt"},
     {"exit-button.txt", GuiForm::Button, nullptr},
     {"options-menu.txt", GuiForm::Menu, "player-name-button.txt"},
     {"layout-vnx-load-failed.txt", GuiForm::Layout, nullptr},
