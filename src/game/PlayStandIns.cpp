@@ -2,10 +2,11 @@
 
 #include "core/Matrix.h"
 #include "core/ProductTitle.h"
-#include "game/PetAccessors.h"
+#include "zoo/PetAccessors.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/PlayerNames.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
 #include "scene/Text3dMaker.h"
@@ -14,6 +15,7 @@
 #include "world/LevelServer.h"
 #include "world/Room.h"
 #include "world/SortScene.h"
+#include "zoo/PetPlayerInfo.h"
 
 namespace Tovu
 {
@@ -73,6 +75,10 @@ void EsPetStartStandIn::SetActive(const bool active)
 {
     EngineState::SetActive(active);
     if (active) {
+        // A cut-off save of the player's is finished before anything of the name is read.
+        if (const PetPlayerInfo* record = GetPetPlayerInfo(0); record && IsValidPlayerName(record->GetName())) {
+            record->FinishInterruptedSave();
+        }
         LevelServer::Instance()->ClearCache();
         m_done = false;
     }

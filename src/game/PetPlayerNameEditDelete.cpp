@@ -1,0 +1,57 @@
+#include "game/PetPlayerNameEditDelete.h"
+
+#include "core/SaveDir.h"
+#include "zoo/PetPlayerInfo.h"
+#include "runtime/PlayerNames.h"
+
+namespace Tovu
+{
+
+std::vector<std::string> PetPlayerNameEditDelete::GetFileNames(const std::string& name)
+{
+    if (!CheckPlayerName(name)) {
+        return {};
+    }
+    const PetPlayerInfo record(0, name, false, false);
+    const std::string zoo = record.GetLevelFileName();
+    return {zoo, zoo + "b", record.GetProgressFileName()};
+}
+
+void PetPlayerNameEditDelete::OnRename(const std::string& oldName, const std::string& newName)
+{
+    const std::vector<std::string> from = GetFileNames(oldName);
+    const std::vector<std::string> to = GetFileNames(newName);
+    if (from.empty() || to.empty()) {
+        return;
+    }
+    // A save of the old name that was cut off is finished first, so that its files move whole.
+    PetPlayerInfo(0, oldName, false, false).FinishInterruptedSave();
+    for (size_t i = 0; i < from.size(); ++i) {
+        MoveFileNoReplace(from[i], to[i]);
+    }
+}
+
+void PetPlayerNameEditDelete::OnDelete(const std::string& name)
+{
+    const std::vector<std::string> files = GetFileNames(name);
+    if (files.empty()) {
+        return;
+    }
+    // Finished first, so that no part of a cut-off save is left for a later profile of the name.
+    PetPlayerInfo(0, name, false, false).FinishInterruptedSave();
+    for (const std::string& file : files) {
+        RemoveFile(file);
+    }
+}
+
+bool PetPlayerNameEditDelete::HasFiles(const std::string& name)
+{
+    for (const std::string& file : GetFileNames(name)) {
+        if (FileExists(file)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Tovu
