@@ -278,7 +278,13 @@ TEST_F(PetTest, MenusOfEggsHerbivoresAndDinosaurs)
     EXPECT_EQ(Labels(), (std::vector<std::string>{"info"}));
     HudMenu::Instance()->GetButtons()[0].command->Do();
     EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
-    EXPECT_EQ(TutorialBox::Instance()->GetTexts(), (std::vector<std::string>{"A dino$This pet is quite big!"}));
+    // The info text's two lines, however the box wraps them.
+    ASSERT_EQ(TutorialBox::Instance()->GetPages().size(), 1u);
+    std::string shown;
+    for (const std::string& line : TutorialBox::Instance()->GetPages()[0]) {
+        shown += (shown.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(shown, "A dino This pet is quite big!");
 }
 
 TEST_F(PetTest, ItSeesNearPetsAndTheAvatarAndForgetsWhatGoes)
