@@ -4,6 +4,7 @@
 #include "core/Matrix.h"
 #include "core/Frustum.h"
 #include "runtime/Engine.h"
+#include "support/HudTesting.h"
 #include "support/PetFixture.h"
 #include "world/Level.h"
 #include "zoo/Dino.h"
@@ -39,14 +40,6 @@ protected:
         Frustum::Instance()->SetPlanes(identity, identity);
         pet->DrawIfInFrustum(*Frustum::Instance());
         ASSERT_FALSE(pet->WasDrawn());
-    }
-    static std::vector<std::string> Labels()
-    {
-        std::vector<std::string> labels;
-        for (const HudMenu::Button& button : HudMenu::Instance()->GetButtons()) {
-            labels.push_back(button.label);
-        }
-        return labels;
     }
 };
 
@@ -128,7 +121,7 @@ TEST_F(PetTest, ACarriedPetTurnsAboveItsCarrierAndDoesNotAge)
     EXPECT_EQ(pet->GetAge(), 0.0f);
     EXPECT_EQ(pet->GetStats()->GetHunger(), 0.0f);
     EXPECT_NEAR(pet->GetPosition().y, 2.0f, 1e-4f);
-    EXPECT_EQ(HudMenu::Instance()->GetButtons().size(), 1u);
+    EXPECT_EQ(HudLabels().size(), 1u);
 }
 
 TEST_F(PetTest, OutOfViewItsBehaviourRunsOncePerIntervalAndItGetsHungryEveryFrame)
@@ -269,15 +262,15 @@ TEST_F(PetTest, MenusOfEggsHerbivoresAndDinosaurs)
     dino.carnivore = true;
     LoadPets({egg, At(5002, 2.0f), dino});
     PetOf(5001)->ShowMenu();
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"pick up egg"}));
+    EXPECT_EQ(HudLabels(), (std::vector<std::string>{"pick up egg"}));
     Avatar()->SetCarried(PetOf(5001));
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"hatch"}));
+    EXPECT_EQ(HudLabels(), (std::vector<std::string>{"hatch"}));
     PetOf(5002)->ShowMenu();
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"info", "pick up rabbit"}));
+    EXPECT_EQ(HudLabels(), (std::vector<std::string>{"info", "pick up rabbit"}));
     PetOf(5003)->ShowMenu();
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"info"}));
-    HudMenu::Instance()->GetButtons()[0].command->Do();
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_EQ(HudLabels(), (std::vector<std::string>{"info"}));
+    HudMenu::Instance()->PressButton(0);
+    EXPECT_TRUE(HudLabels().empty());
     // The info text's two lines, however the box wraps them.
     ASSERT_EQ(TutorialBox::Instance()->GetPages().size(), 1u);
     std::string shown;
