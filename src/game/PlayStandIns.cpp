@@ -2,7 +2,6 @@
 
 #include "core/Matrix.h"
 #include "core/ProductTitle.h"
-#include "zoo/PetAccessors.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
@@ -14,6 +13,9 @@
 #include "world/LevelServer.h"
 #include "world/Room.h"
 #include "world/SortScene.h"
+#include "zoo/ActivatedTypes.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetTakeable.h"
 
 namespace Tovu
 {
@@ -103,7 +105,11 @@ void EsPetStartStandIn::Update()
         Fail();
         return;
     }
-    DressYard(LevelServer::Instance()->GetCurrentLevel().GetPtr());
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    DressYard(level.GetPtr());
+    // Until awards hand them out, a new game may handle every kind of item its zoo holds.
+    ClearActivatedTypes();
+    ActivateTakeableTypes(*level);
     Engine* engine = Engine::Instance();
     engine->ResetGame(false);
     engine->ChangeState("pet-main", Engine::CHANGE_FADE_OUT);

@@ -44,6 +44,8 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/Portal.h"
+#include "runtime/GameHooks.h"
+#include "zoo/PetTakeable.h"
 #include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
@@ -57,6 +59,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -451,6 +454,19 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
         ++loaded;
     }
     EXPECT_GT(loaded, 0) << "the first room ships decorators and a moving solid";
+    TovuGL::SetImpl(nullptr);
+}
+
+// The solids the play view draws and the first zoo's crate load from the archive.
+TEST(ShippedData, TheAvatarsMarkersAndTheCrateLoad)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterSceneComponentTypes();
+    for (const char* name : {"arrow.leaf", "golf-flag-arrow.move", "crate.comp"}) {
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console)) << name << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+    }
     TovuGL::SetImpl(nullptr);
 }
 
@@ -976,11 +992,8 @@ TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
 // would be sent straight back.
 TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoom)
 {
-    Portal::Register();
-    PortalDestination::Register();
-    // The avatars' entry has the characters' form; the game's worker makes them its avatars.
-    SingleLevelWorkerFactory::Instance()->Add(
-        "add-pet-player", [] { return static_cast<LevelWorker*>(new LevelWorkerAddCharacters); });
+    RegisterDefaultSettings();
+    RegisterGameTypes();
     for (const char* zoo : {"zoo.lvl", "level0.tovu2"}) {
         SCOPED_TRACE(zoo);
         Engine::Instance()->ClearGameObjects();
@@ -999,9 +1012,24 @@ TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalO
             << console;
         // Only the look-up of the level's binary form, which is not shipped.
         EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
-        EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1)) << "player 0's avatar";
+        const RCPtr<CharacterGameObject> avatar = Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1);
+        EXPECT_TRUE(avatar) << "player 0's avatar";
         const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
         ASSERT_TRUE(level);
+        // Every item lies clear of where a new game puts the avatar.
+        const Vec3f start(Engine::Instance()->GetConfigFloat("player-init-x"), 0.0f,
+                          Engine::Instance()->GetConfigFloat("player-init-z"));
+        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+            auto* item = dynamic_cast<PetTakeable*>(object.GetPtr());
+            if (!item || item->GetRoomId() != 0 || !avatar) {
+                continue;
+            }
+            const BoundingSphere* sphere = item->GetBoundingSphere();
+            ASSERT_TRUE(sphere) << "item " << item->GetId();
+            const Vec3f at = sphere->GetCentre();
+            const float apart = std::hypot(at.x - start.x, at.z - start.z);
+            EXPECT_GT(apart, sphere->GetRadius() + avatar->GetSphereRadius()) << "item " << item->GetId();
+        }
         std::vector<Portal*> portals;
         for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
             if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {

@@ -7,8 +7,6 @@
 #include "core/Orientation.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/EsPetMain.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
@@ -25,6 +23,9 @@
 #include "world/SimpleTargetCamera.h"
 #include "world/SingleLevelWorkerFactory.h"
 #include "world/SortScene.h"
+#include "zoo/PetDayNightSky.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayer.h"
 
 #include <gmock/gmock.h>
 
@@ -212,7 +213,7 @@ protected:
     RCPtr<Level> level;
 };
 
-TEST_F(PlayState, LoadRegistersTheZooTypesMakesTheStyleCurrentAndPlacesTheEscButton)
+TEST_F(PlayState, LoadRegistersTheZooTypesMakesTheStyleCurrentPlacesTheEscButtonAndInstallsTheSky)
 {
     SetScreenStyle(nullptr);
     SingleLevelWorkerFactory::Instance()->Add("add-pet-player", nullptr);
@@ -224,6 +225,8 @@ TEST_F(PlayState, LoadRegistersTheZooTypesMakesTheStyleCurrentAndPlacesTheEscBut
     EXPECT_EQ(esc->GetWidth(), 2.0f);
     EXPECT_EQ(esc->GetHeight(), 1.0f);
     EXPECT_EQ(esc->GetCallback(), &PauseGame);
+    // Its files are not in this folder: it keeps the clock and draws nothing.
+    EXPECT_NE(dynamic_cast<PetDayNightSky*>(Engine::Instance()->GetSky().GetPtr()), nullptr);
 }
 
 TEST_F(PlayState, LoadWithoutTheEscButtonFailsAfterTheEarlierSteps)
@@ -441,6 +444,8 @@ INSTANTIATE_TEST_SUITE_P(Hours, LightLevels,
 TEST_F(PlayState, WithoutASkyTheLightIsFullAndAtThreeTheSceneIsDrawnBluish)
 {
     LoadPlay();
+    // The load installs the zoo's sky; this game has none.
+    Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>());
     StartGame();
     play->UpdateWorld();
     EXPECT_EQ(play->GetLightLevel(), 1.0f);
@@ -486,7 +491,7 @@ TEST_F(PlayState, TheSceneDrawsItsPassesInOrderAndPicksOnceAFrameInViewportZeroW
     play->Draw();
     EXPECT_THAT(drawsAndClicks(), ElementsAre("draw 11", "click 11", "draw 12", "draw 13", "draw 14", "draw 11",
                                               "draw 12", "draw 13", "draw 14"));
-    EXPECT_EQ(Avatar()->GetClickPoint().z, -5.0f);
+    EXPECT_EQ(Avatar()->GetDestination().z, -5.0f);
 
     const struct {
         int x;

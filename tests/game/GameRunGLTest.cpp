@@ -11,6 +11,8 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -144,13 +146,13 @@ int BrightnessAround(const std::vector<unsigned char>& shot, const int width, co
     return count > 0 ? sum / count : 0;
 }
 
-// The pixel of a world point, seen by the play state's camera: it stays at (0, 10, 20), looking
-// at the avatar.
-std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& player)
+// The pixel of a world point, seen by the play state's camera from where it is this frame.
+std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& /*player*/)
 {
     const Engine* engine = Engine::Instance();
-    return TovuTest::PixelOf(point, Vec3f(0, 10, 20), player.GetPosition(), engine->GetViewportWidth(),
-                             engine->GetViewportHeight());
+    PetCamera* camera = GetPetCamera(0);
+    return TovuTest::PixelOf(point, camera->GetOrientation()->GetVertex(), camera->GetLookAt(),
+                             engine->GetViewportWidth(), engine->GetViewportHeight());
 }
 
 // The floor round character 1 measured on the current frame.

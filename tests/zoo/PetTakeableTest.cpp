@@ -6,11 +6,12 @@
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "core/Orientation.h"
+#include "game/RoadAction.h"
 #include "gui/GuiCommandHistory.h"
 #include "runtime/Engine.h"
-#include "world/LevelServer.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/Level.h"
+#include "world/LevelServer.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
@@ -19,7 +20,6 @@
 #include "zoo/PetTakeableComp.h"
 #include "zoo/PetTakeableMesh.h"
 #include "zoo/TutorialBox.h"
-#include "game/RoadAction.h"
 
 #include <gmock/gmock.h>
 
