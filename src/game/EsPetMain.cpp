@@ -18,7 +18,6 @@
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
-#include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"

@@ -386,6 +386,16 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
+    // The file's count covers all its texts: the loader stops at the count, losing any after it.
+    std::ifstream file(BUILD_DATA / STRINGS);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::string::size_type equals = line.find('=');
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9' && equals != std::string::npos) {
+            EXPECT_NE(StringTable::Find(ToInt(line.substr(0, equals))), nullptr) << STRINGS << ": \"" << line
+                                                                                  << "\" lies past the count";
+        }
+    }
 }
 
 // Every bitmap loads with the texture loader, and the pairs of picture and alpha map that the

@@ -18,13 +18,30 @@ void PressKey(const SDL_Keycode code, const bool down)
     SDL_PushEvent(&key);
 }
 
-void MoveMouseTo(const float column, const float row)
+namespace
+{
+
+// The mouse to (x, y), counted from the window's top left.
+void PushMotion(const int x, const int y)
 {
     SDL_Event motion = {};
     motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = MouseX(column, Engine::Instance()->GetViewportWidth());
-    motion.motion.y = MouseY(row, Engine::Instance()->GetViewportHeight());
+    motion.motion.x = x;
+    motion.motion.y = y;
     SDL_PushEvent(&motion);
+}
+
+} // namespace
+
+void MoveMouseTo(const float column, const float row)
+{
+    const Engine* engine = Engine::Instance();
+    PushMotion(MouseX(column, engine->GetViewportWidth()), MouseY(row, engine->GetViewportHeight()));
+}
+
+void MoveMouseToPixel(const int column, const int row)
+{
+    PushMotion(column, Engine::Instance()->GetViewportHeight() - 1 - row);
 }
 
 void PressLeftButton(const bool down)
@@ -58,6 +75,9 @@ std::vector<unsigned char> DrawnAgain()
     Engine* engine = Engine::Instance();
     const int width = engine->GetViewportWidth();
     const int height = engine->GetViewportHeight();
+    // No time passes: what moves by the frame time as it is drawn (a scrolling texture) is
+    // drawn where the frame drew it. The next frame's time step is measured from the same time.
+    engine->SetTime(engine->GetTime());
     TovuGL::BeginScene();
     engine->Draw();
     std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);
