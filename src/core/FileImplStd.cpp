@@ -1,31 +1,15 @@
 #include "core/FileImplStd.h"
 
+#include "core/SaveDir.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tovu
 {
-
-namespace
-{
-
-// Makes a rename inside dir survive a crash.
-void SyncFolderOf(const std::string& path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
 
 FileImplStd::~FileImplStd()
 {

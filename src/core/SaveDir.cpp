@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Tovu
 {
@@ -80,6 +81,42 @@ int MoveFileNoReplace(const std::string& from, const std::string& to)
         return 2;
     }
     return 1;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool RemoveIfPresent(const std::string& path)
+{
+    if (std::remove(path.c_str()) == 0 || errno == ENOENT) {
+        return true;
+    }
+    ReportError("Couldn't remove " + path + ": " + std::strerror(errno));
+    return false;
+}
+
+bool RenameOver(const std::string& from, const std::string& to)
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        ReportError("Couldn't move " + from + " to " + to + ": " + std::strerror(errno));
+        return false;
+    }
+    SyncFolderOf(to);
+    return true;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 int FileSize(const std::string& name)

@@ -19,6 +19,15 @@ int RemoveFile(const std::string& path);
 // Moves a file to a new path without ever replacing one there. 0 when the source does not
 // exist, 1 when it moved, 2 (reported) when the target exists or the move failed.
 int MoveFileNoReplace(const std::string& from, const std::string& to);
+// Whether anything lies at path; unlike FileExists it writes nothing.
+bool PathExists(const std::string& path);
+// Removes the file at path if there is one; false, after a report, when it is still there.
+bool RemoveIfPresent(const std::string& path);
+// Renames from over to, replacing any file there, and syncs the folder so that the rename
+// survives a crash. False, after a report, when the rename failed.
+bool RenameOver(const std::string& from, const std::string& to);
+// Writes the folder holding path to disk, so that a rename or removal in it survives a crash.
+void SyncFolderOf(const std::string& path);
 // The size in bytes of File root + name, 0 when it does not exist (or exceeds int).
 int FileSize(const std::string& name);
 

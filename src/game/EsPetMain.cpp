@@ -3,6 +3,8 @@
 #include "core/Frustum.h"
 #include "core/Orientation.h"
 #include "game/ControlStylePetMouse.h"
+#include "game/PetAccessors.h"
+#include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
@@ -10,6 +12,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
+#include "runtime/PlayerNames.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/ControlStyleJoystick.h"
 #include "world/DayNightSkyBase.h"
@@ -63,6 +66,7 @@ EsPetMain::~EsPetMain()
 bool EsPetMain::Load()
 {
     RegisterGameTypes();
+    PlayerNames::Instance()->SetEditDeleteHook(new PetPlayerNameEditDelete);
     const RCPtr<PetStyle> style = new PetStyle;
     style->SetUp();
     SetScreenStyle(style.GetPtr());
@@ -188,6 +192,7 @@ void EsPetMain::SetActive(const bool active)
 {
     EngineRunningBase::SetActive(active);
     if (active) {
+        SetGameOpen(true);
         Engine::Instance()->PlaySong("vnx2.it");
     } else if (PetPlayer* avatar = GetPlayerObject(0)) {
         avatar->SetMouseDown(false);

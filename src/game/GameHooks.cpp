@@ -3,15 +3,17 @@
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
 #include "game/EsPetMain.h"
+#include "game/EsPetMainMenu.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
-#include "game/PetPlayerInfo.h"
+#include "game/PetAccessors.h"
 #include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/PetBlock.h"
+#include "zoo/PetPlayerInfo.h"
 
 namespace Tovu
 {
@@ -30,6 +32,7 @@ void RegisterGameStates()
     engine->AddState("pet-load-failed", new EsPetLoadFailed);
     engine->AddState("pet-title", new EsPetTitle);
     engine->AddState("pet-main", new EsPetMain);
+    engine->AddState("pet-main-menu", new EsPetMainMenu);
     RegisterStandInStates();
     RegisterPlayStandIns();
 }
@@ -41,6 +44,15 @@ void RegisterGameTypes()
     PetBlock::Register();
     Portal::Register();
     PortalDestination::Register();
+}
+
+void OnProgramQuit()
+{
+    // An open game is saved once, whichever screen the quit comes from.
+    if (IsGameOpen()) {
+        SetGameOpen(false);
+        SaveCurrentPlayer();
+    }
 }
 
 } // namespace Tovu

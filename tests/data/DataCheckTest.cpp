@@ -593,6 +593,15 @@ const GuiFile GUI_FILES[] = {
     {"options-menu.txt", GuiForm::Menu, "player-name-button.txt"},
     {"layout-vnx-load-failed.txt", GuiForm::Layout, nullptr},
     {"loadtimer.txt", GuiForm::Gauge, nullptr},
+    {"pet-main-menu.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"choose-player-cancel-button.txt", GuiForm::TextButton, nullptr},
+    {"cancel-button.txt", GuiForm::TextButton, nullptr},
+    {"player-name-edit-button.txt", GuiForm::TextButton, nullptr},
+    {"player-name-delete-button.txt", GuiForm::TextButton, nullptr},
+    {"player-edit-ok-button.txt", GuiForm::TextButton, nullptr},
+    {"player-edit-cancel-button.txt", GuiForm::TextButton, nullptr},
+    {"player-delete-button.txt", GuiForm::TextButton, nullptr},
+    {"layout-player-get-name.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -633,6 +642,15 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         EXPECT_TRUE(LoadShipped([&] { return LoadGuiFile(gui); }, &console)) << gui.name << ":\n" << console;
         EXPECT_EQ(console, "") << gui.name;
     }
+    // The menus' and the profile choice's slides hold this button at their corner: a place of
+    // its own would move every item off its row.
+    const RCPtr<GuiTextButton> shared = new GuiTextButton;
+    ASSERT_TRUE(LoadShipped([&] { return shared->OpenAndLoad("player-name-button.txt"); }, &console)) << console;
+    float top = -1.0f;
+    float left = -1.0f;
+    shared->GetPos(top, left);
+    EXPECT_EQ(top, 0.0f);
+    EXPECT_EQ(left, 0.0f);
     TovuGL::SetImpl(nullptr);
 }
 
@@ -1008,18 +1026,8 @@ TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalO
         SCOPED_TRACE(zoo);
         Engine::Instance()->ClearGameObjects();
         LevelServer::Instance()->ResetFactory();
-        LevelServer::Instance()->ClearCache();
         std::string console;
-        ASSERT_TRUE(LoadShipped(
-            [zoo] {
-                int answer = 2;
-                for (int step = 0; step < 1000 && answer == 2; ++step) {
-                    answer = LevelServer::Instance()->LoadLevel(zoo, false, 0, false);
-                }
-                return answer == 1;
-            },
-            &console))
-            << console;
+        ASSERT_TRUE(TovuTest::LoadShippedLevel(zoo, &console)) << console;
         // Only the look-up of the level's binary form, which is not shipped.
         EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
         const RCPtr<CharacterGameObject> avatar = Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1);

@@ -1,10 +1,10 @@
 // The game answers the engine's request for a player record with a record of its own class,
-// which the player settings then save like any other.
+// which the player settings then save through the record's own Save.
 #include "support/TempDir.h"
 
 #include "core/GameState.h"
 #include "core/SaveDir.h"
-#include "game/PetPlayerInfo.h"
+#include "zoo/PetPlayerInfo.h"
 #include "runtime/GameHooks.h"
 
 #include <gtest/gtest.h>
@@ -33,5 +33,7 @@ TEST(CreatePlayerInfo, GivesTheGamesRecordWithTheIdNameAndFlagsAndTheSettingsSav
     ASSERT_TRUE(state.Save());
     std::ifstream in(GetSaveDir() + "playerinfo-0.txt");
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(saved, "// File version\n11\n\n7\n0\n1\n");
+    // The game's record writes its progress after the engine's part (hearts, play time, online id
+    // and on).
+    EXPECT_EQ(saved.rfind("// File version\n11\n\n7\n0\n1\n0\n0.000000\n-1\n", 0), 0u) << saved;
 }

@@ -6,6 +6,8 @@
 #include "core/File.h"
 #include "core/GlueFile.h"
 #include "core/GlueFileMem.h"
+#include "world/LevelFactory.h"
+#include "world/LevelServer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,22 @@ inline bool LoadShipped(Loader load, std::string* console)
     *console = testing::internal::GetCapturedStdout();
     Tovu::ReleaseGlueFile();
     return loaded;
+}
+
+// Loads a shipped level whole, with the archive, as the game's loading steps do, emptying the
+// level cache first so that the file is read again.
+inline bool LoadShippedLevel(const std::string& name, std::string* console)
+{
+    Tovu::LevelServer::Instance()->ClearCache();
+    return LoadShipped(
+        [&name] {
+            int answer = Tovu::LevelFactory::STEP_MORE;
+            for (int step = 0; step < 1000 && answer == Tovu::LevelFactory::STEP_MORE; ++step) {
+                answer = Tovu::LevelServer::Instance()->LoadLevel(name, false, 0, false);
+            }
+            return answer == Tovu::LevelFactory::STEP_DONE;
+        },
+        console);
 }
 
 // The console without the archive's line for each leaf's binary form: leaves are looked up in

@@ -1,0 +1,30 @@
+#include "game/PetAccessors.h"
+
+#include "core/ReportError.h"
+#include "zoo/PetPlayerInfo.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+bool g_gameOpen = false;
+
+} // namespace
+
+bool SaveCurrentPlayer()
+{
+    PetPlayerInfo* player = GetPetPlayerInfo(0);
+    if (!player) {
+        ReportError("Not saved: there is no player record.");
+        return false;
+    }
+    return player->SaveGame();
+}
+
+void SetGameOpen(const bool open) { g_gameOpen = open; }
+
+bool IsGameOpen() { return g_gameOpen; }
+
+} // namespace Tovu

@@ -1,0 +1,340 @@
+// Saving the zoo and progress pair: what a refused or failing save leaves, and that a save cut
+// short at any step, or killed at any moment, leaves the old pair or the new one, never a mix,
+// once the next load has finished it.
+#include "support/CaseName.h"
+#include "support/EngineTesting.h"
+#include "support/FileSizeLimit.h"
+#include "support/ShippedData.h"
+
+#include "core/File.h"
+#include "core/Orientation.h"
+#include "core/SaveDir.h"
+#include "zoo/PetPlayerInfo.h"
+#include "render/CharacterManager.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "scene/SingleCompositeFactory.h"
+#include "world/GameObject.h"
+#include "world/LevelServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Tovu;
+
+namespace
+{
+
+// Set in a forked child only: the child ends, as if the power went, right after that many more
+// renames. Every step of a save ends in one (a File put in place, or a ".new" file moved).
+int g_exitAfterRenames = 0;
+
+} // namespace
+
+extern "C" int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    const int result = real(from, to);
+    if (result == 0 && g_exitAfterRenames > 0 && --g_exitAfterRenames == 0) {
+        _exit(0);
+    }
+    return result;
+}
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SaveGameTest : public TovuTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        RemovePlayerFiles();
+        RegisterSceneComponentTypes();
+        RegisterGameTypes();
+        std::string console;
+        // The zoo's characters stay loaded for the whole run; the zoo is read again each test.
+        static const bool characters = TovuTest::LoadShipped([] { return CharacterManager::Instance()->Load("charlist.txt"); }, &console);
+        ASSERT_TRUE(characters) << console;
+        ASSERT_TRUE(TovuTest::LoadShippedLevel("level0.tovu2", &console)) << console;
+        m_record = new PetPlayerInfo(0, m_name, false, false);
+    }
+
+    void TearDown() override
+    {
+        RemovePlayerFiles();
+        EngineTest::TearDown();
+    }
+
+    // The files of this test's player, by name.
+    std::set<std::string> PlayerFiles() const
+    {
+        std::set<std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(GetSaveDir())) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind(m_name, 0) == 0) {
+                files.insert(file);
+            }
+        }
+        return files;
+    }
+
+    void RemovePlayerFiles() const
+    {
+        for (const std::string& file : PlayerFiles()) {
+            fs::remove(GetSaveDir() + file);
+        }
+    }
+
+    // One of two saves told apart in both files: the hearts, and where a portal comes out.
+    void SetState(const int state)
+    {
+        m_record->AddHearts(state - m_record->GetHearts());
+        const RCPtr<GameObject> exit(dynamic_cast<GameObject*>(Engine::Instance()->GetGameObject(101).GetPtr()));
+        ASSERT_TRUE(exit);
+        Orientation place = *exit->GetOrientation();
+        place.SetX(static_cast<float>(state));
+        exit->SetOrientation(place);
+    }
+
+    struct Pair
+    {
+        std::string zoo;
+        std::string progress;
+        bool operator==(const Pair& other) const = default;
+    };
+
+    Pair ReadPair() const { return {ReadAll(m_record->GetLevelFileName()), ReadAll(m_record->GetProgressFileName())}; }
+
+    // The pair each of the two states saves.
+    Pair SavedState(const int state)
+    {
+        SetState(state);
+        EXPECT_TRUE(m_record->SaveGame());
+        return ReadPair();
+    }
+
+    // The next load finishes whatever a save left; then exactly the pair must be there, and load.
+    void ExpectFinishedPair(const std::set<Pair*>& allowed, const std::string& when)
+    {
+        PetPlayerInfo reader(0, m_name, false, false);
+        ASSERT_TRUE(reader.LoadProgress()) << when;
+        EXPECT_EQ(PlayerFiles(), (std::set<std::string>{m_name + ".tovu2", m_name + "-prog.txt"})) << when;
+        const Pair found = ReadPair();
+        bool known = false;
+        for (const Pair* pair : allowed) {
+            known = known || found == *pair;
+        }
+        EXPECT_TRUE(known) << when << ": hearts line of the progress and the zoo do not make one save";
+        File zoo(true, File::IMPL_STD);
+        EXPECT_TRUE(zoo.OpenRead(m_record->GetLevelFileName(), false, false)) << when;
+    }
+
+    const std::string m_name = "saver";
+    RCPtr<PetPlayerInfo> m_record;
+};
+
+TEST_F(SaveGameTest, ANoSaveRecordWritesNothingAndABadNameIsRefused)
+{
+    m_record->SetNoSave(true);
+    EXPECT_TRUE(m_record->SaveGame());
+    EXPECT_TRUE(PlayerFiles().empty());
+
+    for (const char* name : {"", "../up", " lead", "a/b", "dot."}) {
+        PetPlayerInfo bad(0, name, false, false);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(bad.SaveGame()) << name;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("not a valid name"), std::string::npos) << name;
+    }
+    EXPECT_FALSE(fs::exists(GetSaveDir() + "../up.tovu2"));
+    EXPECT_FALSE(fs::exists(GetSaveDir() + ".tovu2"));
+}
+
+TEST_F(SaveGameTest, WritesTheZooAndTheProgressWithThePendingHeartsAsOwned)
+{
+    m_record->AddHearts(3);
+    m_record->AddPendingHearts(7);
+    ASSERT_TRUE(m_record->SaveGame());
+    EXPECT_EQ(PlayerFiles(), (std::set<std::string>{m_name + ".tovu2", m_name + "-prog.txt"}));
+    PetPlayerInfo reader(0, m_name, false, false);
+    ASSERT_TRUE(reader.LoadProgress());
+    EXPECT_EQ(reader.GetHearts(), 10);
+    EXPECT_EQ(m_record->GetPendingHearts(), 7);
+    const std::string zoo = ReadAll(m_record->GetLevelFileName());
+    EXPECT_EQ(zoo.rfind("// File version\n11\n", 0), 0u) << zoo;
+    EXPECT_NE(zoo.find("portaldest"), std::string::npos) << zoo;
+}
+
+TEST_F(SaveGameTest, AFailingZooSaveStopsBeforeTheProgressAndLeavesTheOldPair)
+{
+    const Pair old = SavedState(1);
+    SetState(2);
+    // Room for the console's capture, not for the zoo.
+    const size_t limit = 600;
+    ASSERT_GT(old.zoo.size(), limit);
+    testing::internal::CaptureStdout();
+    bool saved = true;
+    {
+        const TovuTest::FileSizeLimit full(limit);
+        saved = m_record->SaveGame();
+    }
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(console.find("Failed to save level data"), std::string::npos) << console;
+    EXPECT_EQ(console.find("-prog.txt"), std::string::npos) << console;
+    EXPECT_EQ(ReadPair(), old);
+    EXPECT_EQ(PlayerFiles(), (std::set<std::string>{m_name + ".tovu2", m_name + "-prog.txt"}));
+}
+
+TEST_F(SaveGameTest, AFailingProgressSaveLeavesTheOldPairAndNoNewFile)
+{
+    // An empty zoo is far smaller than a progress file, so only the progress passes the limit.
+    LevelServer::Instance()->ResetFactory();
+    ASSERT_TRUE(m_record->SaveGame());
+    const Pair old = ReadPair();
+    m_record->AddHearts(1);
+    ASSERT_LT(old.zoo.size(), 200u);
+    ASSERT_GT(old.progress.size(), 200u);
+    bool saved = true;
+    {
+        // The console's capture could not grow either: its lines are not looked at.
+        const TovuTest::FileSizeLimit full(200);
+        testing::internal::CaptureStdout();
+        saved = m_record->SaveGame();
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadPair(), old);
+    EXPECT_EQ(PlayerFiles(), (std::set<std::string>{m_name + ".tovu2", m_name + "-prog.txt"}));
+}
+
+// Files a save cut short can leave beside the pair, and what the next load makes of them.
+struct LeftCase
+{
+    const char* what;
+    bool zooNew;
+    bool progressNew;
+    std::vector<const char*> strays;
+    bool becomesNew;
+};
+
+class SaveGameLeftovers : public SaveGameTest, public testing::WithParamInterface<LeftCase>
+{
+};
+
+TEST_P(SaveGameLeftovers, FinishInTheOldOrTheNewPair)
+{
+    const LeftCase& c = GetParam();
+    Pair old = SavedState(1);
+    Pair next = SavedState(2);
+    std::ofstream(m_record->GetLevelFileName()) << old.zoo;
+    std::ofstream(m_record->GetProgressFileName()) << old.progress;
+    if (c.zooNew) {
+        std::ofstream(m_record->GetLevelFileName() + ".new") << next.zoo;
+    }
+    if (c.progressNew) {
+        std::ofstream(m_record->GetProgressFileName() + ".new") << next.progress;
+    }
+    if (c.progressNew && !c.zooNew) {
+        // The zoo had already moved.
+        std::ofstream(m_record->GetLevelFileName()) << next.zoo;
+    }
+    for (const char* stray : c.strays) {
+        std::ofstream(GetSaveDir() + m_name + stray) << "half";
+    }
+    ExpectFinishedPair({c.becomesNew ? &next : &old}, c.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveGameLeftovers,
+    testing::Values(LeftCase{"both new files", true, true, {}, true},
+                    LeftCase{"the progress alone after the zoo moved", false, true, {}, true},
+                    LeftCase{"the zoo alone", true, false, {".tovu2.new.tmp"}, false},
+                    LeftCase{"half written zoo", false, false, {".tovu2.new.tmp"}, false},
+                    LeftCase{"half written progress", true, false, {"-prog.txt.new.tmp"}, false},
+                    LeftCase{"old temporary files", false, false, {".tovu2.tmp", "-prog.txt.tmp"}, false}),
+    TovuTest::CaseName());
+
+TEST_F(SaveGameTest, ASaveCutShortAfterAnyStepFinishesInOnePair)
+{
+    Pair old = SavedState(1);
+    Pair next = SavedState(2);
+    // The four steps: the zoo's ".new" closed, the progress's ".new" closed, the zoo moved, the
+    // progress moved; only once the progress is whole may the new pair win.
+    for (int renames = 1; renames <= 4; ++renames) {
+        std::ofstream(m_record->GetLevelFileName()) << old.zoo;
+        std::ofstream(m_record->GetProgressFileName()) << old.progress;
+        SetState(2);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            g_exitAfterRenames = renames;
+            m_record->SaveGame();
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "after " << renames << " renames";
+        ExpectFinishedPair({renames == 1 ? &old : &next}, "after " + std::to_string(renames) + " renames");
+    }
+}
+
+TEST_F(SaveGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewPair)
+{
+    Pair states[2] = {SavedState(1), SavedState(2)};
+    const auto start = std::chrono::steady_clock::now();
+    SavedState(1);
+    const auto saveTime = std::chrono::steady_clock::now() - start;
+    const long long microseconds = std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count();
+    std::cout << "One save of the shipped zoo: " << microseconds << " us\n";
+
+    std::mt19937 random(24);
+    // Over a few saves of the child, which start a little after the fork.
+    std::uniform_int_distribution<long long> moment(0, 3 * microseconds + 1000);
+    int unfinished = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int save = 0;; ++save) {
+                SetState(2 - save % 2);
+                m_record->SaveGame();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        unfinished += PlayerFiles().size() > 2 ? 1 : 0;
+        ExpectFinishedPair({&states[0], &states[1]}, "kill " + std::to_string(kill));
+        if (HasFailure()) {
+            break;
+        }
+    }
+    std::cout << "Kills that left a save unfinished: " << unfinished << " of 200\n";
+}
+
+} // namespace
