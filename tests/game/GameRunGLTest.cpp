@@ -8,6 +8,7 @@
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
+#include "support/TodayAt.h"
 #include "world/CharacterGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <iterator>
 #include <map>
 #include <string>
@@ -110,18 +110,8 @@ constexpr int CHARACTERS = 1;
 // The hour of the local clock the zoo's sky reads.
 int g_hour = 12;
 
-// Today at the hour, local time.
-Timestamp TestClock()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    local.tm_hour = g_hour;
-    local.tm_min = 0;
-    local.tm_sec = 0;
-    local.tm_isdst = -1;
-    return Timestamp(static_cast<uint32_t>(std::mktime(&local)));
-}
+// The local clock at that hour.
+Timestamp TestClock() { return TodayAt(g_hour); }
 
 // The pixels in which a picture differs from the same frame drawn without something: how many,
 // their mean colour in the picture, and where they lie on average (rows from the bottom).
