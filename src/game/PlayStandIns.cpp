@@ -5,6 +5,7 @@
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/PlayerNames.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
 #include "scene/Text3dMaker.h"
@@ -15,6 +16,7 @@
 #include "world/SortScene.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTakeable.h"
 
 namespace Tovu
@@ -75,6 +77,10 @@ void EsPetStartStandIn::SetActive(const bool active)
 {
     EngineState::SetActive(active);
     if (active) {
+        // A cut-off save of the player's is finished before anything of the name is read.
+        if (const PetPlayerInfo* record = GetPetPlayerInfo(0); record && IsValidPlayerName(record->GetName())) {
+            record->FinishInterruptedSave();
+        }
         LevelServer::Instance()->ClearCache();
         m_done = false;
     }

@@ -18,6 +18,7 @@
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/TutorialBox.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -61,23 +61,22 @@ constexpr int MIDNIGHT_FRAME = 243;
 constexpr int NIGHT_SKY_FRAME = 250;
 constexpr int NOON_AGAIN_FRAME = 252;
 // Once the gaze is down again, a floor point beyond the crate is clicked: the avatar walks into
-// the crate and stays against it; the first Space lifts the crate, the second drops it, and it
-// has landed, the avatar on it, by the last of these frames.
+// the crate and stays against it. From the next frame below the player presses Space, a press a
+// frame: while a hint shows, the press reads it out and closes it; otherwise the first lifts
+// the crate and the next drops it, a second before the last frame below.
 constexpr int CRATE_WALK_FRAME = 320;
 constexpr int CRATE_WALK_RELEASE_FRAME = 323;
 constexpr int AT_CRATE_FRAME = 360;
-constexpr int CARRIED_FRAME = 365;
-constexpr int DROP_FRAME = 370;
-constexpr int DROPPED_FRAME = 400;
+constexpr int DROPPED_FRAME = 440;
 // The avatar is placed before the yard's far wall, so that the camera looks up at the sign
 // above it, measured two frames later; then it is placed in the yard's doorway portal; ten
 // frames later the hall is shown; at the last the test ends the program with a termination
 // signal, as a closing session does.
-constexpr int FAR_WALL_FRAME = 405;
-constexpr int SIGN_FRAME = 407;
-constexpr int PORTAL_FRAME = 410;
-constexpr int HALL_FRAME = 420;
-constexpr int ROOM_FRAMES = 435;
+constexpr int FAR_WALL_FRAME = 445;
+constexpr int SIGN_FRAME = 447;
+constexpr int PORTAL_FRAME = 450;
+constexpr int HALL_FRAME = 460;
+constexpr int ROOM_FRAMES = 475;
 // The zoo's rooms: the yard, where play starts, and the hall.
 constexpr int YARD = 0;
 constexpr int HALL = 1;
@@ -172,6 +171,8 @@ struct CrateSight {
 };
 CrateSight g_carrying;
 CrateSight g_dropped;
+bool g_liftPressed = false;
+bool g_dropPressed = false;
 // How many of the sign's list colours show in the sign's part of the picture.
 int g_signColours = 0;
 // The pixel through the pane, and the same pixel drawn without the room's sort scene.
@@ -195,42 +196,7 @@ CharacterGameObject* Character(const int id)
     return dynamic_cast<CharacterGameObject*>(Engine::Instance()->GetGameObject(id).GetPtr());
 }
 
-// The frames of each screen on the way into the zoo, counted from its first.
-std::map<std::string, int> g_screenFrames;
-
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
-
-// The player's way from the title into the zoo: the start button, Play once the menu's items
-// have slid in, and the new player's name "bob" with Enter, which starts a game.
-void WalkIntoTheZoo(const std::string& state)
-{
-    const int frame = ++g_screenFrames[state];
-    if (state == "pet-title") {
-        switch (frame) {
-        case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: ClickCell(12.0f, 13.0f, true); break;
-        case 8: ClickCell(12.0f, 13.0f, false); break;
-        default: break;
-        }
-    }
-    if (state == "pet-main-menu") {
-        switch (frame) {
-        case 30: MoveMouseTo(12.5f, 5.0f); break;
-        case 32: ClickCell(12.5f, 5.0f, true); break;
-        case 33: ClickCell(12.5f, 5.0f, false); break;
-        default: break;
-        }
-    }
-    if (state == "get-name") {
-        switch (frame) {
-        case 5: TypeKey(SDLK_b); break;
-        case 6: TypeKey(SDLK_o); break;
-        case 7: TypeKey(SDLK_b); break;
-        case 8: TypeKey(SDLK_RETURN); break;
-        default: break;
-        }
-    }
-}
 
 // The mean colour of a small box of the picture round a pixel.
 TovuTest::Rgb MeanAround(const std::vector<unsigned char>& shot, const int width, const int height,
@@ -490,6 +456,17 @@ void AfterFrame()
     }
     const int width = Engine::Instance()->GetViewportWidth();
     const auto escButton = std::make_pair(TovuTest::MouseX(1.0f, width), TovuTest::MouseY(0.6f, Engine::Instance()->GetViewportHeight()));
+    if (g_roomFrames > AT_CRATE_FRAME && g_roomFrames < DROPPED_FRAME - 30 && !g_dropPressed) {
+        if (!TutorialBox::Instance()->IsVisible()) {
+            if (player->GetCarried()) {
+                g_carrying = LookAtCrate(*player);
+                g_dropPressed = true;
+            } else {
+                g_liftPressed = true;
+            }
+        }
+        TypeKey(SDLK_SPACE);
+    }
     switch (g_roomFrames) {
     case ESCAPE_FRAME: {
         g_moved = player->GetPosition();
@@ -554,16 +531,7 @@ void AfterFrame()
         break;
     }
     case CRATE_WALK_RELEASE_FRAME: PressOver(player->GetDestination(), *player, false); break;
-    case AT_CRATE_FRAME:
-        g_nearAtCrate = player->GetNearObject() ? player->GetNearObject()->GetId() : 0;
-        PressKey(SDLK_SPACE, true);
-        PressKey(SDLK_SPACE, false);
-        break;
-    case CARRIED_FRAME: g_carrying = LookAtCrate(*player); break;
-    case DROP_FRAME:
-        PressKey(SDLK_SPACE, true);
-        PressKey(SDLK_SPACE, false);
-        break;
+    case AT_CRATE_FRAME: g_nearAtCrate = player->GetNearObject() ? player->GetNearObject()->GetId() : 0; break;
     case DROPPED_FRAME: g_dropped = LookAtCrate(*player); break;
     case FAR_WALL_FRAME:
         player->SetOrientation(Orientation(BEFORE_THE_FAR_WALL.x, BEFORE_THE_FAR_WALL.y, BEFORE_THE_FAR_WALL.z, 0, 0, 0));
@@ -673,6 +641,8 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     // Walked into the crate, the avatar has it as its near object; Space lifted it above the
     // avatar, the next Space dropped it, and the avatar stands on it.
     EXPECT_EQ(g_nearAtCrate, CRATE);
+    EXPECT_TRUE(g_liftPressed);
+    EXPECT_TRUE(g_dropPressed);
     EXPECT_EQ(g_carrying.carried, CRATE);
     EXPECT_NEAR(g_carrying.crate.y, g_carrying.avatar.y + 2.0f, 0.01f);
     EXPECT_GT(g_carrying.cratePicture.count, 100);

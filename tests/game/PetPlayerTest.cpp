@@ -30,15 +30,6 @@ using namespace TovuTest;
 namespace
 {
 
-std::vector<std::string> Labels()
-{
-    std::vector<std::string> labels;
-    for (const HudMenu::Button& button : HudMenu::Instance()->GetButtons()) {
-        labels.push_back(button.label);
-    }
-    return labels;
-}
-
 float Ground(const Vec3f& a, const Vec3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 class AvatarTest : public ZooTest
@@ -154,7 +145,7 @@ TEST_F(AvatarTest, WalkingAwayForgetsTheNearObjectUnlessSomethingIsCarried)
         avatar->SetDestination(Vec3f(8, 0, 8));
         WalkUntilStopped();
         EXPECT_EQ(avatar->GetNearObject() == block.GetPtr(), carrying);
-        EXPECT_EQ(HudMenu::Instance()->GetButtons().empty(), !carrying);
+        EXPECT_EQ(ShownHudLabels().empty(), !carrying);
         avatar->DropCarried();
     }
 }
@@ -169,7 +160,7 @@ TEST_F(AvatarTest, PositioningMovesTheBlockToTheDestinationAtItsHeightWithTheCam
     EXPECT_TRUE(camera->IsOverhead());
     EXPECT_EQ(block->GetState(), PetTakeable::STATE_CARRIED);
     EXPECT_TRUE(block->IsDrawLast());
-    EXPECT_THAT(Labels(), testing::ElementsAre("rotate", "done"));
+    EXPECT_THAT(ShownHudLabels(), testing::ElementsAre("rotate", "done"));
     EXPECT_FALSE(avatar->IsWalking());
 
     camera->SetOverhead(false);
@@ -204,7 +195,7 @@ TEST_F(AvatarTest, PositioningMovesTheBlockToTheDestinationAtItsHeightWithTheCam
     EXPECT_FALSE(avatar->IsDragging());
     EXPECT_EQ(avatar->GetDragObject(), nullptr);
     EXPECT_FALSE(camera->IsOverhead());
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
 }
 
 TEST_F(AvatarTest, WhilePositioningNoOtherItemBecomesTheNearObject)
@@ -213,7 +204,7 @@ TEST_F(AvatarTest, WhilePositioningNoOtherItemBecomesTheNearObject)
     const RCPtr<PetBlock> other = Engine::Instance()->GetGameObjectAs<PetBlock>(101);
     avatar->SetNearObject(other.GetPtr());
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_THAT(Labels(), testing::ElementsAre("rotate", "done"));
+    EXPECT_THAT(ShownHudLabels(), testing::ElementsAre("rotate", "done"));
 }
 
 TEST_F(AvatarTest, ARoomChangeWhileCarryingTakesTheItemAlongAndAMovingAvatarWalksOn)

@@ -3,16 +3,22 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
+#include "support/HudTesting.h"
 #include "support/RoomFiles.h"
+#include "support/TestFont.h"
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
+#include "gui/GuiSendable.h"
+#include "gui/GuiTextButton.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetTakeable.h"
 #include "zoo/TutorialBox.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -49,8 +55,13 @@ void ZooTest::SetUp()
     TimedSceneTest::SetUp();
     RegisterGameTypes();
     ClearActivatedTypes();
-    HudMenu::Instance()->Clear();
-    TutorialBox::Instance()->PressClose();
+    std::string console;
+    ASSERT_TRUE(LoadFaceFontOnce(m_dir, &console)) << console;
+    WriteHudFiles(m_dir);
+    ASSERT_TRUE(HudMenu::Instance()->Build());
+    ASSERT_TRUE(TutorialBox::Instance()->Load());
+    TutorialBox::Instance()->Unlock();
+    TutorialBox::Instance()->Clear();
     LeafSpec crate;
     crate.vertices = UnitCube();
     Write("crate.leaf", LeafFile(crate, false));
@@ -72,7 +83,7 @@ void ZooTest::TearDown()
     level = nullptr;
     ClearActivatedTypes();
     HudMenu::Instance()->Clear();
-    TutorialBox::Instance()->PressClose();
+    TutorialBox::Instance()->Clear();
     TimedSceneTest::TearDown();
 }
 
@@ -138,5 +149,17 @@ std::string ZooTest::BlockEntry(const int id, const float x, const float y, cons
 }
 
 PetPlayer* ZooTest::Avatar() const { return GetPlayerObject(0); }
+
+std::vector<std::string> ShownHudLabels()
+{
+    std::vector<std::string> labels;
+    const HudMenu* menu = HudMenu::Instance();
+    for (int i = 0; menu->GetItem(i); ++i) {
+        if (menu->GetItem(i)->IsVisible()) {
+            labels.push_back(menu->GetButton(i)->GetCaption().GetText());
+        }
+    }
+    return labels;
+}
 
 } // namespace TovuTest

@@ -23,6 +23,9 @@ namespace TovuTest
 // The triangles of the 1 x 1 x 1 cube standing on y = 0 round the origin, facing out.
 std::vector<LeafVertex> UnitCube();
 
+// The captions of the heads-up row's shown buttons, in order.
+std::vector<std::string> ShownHudLabels();
+
 class ZooTest : public TimedSceneTest
 {
 protected:

@@ -8,6 +8,8 @@
 #include "core/Orientation.h"
 #include "game/RoadAction.h"
 #include "gui/GuiCommandHistory.h"
+#include "gui/GuiSendable.h"
+#include "gui/GuiTextButton.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/Level.h"
@@ -39,22 +41,13 @@ public:
 
 bool IsEmpty(const CollisionVolume& volume) { return volume.GetWalls().empty() && volume.GetHeightPolys().empty(); }
 
-std::vector<std::string> Labels()
-{
-    std::vector<std::string> labels;
-    for (const HudMenu::Button& button : HudMenu::Instance()->GetButtons()) {
-        labels.push_back(button.label);
-    }
-    return labels;
-}
-
 template <class Command>
 bool ButtonRuns(const int index)
 {
-    const auto& buttons = HudMenu::Instance()->GetButtons();
-    return static_cast<size_t>(index) < buttons.size() &&
-           dynamic_cast<Command*>(buttons[static_cast<size_t>(index)].command.GetPtr()) != nullptr &&
-           buttons[static_cast<size_t>(index)].command->GetHudButton() == index;
+    const HudMenu* menu = HudMenu::Instance();
+    const GuiTextButton* button = menu->GetButton(index);
+    const auto* command = button ? dynamic_cast<Command*>(button->GetCommand().GetPtr()) : nullptr;
+    return menu->GetItem(index)->IsVisible() && command && command->GetHudButton() == index;
 }
 
 class TakeableTest : public ZooTest
@@ -101,7 +94,7 @@ TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAn
     EXPECT_EQ(item->GetPickUpCount(), 1);
     EXPECT_TRUE(block->IsCollisionDirty());
     EXPECT_TRUE(other->IsCollisionDirty());
-    EXPECT_THAT(Labels(), testing::ElementsAre("drop"));
+    EXPECT_THAT(ShownHudLabels(), testing::ElementsAre("drop"));
     EXPECT_TRUE(ButtonRuns<PetTakeable::DropCommand>(0));
 
     avatar->SetOrientation(Orientation(4, 1, -2, 0, 30, 0));
@@ -119,7 +112,7 @@ TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAn
     EXPECT_FALSE(item->IsDrawLast());
     EXPECT_EQ(item->GetDropCount(), 1);
     EXPECT_EQ(avatar->GetCarried(), nullptr);
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
 }
 
 TEST_F(TakeableTest, ADroppedBlockHopsFallsToTheFloorAndLiesAgainAfterTwoSeconds)
@@ -234,7 +227,7 @@ TEST_F(TakeableTest, TheNearObjectIsTheFirstClosestItemOfAnActivatedKind)
         }
         avatar->SetNearObject(offered.GetPtr());
         EXPECT_EQ(avatar->GetNearObject() == offered.GetPtr(), c.taken) << c.what;
-        EXPECT_EQ(Labels(), c.taken ? std::vector<std::string>{"pick up nice item"} : std::vector<std::string>{})
+        EXPECT_EQ(ShownHudLabels(), c.taken ? std::vector<std::string>{"pick up nice item"} : std::vector<std::string>{})
             << c.what;
         if (c.taken) {
             EXPECT_TRUE(ButtonRuns<PetTakeable::ActionCommand>(0)) << c.what;
@@ -256,11 +249,11 @@ TEST_F(TakeableTest, TouchingTheSameItemAgainChangesNothingAndNullForgetsAndHide
     HudMenu::Instance()->Clear();
     block->OnPlayerCollision(avatar);
     EXPECT_EQ(avatar->GetNearObject(), block.GetPtr());
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
     block->ShowMenu();
     avatar->SetNearObject(nullptr);
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
 }
 
 TEST_F(TakeableTest, AnAvatarCarryingSomethingAndACarriedItemTakeNoTouch)
@@ -286,7 +279,7 @@ TEST_F(TakeableTest, ItemsRemovedOrBeingEatenAreRefusedAndForgotten)
         EXPECT_EQ(block->GetState(), gone) << gone;
         avatar->Update();
         EXPECT_EQ(avatar->GetNearObject(), nullptr) << gone;
-        EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty()) << gone;
+        EXPECT_TRUE(ShownHudLabels().empty()) << gone;
         avatar->SetNearObject(block.GetPtr());
         EXPECT_EQ(avatar->GetNearObject(), nullptr) << gone;
 
@@ -344,12 +337,12 @@ TEST_F(TakeableTest, TheMenuCommandsTakeAndDropForPlayerZeroAndTheHistoryKeepsNe
     const RCPtr<PetCommand> take = new PetTakeable::ActionCommand;
     history->Do(RCPtr<GuiCommand>(take.GetPtr()));
     EXPECT_EQ(avatar->GetCarried(), block.GetPtr());
-    EXPECT_THAT(Labels(), testing::ElementsAre("drop"));
+    EXPECT_THAT(ShownHudLabels(), testing::ElementsAre("drop"));
     const RCPtr<PetCommand> drop = new PetTakeable::DropCommand;
     history->Do(RCPtr<GuiCommand>(drop.GetPtr()));
     EXPECT_EQ(avatar->GetCarried(), nullptr);
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
     EXPECT_EQ(history->GetCommands().size(), before);
     EXPECT_FALSE(take->Do());
     EXPECT_FALSE(drop->Do());
@@ -361,13 +354,22 @@ TEST_F(TakeableTest, TheActionButtonClosesAShowingHintElseTakesThenDrops)
     const RCPtr<RoadAction> action = new RoadAction;
     action->SetPlayer(RCPtr<CharacterGameObject>(avatar));
     avatar->SetNearObject(block.GetPtr());
-    TutorialBox::Instance()->Show();
+    // A hint typed out whole, as over the frames of play: the next press closes it.
+    const auto showHint = [this] {
+        TutorialBox* box = TutorialBox::Instance();
+        box->AddText("Mind the step!");
+        for (int i = 0; i < 20; ++i) {
+            Step(0.03333);
+            box->Update();
+        }
+    };
+    showHint();
     action->Do();
-    EXPECT_FALSE(TutorialBox::Instance()->IsShowing());
+    EXPECT_FALSE(TutorialBox::Instance()->IsVisible());
     EXPECT_EQ(avatar->GetCarried(), nullptr);
     action->Do();
     EXPECT_EQ(avatar->GetCarried(), block.GetPtr());
-    TutorialBox::Instance()->Show();
+    showHint();
     action->Do();
     EXPECT_EQ(avatar->GetCarried(), block.GetPtr());
     action->Do();
