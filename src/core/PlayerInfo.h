@@ -24,6 +24,7 @@ public:
     virtual bool Save(File* file);
 
     std::string GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
     int GetId() const { return m_id; }
     void SetId(int id) { m_id = id; }
     unsigned char GetFirstFlag() const { return m_firstFlag; }

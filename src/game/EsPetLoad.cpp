@@ -1,6 +1,7 @@
 #include "game/EsPetLoad.h"
 
 #include "core/Localise.h"
+#include "gui/EngineStateChoosePlayer.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
@@ -29,6 +30,11 @@ void EsPetLoad::Draw()
     engine->PopColour();
 }
 
-void EsPetLoad::OnLoaded() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
+void EsPetLoad::OnLoaded()
+{
+    EngineStateChoosePlayer::SetBackStateName("pet-title");
+    EngineStateChoosePlayer::SetNextStateName("pet-start");
+    Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW);
+}
 
 } // namespace Tovu

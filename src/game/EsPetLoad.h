@@ -13,7 +13,8 @@ class EsPetLoad : public FileCheckState
 public:
     // The loading step, the bar, the picture (textured on the first draw) and the line.
     void Draw() override;
-    // Straight to "pet-title".
+    // The profile screens learn where to go ("pet-start", back to "pet-title"), then straight
+    // to "pet-title".
     void OnLoaded() override;
 
     const TexturedQuad& GetPicture() const { return m_picture; }

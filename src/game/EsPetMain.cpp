@@ -6,6 +6,7 @@
 #include "game/HudCounters.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayer.h"
+#include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
@@ -13,6 +14,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
+#include "runtime/PlayerNames.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/ControlStyleJoystick.h"
 #include "world/DayNightSkyBase.h"
@@ -65,6 +67,7 @@ EsPetMain::~EsPetMain()
 bool EsPetMain::Load()
 {
     RegisterGameTypes();
+    PlayerNames::Instance()->SetEditDeleteHook(new PetPlayerNameEditDelete);
     Engine* engine = Engine::Instance();
     if (!TutorialBox::Instance()->Load()) {
         engine->ReportError("Failed to load tutorial");
@@ -182,6 +185,7 @@ void EsPetMain::SetActive(const bool active)
 {
     EngineRunningBase::SetActive(active);
     if (active) {
+        SetGameOpen(true);
         Engine::Instance()->PlaySong("vnx2.it");
     } else if (PetPlayer* avatar = GetPlayerObject(0)) {
         avatar->SetMouseDown(false);

@@ -35,12 +35,13 @@ public:
     // The base's start, then avatar 0 filed in the current room, which is entered again; the
     // avatar's mouse-held flag cleared.
     void StartLevel() override;
-    // Active: the zoo's song. Inactive: the avatar's mouse-held flag cleared, so a release that
-    // lands elsewhere leaves no held button behind.
+    // Active: a game is open (SetGameOpen) and the zoo's song plays. Inactive: the avatar's
+    // mouse-held flag cleared, so a release that lands elsewhere leaves no held button behind.
     void SetActive(bool active) override;
-    // Registers the zoo's types, loads the hint box ("Failed to load tutorial"), makes the game's
-    // screen style current, builds the heads-up menu ("Failed to load HUD!") and loads the Esc
-    // button ("Failed to load esc button"); false at the first failure.
+    // Registers the zoo's types, gives the player names the game's rename and delete of a
+    // profile's files, loads the hint box ("Failed to load tutorial"), makes the game's screen
+    // style current, builds the heads-up menu ("Failed to load HUD!") and loads the Esc button
+    // ("Failed to load esc button"); false at the first failure.
     bool Load() override;
     // Tinted by the light level.
     void Draw() override;

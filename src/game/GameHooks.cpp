@@ -3,14 +3,17 @@
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
 #include "game/EsPetMain.h"
+#include "game/EsPetMainMenu.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
+#include "game/PetAccessors.h"
 #include "zoo/PetPlayerInfo.h"
 #include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/TutorialBox.h"
 
 namespace Tovu
 {
@@ -29,6 +32,7 @@ void RegisterGameStates()
     engine->AddState("pet-load-failed", new EsPetLoadFailed);
     engine->AddState("pet-title", new EsPetTitle);
     engine->AddState("pet-main", new EsPetMain);
+    engine->AddState("pet-main-menu", new EsPetMainMenu);
     RegisterStandInStates();
     RegisterPlayStandIns();
 }
@@ -39,6 +43,19 @@ void RegisterGameTypes()
     LevelWorkerAddPetPlayer::Register();
     Portal::Register();
     PortalDestination::Register();
+}
+
+void OnProgramQuit()
+{
+    // An open game is saved once, whichever screen the quit comes from; a game lost and on its
+    // way to game over (the box locked by the loss) is not, since its last save is what "yes"
+    // starts again from.
+    if (IsGameOpen()) {
+        SetGameOpen(false);
+        if (GetPetPlayerInfo(0) && !TutorialBox::Instance()->IsLocked()) {
+            SaveCurrentPlayer();
+        }
+    }
 }
 
 } // namespace Tovu

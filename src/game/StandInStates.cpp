@@ -11,9 +11,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-
 void PrintHelp(const char* localised)
 {
     DrawScreenStyleOverlayBackground();
@@ -24,29 +21,6 @@ void PrintHelp(const char* localised)
 void BackToTitle() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
 
 } // namespace
-
-void EsPetMainMenuStandIn::Draw() { DrawScreenStyleOnly(); }
-
-void EsPetMainMenuStandIn::Draw2d() { PrintHelp("$$$41"); }
-
-void EsPetMainMenuStandIn::OnRedButton(const bool down)
-{
-    Engine* engine = Engine::Instance();
-    const RCPtr<EngineState> options = engine->GetState("options");
-    if (down && options) {
-        options->SetNextStateName("pet-main-menu");
-        engine->ChangeStateTo(options, Engine::CHANGE_NOW);
-    }
-}
-
-void EsPetMainMenuStandIn::OnKey(const int keyCode, const bool down)
-{
-    if (down && keyCode == KEY_ESCAPE) {
-        BackToTitle();
-    } else if (down && keyCode == KEY_ENTER) {
-        Engine::Instance()->ChangeState("pet-start", Engine::CHANGE_NOW);
-    }
-}
 
 void EsPetDemoStandIn::SetActive(const bool active)
 {
@@ -86,7 +60,6 @@ void EsPetDemoStandIn::OnTimeout() { Engine::Instance()->ChangeState("pet-title"
 void RegisterStandInStates()
 {
     Engine* engine = Engine::Instance();
-    engine->AddState("pet-main-menu", new EsPetMainMenuStandIn);
     engine->AddState("pet-demo", new EsPetDemoStandIn);
 }
 

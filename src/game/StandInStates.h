@@ -8,21 +8,6 @@ namespace Tovu
 
 // Screens that stand under their real names until the game's own screens take their place.
 
-// "pet-main-menu": the screen style and a line of help; a click opens "options", which comes
-// back here, Enter starts a game ("pet-start") and Esc goes back to "pet-title".
-class EsPetMainMenuStandIn : public EngineState
-{
-public:
-    // The screen style alone.
-    void Draw() override;
-    // The line of help (localised text 41).
-    void Draw2d() override;
-    // A click (a press and release seen here) or Space opens the options.
-    void OnRedButton(bool down) override;
-    // Esc going down: the title.
-    void OnKey(int keyCode, bool down) override;
-};
-
 // "pet-demo": the screen style and the game's picture with a line of help; after
 // "demo-max-time" seconds it fades back to "pet-title", and a key release or a click goes
 // there at once.
@@ -46,7 +31,7 @@ private:
     bool m_pictureTextured = false;
 };
 
-// Registers the two under their names.
+// Registers it under its name.
 void RegisterStandInStates();
 
 } // namespace Tovu

@@ -1,13 +1,10 @@
 #include "gui/EngineStateOptions.h"
 
-#include "core/File.h"
 #include "core/GameState.h"
 #include "core/Localise.h"
 #include "core/StringUtils.h"
-#include "gui/GuiSendable.h"
 #include "gui/ScreenStyle.h"
-#include "gui/SendableButtonCreator.h"
-#include "render/FontManager.h"
+#include "gui/SlidingMenu.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
@@ -72,26 +69,11 @@ bool EngineStateOptions::Load()
     Engine* engine = Engine::Instance();
     Background().SetTexture(engine->GetConfigValue("paused_bg"), "");
     const float x1 = engine->GetConfigFloat("pool_choose_button_x1");
-    const float width = engine->GetConfigFloat("pool_choose_button_w");
-    const float height = engine->GetConfigFloat("pool_choose_button_h");
     m_rowSpace = engine->GetConfigFloat("pool_choose_button_h_space");
     m_iconTop = 2.3f + engine->GetConfigFloat("icon-y-adjust") + 1.0f;
 
-    m_menu = new GuiMenu;
-    const RCPtr<ButtonCreator> creator = new SendableButtonCreator;
-    creator->SetSize(width, height);
-    creator->SetButtonFile("player-name-button.txt");
-    m_menu->SetButtonCreator(creator);
-    m_menu->SetFont(FontManager::Instance()->GetFont("cheri-1.0"));
-
-    File file(true, File::IMPL_DATA);
-    if (!file.OpenRead("options-menu.txt")) {
-        file.ReportError("Couldn't open Options menu file");
-        return false;
-    }
-    // The actions below index four items.
-    if (!m_menu->Load(&file) || m_menu->GetNumChildren() < ITEMS) {
-        file.ReportError("Failed to load Options menu file");
+    m_menu = LoadSlidingMenu("options-menu.txt", "Options menu", ITEMS);
+    if (!m_menu) {
         return false;
     }
     const GuiCallback actions[ITEMS] = {&OptionsToggleSound, &OptionsToggleMusic, &OptionsToggleFullscreen, &OptionsBack};
@@ -109,16 +91,8 @@ void EngineStateOptions::SetActive(const bool active)
     Engine* engine = Engine::Instance();
     engine->GetEarthQuake().Reset();
     engine->SetPaused(active);
-    if (!active || !m_menu) {
-        return;
-    }
-    for (int i = 0; i < m_menu->GetNumChildren(); ++i) {
-        const RCPtr<GuiElement> item = m_menu->GetChild(i);
-        item->SetPos(20.0f, 0.0f);
-        if (auto* sendable = dynamic_cast<GuiSendable*>(item.GetPtr())) {
-            const float row = static_cast<float>(i);
-            sendable->SendTo(0.0f, row * m_rowSpace, row * 0.1f + 0.25f);
-        }
+    if (active && m_menu) {
+        SlideInMenu(m_menu.GetPtr(), m_rowSpace);
     }
 }
 

@@ -19,4 +19,14 @@ bool GuiTextButton::Load(File* file)
     return GuiButton::Load(file) && m_caption.Load(file, "Expected button text.");
 }
 
+RCPtr<GuiTextButton> LoadTextButton(const std::string& fileName, Font* font)
+{
+    const RCPtr<GuiTextButton> button = new GuiTextButton;
+    button->SetFont(font);
+    if (!button->OpenAndLoad(fileName)) {
+        return nullptr;
+    }
+    return button;
+}
+
 } // namespace Tovu

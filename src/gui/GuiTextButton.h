@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RCPtr.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiCaption.h"
 
@@ -35,5 +36,9 @@ public:
 private:
     GuiCaption m_caption;
 };
+
+// A new text button in the font (null: the default) loaded from the data file; null when the
+// file does not open or load (the file reports).
+RCPtr<GuiTextButton> LoadTextButton(const std::string& fileName, Font* font);
 
 } // namespace Tovu

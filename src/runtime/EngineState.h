@@ -77,6 +77,8 @@ public:
 protected:
     // Adds the Engine's frame time to the elapsed time; past the time-out, OnTimeout.
     void AdvanceTimer();
+    // For states that handle the mouse buttons themselves.
+    void SetMouseHeld(bool held) { m_mouseHeld = held; }
 
 private:
     float m_elapsedTime = 0.0f;

@@ -23,4 +23,8 @@ void RegisterGameStates();
 // Registers the game's level workers, game objects and GUI types with their factories.
 void RegisterGameTypes();
 
+// The program is quitting (the window closed, a termination signal, or a quit asked for), in
+// whatever state is current; called once for each quit request, before the frame loop ends.
+void OnProgramQuit();
+
 } // namespace Tovu

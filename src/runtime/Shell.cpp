@@ -169,6 +169,7 @@ void RequestQuit()
 {
     Engine* engine = Engine::Instance();
     engine->OnQuit();
+    OnProgramQuit();
     if (engine->GetSoundPlayer()) {
         engine->GetSoundPlayer()->SetSongVolume(0);
     }

@@ -571,6 +571,15 @@ const GuiFile GUI_FILES[] = {
     {"options-menu.txt", GuiForm::Menu, "player-name-button.txt"},
     {"layout-vnx-load-failed.txt", GuiForm::Layout, nullptr},
     {"loadtimer.txt", GuiForm::Gauge, nullptr},
+    {"pet-main-menu.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"choose-player-cancel-button.txt", GuiForm::TextButton, nullptr},
+    {"cancel-button.txt", GuiForm::TextButton, nullptr},
+    {"player-name-edit-button.txt", GuiForm::TextButton, nullptr},
+    {"player-name-delete-button.txt", GuiForm::TextButton, nullptr},
+    {"player-edit-ok-button.txt", GuiForm::TextButton, nullptr},
+    {"player-edit-cancel-button.txt", GuiForm::TextButton, nullptr},
+    {"player-delete-button.txt", GuiForm::TextButton, nullptr},
+    {"layout-player-get-name.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -611,6 +620,15 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         EXPECT_TRUE(LoadShipped([&] { return LoadGuiFile(gui); }, &console)) << gui.name << ":\n" << console;
         EXPECT_EQ(console, "") << gui.name;
     }
+    // The menus' and the profile choice's slides hold this button at their corner: a place of
+    // its own would move every item off its row.
+    const RCPtr<GuiTextButton> shared = new GuiTextButton;
+    ASSERT_TRUE(LoadShipped([&] { return shared->OpenAndLoad("player-name-button.txt"); }, &console)) << console;
+    float top = -1.0f;
+    float left = -1.0f;
+    shared->GetPos(top, left);
+    EXPECT_EQ(top, 0.0f);
+    EXPECT_EQ(left, 0.0f);
     TovuGL::SetImpl(nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/StringTable.h"
 #include "game/EsPetLoad.h"
+#include "gui/EngineStateChoosePlayer.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
@@ -80,11 +81,15 @@ TEST_F(EsPetLoadTest, PrintsItsLineAtSixTenthsOfTheFontAndPutsTheSizeBack)
     EXPECT_EQ(font->GetSize(), size);
 }
 
-TEST_F(EsPetLoadTest, GoesStraightToTheTitleWhenLoaded)
+TEST_F(EsPetLoadTest, TellsTheProfileChoiceWhereToGoAndGoesStraightToTheTitleWhenLoaded)
 {
     const RCPtr<RecordingState> title = new RecordingState;
     Engine::Instance()->AddState("pet-title", title.GetPtr());
+    EngineStateChoosePlayer::SetNextStateName("");
+    EngineStateChoosePlayer::SetBackStateName("");
     screen->OnLoaded();
+    EXPECT_EQ(EngineStateChoosePlayer::GetNextStateName(), "pet-start");
+    EXPECT_EQ(EngineStateChoosePlayer::GetBackStateName(), "pet-title");
     EXPECT_EQ(Engine::Instance()->GetCurrentState().GetPtr(), title.GetPtr());
     EXPECT_FALSE(Engine::Instance()->IsInTransition());
 }

@@ -1,5 +1,5 @@
 // The play state: its start-up load, what a new game builds, the order of a frame, the collision
-// pass, the light level, the mouse pick, the input routes and the pause.
+// pass, the light level, the mouse pick, the input routes, the pause and the save on quit.
 #include "support/CaseName.h"
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
@@ -10,10 +10,13 @@
 #include "core/GameState.h"
 #include "core/Matrix.h"
 #include "core/Orientation.h"
+#include "core/SaveDir.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/EsPetMain.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayer.h"
+#include "zoo/PetPlayerInfo.h"
+#include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
@@ -21,7 +24,10 @@
 #include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
+#include "runtime/PlayerNames.h"
+#include "runtime/Shell.h"
 #include "scene/SingleCompositeFactory.h"
+#include "support/FileSizeLimit.h"
 #include "world/ControlStyleJoystick.h"
 #include "world/DayNightSkyBase.h"
 #include "world/Level.h"
@@ -39,7 +45,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -181,6 +189,7 @@ protected:
     {
         TutorialBox::Instance()->Clear();
         HudMenu::Instance()->Clear();
+        SetGameOpen(false);
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
         SetScreenStyle(nullptr);
         Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>());
@@ -223,6 +232,14 @@ protected:
         Log().clear();
     }
 
+    // Player 0's record, under the name, in place of any other.
+    static void NamePlayer(const std::string& name)
+    {
+        GameState* records = Engine::Instance()->GetGameState();
+        records->ClearPlayerInfos();
+        records->AddPlayerInfo(new PetPlayerInfo(0, name, false, false));
+    }
+
     RecordingAvatar* Avatar(int player = 0) const
     {
         return Engine::Instance()->GetGameObjectAs<RecordingAvatar>(player + 1).GetPtr();
@@ -233,12 +250,14 @@ protected:
     RCPtr<Level> level;
 };
 
-TEST_F(PlayState, LoadRegistersTheZooTypesMakesTheStyleCurrentAndPlacesTheEscButton)
+TEST_F(PlayState, LoadRegistersTheZooTypesSetsTheProfileFileHookMakesTheStyleCurrentAndPlacesTheEscButton)
 {
     SetScreenStyle(nullptr);
+    PlayerNames::Instance()->SetEditDeleteHook(nullptr);
     SingleLevelWorkerFactory::Instance()->Add("add-pet-player", nullptr);
     ASSERT_TRUE(LoadState(*play)) << console;
     EXPECT_TRUE(SingleLevelWorkerFactory::Instance()->Has("add-pet-player"));
+    EXPECT_NE(dynamic_cast<PetPlayerNameEditDelete*>(PlayerNames::Instance()->GetEditDeleteHook()), nullptr);
     EXPECT_NE(dynamic_cast<PetStyle*>(GetScreenStyle()), nullptr);
     const RCPtr<GuiTextButton>& esc = play->GetEscButton();
     ASSERT_TRUE(esc);
@@ -250,11 +269,13 @@ TEST_F(PlayState, LoadRegistersTheZooTypesMakesTheStyleCurrentAndPlacesTheEscBut
 TEST_F(PlayState, LoadWithoutTheEscButtonFailsAfterTheEarlierSteps)
 {
     SetScreenStyle(nullptr);
+    PlayerNames::Instance()->SetEditDeleteHook(nullptr);
     SingleLevelWorkerFactory::Instance()->Add("add-pet-player", nullptr);
     std::filesystem::remove(Folder().File("esc-button.txt"));
     EXPECT_FALSE(LoadState(*play));
     EXPECT_NE(console.find("Failed to load esc button"), std::string::npos) << console;
     EXPECT_TRUE(SingleLevelWorkerFactory::Instance()->Has("add-pet-player"));
+    EXPECT_NE(dynamic_cast<PetPlayerNameEditDelete*>(PlayerNames::Instance()->GetEditDeleteHook()), nullptr);
     EXPECT_NE(dynamic_cast<PetStyle*>(GetScreenStyle()), nullptr);
     EXPECT_FALSE(play->GetEscButton());
 }
@@ -618,9 +639,13 @@ TEST_F(PlayState, EscapeGoesToTheAvatarWhenPressedAndPausesWhenReleased)
     EXPECT_EQ(Current(), play.GetPtr());
     EXPECT_THAT(Log(), ElementsAre("key 27 down", "key 65 down", "key 65 up"));
     Log().clear();
+    Camera* const camera = play->GetCamera(0);
     Engine::Instance()->OnKey(KEY_ESCAPE + 256, false);
     EXPECT_EQ(Current(), paused.GetPtr()) << "Escape is compared as a byte";
     EXPECT_THAT(Log(), IsEmpty());
+    // The pause draws the play view through player 0's camera, which stays.
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(play->GetCamera(0), camera);
 }
 
 TEST_F(PlayState, TheEscButtonPausesAtOnceAndAClickElsewhereHoldsTheAvatarUntilTheRelease)
@@ -835,6 +860,127 @@ TEST_F(PlayState, APortalTheAvatarTouchesTakesItIntoTheDestinationsRoom)
     play->Update();
     EXPECT_EQ(Engine::Instance()->GetGameObjectPlace(1), std::make_pair(rooms->GetId(), 2));
     EXPECT_THAT(Log(), ElementsAre("update avatar", "update 31", "post"));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A quit while a game is open, from play or from the pause, saves player 0's zoo once, to
+// "<name>.tovu2" in the save folder; a quit before play was entered writes nothing.
+TEST_F(PlayState, AQuitWhileAGameIsOpenSavesPlayerZerosZooOnce)
+{
+    LoadPlay();
+    StartGame();
+    NamePlayer("bob");
+    const std::string saved = GetSaveDir() + "bob.tovu2";
+    const struct {
+        const char* name;
+        bool enterPlay;
+        bool pause;
+        bool saves;
+    } cases[] = {
+        {"before play", false, false, false},
+        {"in play", true, false, true},
+        {"in the pause", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(saved);
+        SetGameOpen(false);
+        Enter(*a);
+        if (c.enterPlay) {
+            Enter(*play);
+        }
+        if (c.pause) {
+            Engine::Instance()->OnKey(KEY_ESCAPE, false);
+            EXPECT_EQ(Current(), paused.GetPtr());
+        }
+        RequestQuit();
+        EXPECT_EQ(std::filesystem::exists(saved), c.saves);
+        std::filesystem::remove(saved);
+        RequestQuit();
+        EXPECT_FALSE(std::filesystem::exists(saved)) << "saved once";
+    }
+}
+
+// The saved zoo reads back into the same workers: saved again, it gives the same bytes.
+TEST_F(PlayState, TheSavedZooReadsBackToTheSameWorkers)
+{
+    LoadPlay();
+    StartGame(2);
+    NamePlayer("bob");
+    Enter(*play);
+    RequestQuit();
+    const std::string first = ReadFile(GetSaveDir() + "bob.tovu2");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.find("add-pet-player"), std::string::npos) << first;
+    Engine::Instance()->ClearGameObjects();
+    LevelServer::Instance()->ResetFactory();
+    LevelServer::Instance()->ClearCache();
+    int answer = LevelFactory::STEP_MORE;
+    while (answer == LevelFactory::STEP_MORE) {
+        answer = LevelServer::Instance()->LoadLevel(GetSaveDir() + "bob.tovu2", true, 0, false);
+    }
+    ASSERT_EQ(answer, LevelFactory::STEP_DONE);
+    EXPECT_TRUE(Avatar(0));
+    EXPECT_TRUE(Avatar(1));
+    NamePlayer("ann");
+    EXPECT_TRUE(SaveCurrentPlayer());
+    EXPECT_EQ(ReadFile(GetSaveDir() + "ann.tovu2"), first);
+    std::filesystem::remove(GetSaveDir() + "bob.tovu2");
+    std::filesystem::remove(GetSaveDir() + "ann.tovu2");
+}
+
+// A save that cannot be written is reported and leaves the last saved game; a name that cannot
+// name a file is refused before any file is touched.
+TEST_F(PlayState, AFailedSaveKeepsTheOldFileAndABadNameWritesNothing)
+{
+    LoadPlay();
+    StartGame();
+    NamePlayer("bob");
+    const std::string saved = GetSaveDir() + "bob.tovu2";
+    {
+        std::ofstream old(saved);
+        old << "the last saved game\n";
+    }
+    testing::internal::CaptureStdout();
+    {
+        const FileSizeLimit full(8);
+        EXPECT_FALSE(SaveCurrentPlayer());
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(out.empty()) << "the failure is reported";
+    EXPECT_EQ(ReadFile(saved), "the last saved game\n");
+    std::filesystem::remove(saved);
+
+    for (const char* bad : {"../bob", "", "a/b", "bob\n", " bob"}) {
+        SCOPED_TRACE(bad);
+        NamePlayer(bad);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(SaveCurrentPlayer());
+        const std::string report = testing::internal::GetCapturedStdout();
+        EXPECT_NE(report.find("not a valid name"), std::string::npos) << report;
+    }
+    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "../bob.tovu2"));
+    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + ".tovu2"));
+    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + " bob.tovu2"));
+}
+
+// Without a player record (no profile chosen) a quit from play saves nothing and says nothing,
+// and the game is no longer open.
+TEST_F(PlayState, WithoutAPlayerRecordAQuitSavesNothing)
+{
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    EXPECT_TRUE(IsGameOpen());
+    testing::internal::CaptureStdout();
+    RequestQuit();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(IsGameOpen());
 }
 
 } // namespace

@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ namespace
 // measured at the fourth and left with a click; at the fifth the avatar is placed before the
 // yard's far wall, so that the camera looks up at the sign above it, measured at the sixth; at
 // the seventh the avatar is placed in the yard's doorway portal; by the eighth the hall is shown;
-// the test closes the game at the last.
+// at the last the test ends the program with a termination signal, as a closing session does.
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
 constexpr int ESCAPE_FRAME = 122;
@@ -102,28 +104,40 @@ CharacterGameObject* Character(const int id)
     return dynamic_cast<CharacterGameObject*>(Engine::Instance()->GetGameObject(id).GetPtr());
 }
 
-// The title's and the menu's frames, counted from each one's first.
-int g_titleFrames = 0;
-int g_menuFrames = 0;
+// The frames of each screen on the way into the zoo, counted from its first.
+std::map<std::string, int> g_screenFrames;
 
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
 
-// The player's way from the title into the zoo: the start button, then Enter on the menu, which
-// starts a game.
+// The player's way from the title into the zoo: the start button, Play once the menu's items
+// have slid in, and the new player's name "bob" with Enter, which starts a game.
 void WalkIntoTheZoo(const std::string& state)
 {
+    const int frame = ++g_screenFrames[state];
     if (state == "pet-title") {
-        ++g_titleFrames;
-        switch (g_titleFrames) {
+        switch (frame) {
         case 5: MoveMouseTo(12.0f, 13.0f); break;
         case 7: ClickCell(12.0f, 13.0f, true); break;
         case 8: ClickCell(12.0f, 13.0f, false); break;
         default: break;
         }
     }
-    if (state == "pet-main-menu" && ++g_menuFrames == 5) {
-        PressKey(SDLK_RETURN, true);
-        PressKey(SDLK_RETURN, false);
+    if (state == "pet-main-menu") {
+        switch (frame) {
+        case 30: MoveMouseTo(12.5f, 5.0f); break;
+        case 32: ClickCell(12.5f, 5.0f, true); break;
+        case 33: ClickCell(12.5f, 5.0f, false); break;
+        default: break;
+        }
+    }
+    if (state == "get-name") {
+        switch (frame) {
+        case 5: TypeKey(SDLK_b); break;
+        case 6: TypeKey(SDLK_o); break;
+        case 7: TypeKey(SDLK_b); break;
+        case 8: TypeKey(SDLK_RETURN); break;
+        default: break;
+        }
     }
 }
 
@@ -226,8 +240,12 @@ void AfterFrame()
         g_states.push_back(state);
     }
     WalkIntoTheZoo(state);
-    if (state == "pet-main" || state == "pet-paused") {
+    if ((state == "pet-main" || state == "pet-paused") && g_roomFrames < ROOM_FRAMES) {
         ++g_roomFrames;
+        // The new profile named the player's record, so the quit has a game to save under it.
+        if (g_roomFrames == ROOM_FRAMES) {
+            std::raise(SIGTERM);
+        }
     }
     if (g_roomFrames == STANDING_FRAME) {
         for (int id = 1; id <= CHARACTERS; ++id) {
@@ -283,7 +301,7 @@ void AfterFrame()
         const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0), *player);
         g_hallFloor = TovuTest::PixelAt(DrawnAgain(), Engine::Instance()->GetViewportWidth(), floor.first, floor.second);
     }
-    if (g_roomFrames >= ROOM_FRAMES || g_frames >= MOST_FRAMES) {
+    if (g_frames >= MOST_FRAMES) {
         RequestQuit();
     }
 }
@@ -291,25 +309,20 @@ void AfterFrame()
 } // namespace
 
 // The program as a new player starts it: shipped data in ./data/, a save folder whose settings
-// ask for a window; from the title's start button and the menu through the game start into
-// play in the yard, the pause and back, and through the doorway into the hall.
+// ask for a window; from the title's start button, the menu and a new profile through the game
+// start into play in the yard, the pause and back, through the doorway into the hall, and a
+// termination signal that saves the game.
 TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCleanly)
 {
-    TovuTest::TempDir save;
-    setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
-    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
+    const TempDir save;
+    const GameRunResult run = RunNewGame(save, &AfterFrame);
+    const std::string& out = run.out;
 
-    SetAfterFrameHook(&AfterFrame);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = RunGame();
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
-    SetAfterFrameHook(nullptr);
-
-    EXPECT_EQ(status, 0) << out << err;
-    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "pet-start", "pet-main", "pet-paused",
-                                                    "pet-main"})) << out;
+    EXPECT_EQ(run.status, 0) << out << run.err;
+    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
+                                                  "pet-start", "pet-main", "pet-paused", "pet-main"}))
+        << out;
+    EXPECT_EQ(save.Read("playernames.cfg"), "// File version\n11\n\n1\nbob\n-1\n") << "the new profile";
     EXPECT_EQ(g_roomFrames, ROOM_FRAMES);
 
     // The avatar has landed at its start on the floor and stands there, a darker patch under it.
@@ -360,4 +373,9 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_NE(out.find("Glue file is enabled."), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(save.Path() / "gs.cfg")) << "player settings written";
     EXPECT_FALSE(std::filesystem::exists(save.Path() / "errors.txt")) << save.Read("errors.txt");
+    // The signal closed the program as the window's close does, and the open game was saved: the
+    // zoo with its rooms and the avatar.
+    const std::string zoo = save.Read("bob.tovu2");
+    EXPECT_NE(zoo.find("room1.room"), std::string::npos) << zoo;
+    EXPECT_NE(zoo.find("add-pet-player"), std::string::npos) << zoo;
 }

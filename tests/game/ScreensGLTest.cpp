@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,11 @@ namespace
 constexpr int MOST_FRAMES = 1200;
 // The title's frame measured, before the mouse goes to its start button.
 constexpr int TITLE_FRAME = 3;
+// The main menu's items have slid into place by this frame; its third, Options, lies at row
+// 4 + 2 x 2.3, 11 x 2 from column 7.
+constexpr int MENU_SETTLED_FRAME = 30;
+constexpr float MENU_COLUMN = 12.5f;
+constexpr float OPTIONS_ITEM_ROW = 9.6f;
 // Options frames: its items have slid into place by the first; the mouse moves onto the sound
 // item then, is pressed and released; by the last the icon has followed.
 constexpr int OPTIONS_SETTLED_FRAME = 30;
@@ -159,7 +163,7 @@ void MeasureTitle()
 Rgb IconPoint() { return CellPixel(DrawnAgain(), ICON_POINT_COLUMN, ICON_POINT_ROW); }
 
 // After each frame: notes each state entered, measures each screen and goes on the player's way
-// from the title's start button through the menu (space opens the options) to a click on the
+// from the title's start button through the menu's Options item to a click on the
 // sound item; then closes the game.
 void AfterFrame()
 {
@@ -181,9 +185,14 @@ void AfterFrame()
         default: break;
         }
     }
-    if (state == "pet-main-menu" && ++g_menuFrames == 5) {
-        PressKey(SDLK_SPACE, true);
-        PressKey(SDLK_SPACE, false);
+    if (state == "pet-main-menu") {
+        ++g_menuFrames;
+        switch (g_menuFrames) {
+        case MENU_SETTLED_FRAME: MoveMouseTo(MENU_COLUMN, OPTIONS_ITEM_ROW); break;
+        case MENU_SETTLED_FRAME + 2: ClickCell(MENU_COLUMN, OPTIONS_ITEM_ROW, true); break;
+        case MENU_SETTLED_FRAME + 3: ClickCell(MENU_COLUMN, OPTIONS_ITEM_ROW, false); break;
+        default: break;
+        }
     }
     if (state == "options") {
         ++g_optionsFrames;
@@ -210,17 +219,11 @@ void AfterFrame()
 
 TEST(Screens, TheBarTheTitleAndTheSoundSwitchShowAsDrawn)
 {
-    TempDir save;
-    setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
-    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
+    const TempDir save;
+    const GameRunResult run = RunNewGame(save, &AfterFrame);
+    const std::string& out = run.out;
 
-    SetAfterFrameHook(&AfterFrame);
-    testing::internal::CaptureStdout();
-    const int status = RunGame();
-    const std::string out = testing::internal::GetCapturedStdout();
-    SetAfterFrameHook(nullptr);
-
-    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(run.status, 0) << out << run.err;
     EXPECT_EQ(g_seen.states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "options"}))
         << out;
 

@@ -1,5 +1,5 @@
-// The screens that stand in for the game's main menu and demo until those are built: what each
-// does and where each goes.
+// The screen that stands in for the game's demo until that is built: what it does and where it
+// goes.
 #include "support/GuiTesting.h"
 #include "support/TestBitmap.h"
 
@@ -15,8 +15,6 @@ using namespace TovuTest;
 namespace
 {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_A = 65;
 
 class StandIns : public GuiTest
@@ -27,9 +25,7 @@ protected:
         GuiTest::SetUp();
         Engine* engine = Engine::Instance();
         title = new RecordingState;
-        options = new RecordingState;
         engine->AddState("pet-title", title.GetPtr());
-        engine->AddState("options", options.GetPtr());
     }
     void TearDown() override
     {
@@ -44,32 +40,7 @@ protected:
     EngineState* Current() const { return Engine::Instance()->GetCurrentState().GetPtr(); }
 
     RCPtr<RecordingState> title;
-    RCPtr<RecordingState> options;
 };
-
-TEST_F(StandIns, TheMenuOpensTheOptionsOnAClickStartsAGameOnEnterAndReturnsToTheTitleOnEsc)
-{
-    const RCPtr<RecordingState> start = new RecordingState;
-    Engine::Instance()->AddState("pet-start", start.GetPtr());
-    const RCPtr<EsPetMainMenuStandIn> menu = new EsPetMainMenuStandIn;
-    Engine::Instance()->AddState("pet-main-menu", menu.GetPtr());
-    Enter(menu);
-    Engine::Instance()->OnMouseButton(true, false, false);
-    EXPECT_EQ(Current(), menu.GetPtr()) << "a press alone";
-    Engine::Instance()->OnMouseButton(false, false, false);
-    EXPECT_EQ(Current(), options.GetPtr());
-    EXPECT_EQ(options->GetNextStateName(), "pet-main-menu");
-
-    Enter(menu);
-    Engine::Instance()->OnKey(KEY_A, true);
-    EXPECT_EQ(Current(), menu.GetPtr());
-    Engine::Instance()->OnKey(KEY_ESCAPE, true);
-    EXPECT_EQ(Current(), title.GetPtr());
-
-    Enter(menu);
-    Engine::Instance()->OnKey(KEY_ENTER, true);
-    EXPECT_EQ(Current(), start.GetPtr());
-}
 
 TEST_F(StandIns, TheDemoFadesToTheTitleAfterItsTimeOrGoesAtOnceOnAKeyReleaseOrAClick)
 {

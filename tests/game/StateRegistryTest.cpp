@@ -12,7 +12,8 @@ using namespace Tovu;
 TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
 {
     RegisterProgramStates();
-    for (const char* name : {"logo", "options", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
+    for (const char* name : {"logo", "options", "choose-player", "get-name", "player-maint", "player-edit",
+                             "player-delete", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
                              "pet-main-menu", "pet-paused", "pet-start", "pet-title"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }

@@ -12,4 +12,6 @@ void RegisterGameStates() {}
 
 void RegisterGameTypes() {}
 
+void OnProgramQuit() {}
+
 } // namespace Tovu

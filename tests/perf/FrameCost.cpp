@@ -1,14 +1,25 @@
-// Frame cost on the real renderer: the first room with a crowd of 50 walking characters and
-// their shadows in an 800 x 600 window, seen from the near side. Times whole frames as the
-// program runs them (draw, then the update of one 1/30 s step, then the swap), with no sleep,
-// and prints milliseconds per frame: mean, median and 95th percentile of the whole frame and of
-// each of its three parts. Run under xvfb-run; the argument is the number of frames timed
-// (default 300), after 30 untimed ones.
+// Frame cost on the real renderer, in an 800 x 600 window: by default the first room with a crowd
+// of 50 walking characters and their shadows, seen from the near side; with "play" the starting
+// zoo ("level0.tovu2") in the game's play state, entered as a game start enters it, and with
+// "play-held" the same
+// with the left button held on the play view, so that every frame reads the depth under the
+// mouse for the pick. Times whole frames as the program runs them (draw, then the update of one
+// 1/30 s step, then the swap), with no sleep, and prints milliseconds per frame: mean, median
+// and 95th percentile of the whole frame and of each of its three parts. Run under xvfb-run;
+// the arguments are the scene ("crowd", the default, "play" or "play-held") and the number of
+// frames timed (default 300), after 30 untimed ones.
 #include "core/Orientation.h"
+#include "game/EsPetMain.h"
+#include "game/PetAccessors.h"
+#include "game/PetPlayer.h"
+#include "game/PlayStandIns.h"
 #include "platform/Window.h"
+#include "render/FontManager.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "scene/Text3dMaker.h"
 #include "support/CharacterCrowd.h"
 #include "support/OwnLevelState.h"
 #include "support/TempDir.h"
@@ -20,7 +31,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace Tovu;
@@ -73,15 +86,52 @@ RCPtr<TovuTest::OwnLevelState> MakeState(const RCPtr<Level>& level)
     return state;
 }
 
+// The play state over the starting zoo, entered through the game start that loads and dresses
+// it, starts a new game and fades in; false when play is not reached.
+bool EnterPlay()
+{
+    Engine* engine = Engine::Instance();
+    RegisterGameTypes();
+    Text3dMaker::Instance()->Init();
+    if (!FontManager::Instance()->Load()) {
+        std::fputs("No fonts in the built data.\n", stderr);
+        return false;
+    }
+    const RCPtr<EsPetMain> play = new EsPetMain;
+    if (!play->Load()) {
+        return false;
+    }
+    engine->AddState("pet-main", play.GetPtr());
+    engine->AddState("pet-start", new EsPetStartStandIn);
+    engine->ChangeState("pet-start", Engine::CHANGE_NOW);
+    double now = 0.0;
+    for (int frame = 0; frame < 1000; ++frame) {
+        if (engine->GetCurrentState() == play && !engine->IsInTransition()) {
+            return GetPlayerObject(0) != nullptr;
+        }
+        TovuGL::BeginScene();
+        engine->Draw();
+        engine->SetTime(now += STEP);
+        engine->Update();
+        TovuGL::Flip();
+    }
+    std::fputs("The starting zoo does not come into play.\n", stderr);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    if (frames < 1) {
-        std::fputs("usage: frame_cost [frames]\n", stderr);
+    int arg = 1;
+    const std::string scene = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) == 0 ? argv[arg++] : "crowd";
+    const int frames = argc > arg ? std::atoi(argv[arg]) : 300;
+    if (frames < 1 || (scene != "crowd" && scene != "play" && scene != "play-held")) {
+        std::fputs("usage: frame_cost [crowd | play | play-held] [frames]\n", stderr);
         return 2;
     }
+    const bool play = scene != "crowd";
+    const bool held = scene == "play-held";
     const TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
     bool fullscreen = false;
@@ -99,12 +149,23 @@ int main(int argc, char** argv)
     engine->InitGL();
     engine->SetViewport(WIDTH, HEIGHT);
     LevelServer::Instance()->ResetFactory();
-    const RCPtr<Level> level = TovuTest::MakeCrowdLevel(CHARACTERS);
-    if (!level) {
-        return 1;
+    if (play) {
+        if (!EnterPlay()) {
+            return 1;
+        }
+        if (held) {
+            // Held over the middle of the yard: the pick's depth read-back runs every frame.
+            engine->OnMouseMove(WIDTH / 2, HEIGHT * 2 / 3);
+            GetPlayerObject(0)->SetMouseDown(true);
+        }
+    } else {
+        const RCPtr<Level> level = TovuTest::MakeCrowdLevel(CHARACTERS);
+        if (!level) {
+            return 1;
+        }
+        engine->AddState("frame-cost", MakeState(level).GetPtr());
+        engine->ChangeState("frame-cost", 1);
     }
-    engine->AddState("frame-cost", MakeState(level).GetPtr());
-    engine->ChangeState("frame-cost", 1);
 
     std::vector<double> whole, draw, update, swap;
     double now = 0.0;
@@ -126,7 +187,12 @@ int main(int argc, char** argv)
             swap.push_back(Ms(updated, swapped));
         }
     }
-    std::printf("%d frames, %d characters, %d x %d\n", frames, CHARACTERS, WIDTH, HEIGHT);
+    if (play) {
+        std::printf("%d frames, the starting zoo in play%s, %d x %d\n", frames, held ? " with the button held" : "",
+                    WIDTH, HEIGHT);
+    } else {
+        std::printf("%d frames, %d characters, %d x %d\n", frames, CHARACTERS, WIDTH, HEIGHT);
+    }
     PrintFigures("frame", whole);
     PrintFigures("draw", draw);
     PrintFigures("update", update);

@@ -3,12 +3,61 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
+#include "runtime/Shell.h"
 #include "support/ScreenCells.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace Tovu;
 
 namespace TovuTest
 {
+
+namespace
+{
+
+// The mouse the test's events come from; the window system's carry the real mouse's number.
+constexpr Uint32 TEST_MOUSE = 0x7e57;
+
+int OnlyTheTestsMouse(void* /*unused*/, SDL_Event* event)
+{
+    switch (event->type) {
+    case SDL_MOUSEMOTION: return event->motion.which == TEST_MOUSE ? 1 : 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event->button.which == TEST_MOUSE ? 1 : 0;
+    default: return 1;
+    }
+}
+
+// Setting a filter discards the events waiting, so it is set once, before the first mouse
+// event of the test is sent.
+void KeepTheMouseToTheTest()
+{
+    SDL_EventFilter filter = nullptr;
+    void* data = nullptr;
+    if (!SDL_GetEventFilter(&filter, &data) || filter != &OnlyTheTestsMouse) {
+        SDL_SetEventFilter(&OnlyTheTestsMouse, nullptr);
+    }
+}
+
+} // namespace
+
+GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)())
+{
+    setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
+    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
+    SetAfterFrameHook(afterFrame);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    GameRunResult result;
+    result.status = RunGame();
+    result.out = testing::internal::GetCapturedStdout();
+    result.err = testing::internal::GetCapturedStderr();
+    SetAfterFrameHook(nullptr);
+    return result;
+}
 
 void PressKey(const SDL_Keycode code, const bool down)
 {
@@ -18,10 +67,18 @@ void PressKey(const SDL_Keycode code, const bool down)
     SDL_PushEvent(&key);
 }
 
+void TypeKey(const SDL_Keycode code)
+{
+    PressKey(code, true);
+    PressKey(code, false);
+}
+
 void MoveMouseTo(const float column, const float row)
 {
+    KeepTheMouseToTheTest();
     SDL_Event motion = {};
     motion.type = SDL_MOUSEMOTION;
+    motion.motion.which = TEST_MOUSE;
     motion.motion.x = MouseX(column, Engine::Instance()->GetViewportWidth());
     motion.motion.y = MouseY(row, Engine::Instance()->GetViewportHeight());
     SDL_PushEvent(&motion);
@@ -29,8 +86,10 @@ void MoveMouseTo(const float column, const float row)
 
 void PressLeftButton(const bool down)
 {
+    KeepTheMouseToTheTest();
     SDL_Event button = {};
     button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.which = TEST_MOUSE;
     button.button.button = SDL_BUTTON_LEFT;
     button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&button);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -8,18 +10,35 @@
 namespace TovuTest
 {
 
-// What whole-program tests do between frames of RunGame: the player's keys and mouse as SDL
-// events, the name of the current state, and the current frame drawn again for its pixels.
+// What whole-program tests do: run the game as a new player starts it and, between its frames,
+// send the player's keys and mouse as SDL events, ask the name of the current state and draw
+// the current frame again for its pixels.
+//
+// From the first mouse event a test sends, the game sees the test's mouse only: the X server's
+// pointer events are dropped. Other programs' windows opening and closing over the game send
+// it the shared pointer's place, between frames; the elements decide a press from where the
+// mouse was when they were last drawn, so one such move before a press loses the click.
+
+// What the game answered and wrote while it ran.
+struct GameRunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// RunGame with the save folder (made the game's) holding only settings that ask for a window,
+// and afterFrame called after each frame.
+GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)());
 
 // A key press or release.
 void PressKey(SDL_Keycode code, bool down);
+// A key pressed and released.
+void TypeKey(SDL_Keycode code);
 // The window's mouse over the screen cell (column, row).
 void MoveMouseTo(float column, float row);
 // The left mouse button pressed or released.
 void PressLeftButton(bool down);
-// The mouse onto the cell (column, row), then its left button pressed or released there. The
-// move goes with each press and release: another program's window passing over the game moves
-// the mouse to where the X server's pointer is, between frames.
+// The mouse onto the cell (column, row), then its left button pressed or released there.
 void ClickCell(float column, float row, bool down);
 // The name the current state is registered under, or "" when it has none.
 std::string CurrentStateName();

@@ -1,15 +1,14 @@
 // One frame's update of a room with free-moving objects: movement, collision gathering against
 // the room and the other objects, and the running state's pass over the room; and one frame's
 // collision pass over the same room.
-#include "core/BoundingSphere.h"
 #include "core/Orientation.h"
 #include "core/File.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "support/Mover.h"
 #include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
-#include "world/FreeMovingGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 
@@ -19,25 +18,6 @@ using namespace Tovu;
 
 namespace
 {
-
-class Mover : public FreeMovingGameObject
-{
-public:
-    Mover() : m_sphere(Vec3f(0, 0, 0), 0.5f) {}
-    void Draw() override {}
-    BoundingSphere* GetBoundingSphere() override
-    {
-        m_sphere.SetCentre(GetPosition());
-        return &m_sphere;
-    }
-    void UpdateBoundingSphere(const Matrix&) override { m_sphere.SetCentre(GetPosition()); }
-    const char* GetTypeName() const override { return "mover"; }
-    bool Save(File&) const override { return true; }
-    void Update() override { UpdatePhysics(); }
-
-private:
-    BoundingSphere m_sphere;
-};
 
 // A room of count movers in a square two units apart, each heading off at its own angle, and
 // the running state over it.
@@ -51,7 +31,7 @@ RCPtr<TovuTest::OwnLevelState> MakeRoom(int count)
     RCPtr<Level> level = new Level;
     level->AddRoom(new Room(0));
     for (int i = 0; i < count; ++i) {
-        RCPtr<Mover> mover = new Mover;
+        RCPtr<TovuTest::Mover> mover = new TovuTest::Mover;
         mover->SetId(i + 1);
         mover->SetRoomId(0);
         mover->SetOrientation(Orientation(2.0f * (i % 15), 0, 2.0f * (i / 15), 0, 0, 0));

@@ -1,0 +1,118 @@
+#include "game/EsPetMainMenu.h"
+
+#include "core/GameState.h"
+#include "gui/EngineStateChoosePlayer.h"
+#include "gui/EngineStateGetPlayerName.h"
+#include "gui/ScreenStyle.h"
+#include "gui/SlidingMenu.h"
+#include "render/TextWriter.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "runtime/PlayerNames.h"
+#include "runtime/Shell.h"
+
+#include <iostream>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int ITEMS = 4;
+
+} // namespace
+
+void PlayCallback()
+{
+    Engine* engine = Engine::Instance();
+    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(engine->GetState("choose-player").GetPtr())) {
+        choose->SetNumPlayers(1);
+    }
+    PlayerNames* names = PlayerNames::Instance();
+    names->Load();
+    if (names->GetNumNames() > 0) {
+        engine->ChangeState("choose-player", Engine::CHANGE_NOW);
+        return;
+    }
+    engine->ChangeState("get-name", Engine::CHANGE_NOW);
+    if (auto* getName = dynamic_cast<EngineStateGetPlayerName*>(engine->GetState("get-name").GetPtr())) {
+        getName->SetPlayerIndex(0);
+    }
+}
+
+void PlayerMaintCallback() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+
+void OptionsCallback()
+{
+    Engine* engine = Engine::Instance();
+    if (const RCPtr<EngineState> options = engine->GetState("options")) {
+        options->SetNextStateName(GetMainMenuStateName());
+    }
+    engine->ChangeState("options", Engine::CHANGE_NOW);
+}
+
+bool EsPetMainMenu::Load()
+{
+    m_menu = LoadSlidingMenu("pet-main-menu.txt", "Main menu", ITEMS);
+    if (!m_menu) {
+        return false;
+    }
+    const GuiCallback actions[ITEMS] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback, &RequestQuit};
+    for (int i = 0; i < ITEMS; ++i) {
+        m_menu->GetChild(i)->SetCallback(actions[i]);
+    }
+    m_menu->SetPos(4.0f, Engine::Instance()->GetConfigFloat("pool_choose_button_x1"));
+    return true;
+}
+
+void EsPetMainMenu::SetActive(const bool active)
+{
+    std::cout << "MAIN MENU!! active: " << (active ? 1 : 0) << std::endl;
+    EngineStateText::SetActive(active);
+    Engine* engine = Engine::Instance();
+    if (!m_rowSpaceRead) {
+        m_rowSpaceRead = true;
+        m_rowSpace = engine->GetConfigFloat("pool_choose_button_h_space");
+    }
+    if (!active) {
+        return;
+    }
+    engine->PlayWav(engine->GetConfigValue("portal"), 1.0f);
+    if (m_menu) {
+        SlideInMenu(m_menu.GetPtr(), m_rowSpace);
+    }
+    engine->GetGameState()->ClearPlayerInfos();
+    SetTimeout(20.0f);
+    SetElapsedTime(0.0f);
+}
+
+void EsPetMainMenu::Draw() { DrawScreenStyleOnly(); }
+
+void EsPetMainMenu::Draw2d()
+{
+    DrawScreenStyleOverlayBackground();
+    if (m_menu) {
+        m_menu->DrawAndUpdate();
+    }
+    Engine::Instance()->GetTextWriter()->PrintNoShadow(22.0f, 0.0f, "v.1.0");
+    DrawScreenStyleOverlayForeground();
+}
+
+void EsPetMainMenu::OnMouseMove(const int x, const int y)
+{
+    if (m_menu) {
+        m_menu->OnMouseMove(x, y);
+    }
+}
+
+void EsPetMainMenu::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+{
+    if (m_menu) {
+        m_menu->OnMouseButton(left, ctrl, shift);
+    }
+}
+
+void EsPetMainMenu::OnTimeout() { Engine::Instance()->ChangeState("pet-demo", Engine::CHANGE_NOW); }
+
+} // namespace Tovu

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "runtime/GameSpecificEditDelete.h"
+
+#include <string>
+#include <vector>
+
+namespace Tovu
+{
+
+// The game's side of renaming and deleting a profile: its zoo file, the zoo's compact form and
+// its progress file in the save folder move or go with the name; its pictures stay. A name that
+// is not a valid player name is refused with a report before any path is built.
+class PetPlayerNameEditDelete : public GameSpecificEditDelete
+{
+public:
+    // Each file that exists moves to the new name, never over a file already there.
+    void OnRename(const std::string& oldName, const std::string& newName) override;
+    // Each of the three files is removed.
+    void OnDelete(const std::string& name) override;
+    // Whether any of the three files of the name exists.
+    bool HasFiles(const std::string& name) override;
+
+    // The three file names of a profile, in the order they move; empty, after a report, for a
+    // name that is not valid.
+    static std::vector<std::string> GetFileNames(const std::string& name);
+};
+
+} // namespace Tovu

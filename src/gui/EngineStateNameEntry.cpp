@@ -1,0 +1,55 @@
+#include "gui/EngineStateNameEntry.h"
+
+#include "core/Localise.h"
+#include "core/StringUtils.h"
+#include "gui/ScreenStyle.h"
+#include "runtime/Engine.h"
+
+namespace Tovu
+{
+
+bool EngineStateNameEntry::Load()
+{
+    if (!EngineStateEnterText::Load()) {
+        return false;
+    }
+    Engine* engine = Engine::Instance();
+    m_lineDepth = engine->GetConfigFloat("hi_score_text_z2");
+    m_clickWav = engine->GetConfigValue("gui_element_click_wav");
+    return true;
+}
+
+void EngineStateNameEntry::SetActive(const bool active)
+{
+    EngineStateEnterText::SetActive(active);
+    if (active) {
+        ActivateScreenStyle();
+        m_errorText.clear();
+    }
+}
+
+void EngineStateNameEntry::OnRedButton(const bool down) { EngineStateEnterText::OnKey(' ', down); }
+
+void EngineStateNameEntry::OnKey(const int keyCode, const bool down)
+{
+    if (down) {
+        Engine::Instance()->PlayWav(m_clickWav, 1.0f);
+        m_errorText.clear();
+    }
+    EngineStateEnterText::OnKey(keyCode, down);
+}
+
+bool EngineStateNameEntry::ReadName(std::string* name, const char* emptyText)
+{
+    m_errorText.clear();
+    std::string text = GetEntry().GetText();
+    Trim(&text);
+    if (text.empty()) {
+        m_errorText = Localise(emptyText);
+        return false;
+    }
+    *name = ToLower(text);
+    return true;
+}
+
+} // namespace Tovu

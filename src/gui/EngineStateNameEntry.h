@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gui/EngineStateEnterText.h"
+
+#include <string>
+
+namespace Tovu
+{
+
+// What the two screens that type a player's name share: the space bar types a blank, a key
+// press clicks and clears the error line, the line lies at the depth "hi_score_text_z2", and
+// the finished text becomes a name trimmed and in lower case.
+class EngineStateNameEntry : public EngineStateEnterText
+{
+public:
+    // The text entry's load, then the depth and the click sound.
+    bool Load() override;
+    // Activated: the style and an empty error line.
+    void SetActive(bool active) override;
+    // A blank, without the click.
+    void OnRedButton(bool down) override;
+    // A press plays "gui_element_click_wav" and clears the error line; then the text entry.
+    void OnKey(int keyCode, bool down) override;
+
+    const std::string& GetErrorText() const { return m_errorText; }
+
+protected:
+    // The text trimmed at both ends and in lower case; false, with the localised empty text as
+    // the error line, when nothing is left.
+    bool ReadName(std::string* name, const char* emptyText);
+    void SetErrorText(const std::string& text) { m_errorText = text; }
+    float GetLineDepth() const { return m_lineDepth; }
+
+private:
+    std::string m_errorText;
+    std::string m_clickWav;
+    float m_lineDepth = 0.0f;
+};
+
+} // namespace Tovu

@@ -1,0 +1,88 @@
+// The play state's collision pass and whole world update of one frame, over a room of moving
+// objects round the avatar.
+#include "core/File.h"
+#include "core/Orientation.h"
+#include "game/EsPetMain.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "scene/SingleCompositeFactory.h"
+#include "support/Mover.h"
+#include "support/RecordingGL.h"
+#include "support/RoomFiles.h"
+#include "support/TempDir.h"
+#include "world/Level.h"
+#include "world/LevelFactory.h"
+#include "world/LevelServer.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Tovu;
+
+namespace
+{
+
+// A zoo of one room with the avatar and count movers in a square two units apart, each heading
+// off at its own angle, and a new game of the play state on it.
+RCPtr<EsPetMain> MakePlay(const int count)
+{
+    static TovuTest::TempDir folder;
+    File::SetRoot(folder.Path().string(), "/");
+    TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    RegisterSceneComponentTypes();
+    RegisterGameTypes();
+    folder.Write("empty.comp", TovuTest::EmptyScene());
+    folder.Write("room.lite", TovuTest::LightingFile());
+    folder.Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+    folder.Write("bench.lvl", "11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n");
+    Engine::Instance()->ClearGameObjects();
+    LevelServer::Instance()->ResetFactory();
+    LevelServer::Instance()->ClearCache();
+    int answer = LevelFactory::STEP_MORE;
+    while (answer == LevelFactory::STEP_MORE) {
+        answer = LevelServer::Instance()->LoadLevel("bench.lvl", false, 0, false);
+    }
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (answer != LevelFactory::STEP_DONE || !level) {
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i) {
+        RCPtr<TovuTest::Mover> mover = new TovuTest::Mover;
+        mover->SetId(5000 + i);
+        mover->SetRoomId(0);
+        mover->SetOrientation(Orientation(2.0f * (i % 15), 0, 2.0f * (i / 15), 0, 0, 0));
+        mover->SetHeading(static_cast<float>(i * 37 % 360));
+        mover->SetSpeed(1.0f);
+        level->AddGameObject(mover);
+    }
+    const RCPtr<EsPetMain> play = new EsPetMain;
+    Engine::Instance()->SetTime(0.0);
+    Engine::Instance()->SetTime(1.0 / 30.0);
+    play->OnNewGame();
+    play->ResetPlayers();
+    play->StartLevel();
+    return play;
+}
+
+// One step of the play state a timed iteration, over a room of count movers.
+void PlayStep(benchmark::State& bench, void (EsPetMain::*step)())
+{
+    const RCPtr<EsPetMain> play = MakePlay(static_cast<int>(bench.range(0)));
+    if (!play) {
+        bench.SkipWithError("the zoo did not load");
+        return;
+    }
+    for (auto _ : bench) {
+        (play.GetPtr()->*step)();
+    }
+    Engine::Instance()->ClearGameObjects();
+}
+
+} // namespace
+
+// The avatar against its room and the next object in turn.
+BENCHMARK_CAPTURE(PlayStep, CheckCollisions, &EsPetMain::CheckCollisions)->Arg(10)->Arg(50)->Arg(200);
+// Cameras, controls, every object of the room, the collision pass and the light level. Each frame
+// moves the movers on, so every run times the same 300 frames from the same start.
+BENCHMARK_CAPTURE(PlayStep, UpdateWorld, &EsPetMain::UpdateWorld)->Arg(10)->Arg(50)->Arg(200)->Iterations(300);

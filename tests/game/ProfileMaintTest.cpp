@@ -1,0 +1,268 @@
+// Looking after the profiles with the game's own hook: the list of rows, renaming a profile and
+// its files, deleting it after the question, and what each refuses.
+#include "support/ProfileTesting.h"
+
+#include "core/StringTable.h"
+#include "game/PetPlayerNameEditDelete.h"
+#include "gui/EngineStatePlayerDelete.h"
+#include "gui/EngineStatePlayerEdit.h"
+#include "gui/EngineStatePlayerMaint.h"
+#include "gui/GuiSendable.h"
+#include "render/TextWriter.h"
+#include "runtime/Engine.h"
+#include "runtime/PlayerNames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+constexpr int KEY_BACKSPACE = 8;
+
+class MaintTest : public ProfileTest
+{
+protected:
+    void SetUp() override
+    {
+        ProfileTest::SetUp();
+        // The rename screen's buttons apart: OK at column 2, cancel at column 10, row 13.
+        Folder().Write("player-edit-ok-button.txt", "// File version\n1\n0\n4\n2\n2\n13\nItem\nface\n1\n");
+        Folder().Write("player-edit-cancel-button.txt", "// File version\n1\n0\n4\n2\n10\n13\nItem\nface\n1\n");
+        maint = new EngineStatePlayerMaint;
+        edit = new EngineStatePlayerEdit;
+        remove = new EngineStatePlayerDelete;
+        Engine* engine = Engine::Instance();
+        engine->AddState("player-maint", maint.GetPtr());
+        engine->AddState("player-edit", edit.GetPtr());
+        engine->AddState("player-delete", remove.GetPtr());
+        ASSERT_TRUE(LoadState(*edit)) << console;
+        ASSERT_TRUE(LoadState(*remove)) << console;
+        PlayerNames::Instance()->SetEditDeleteHook(new PetPlayerNameEditDelete);
+        for (const char* file : {"ann.tovu2", "ann.tovu2b", "ann-prog.txt", "ann-img-1.png", "bea.tovu2", "bea.tovu2b",
+                                 "bea-prog.txt", "bea-img-1.png"}) {
+            std::filesystem::remove(Folder().Path() / file);
+        }
+    }
+    void TearDown() override
+    {
+        PlayerNames::Instance()->SetEditDeleteHook(nullptr);
+        ProfileTest::TearDown();
+    }
+
+    // A's zoo, its compact form, its progress and a picture, each holding its own name.
+    static void WriteFiles(const std::string& name)
+    {
+        for (const char* suffix : {".tovu2", ".tovu2b", "-prog.txt", "-img-1.png"}) {
+            Folder().Write(name + suffix, name + suffix);
+        }
+    }
+    static bool Has(const std::string& file) { return std::filesystem::exists(Folder().Path() / file); }
+    void OpenList()
+    {
+        Enter(*a);
+        testing::internal::CaptureStdout();
+        Enter(*maint);
+        console = testing::internal::GetCapturedStdout();
+        Settle();
+    }
+    // The row buttons of row i: edit at column 12, delete at column 16, rows 3.5 + 2.3 i.
+    void ClickEdit(int i) { ClickCell(14.0f, 4.0f + 2.3f * static_cast<float>(i)); }
+    void ClickDelete(int i) { ClickCell(18.0f, 4.0f + 2.3f * static_cast<float>(i)); }
+    static void Backspaces(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Engine::Instance()->OnKey(KEY_BACKSPACE, true);
+        }
+    }
+
+    RCPtr<EngineStatePlayerMaint> maint;
+    RCPtr<EngineStatePlayerEdit> edit;
+    RCPtr<EngineStatePlayerDelete> remove;
+};
+
+TEST_F(MaintTest, ARenameTrimsAndLowersTheNameAndMovesTheThreeFilesNotThePicture)
+{
+    WriteNames({"ann"});
+    WriteFiles("ann");
+    OpenList();
+    ClickEdit(0);
+    ASSERT_EQ(Current(), edit.GetPtr());
+    EXPECT_EQ(edit->GetEntry().GetText(), "ann") << "the old name typed in";
+    EXPECT_EQ(edit->GetEntry().GetCursor(), 3);
+    Backspaces(3);
+    Type("  BEA \r");
+    EXPECT_EQ(Current(), menu.GetPtr());
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"bea"});
+    EXPECT_EQ(Folder().Read("bea.tovu2"), "ann.tovu2");
+    EXPECT_EQ(Folder().Read("bea.tovu2b"), "ann.tovu2b");
+    EXPECT_EQ(Folder().Read("bea-prog.txt"), "ann-prog.txt");
+    EXPECT_FALSE(Has("ann.tovu2") || Has("ann.tovu2b") || Has("ann-prog.txt"));
+    EXPECT_TRUE(Has("ann-img-1.png")) << "pictures stay";
+    EXPECT_FALSE(Has("bea-img-1.png"));
+}
+
+TEST_F(MaintTest, ARenameThatCannotTakeTheNameChangesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> listed;
+        const char* unlistedFile;
+        const char* typed;
+        const char* error;
+        EngineState* after;
+    };
+    const Case cases[] = {
+        {"its own name in capitals", {"ann"}, nullptr, "ANN\r", "", menu.GetPtr()},
+        {"another profile's name", {"ann", "bea"}, nullptr, "bea\r", "Taken.", edit.GetPtr()},
+        {"a name whose zoo lies unlisted", {"ann"}, "bea.tovu2", "bea\r", "Taken.", edit.GetPtr()},
+        {"a name whose progress lies unlisted", {"ann"}, "bea-prog.txt", "bea\r", "Taken.", edit.GetPtr()},
+        {"blanks only", {"ann"}, nullptr, "  \r", "Please type a name.", edit.GetPtr()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteNames(c.listed);
+        WriteFiles("ann");
+        std::filesystem::remove(Folder().Path() / "bea.tovu2");
+        std::filesystem::remove(Folder().Path() / "bea-prog.txt");
+        if (c.unlistedFile) {
+            Folder().Write(c.unlistedFile, "someone else's");
+        }
+        const std::string before = Folder().Read("playernames.cfg");
+        OpenList();
+        ClickEdit(0);
+        ASSERT_EQ(Current(), edit.GetPtr());
+        Backspaces(3);
+        Type(c.typed);
+        EXPECT_EQ(edit->GetErrorText(), c.error);
+        EXPECT_EQ(Current(), c.after);
+        EXPECT_EQ(Folder().Read("playernames.cfg"), before);
+        EXPECT_EQ(Folder().Read("ann.tovu2"), "ann.tovu2");
+        EXPECT_EQ(Folder().Read("ann-prog.txt"), "ann-prog.txt");
+        if (c.unlistedFile) {
+            EXPECT_EQ(Folder().Read(c.unlistedFile), "someone else's");
+        }
+    }
+}
+
+TEST_F(MaintTest, DeletingADoubledNameAfterTheQuestionDropsBothEntriesAndTheThreeFiles)
+{
+    WriteNames({"ann", "bea", "ann"});
+    WriteFiles("ann");
+    WriteFiles("bea");
+    OpenList();
+    ClickDelete(2);
+    ASSERT_EQ(Current(), remove.GetPtr());
+    EXPECT_EQ(remove->GetName(), "ann");
+    Settle();
+    ClickCell(12.0f, 6.0f);
+    EXPECT_EQ(Current(), menu.GetPtr());
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"bea"});
+    EXPECT_FALSE(Has("ann.tovu2") || Has("ann.tovu2b") || Has("ann-prog.txt"));
+    EXPECT_TRUE(Has("ann-img-1.png")) << "pictures stay";
+    EXPECT_TRUE(Has("bea.tovu2") && Has("bea.tovu2b") && Has("bea-prog.txt"));
+}
+
+TEST_F(MaintTest, EachCancelGoesBackOneScreen)
+{
+    WriteNames({"ann"});
+    OpenList();
+    ClickEdit(0);
+    ASSERT_EQ(Current(), edit.GetPtr());
+    ClickCell(11.0f, 14.0f);
+    EXPECT_EQ(Current(), maint.GetPtr()) << "rename's cancel";
+    Settle();
+    ClickDelete(0);
+    ASSERT_EQ(Current(), remove.GetPtr());
+    ClickCell(12.0f, 8.3f);
+    EXPECT_EQ(Current(), maint.GetPtr()) << "the question's cancel";
+    Settle();
+    ClickCell(12.0f, 4.0f * 2.3f + 4.0f);
+    EXPECT_EQ(Current(), menu.GetPtr()) << "the list's cancel";
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"ann"});
+}
+
+TEST_F(MaintTest, TheRowsSlideToTheirPlacesAndAMissingButtonFileCutsTheList)
+{
+    struct Case
+    {
+        const char* missing;
+        int rows;
+        bool cancel;
+        const char* report;
+    };
+    const Case cases[] = {
+        {nullptr, 5, true, ""},
+        {"player-name-delete-button.txt", 0, false, "Failed to load delete button in player maint state"},
+        {"player-name-edit-button.txt", 0, false, "Failed to load edit button in player maint state"},
+        {"player-name-button.txt", 0, false, "Failed to load player button in player maint state"},
+        {"cancel-button.txt", 5, false, "Failed to load cancel button in player maint state"},
+    };
+    WriteNames({"ann", "bea", "cy", "di", "ed"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing ? c.missing : "none");
+        const std::string kept = c.missing ? Folder().Read(c.missing) : "";
+        if (c.missing) {
+            std::filesystem::remove(Folder().Path() / c.missing);
+        }
+        OpenList();
+        if (c.missing) {
+            Folder().Write(c.missing, kept);
+        }
+        GuiMenu* list = maint->GetMenu();
+        ASSERT_NE(list, nullptr);
+        int rows = 0;
+        bool cancel = false;
+        for (int i = 0; i < list->GetNumChildren(); ++i) {
+            GuiElement* child = list->GetChild(i).GetPtr();
+            float top = 0.0f;
+            float left = 0.0f;
+            child->GetAbsolutePos(top, left);
+            if (dynamic_cast<GuiSendable*>(child)) {
+                EXPECT_NEAR(top, 3.0f + 2.3f * static_cast<float>(rows), 0.01f) << "row " << rows;
+                ++rows;
+            } else {
+                cancel = true;
+                EXPECT_NEAR(top, 12.2f, 0.01f) << "the cancel button, beside the fifth row";
+            }
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(cancel, c.cancel);
+        EXPECT_NE(console.find(c.report), std::string::npos) << console;
+    }
+}
+
+TEST_F(MaintTest, ACommandForANameNoLongerListedDoesNothing)
+{
+    WriteNames({"ann"});
+    OpenList();
+    WriteNames({});
+    PlayerNames::Instance()->Load();
+    EXPECT_FALSE(RCPtr<CommandEdit>(new CommandEdit(0))->Do());
+    EXPECT_FALSE(RCPtr<CommandDelete>(new CommandDelete(0))->Do());
+    EXPECT_EQ(Current(), maint.GetPtr());
+}
+
+// Text 23 is data: whatever "%" it holds, the question shows the name in place of the first
+// "%s" and the rest as it stands.
+TEST_F(MaintTest, TheQuestionsTextIsFilledAsAFormatNeverHandedToPrintf)
+{
+    Folder().Write("profile-strings.txt", "// File version\n11\n1\n23=%n%s%x%%\n");
+    ASSERT_TRUE(StringTable::Load("profile-strings.txt"));
+    WriteNames({"bob"});
+    OpenList();
+    ClickDelete(0);
+    ASSERT_EQ(Current(), remove.GetPtr());
+    const std::vector<float> shown = FirstMove([this] { remove->Draw2d(); });
+    const std::vector<float> expected =
+        FirstMove([] { Engine::Instance()->GetTextWriter()->PrintCentre(3.0f, "%nbob%x%"); });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(shown, expected);
+}
+
+} // namespace

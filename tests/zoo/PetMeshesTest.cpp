@@ -1,0 +1,131 @@
+// What a pet wears from the mesh names of its entry: body parts with their skins, the egg, the
+// dinosaur, and the names that give no mesh.
+#include "render/CharacterManager.h"
+#include "render/CharacterMd2.h"
+#include "render/SingleTextureServer.h"
+#include "support/CaseName.h"
+#include "support/EngineTesting.h"
+#include "support/Md2Builder.h"
+#include "support/TestBitmap.h"
+#include "zoo/PetMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+// One character of the list: id, type, skin.
+std::string CharacterLines(const std::string& id, const std::string& type, int skins)
+{
+    std::string lines = id + "\n" + type + "\npart.md2\n" + std::to_string(skins) + "\n";
+    for (int i = 0; i < skins; ++i) {
+        lines += "wq-pet1.bmp\n0\n";
+    }
+    return lines;
+}
+
+class PetMeshesTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        for (const char* skin : {"wq-pet1.bmp", "wq-pet1a.bmp", "wq-pet2.bmp", "wq-pet3.bmp", "wq-pet3a.bmp"}) {
+            Folder().Write(skin, MakeBmp(8, 8, Rgb{200, 180, 160}));
+        }
+        Folder().Write("part.md2", Md2Builder::Animated({{"stand", 2}, {"eat", 2}}).Bytes());
+        Folder().Write("pets-list.txt", "// File version\n3\n1\npart.md2\n0\n5\n" + CharacterLines("egg", "md2", 1) +
+                                            CharacterLines("dino", "md2", 1) + CharacterLines("rabbit-arms", "md2", 1) +
+                                            CharacterLines("rabbit-body", "md2", 1) +
+                                            CharacterLines("rabbit-head", "md2blinkeyes", 2));
+        ASSERT_TRUE(CharacterManager::Instance()->Load("pets-list.txt"));
+    }
+    void TearDown() override
+    {
+        CharacterManager::Instance()->Clear();
+        EngineTest::TearDown();
+    }
+
+    static std::vector<Texture*> Skins(const RCPtr<Character>& mesh)
+    {
+        const CharacterMd2MultiSkin* const multiSkin = dynamic_cast<CharacterMd2MultiSkin*>(mesh.GetPtr());
+        return multiSkin == nullptr ? std::vector<Texture*>{} : multiSkin->GetSkins();
+    }
+};
+
+TEST_F(PetMeshesTest, BodyPartsWearTheSkinsOfTheirNumber)
+{
+    SingleTextureServer* const textures = SingleTextureServer::Instance();
+    const RCPtr<Character> arms = MakeBodyPart("rabbit", "arms", "3");
+    ASSERT_TRUE(arms);
+    EXPECT_EQ(arms->GetName(), "rabbit-arms");
+    EXPECT_EQ(Skins(arms), (std::vector<Texture*>{textures->GetTexture("wq-pet3.bmp", "")}));
+    const RCPtr<Character> head = MakeBodyPart("rabbit", "head", "3");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(Skins(head), (std::vector<Texture*>{textures->GetTexture("wq-pet3.bmp", ""),
+                                                  textures->GetTexture("wq-pet3a.bmp", "")}));
+    // Each part is a copy of its own: the list's character keeps its skin.
+    EXPECT_EQ(Skins(CharacterManager::Instance()->GetCharacter("rabbit-arms")),
+              (std::vector<Texture*>{textures->GetTexture("wq-pet1.bmp", "")}));
+    EXPECT_FALSE(MakeBodyPart("rabbit", "wings", "1"));
+}
+
+struct LookCase
+{
+    const char* what;
+    std::vector<std::vector<std::string>> names;
+    // Per stage the names of the meshes worn.
+    std::vector<std::vector<std::string>> worn;
+    std::string species;
+    std::vector<std::string> badNames;
+};
+
+class PetLooks : public PetMeshesTest, public testing::WithParamInterface<LookCase> {};
+
+TEST_P(PetLooks, WearWhatTheirNamesGive)
+{
+    const LookCase& c = GetParam();
+    testing::internal::CaptureStdout();
+    const PetLook look = BuildPetLook(c.names);
+    const std::string console = testing::internal::GetCapturedStdout();
+    std::vector<std::vector<std::string>> worn;
+    for (const RCPtr<PetStage>& stage : look.stages) {
+        worn.emplace_back();
+        for (int i = 0; i < stage->GetNumMeshes(); ++i) {
+            worn.back().push_back(stage->GetMesh(i)->GetName());
+        }
+    }
+    EXPECT_EQ(worn, c.worn);
+    EXPECT_EQ(look.species, c.species);
+    std::string lines;
+    for (const std::string& name : c.badNames) {
+        lines += "Bad mesh name for pet: " + name + "\n";
+    }
+    EXPECT_EQ(console, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pets, PetLooks,
+    testing::Values(
+        LookCase{"herbivore", {{"egg"}, {"rabbit-arms-1", "rabbit-head-3", "rabbit-body-2"}},
+                 {{"egg"}, {"rabbit-arms", "rabbit-head", "rabbit-body"}}, "rabbit", {}},
+        LookCase{"dinosaur", {{"egg"}, {"dino"}}, {{"egg"}, {"dino"}}, "dino", {}},
+        LookCase{"one name of a body part is a dinosaur", {{"egg"}, {"rabbit-arms"}}, {{"egg"}, {"rabbit-arms"}}, "dino", {}},
+        LookCase{"the egg wears its first name only", {{"egg", "dino"}, {"dino"}}, {{"egg"}, {"dino"}}, "dino", {}},
+        LookCase{"an egg alone", {{"egg"}}, {{"egg"}}, "", {}},
+        LookCase{"names that give no mesh",
+                 {{"omelette"}, {"rabbit-arms", "rabbit-wings-1", "rabbit-arms-../../x", "rabbit-arms-", "rabbit-body-1"}},
+                 {{}, {"rabbit-body"}},
+                 "rabbit",
+                 {"omelette", "rabbit-arms", "rabbit-wings-1", "rabbit-arms-../../x", "rabbit-arms-"}},
+        LookCase{"a dinosaur not in the list", {{"egg"}, {"t-rex"}}, {{"egg"}, {}}, "dino", {"t-rex"}},
+        LookCase{"empty stages", {{}, {"dino"}, {}}, {{}, {"dino"}, {}}, "dino", {}}),
+    CaseName());
+
+} // namespace
