@@ -1,14 +1,17 @@
 #include "runtime/GameHooks.h"
 
+#include "game/EsAchievements.h"
+#include "game/EsPetGameOver.h"
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
 #include "game/EsPetMain.h"
 #include "game/EsPetMainMenu.h"
+#include "game/EsPetPaused.h"
+#include "game/EsPetStartGame.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PetAccessors.h"
 #include "zoo/PetPlayerInfo.h"
-#include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
 #include "world/Portal.h"
@@ -34,7 +37,10 @@ void RegisterGameStates()
     engine->AddState("pet-main", new EsPetMain);
     engine->AddState("pet-main-menu", new EsPetMainMenu);
     RegisterStandInStates();
-    RegisterPlayStandIns();
+    engine->AddState("pet-start", new EsPetStartGame);
+    engine->AddState("pet-paused", new EsPetPaused);
+    engine->AddState("achievements", new EsAchievements);
+    engine->AddState("pet-game-over", new EsPetGameOver);
 }
 
 void RegisterGameTypes()
