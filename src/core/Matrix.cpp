@@ -9,6 +9,13 @@ namespace Tovu
 
 Matrix::Matrix() : m_e{} {}
 
+Matrix Matrix::Identity()
+{
+    Matrix m;
+    m.SetIdentity();
+    return m;
+}
+
 void Matrix::SetIdentity()
 {
     for (int i = 0; i < 16; ++i) {

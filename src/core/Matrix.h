@@ -14,6 +14,8 @@ public:
     Matrix();
 
     void SetIdentity();
+    // A new identity matrix.
+    static Matrix Identity();
     void SetTranslate(float x, float y, float z);
     // Right-handed rotations about an axis, as the renderer's own rotations.
     void SetRotateX(float radians);

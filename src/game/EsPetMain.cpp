@@ -5,7 +5,6 @@
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
 #include "game/PetAccessors.h"
-#include "game/PetPlayer.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
@@ -23,6 +22,8 @@
 #include "world/SimpleTargetCamera.h"
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 

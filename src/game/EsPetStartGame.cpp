@@ -4,7 +4,7 @@
 #include "core/ReportError.h"
 #include "core/SaveDir.h"
 #include "game/OnlineManager.h"
-#include "game/PetAccessors.h"
+#include "zoo/PetAccessors.h"
 #include "game/YardDressing.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"

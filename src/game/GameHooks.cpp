@@ -11,11 +11,12 @@
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PetAccessors.h"
-#include "zoo/PetPlayerInfo.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -47,6 +48,7 @@ void RegisterGameTypes()
 {
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPetPlayer::Register();
+    PetBlock::Register();
     Portal::Register();
     PortalDestination::Register();
 }
@@ -58,7 +60,7 @@ void OnProgramQuit()
     // starts again from.
     if (IsGameOpen()) {
         SetGameOpen(false);
-        if (GetPetPlayerInfo(0) && !TutorialBox::Instance()->IsLocked()) {
+        if (!TutorialBox::Instance()->IsLocked()) {
             SaveCurrentPlayer();
         }
     }

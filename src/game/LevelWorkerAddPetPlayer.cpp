@@ -1,6 +1,6 @@
 #include "game/LevelWorkerAddPetPlayer.h"
 
-#include "game/PetPlayer.h"
+#include "zoo/PetPlayer.h"
 #include "world/SingleLevelWorkerFactory.h"
 
 namespace Tovu

@@ -1,9 +1,7 @@
 #include "game/PetAccessors.h"
 
 #include "core/ReportError.h"
-#include "game/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
-#include "runtime/Engine.h"
 
 namespace Tovu
 {
@@ -15,16 +13,11 @@ bool g_gameOpen = false;
 
 } // namespace
 
-PetPlayer* GetPlayerObject(const int player)
-{
-    return Engine::Instance()->GetGameObjectAs<PetPlayer>(player + 1).GetPtr();
-}
-
 bool SaveCurrentPlayer()
 {
     PetPlayerInfo* player = GetPetPlayerInfo(0);
     if (!player) {
-        ReportError("Not saved: no player record.");
+        ReportError("Not saved: there is no player record.");
         return false;
     }
     return player->SaveGame();

@@ -3,12 +3,7 @@
 namespace Tovu
 {
 
-class PetPlayer;
-
-// The avatar of a player (0 upward): the Engine's avatar with id player + 1; null when there is
-// none. The Engine keeps it alive.
-PetPlayer* GetPlayerObject(int player);
-// Player 0's game saved (PetPlayerInfo::SaveGame); false, after a report, without a record.
+// Player 0's game saved (PetPlayerInfo::SaveGame); without a record, reported and false.
 bool SaveCurrentPlayer();
 
 // A game is open from the play state's entry until it is saved and left: a quit meanwhile, from

@@ -5,7 +5,8 @@
 namespace Tovu
 {
 
-// The action button in the zoo: the avatar it belongs to acts (PetPlayer::DoAction).
+// The action button in the zoo: a showing hint box takes the press (it advances or closes);
+// otherwise the avatar it belongs to acts (PetPlayer::DoAction).
 class RoadAction : public PlayerAction
 {
 public:

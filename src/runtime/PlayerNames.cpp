@@ -33,6 +33,15 @@ bool IsValidPlayerName(const std::string& name)
     return std::all_of(name.begin(), name.end(), IsPlayerNameChar);
 }
 
+bool CheckPlayerName(const std::string& name)
+{
+    if (IsValidPlayerName(name)) {
+        return true;
+    }
+    ReportError("Refused the player name \"" + name + "\", which is not a valid name: it cannot name a file.");
+    return false;
+}
+
 PlayerNames* PlayerNames::Instance() { return Singleton<PlayerNames>::Instance(); }
 
 bool PlayerNames::Load()

@@ -17,6 +17,8 @@ constexpr int MAX_PLAYER_NAME_LENGTH = 32;
 // Player names become file names and lines of "playernames.cfg": 1 to 32 ASCII letters, digits
 // and blanks, with no blank at either end.
 bool IsValidPlayerName(const std::string& name);
+// IsValidPlayerName, reporting a refused name: for the places that make file names of it.
+bool CheckPlayerName(const std::string& name);
 // Whether a character may appear inside a player name.
 bool IsPlayerNameChar(char c);
 

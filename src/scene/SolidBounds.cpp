@@ -9,18 +9,6 @@
 namespace Tovu
 {
 
-namespace
-{
-
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
-
-} // namespace
-
 void AddSolid(BoundingBox* box, const SolidComponent& solid)
 {
     if (const auto* leaf = dynamic_cast<const SolidLeaf*>(&solid)) {
@@ -33,7 +21,7 @@ void AddSolid(BoundingBox* box, const SolidComponent& solid)
 void AddSolidLeaf(BoundingBox* box, const SolidLeaf& leaf)
 {
     if (leaf.IsSolid()) {
-        leaf.AddToBoundingBox(box, Identity());
+        leaf.AddToBoundingBox(box, Matrix::Identity());
     }
 }
 
@@ -49,7 +37,7 @@ void AddSolidComposite(BoundingBox* box, const SolidComposite& composite)
 
 float GetSolidWidth(SolidComponent* solid)
 {
-    const Matrix identity = Identity();
+    const Matrix identity = Matrix::Identity();
     solid->CalcBoundingSphere(identity);
     solid->CalcCollisionVolume(identity);
     CollisionVolume volume;

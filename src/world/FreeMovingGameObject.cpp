@@ -21,12 +21,6 @@ constexpr float TOLERANCE = 0.00005f;
 
 float s_defaultGravity = 100.0f;
 
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
 
 } // namespace
 
@@ -39,7 +33,7 @@ void FreeMovingGameObject::SetDefaultGravity(const float gravity) { s_defaultGra
 void FreeMovingGameObject::SetOrientation(const Orientation& o)
 {
     m_orientation = o;
-    UpdateBoundingSphere(Identity());
+    UpdateBoundingSphere(Matrix::Identity());
     UpdateHeadingVector();
 }
 
@@ -117,7 +111,7 @@ void FreeMovingGameObject::UpdatePhysics()
         UpdateHeadingVector();
     }
     UpdateFall(dt);
-    UpdateBoundingSphere(Identity());
+    UpdateBoundingSphere(Matrix::Identity());
 }
 
 void FreeMovingGameObject::OnHitGround() {}
@@ -220,7 +214,7 @@ void FreeMovingGameObject::SetCollisionSolid(const RCPtr<SolidComponent>& solid)
 {
     m_collisionSolid = solid;
     if (solid) {
-        solid->CalcBoundingSphere(Identity());
+        solid->CalcBoundingSphere(Matrix::Identity());
         RecalcOwnCollisionVolume();
     }
 }

@@ -58,6 +58,8 @@ public:
     void SetHeading(float degrees);
     float GetHeading() const { return m_heading; }
     void GetHeadingVector(float* sine, float* cosine) const;
+    // The heading's sine and cosine from the heading (controllers that set it by hand).
+    void UpdateHeadingVector();
     void SetHeight(float y);
     float GetHeight() const { return m_orientation.GetY(); }
     // Along the heading, when at least the tolerance.
@@ -121,8 +123,6 @@ protected:
     BoundingSphere m_collisionSphere;
 
 private:
-    void UpdateHeadingVector();
-
     // 0: none.
     int m_enclosingPlatformId = 0;
 };

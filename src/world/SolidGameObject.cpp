@@ -21,12 +21,6 @@ Matrix Placed(const Matrix& m, const Orientation& o)
     return placed;
 }
 
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
 
 } // namespace
 
@@ -100,7 +94,7 @@ void SolidGameObject::SetOrientation(const Orientation& o)
         return;
     }
     m_solid->GetOrientation() = o;
-    UpdateBoundingSphere(Identity());
+    UpdateBoundingSphere(Matrix::Identity());
     RecalcOwnCollisionVolume();
 }
 
@@ -114,7 +108,7 @@ void SolidGameObject::RecalcOwnCollisionVolume()
     if (!m_solid) {
         return;
     }
-    m_solid->CalcCollisionVolume(Placed(Identity(), m_solid->GetOrientation()));
+    m_solid->CalcCollisionVolume(Placed(Matrix::Identity(), m_solid->GetOrientation()));
     m_ownVolume.Clear();
     m_solid->CollectCollisionVolume(&m_ownVolume, BoundingSphere(Vec3f(0.0f, 0.0f, 0.0f), 1000.0f));
 }
@@ -122,7 +116,7 @@ void SolidGameObject::RecalcOwnCollisionVolume()
 void SolidGameObject::SetSolid(const RCPtr<SolidComponent>& solid)
 {
     m_solid = solid;
-    UpdateBoundingSphere(Identity());
+    UpdateBoundingSphere(Matrix::Identity());
     RecalcOwnCollisionVolume();
     RecalcCollisionVolume();
     const BoundingBox& box = m_ownVolume.GetBoundingBox();

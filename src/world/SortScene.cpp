@@ -19,12 +19,6 @@ namespace Tovu
 namespace
 {
 
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
 
 const BoundingSphere WHOLE_ROOM(Vec3f(0.0f, 0.0f, 0.0f), 1000.0f);
 
@@ -110,7 +104,7 @@ void SortScene::AddSolid(const RCPtr<SolidComponent>& solid)
     if (!solid) {
         return;
     }
-    const Matrix identity = Identity();
+    const Matrix identity = Matrix::Identity();
     solid->CalcBoundingSphere(identity);
     if (const BoundingSphere* sphere = solid->GetBoundingSphere()) {
         m_sphere += *sphere;
@@ -161,7 +155,7 @@ void SortScene::MakePiece(const RCPtr<SolidComponent>& leaf, const std::vector<S
         node = copy.GetPtr();
     }
     node->AddChild(leaf);
-    const Matrix identity = Identity();
+    const Matrix identity = Matrix::Identity();
     root->CalcBoundingSphere(identity);
     root->CalcCollisionVolume(identity);
     m_pieces.push_back(root);

@@ -124,8 +124,7 @@ bool PetPlayerInfo::Save(File* file)
 
 bool PetPlayerInfo::LoadProgress()
 {
-    if (!IsValidPlayerName(GetName())) {
-        ReportError("Refused the player name \"" + GetName() + "\", which is not a valid name.");
+    if (!CheckPlayerName(GetName())) {
         return false;
     }
     FinishInterruptedSave();
@@ -163,8 +162,7 @@ bool PetPlayerInfo::SaveGame()
     if (m_noSave) {
         return true;
     }
-    if (!IsValidPlayerName(GetName())) {
-        ReportError("Refused the player name \"" + GetName() + "\", which is not a valid name.");
+    if (!CheckPlayerName(GetName())) {
         return false;
     }
     FinishInterruptedSave();

@@ -242,19 +242,27 @@ private:
         }
     }
 
-    // The ids of the strings file's "<id>=<text>" lines.
+    // The ids of the strings file's "<id>=<text>" lines. The game loads as many lines as the
+    // file's count says, so a count short of the lines leaves the last texts out.
     void ReadStringIds()
     {
         m_stringIds.clear();
         File file(true, File::IMPL_DATA);
-        std::string line;
-        if (!file.OpenRead(STRINGS)) {
+        int count = 0;
+        if (!file.OpenRead(STRINGS) || !file.GetInteger(&count)) {
             return;
         }
+        int texts = 0;
+        std::string line;
         while (file.GetDataLine(&line)) {
+            ++texts;
             if (line.find('=') != std::string::npos) {
                 m_stringIds.insert(std::atoi(line.c_str()));
             }
+        }
+        if (texts != count) {
+            m_problems.push_back(std::string(STRINGS) + " holds " + std::to_string(texts) + " texts, its count says " +
+                                 std::to_string(count));
         }
     }
 
@@ -980,6 +988,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"menu.txt", "// File version\n1\n2\n$$$7\n$$$8\n"}},
                   GOOD_SETTINGS,
                   "menu.txt, line 5: \"$$$8\" has no text in english.txt"},
+        BrokenSet{"string count short of the texts",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"english.txt", "// File version\n11\n1\n7=Seven\n8=Eight\n"}},
+                  GOOD_SETTINGS,
+                  "english.txt holds 2 texts, its count says 1"},
         BrokenSet{"solid named by a character mesh missing",
                   {{"fonts.txt", FONT_LIST},
                    {"face.bmp", "B"},

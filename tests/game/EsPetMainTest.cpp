@@ -5,7 +5,6 @@
 #include "support/HudTesting.h"
 #include "support/RoomFiles.h"
 #include "support/ScreenCells.h"
-#include "support/TestBitmap.h"
 
 #include "core/GameState.h"
 #include "core/Matrix.h"
@@ -14,8 +13,6 @@
 #include "game/ControlStylePetMouse.h"
 #include "game/EsPetMain.h"
 #include "game/PetAccessors.h"
-#include "game/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
@@ -38,7 +35,9 @@
 #include "world/SingleLevelWorkerFactory.h"
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
+#include "zoo/PetAccessors.h"
 #include "zoo/PetCommand.h"
+#include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
@@ -173,11 +172,7 @@ protected:
         Folder().Write("room.lite", LightingFile());
         Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
         Folder().Write("esc-button.txt", "// File version\n1\n0\n2\n1\n0\n0\nEsc\nface\n1\n");
-        Folder().Write("gui-button-3.bmp", MakeBmp(4, 4, Rgb{255, 255, 0}));
-        Folder().Write("gui-button-1.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
-        Folder().Write("close-tutorial-button.txt", "// File version\n1\n0\n3\n0.9\n17.6\n13.9\nClose\nface\n0.7\n");
-        Folder().Write("vnx-hud-button.txt", "// File version\n1\n0\n7\n1.5\n0\n0\nItem\nface\n0.75\n");
-        Folder().Write("vnx-hud-menu.txt", "// File version\n1\n4\nA\nB\nC\nD\n");
+        TovuTest::WriteHudFiles(Folder());
         TutorialBox::Instance()->Unlock();
         TutorialBox::Instance()->Clear();
         engine->GetGameState()->ClearPlayerInfos();
@@ -187,9 +182,9 @@ protected:
     }
     void TearDown() override
     {
+        SetGameOpen(false);
         TutorialBox::Instance()->Clear();
         HudMenu::Instance()->Clear();
-        SetGameOpen(false);
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
         SetScreenStyle(nullptr);
         Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>());
@@ -962,14 +957,14 @@ TEST_F(PlayState, AFailedSaveKeepsTheOldFileAndABadNameWritesNothing)
         testing::internal::CaptureStdout();
         EXPECT_FALSE(SaveCurrentPlayer());
         const std::string report = testing::internal::GetCapturedStdout();
-        EXPECT_NE(report.find("not a valid name"), std::string::npos) << report;
+        EXPECT_NE(report.find("cannot name a file"), std::string::npos) << report;
     }
     EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "../bob.tovu2"));
     EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + ".tovu2"));
     EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + " bob.tovu2"));
 }
 
-// Without a player record (no profile chosen) a quit from play saves nothing and says nothing,
+// Without a player record (no profile chosen) a quit from play saves nothing and says so once,
 // and the game is no longer open.
 TEST_F(PlayState, WithoutAPlayerRecordAQuitSavesNothing)
 {
@@ -979,7 +974,7 @@ TEST_F(PlayState, WithoutAPlayerRecordAQuitSavesNothing)
     EXPECT_TRUE(IsGameOpen());
     testing::internal::CaptureStdout();
     RequestQuit();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not saved: there is no player record.\n");
     EXPECT_FALSE(IsGameOpen());
 }
 

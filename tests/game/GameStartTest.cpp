@@ -10,6 +10,7 @@
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
+#include "zoo/PetAccessors.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"

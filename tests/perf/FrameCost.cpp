@@ -10,8 +10,6 @@
 // frames timed (default 300), after 30 untimed ones.
 #include "core/Orientation.h"
 #include "game/EsPetMain.h"
-#include "game/PetAccessors.h"
-#include "game/PetPlayer.h"
 #include "game/EsPetStartGame.h"
 #include "platform/Window.h"
 #include "render/FontManager.h"
@@ -27,6 +25,8 @@
 #include "world/LevelServer.h"
 #include "world/PlayerScreen.h"
 #include "world/SimpleTargetCamera.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayer.h"
 
 #include <algorithm>
 #include <chrono>

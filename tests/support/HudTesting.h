@@ -1,9 +1,10 @@
 #pragma once
 
-// What the tests of the heads-up display share: a command that counts its runs, and where the
-// recorded 2-D prints began.
+// What the tests of the heads-up display share: its files, a command that counts its runs, and
+// where the recorded 2-D prints began.
 
 #include "support/RecordingGL.h"
+#include "support/TempDir.h"
 
 #include "zoo/PetCommand.h"
 
@@ -12,6 +13,10 @@
 
 namespace TovuTest
 {
+
+// The heads-up row's files (four items "A" to "D" of a 7 x 1.5 button) and the hint box's close
+// button, on small plain pictures, in the font face "face".
+void WriteHudFiles(const TempDir& folder);
 
 // A heads-up command that counts its runs.
 class CountingCommand : public Tovu::PetCommand

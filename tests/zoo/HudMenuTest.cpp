@@ -5,7 +5,6 @@
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
 #include "support/ScreenCells.h"
-#include "support/TestBitmap.h"
 
 #include "gui/GuiCommandHistory.h"
 #include "gui/GuiSendable.h"
@@ -35,12 +34,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        Folder().Write("gui-button-3.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 255, 0}));
-        Folder().Write("gui-button-1.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 255, 255}));
-        Folder().Write("vnx-hud-button.txt", "// File version\n1\n1\ngui-button-3.bmp\n1\ngui-button-1.bmp\n7\n1.5\n0\n0\n"
-                                             "Item\nface\n0.75\n");
-        Folder().Write("vnx-hud-menu.txt", "// File version\n1\n4\nA\nB\nC\nD\n");
-        Folder().Write("close-tutorial-button.txt", "// File version\n1\n0\n3\n0.9\n17.6\n13.9\nClose\nface\n0.7\n");
+        TovuTest::WriteHudFiles(Folder());
         testing::internal::CaptureStdout();
         const bool built = menu->Build();
         const bool boxLoaded = TutorialBox::Instance()->Load();

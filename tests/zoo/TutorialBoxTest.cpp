@@ -5,7 +5,6 @@
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
 #include "support/ScreenCells.h"
-#include "support/TestBitmap.h"
 
 #include "core/GameState.h"
 #include "render/Font.h"
@@ -33,10 +32,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        Folder().Write("gui-button-3.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 255, 0}));
-        Folder().Write("gui-button-1.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 255, 255}));
-        Folder().Write("close-tutorial-button.txt",
-                       "// File version\n1\n0\n3\n0.9\n17.6\n13.9\nClose\nface\n0.7\n");
+        TovuTest::WriteHudFiles(Folder());
         box = TutorialBox::Instance();
         box->Unlock();
         box->Clear();

@@ -1,0 +1,14 @@
+#include "zoo/PetAccessors.h"
+
+#include "zoo/PetPlayer.h"
+#include "runtime/Engine.h"
+
+namespace Tovu
+{
+
+PetPlayer* GetPlayerObject(const int player)
+{
+    return Engine::Instance()->GetGameObjectAs<PetPlayer>(player + 1).GetPtr();
+}
+
+} // namespace Tovu

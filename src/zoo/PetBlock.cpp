@@ -1,0 +1,110 @@
+#include "zoo/PetBlock.h"
+
+#include "core/File.h"
+#include "core/Localise.h"
+#include "render/TovuGL.h"
+#include "scene/BasicShadow.h"
+#include "scene/LoadSolidComponent.h"
+#include "world/SingleGameObjectFactory.h"
+#include "zoo/BlockController.h"
+#include "zoo/SnapOrientation.h"
+#include "zoo/TutorialBox.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int PICKED_UP_HINT = 10;
+
+} // namespace
+
+PetBlock::PetBlock()
+{
+    SetSecondPass(true);
+    SetDrawLast(false);
+    SetController(new BlockController);
+}
+
+PetBlock::~PetBlock() = default;
+
+bool PetBlock::Load(File& file)
+{
+    if (!LoadPlace(file)) {
+        return false;
+    }
+    const Orientation place = m_orientation;
+    const std::string name = ReadSolidName(file);
+    const RCPtr<SolidComponent> solid = LoadSolidComponent(name);
+    if (!solid) {
+        file.ReportError("Bad solid - failed to load: " + name);
+        return false;
+    }
+    SetCollisionSolid(solid);
+    CreateShadow();
+    SetSolid(solid);
+    SetOrientation(place);
+    const BoundingSphere* sphere = solid->GetBoundingSphere();
+    const float radius = sphere ? sphere->GetRadius() : 0.0f;
+    SetBoundingSphereParams(radius, 0.0f, radius * 0.5f, 0.0f);
+    SetShadowSize(radius);
+    return true;
+}
+
+void PetBlock::Draw()
+{
+    if (!m_solid) {
+        return;
+    }
+    TovuGL::PushMatrix();
+    m_orientation.Draw();
+    m_solid->Draw();
+    TovuGL::PopMatrix();
+}
+
+void PetBlock::RecalcCollisionVolume()
+{
+    if (GetState() == STATE_CARRIED) {
+        FreeMovingGameObject::RecalcCollisionVolume();
+    } else if (IsCollisionDirty() || GetState() == STATE_DROPPED) {
+        PetTakeable::RecalcCollisionVolume();
+    }
+}
+
+void PetBlock::CreateShadow()
+{
+    VisibleGameObject::CreateShadow();
+    if (auto* shadow = dynamic_cast<BasicShadow*>(m_shadow.GetPtr())) {
+        shadow->SetHeightRange(0.2f, 2.0f);
+    }
+}
+
+void PetBlock::RecalcOwnCollisionVolume() { CharacterGameObject::RecalcOwnCollisionVolume(); }
+
+void PetBlock::OnLanded() { MarkAllTakeablesCollisionDirty(); }
+
+void PetBlock::Drop()
+{
+    Orientation o = m_orientation;
+    SnapOrientation(&o);
+    SetOrientation(o);
+    PetTakeableComp::Drop();
+}
+
+void PetBlock::OnPickedUp()
+{
+    PetTakeable::OnPickedUp();
+    ShowTutorialOnce(Localise("When you pick something up, the black and white stripes on the ground show you "
+                              "where it will go when you drop it."),
+                     PICKED_UP_HINT, 0);
+}
+
+std::string PetBlock::GetTypeNameString() const { return m_solid ? m_solid->GetName() : std::string(); }
+
+void PetBlock::Register()
+{
+    SingleGameObjectFactory::Instance()->Add("pet-block", [] { return static_cast<GameObject*>(new PetBlock); });
+}
+
+} // namespace Tovu

@@ -1,0 +1,264 @@
+#include "zoo/PetTakeable.h"
+
+#include "core/File.h"
+#include "core/Localise.h"
+#include "runtime/Engine.h"
+#include "scene/Shadow.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "zoo/ActivatedTypes.h"
+#include "zoo/HudMenu.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayer.h"
+#include "zoo/TutorialBox.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+// How far above its carrier's place a carried item is held.
+constexpr float CARRY_HEIGHT = 2.0f;
+// A dropped item starts its fall with this vertical speed (down is positive): a small hop.
+constexpr float DROP_START_SPEED = -1.0f;
+constexpr int NEAR_ITEM_HINT = 1;
+
+} // namespace
+
+bool PetTakeable::ActionCommand::Do()
+{
+    PetCommand::Do();
+    HudMenu::Instance()->Clear();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->DoAction();
+    }
+    return false;
+}
+
+bool PetTakeable::DropCommand::Do()
+{
+    PetCommand::Do();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->DropCarried();
+    }
+    return false;
+}
+
+PetTakeable::PetTakeable() { SetState(STATE_LYING); }
+
+PetTakeable::~PetTakeable() = default;
+
+void PetTakeable::BeEaten() { SetState(STATE_REMOVED); }
+
+void PetTakeable::Drop()
+{
+    m_collisionDirty = true;
+    SetState(STATE_DROPPED);
+    SetFalling(false);
+    SetFalling(true);
+    SetVerticalSpeed(DROP_START_SPEED);
+    if (PetPlayer* carrier = GetCarrier()) {
+        carrier->SetCarried(nullptr);
+    }
+    SetCarrier(nullptr);
+    ++m_dropCount;
+}
+
+void PetTakeable::OnPickedUp() { ++m_pickUpCount; }
+
+bool PetTakeable::ActOnCarried()
+{
+    PetPlayer* carrier = GetCarrier();
+    if (carrier && !carrier->IsFalling()) {
+        carrier->DropCarried();
+    }
+    return true;
+}
+
+bool PetTakeable::TakeBy(PetPlayer* player)
+{
+    player->SetCarried(this);
+    return true;
+}
+
+std::string PetTakeable::GetActionText() const
+{
+    return GetState() == STATE_CARRIED ? Localise("$$$64") : GetPickUpText();
+}
+
+void PetTakeable::ShowMenu()
+{
+    if (!IsTypeActivated(GetTypeNameString())) {
+        return;
+    }
+    ShowTutorialOnce(Localise("When you stand near an item you can pick up, you will see a big orange arrow above it!"),
+                     NEAR_ITEM_HINT, 0);
+    HudMenu* menu = HudMenu::Instance();
+    menu->Clear();
+    menu->SetButton(0, GetActionText(), new ActionCommand);
+}
+
+void PetTakeable::ShowHeldMenu()
+{
+    HudMenu* menu = HudMenu::Instance();
+    menu->Clear();
+    menu->SetButton(0, Localise("drop"), new DropCommand);
+}
+
+void PetTakeable::OnKey(int /*keyCode*/, bool /*down*/) {}
+
+void PetTakeable::MarkCollisionDirty()
+{
+    m_collisionDirty = true;
+    if (m_shadow) {
+        m_shadow->Invalidate();
+    }
+}
+
+std::string PetTakeable::GetTypeNameString() const { return GetTypeName(); }
+
+std::string PetTakeable::GetDisplayName() const { return m_displayName; }
+
+void PetTakeable::FollowCarrier()
+{
+    PetPlayer* carrier = GetCarrier();
+    if (!carrier) {
+        return;
+    }
+    Orientation o = *carrier->GetOrientation();
+    o.SetY(o.GetY() + CARRY_HEIGHT);
+    SetOrientation(o);
+}
+
+void PetTakeable::Update()
+{
+    Npc::Update();
+    UpdateCarried();
+}
+
+void PetTakeable::OnPlayerCollision(CharacterGameObject* other)
+{
+    if (GetState() == STATE_CARRIED) {
+        return;
+    }
+    PetPlayer* player = dynamic_cast<PetPlayer*>(other);
+    if (player && !player->GetCarried()) {
+        player->SetNearObject(this);
+    }
+}
+
+void PetTakeable::OnEnterRoom()
+{
+    m_dropTimer = 0.0f;
+    m_collisionDirty = true;
+    ResetShadowAndCollision();
+}
+
+void PetTakeable::DrawShadow()
+{
+    if (!GetCarrier()) {
+        Npc::DrawShadow();
+    }
+}
+
+void PetTakeable::RecalcOwnCollisionVolume()
+{
+    if (!GetCarrier()) {
+        Npc::RecalcOwnCollisionVolume();
+    }
+}
+
+void PetTakeable::RecalcCollisionVolume()
+{
+    if (GetCarrier()) {
+        return;
+    }
+    if (m_collisionDirty) {
+        FreeMovingGameObject::RecalcCollisionVolume();
+        m_collisionDirty = false;
+        SetFalling(true);
+    } else {
+        RecalcOwnCollisionVolume();
+    }
+}
+
+PetPlayer* PetTakeable::GetCarrier() const
+{
+    if (m_carrierId == 0) {
+        return nullptr;
+    }
+    return Engine::Instance()->GetGameObjectAs<PetPlayer>(m_carrierId).GetPtr();
+}
+
+void PetTakeable::SetCarrier(PetPlayer* carrier)
+{
+    if (!carrier) {
+        m_carrierId = 0;
+        SetDrawLast(false);
+        return;
+    }
+    m_carrierId = carrier->GetId();
+    OnPickedUp();
+    m_ownVolume.Clear();
+    MarkAllTakeablesCollisionDirty();
+    SetDrawLast(true);
+}
+
+void PetTakeable::UpdateCarried()
+{
+    const int state = GetState();
+    if (state == STATE_CARRIED) {
+        const PetPlayer* carrier = GetCarrier();
+        if (carrier && carrier->GetCarried() == this) {
+            m_dropTimer = 0.0f;
+            FollowCarrier();
+        }
+    } else if (state == STATE_DROPPED) {
+        m_dropTimer += Engine::Instance()->GetDeltaTime();
+        if (m_dropTimer > DROPPED_TIME) {
+            SetState(STATE_LYING);
+        }
+    }
+}
+
+std::string PetTakeable::GetPickUpText() const { return Localise("pick up") + " " + GetDisplayName(); }
+
+bool PetTakeable::IsGone() const
+{
+    const int state = GetState();
+    return state == STATE_REMOVED || state == STATE_DYING;
+}
+
+bool PetTakeable::LoadPlace(File& file)
+{
+    Orientation o;
+    if (!o.Load(&file)) {
+        file.ReportError("Failed to load PetTakeable OR");
+        return false;
+    }
+    SetOrientation(o);
+    return true;
+}
+
+bool PetTakeable::SavePlace(File& file) const
+{
+    m_orientation.Save(&file);
+    return !file.HasError();
+}
+
+void MarkAllTakeablesCollisionDirty()
+{
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (!level) {
+        return;
+    }
+    for (const auto& [id, recipient] :
+         Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
+        if (auto* takeable = dynamic_cast<PetTakeable*>(recipient.GetPtr())) {
+            takeable->MarkCollisionDirty();
+        }
+    }
+}
+
+} // namespace Tovu

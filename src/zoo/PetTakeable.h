@@ -1,0 +1,130 @@
+#pragma once
+
+#include "world/Npc.h"
+#include "zoo/PetCommand.h"
+
+#include <string>
+
+namespace Tovu
+{
+
+class File;
+class PetPlayer;
+
+// Everything in the zoo the avatar can stand next to, pick up, carry and drop. It lies (state
+// 0), is carried (5) above its carrier's head, and once dropped (42) falls and lies again after
+// 2 s. Removed is 2, being eaten 9. While carried it keeps no own collision volume, casts no
+// shadow and is drawn last; picking one up makes every takeable of the room gather its
+// surroundings again. The carrier is held by id through the Engine: one erased (or a zoo reset)
+// is simply no carrier, and an item carried by nobody stays where it is. Subclasses give the
+// look and the level-file body.
+class PetTakeable : public Npc
+{
+public:
+    static constexpr int STATE_LYING = 0;
+    static constexpr int STATE_CARRIED = 5;
+    static constexpr int STATE_DROPPED = 42;
+    // Seconds a dropped item stays in state 42.
+    static constexpr float DROPPED_TIME = 2.0f;
+
+    // The menu button of an item near the avatar: hides the menu, then the avatar acts.
+    class ActionCommand : public PetCommand
+    {
+    public:
+        // False.
+        bool Do() override;
+    };
+    // The menu button of a carried item: player 0's avatar drops it.
+    class DropCommand : public PetCommand
+    {
+    public:
+        // False.
+        bool Do() override;
+    };
+
+    PetTakeable();
+    ~PetTakeable() override;
+
+    // Removed (state 2).
+    virtual void BeEaten();
+    // Lies again where it is: falls afresh with a small upward start, its carrier lets go; the
+    // drop count grows.
+    virtual void Drop();
+    // The pick-up count grows.
+    virtual void OnPickedUp();
+    // Unless its carrier is in the air, the carrier drops it; true either way.
+    virtual bool ActOnCarried();
+    // The player carries it; true.
+    virtual bool TakeBy(PetPlayer* player);
+    // The menu's label: text 64 while carried, else "pick up <display name>".
+    virtual std::string GetActionText() const;
+    // The near-object menu: the action (kinds that are not activated offer nothing).
+    virtual void ShowMenu();
+    // The carried-object menu: "drop".
+    virtual void ShowHeldMenu();
+    // A key while it is the artefact in use; nothing here.
+    virtual void OnKey(int keyCode, bool down);
+    // Its surroundings are gathered again at the next collision update; the shadow rebuilt.
+    virtual void MarkCollisionDirty();
+    // The kind that the activated types list: the type name here.
+    virtual std::string GetTypeNameString() const;
+    virtual std::string GetDisplayName() const;
+    // At its carrier's place, 2.0 higher.
+    virtual void FollowCarrier();
+
+    // Npc's update, then the carry: following the carrier while carried, lying again 2 s after
+    // a drop.
+    void Update() override;
+    // An avatar that carries nothing takes it as its near object; nothing while it is carried.
+    void OnPlayerCollision(CharacterGameObject* other) override;
+    // Its place stays: the drop timer restarts, the surroundings and shadow are made anew.
+    void OnEnterRoom() override;
+    // None while carried.
+    void DrawShadow() override;
+    // Nothing while carried.
+    void RecalcOwnCollisionVolume() override;
+    // Nothing while carried; gathers the surroundings and falls when dirty, else only the own
+    // volume.
+    void RecalcCollisionVolume() override;
+
+    // Null when it has none (or its carrier is no longer registered).
+    PetPlayer* GetCarrier() const;
+    // A carrier picks it up: the pick-up, the own volume emptied, the room's takeables dirty,
+    // drawn last. Null: no carrier, drawn in its pass again.
+    void SetCarrier(PetPlayer* carrier);
+    // The carry step of every update.
+    void UpdateCarried();
+    // "pick up <display name>".
+    std::string GetPickUpText() const;
+    // Removed or being eaten: no avatar offers, takes or keeps it.
+    bool IsGone() const;
+
+    void SetName(const std::string& name) { m_name = name; }
+    const std::string& GetName() const { return m_name; }
+    float GetDropTimer() const { return m_dropTimer; }
+    bool IsCollisionDirty() const { return m_collisionDirty; }
+    int GetPickUpCount() const { return m_pickUpCount; }
+    int GetDropCount() const { return m_dropCount; }
+
+protected:
+    // The level-file body every takeable starts with: its orientation. A failure is reported
+    // ("Failed to load PetTakeable OR") and false.
+    bool LoadPlace(File& file);
+    bool SavePlace(File& file) const;
+
+    std::string m_displayName = "nice item";
+
+private:
+    float m_dropTimer = 0.0f;
+    // 0: none.
+    int m_carrierId = 0;
+    bool m_collisionDirty = true;
+    std::string m_name;
+    int m_pickUpCount = 0;
+    int m_dropCount = 0;
+};
+
+// Every takeable of the current level's current room gathers its surroundings again.
+void MarkAllTakeablesCollisionDirty();
+
+} // namespace Tovu

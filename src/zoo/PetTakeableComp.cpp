@@ -1,0 +1,102 @@
+#include "zoo/PetTakeableComp.h"
+
+#include "core/File.h"
+#include "core/Matrix.h"
+#include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
+#include "zoo/PetPlayer.h"
+
+namespace Tovu
+{
+
+PetTakeableComp::~PetTakeableComp() = default;
+
+bool PetTakeableComp::Load(File& file)
+{
+    if (!LoadPlace(file)) {
+        return false;
+    }
+    m_solid = LoadSolidComponent(ReadSolidName(file));
+    // The solid takes the place just read.
+    SetOrientation(m_orientation);
+    return m_solid.GetPtr() != nullptr;
+}
+
+std::string PetTakeableComp::ReadSolidName(File& file)
+{
+    std::string name;
+    if (!file.GetDataLine(&name)) {
+        file.ReportError("Expected solid name");
+        name.clear();
+    }
+    return name;
+}
+
+bool PetTakeableComp::Save(File& file) const
+{
+    if (!SavePlace(file)) {
+        return false;
+    }
+    file.WriteComment("// Solid name");
+    file.WriteString(m_solid ? m_solid->GetName() : std::string());
+    return !file.HasError();
+}
+
+BoundingSphere* PetTakeableComp::GetBoundingSphere() { return m_solid ? m_solid->GetBoundingSphere() : nullptr; }
+
+void PetTakeableComp::UpdateBoundingSphere(const Matrix& m)
+{
+    if (!m_solid) {
+        return;
+    }
+    m_solid->GetOrientation() = m_orientation;
+    Matrix placed = m;
+    m_orientation.ApplyToMatrix(&placed);
+    m_solid->CalcBoundingSphere(placed);
+}
+
+void PetTakeableComp::Update()
+{
+    VisibleGameObject::Update();
+    RunController();
+    UpdateCarried();
+    if (m_solid) {
+        m_solid->Update();
+    }
+}
+
+void PetTakeableComp::SetOrientation(const Orientation& o)
+{
+    FreeMovingGameObject::SetOrientation(o);
+    RecalcOwnCollisionVolume();
+}
+
+void PetTakeableComp::UpdatePhysics()
+{
+    UpdateFall(Engine::Instance()->GetDeltaTime());
+    UpdateBoundingSphere(Matrix::Identity());
+}
+
+void PetTakeableComp::Drop()
+{
+    if (PetPlayer* carrier = GetCarrier()) {
+        Orientation o = *carrier->GetOrientation();
+        o.SetY(o.GetY() + GetOwnHeight());
+        carrier->SetOrientation(o);
+    }
+    PetTakeable::Drop();
+}
+
+void PetTakeableComp::SetSolid(const RCPtr<SolidComponent>& solid)
+{
+    m_solid = solid;
+    UpdateBoundingSphere(Matrix::Identity());
+}
+
+float PetTakeableComp::GetOwnHeight() const
+{
+    const BoundingBox& box = m_ownVolume.GetBoundingBox();
+    return box.GetYMax() > box.GetYMin() ? box.GetYMax() - box.GetYMin() : 0.0f;
+}
+
+} // namespace Tovu

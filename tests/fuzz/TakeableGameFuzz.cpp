@@ -1,0 +1,102 @@
+// Takeable body fuzz target: the first byte chooses the reader, the rest is what it reads from
+// memory: the level-file body of a mesh takeable, of a composite takeable or of a "pet-block",
+// or the "add-pet-player" entry (whose load must save back to what it read).
+#include "core/File.h"
+#include "core/FileImplMem.h"
+#include "game/LevelWorkerAddPetPlayer.h"
+#include "scene/SingleCompositeFactory.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetTakeableComp.h"
+#include "zoo/PetTakeableMesh.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+const char* const LEAF = "// File version\n12\n4\n2\n1\n0\n0\n0\n0\n0\n1\n1\n0\n0\n1\n1\n";
+
+// The data folder, made once: a small leaf "crate.leaf" and the composite "crate.comp" of it.
+void DataFolder()
+{
+    static const bool made = [] {
+        char pattern[] = "/tmp/tovu-fuzz-XXXXXX";
+        const char* folder = mkdtemp(pattern);
+        const std::filesystem::path path = folder ? folder : "/tmp";
+        std::ofstream(path / "crate.leaf") << LEAF;
+        std::ofstream(path / "crate.comp") << "// File version\n1\n1\ncrate.leaf\n0\n0\n0\n0\n0\n0\n";
+        setenv("TOVU_SAVE_DIR", (path.string() + "/").c_str(), 1);
+        Tovu::File::SetRoot(path.string(), "/");
+        Tovu::RegisterSceneComponentTypes();
+        return true;
+    }();
+    (void)made;
+}
+
+bool OpenBytes(Tovu::File* file, const std::string& bytes)
+{
+    file->GetMemImpl()->SetBuffer(bytes);
+    return file->OpenRead("fuzz.txt");
+}
+
+template <class Object>
+void LoadBody(const std::string& bytes)
+{
+    Tovu::File file(false, Tovu::File::IMPL_MEM);
+    if (!OpenBytes(&file, bytes)) {
+        return;
+    }
+    Object object;
+    if (object.Load(file)) {
+        object.GetBoundingSphere();
+        object.GetTypeNameString();
+        Tovu::File out(false, Tovu::File::IMPL_MEM);
+        if (!out.OpenWrite("fuzz.txt", 0, false, true, true) || !object.Save(out)) {
+            std::abort();
+        }
+    }
+}
+
+void LoadAvatars(const std::string& bytes)
+{
+    Tovu::File file(false, Tovu::File::IMPL_MEM);
+    if (!OpenBytes(&file, bytes)) {
+        return;
+    }
+    Tovu::LevelWorkerAddPetPlayer worker;
+    if (!worker.Load(&file)) {
+        return;
+    }
+    Tovu::File out(false, Tovu::File::IMPL_MEM);
+    if (!out.OpenWrite("fuzz.txt", 0, false, true, true) || !worker.Save(&out)) {
+        std::abort();
+    }
+    Tovu::File again(false, Tovu::File::IMPL_MEM);
+    Tovu::LevelWorkerAddPetPlayer reread;
+    if (!OpenBytes(&again, out.GetMemImpl()->GetBuffer()) || !reread.Load(&again) ||
+        reread.GetNames() != worker.GetNames()) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    DataFolder();
+    const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 4) {
+    case 0: LoadBody<Tovu::PetTakeableMesh>(body); break;
+    case 1: LoadBody<Tovu::PetTakeableComp>(body); break;
+    case 2: LoadBody<Tovu::PetBlock>(body); break;
+    default: LoadAvatars(body); break;
+    }
+    return 0;
+}
