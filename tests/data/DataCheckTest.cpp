@@ -58,9 +58,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -390,19 +392,17 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 21, 22, 23, 24, 25, 26, 27, 28, 66}) {
+    for (const int id : {5, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 48, 60, 61, 62, 63, 64, 65, 66, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
-    // The file's count covers all its texts: the loader stops at the count, losing any after it.
-    std::ifstream file(BUILD_DATA / STRINGS);
-    std::string line;
-    while (std::getline(file, line)) {
-        const std::string::size_type equals = line.find('=');
-        if (!line.empty() && line[0] >= '0' && line[0] <= '9' && equals != std::string::npos) {
-            EXPECT_NE(StringTable::Find(ToInt(line.substr(0, equals))), nullptr) << STRINGS << ": \"" << line
-                                                                                  << "\" lies past the count";
-        }
+    // The game-over line is made of 3-D letters: each of its characters must have one (the
+    // letters' own check loads them all).
+    const std::string* gameOver = StringTable::Find(15);
+    ASSERT_NE(gameOver, nullptr);
+    for (const char c : *gameOver) {
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || std::strchr(" !-.", c) != nullptr)
+            << "no letter for '" << c << "' in text 15";
     }
 }
 
@@ -614,6 +614,11 @@ const GuiFile GUI_FILES[] = {
     {"player-edit-cancel-button.txt", GuiForm::TextButton, nullptr},
     {"player-delete-button.txt", GuiForm::TextButton, nullptr},
     {"layout-player-get-name.txt", GuiForm::Layout, nullptr},
+    {"petstarttimer.txt", GuiForm::Gauge, nullptr},
+    {"pet-pause-menu.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"button-yes.txt", GuiForm::TextButton, nullptr},
+    {"button-no.txt", GuiForm::TextButton, nullptr},
+    {"achievements-gui.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -663,6 +668,20 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     shared->GetPos(top, left);
     EXPECT_EQ(top, 0.0f);
     EXPECT_EQ(left, 0.0f);
+
+    // What the screens look up in their files: the four items of the pause menu, and the OK
+    // button of each layout that a screen leaves by.
+    const RCPtr<GuiMenu> pause = new GuiMenu;
+    const RCPtr<ButtonCreator> creator = new ButtonCreator;
+    creator->SetButtonFile("player-name-button.txt");
+    pause->SetButtonCreator(creator);
+    ASSERT_TRUE(LoadShipped([&] { return pause->OpenAndLoad("pet-pause-menu.txt"); }, &console)) << console;
+    EXPECT_GE(pause->GetNumChildren(), 4);
+    for (const char* name : {"achievements-gui.txt", "layout-vnx-load-failed.txt"}) {
+        const RCPtr<GuiLayout> layout = new GuiLayout;
+        ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
+        EXPECT_TRUE(layout->GetElement("ok-button")) << name;
+    }
     TovuGL::SetImpl(nullptr);
 }
 

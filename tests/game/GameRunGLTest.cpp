@@ -1,6 +1,8 @@
 #include "core/Orientation.h"
 #include "core/Timestamp.h"
 #include "core/Vec3f.h"
+#include "game/PetStyle.h"
+#include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
@@ -40,43 +42,49 @@ namespace
 // first frame below. By the second the avatar, put at its start 2 above the floor, has landed
 // and stands (and the gate has ticked); the right arrow is held from it to the third (it moves
 // nobody in play). By the fourth the camera has sunk to its height and settled: Escape is
-// pressed and released there, the pause measured at the fifth and left with a click, play
-// measured again three frames later.
+// pressed and released there, the pause measured at the fifth, once its buttons have slid into
+// their column, and left by the first of them, play measured again five frames later.
 constexpr int SKY_FRAME = 10;
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
 constexpr int ESCAPE_FRAME = 170;
-constexpr int PAUSED_FRAME = 174;
+constexpr int PAUSED_FRAME = ESCAPE_FRAME + 14;
 // The button is held over a floor point beside the avatar from the first frame below to the
 // second; by the third the avatar has walked there and stopped, by the fourth the camera has
 // caught up with it. There the clock turns to midnight, measured at the fifth, where the
 // camera looks up again as at the start of play, into the night sky measured at the sixth; the
 // clock turns back to noon at the seventh.
-constexpr int WALK_FRAME = 180;
-constexpr int WALK_RELEASE_FRAME = 183;
-constexpr int PRINTS_FRAME = 197;
-constexpr int STOPPED_FRAME = 215;
-constexpr int CENTRED_FRAME = 240;
-constexpr int MIDNIGHT_FRAME = 243;
-constexpr int NIGHT_SKY_FRAME = 250;
-constexpr int NOON_AGAIN_FRAME = 252;
+constexpr int WALK_FRAME = 195;
+constexpr int WALK_RELEASE_FRAME = 198;
+constexpr int PRINTS_FRAME = 212;
+constexpr int STOPPED_FRAME = 230;
+constexpr int CENTRED_FRAME = 255;
+constexpr int MIDNIGHT_FRAME = 258;
+constexpr int NIGHT_SKY_FRAME = 265;
+constexpr int NOON_AGAIN_FRAME = 267;
 // Once the gaze is down again, a floor point beyond the crate is clicked: the avatar walks into
 // the crate and stays against it. From the next frame below the player presses Space, a press a
 // frame: while a hint shows, the press reads it out and closes it; otherwise the first lifts
 // the crate and the next drops it, a second before the last frame below.
-constexpr int CRATE_WALK_FRAME = 320;
-constexpr int CRATE_WALK_RELEASE_FRAME = 323;
-constexpr int AT_CRATE_FRAME = 360;
-constexpr int DROPPED_FRAME = 440;
+constexpr int CRATE_WALK_FRAME = 335;
+constexpr int CRATE_WALK_RELEASE_FRAME = 338;
+constexpr int AT_CRATE_FRAME = 375;
+constexpr int DROPPED_FRAME = 455;
 // The avatar is placed before the yard's far wall, so that the camera looks up at the sign
 // above it, measured two frames later; then it is placed in the yard's doorway portal; ten
 // frames later the hall is shown; at the last the test ends the program with a termination
 // signal, as a closing session does.
-constexpr int FAR_WALL_FRAME = 445;
-constexpr int SIGN_FRAME = 447;
-constexpr int PORTAL_FRAME = 450;
-constexpr int HALL_FRAME = 460;
-constexpr int ROOM_FRAMES = 475;
+constexpr int FAR_WALL_FRAME = 460;
+constexpr int SIGN_FRAME = 462;
+constexpr int PORTAL_FRAME = 465;
+constexpr int HALL_FRAME = 475;
+constexpr int ROOM_FRAMES = 490;
+// The pause menu's column: items 10 x 2 from top 5, left 8, 2.125 apart; a point inside each
+// item's left end, clear of its caption, and one level with it left of the column.
+constexpr float MENU_ITEM_COLUMN = 9.3f;
+constexpr float MENU_ROW = 5.5f;
+constexpr float MENU_ROW_SPACE = 2.125f;
+constexpr float BESIDE_MENU_COLUMN = 3.0f;
 // The zoo's rooms: the yard, where play starts, and the hall.
 constexpr int YARD = 0;
 constexpr int HALL = 1;
@@ -86,6 +94,8 @@ const Vec3f START(5, 0, 10);
 const Vec3f WALK_TARGET(8, 0, 10);
 constexpr int CRATE = 110;
 const Vec3f CRATE_PLACE(5, 0, 6);
+// A spot of the yard's grass beside the start, left of the pause menu's column.
+const Vec3f YARD_SPOT(-6, 0, 0);
 // The yard's doorway portal, and where its destination in the hall lies.
 const Vec3f YARD_DOORWAY(-8, 0, -11);
 const Vec3f HALL_ARRIVAL(0, 0, 3);
@@ -190,6 +200,9 @@ TovuTest::Rgb g_yardPaused = {};
 TovuTest::Rgb g_yardResumed = {};
 std::string g_stateAfterEscape;
 std::string g_stateAfterClick;
+// The pause menu's four items, and the dimmed zoo beside each.
+std::vector<TovuTest::Rgb> g_menuItems;
+std::vector<TovuTest::Rgb> g_besideMenu;
 
 CharacterGameObject* Character(const int id)
 {
@@ -471,7 +484,7 @@ void AfterFrame()
     case ESCAPE_FRAME: {
         g_moved = player->GetPosition();
         const std::vector<unsigned char> shot = DrawnAgain();
-        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
+        const auto yard = PixelSeen(START + YARD_SPOT, *player);
         g_yard = TovuTest::PixelAt(shot, width, yard.first, yard.second);
         g_escButton = TovuTest::PixelAt(shot, width, escButton.first, escButton.second);
         PressKey(SDLK_ESCAPE, true);
@@ -480,15 +493,33 @@ void AfterFrame()
     }
     case PAUSED_FRAME: {
         g_stateAfterEscape = state;
-        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
-        g_yardPaused = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
-        ClickCell(12.0f, 12.0f, true);
-        ClickCell(12.0f, 12.0f, false);
+        const auto yard = PixelSeen(START + YARD_SPOT, *player);
+        // The rising hearts pass over everything: they go below the screen for the measure.
+        if (auto* style = dynamic_cast<PetStyle*>(GetScreenStyle())) {
+            for (Sprite& heart : style->GetHearts()) {
+                heart.SetPos(heart.GetX(), 40.0f);
+            }
+        }
+        const std::vector<unsigned char> shot = DrawnAgain();
+        g_yardPaused = TovuTest::PixelAt(shot, width, yard.first, yard.second);
+        const int height = Engine::Instance()->GetViewportHeight();
+        for (int i = 0; i < 4; ++i) {
+            // The picture's rows count from the bottom.
+            const int y = height - 1 - TovuTest::MouseY(MENU_ROW + static_cast<float>(i) * MENU_ROW_SPACE, height);
+            g_menuItems.push_back(TovuTest::PixelAt(shot, width, TovuTest::MouseX(MENU_ITEM_COLUMN, width), y));
+            g_besideMenu.push_back(TovuTest::PixelAt(shot, width, TovuTest::MouseX(BESIDE_MENU_COLUMN, width), y));
+        }
+        // Onto the first item, back to the zoo, which sees the mouse there before the click.
+        MoveMouseTo(13.0f, 6.0f);
         break;
     }
-    case PAUSED_FRAME + 3: {
+    case PAUSED_FRAME + 2:
+        ClickCell(13.0f, 6.0f, true);
+        ClickCell(13.0f, 6.0f, false);
+        break;
+    case PAUSED_FRAME + 5: {
         g_stateAfterClick = state;
-        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
+        const auto yard = PixelSeen(START + YARD_SPOT, *player);
         g_yardResumed = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
         break;
     }
@@ -583,7 +614,8 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     // A second of the right arrow moved nobody: the arrow keys do nothing in play.
     EXPECT_NEAR((g_moved - g_standing[0]).Length(), 0.0f, 0.01f);
     // The Esc button's picture, top left, is no part of the yard; Escape paused: the same pixel
-    // of the yard darker in red and green, its blue kept, and a click brought play back.
+    // of the yard darker in red and green, its blue kept, and the menu's first button brought
+    // play back.
     EXPECT_GT(std::abs(g_escButton.r - g_yard.r) + std::abs(g_escButton.g - g_yard.g) +
                   std::abs(g_escButton.b - g_yard.b),
               30);
@@ -595,6 +627,15 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_LT(g_yardPaused.r, g_yard.r - 8) << pixels;
     EXPECT_LT(g_yardPaused.g, g_yard.g - 8) << pixels;
     EXPECT_NEAR(g_yardPaused.b, g_yard.b, 2) << pixels;
+    // The four buttons stand in a column over the dimmed zoo: a button's face in each row, the
+    // zoo beside it.
+    ASSERT_EQ(g_menuItems.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const TovuTest::Rgb& item = g_menuItems[static_cast<size_t>(i)];
+        const TovuTest::Rgb& beside = g_besideMenu[static_cast<size_t>(i)];
+        EXPECT_TRUE(TovuTest::IsButtonFace(item)) << i << ": " << item.r << " " << item.g << " " << item.b;
+        EXPECT_FALSE(TovuTest::IsButtonFace(beside)) << i << ": " << beside.r << " " << beside.g << " " << beside.b;
+    }
     EXPECT_EQ(g_stateAfterClick, "pet-main");
     EXPECT_NEAR(g_yardResumed.r, g_yard.r, 2);
     EXPECT_NEAR(g_yardResumed.g, g_yard.g, 2);

@@ -12,7 +12,7 @@
 // (default 300), after 30 untimed ones.
 #include "core/Orientation.h"
 #include "game/EsPetMain.h"
-#include "game/PlayStandIns.h"
+#include "game/EsPetStartGame.h"
 #include "platform/Window.h"
 #include "render/FontManager.h"
 #include "render/TovuGL.h"
@@ -107,7 +107,11 @@ bool EnterPlay()
         return false;
     }
     engine->AddState("pet-main", play.GetPtr());
-    engine->AddState("pet-start", new EsPetStartStandIn);
+    const RCPtr<EsPetStartGame> start = new EsPetStartGame;
+    if (!start->Load()) {
+        return false;
+    }
+    engine->AddState("pet-start", start.GetPtr());
     engine->ChangeState("pet-start", Engine::CHANGE_NOW);
     double now = 0.0;
     for (int frame = 0; frame < 1000; ++frame) {
