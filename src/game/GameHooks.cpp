@@ -15,6 +15,7 @@
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/Grave.h"
 #include "zoo/LevelWorkerAddPet.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetPlayerInfo.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes()
     LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
     PetBlock::Register();
+    Grave::Register();
     Portal::Register();
     PortalDestination::Register();
 }

@@ -75,13 +75,13 @@ Pet::Pet()
     m_behaviours["ai-follow2"] = new PetAiFollow2;
     m_behaviours["ai-flee2"] = new PetAiFlee2;
     m_behaviours["pet-ai-eat"] = new PetAiEat;
-    m_behaviours["sleep"] = new PetAi;
-    m_behaviours["pet-ai-eaten"] = new PetAi;
+    m_behaviours["sleep"] = new PetAiSleep;
+    m_behaviours["pet-ai-eaten"] = new PetAiEaten;
     m_behaviours["ai-forage2"] = new PetAiForage2;
-    m_behaviours["pet-ai-lay-egg"] = new PetAi;
+    m_behaviours["pet-ai-lay-egg"] = new PetAiLayEgg;
     m_behaviours["pet-ai-set-task"] = new PetAi;
-    m_behaviours["gotosleep"] = new PetAi;
-    m_behaviours["wakeup"] = new PetAi;
+    m_behaviours["gotosleep"] = new PetAiGoToSleep;
+    m_behaviours["wakeup"] = new PetAiWakeUp;
     m_behaviours["dino-follow"] = new PetAiDinoFollow;
     SetBehaviour("pet-ai-egg", nullptr);
     std::cout << GetDebugName() << " ReDecide: go back to decide state\n";
@@ -119,6 +119,16 @@ void Pet::Update()
         m_reDecidePending = false;
     }
     m_heading.Update(this);
+    if (m_asleep) {
+        // Neither moving nor falling: the behaviour and the animation only.
+        if (Behaviour* const behaviour = GetBehaviour()) {
+            behaviour->Update();
+        }
+        for (const RCPtr<Character>& mesh : m_meshes) {
+            mesh->Update();
+        }
+        return;
+    }
     PetTakeable::Update();
 }
 
@@ -129,6 +139,11 @@ void Pet::Draw()
     TovuGL::Disable(TovuGL::LIGHTING);
     TovuGL::PushMatrix();
     m_orientation.Draw();
+    if (const Pet* const eater = GetEater()) {
+        // Raised into the eater's mouth.
+        const PetSettings& s = GetPetSettings();
+        TovuGL::Translate(0.0f, (1.0f - m_size) * s.eatenHeightAdjust + s.eatenDinoHeightAdjust * eater->GetSize(), 0.0f);
+    }
     engine->PushColour(m_tint[0], m_tint[1], m_tint[2], 1.0f);
     TovuGL::Scale(m_size, m_size, m_size);
     for (const RCPtr<Character>& mesh : m_meshes) {

@@ -80,6 +80,11 @@ public:
     std::string GetDisplayName() const override;
     // The behaviours' targets and the nearby set are let go.
     void OnLeaveLevel() override;
+    // An egg just dropped hatches as it lands.
+    void OnHitGround() override;
+    // The eater's meal: the pet stands in its mouth, the herbivores round it flee, it is counted
+    // and mourned with a grave and a notice, and the game ends with the last hatched herbivore.
+    void BeEaten(Pet* eater) override;
 
     // Marks the switch to "pet-ai-decide" for the next full update, after delay seconds there.
     virtual void ReDecide(float delay);
@@ -126,11 +131,32 @@ public:
     PetAi* GetAi(const std::string& name) const;
     float GetAge() const { return m_age; }
 
-    // Life events that come with eating and laying: until then no pet asks for a task, grows
-    // sleepy or lays.
+    // Whether the pet may eat it: nothing carried, being eaten or gone, no egg, no dinosaur.
+    bool CanEat(const GameObject* food) const;
+    // The meal (false, nothing done, when CanEat refuses): the pet stops, the food is eaten, the
+    // pet's meal count grows, its hunger is gone and it grows a step.
+    bool Eat(GameObject* food);
+    // The egg becomes its next stage at the hatching size, with stars and sounds.
+    void Hatch();
+    // Enough meals since the last egg and more than 120 s of age.
+    bool CanLayEgg() const;
+    // The age and the meals since the last egg start again.
+    void OnEggLaid();
+    // Every hatched herbivore of the pet's room but this one flees from the eater.
+    void MakeHerbivoresFlee(Pet* eater);
+    // "In memory of your " or "RIP ", the species, " - " and one of three endings (two Rand()
+    // draws, in that order).
+    std::string MakeEpitaph() const;
+    // The pet eating this one; null when none (or gone).
+    Pet* GetEater() const;
+    int GetPetsEaten() const { return m_petsEaten; }
+    // Tasks come with the tasks themselves: no pet asks for one yet. No pet grows sleepy by
+    // itself.
     bool CanSetTask() const { return false; }
     bool IsSleepy() const { return false; }
-    bool CanLayEgg() const { return false; }
+    // While asleep only the behaviour and the meshes' animation run.
+    bool IsAsleep() const { return m_asleep; }
+    void SetAsleep(bool asleep) { m_asleep = asleep; }
 
     void AddStage(const RCPtr<PetStage>& stage) { m_stages.push_back(stage); }
     int GetNumStages() const { return static_cast<int>(m_stages.size()); }
@@ -170,6 +196,10 @@ private:
     // Out of view the behaviour runs when the countdown has run out, every interval seconds.
     float m_outOfViewCountdown = 0.0f;
     float m_outOfViewInterval = 0.0f;
+    // Held by id, so a dinosaur and its meal do not keep each other alive.
+    int m_eaterId = 0;
+    int m_petsEaten = 0;
+    bool m_asleep = false;
 };
 
 // The info button's text: what the egg or the pet is, and how grown it is.

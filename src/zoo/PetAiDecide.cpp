@@ -4,6 +4,7 @@
 #include "runtime/Engine.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetBreeding.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetSettings.h"
 
@@ -70,7 +71,7 @@ std::vector<DecideCandidate> PetAiDecide::ListCandidates() const
     if (s.aiSleep && pet->IsSleepy()) {
         add("gotosleep", nullptr, s.goToSleepRank);
     }
-    if (s.aiLayEgg && pet->CanLayEgg()) {
+    if (s.aiLayEgg && pet->CanLayEgg() && !IsZooFullOfPets()) {
         add("pet-ai-lay-egg", nullptr, s.layEggRank);
     }
     Engine* const engine = Engine::Instance();

@@ -54,6 +54,10 @@ public:
     // The avatar has moved it while positioning; nothing more for a plain block.
     virtual void OnMovedByPlayer() {}
 
+    // The solid becomes its look and collision shape at the place; its sphere and shadow follow
+    // the solid's size.
+    void UseSolid(const RCPtr<SolidComponent>& solid, const Orientation& place);
+
     // Adds "pet-block" to the game-object factory.
     static void Register();
 };

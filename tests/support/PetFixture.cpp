@@ -62,6 +62,15 @@ std::string PetEntryText(const PetSpec& spec)
            "0\n" + (spec.name.empty() ? "0\n" : "1\n" + spec.name + "\n") + "0\n0\n0\n";
 }
 
+PetSpec At(const int id, const float x, const float z)
+{
+    PetSpec spec;
+    spec.id = id;
+    spec.x = x;
+    spec.z = z;
+    return spec;
+}
+
 void PetZooTest::SetUp()
 {
     ZooTest::SetUp();

@@ -40,6 +40,9 @@ struct PetSpec
     std::string name;
 };
 
+// A rabbit of that id at (x, 0, z).
+PetSpec At(int id, float x, float z = 0.0f);
+
 // The entry: a rabbit (or a dinosaur) in room 0 with an egg stage and its hatched stage.
 std::string PetEntryText(const PetSpec& spec);
 

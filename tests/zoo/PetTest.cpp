@@ -43,15 +43,6 @@ protected:
     }
 };
 
-PetSpec At(int id, float x, float z = 0.0f)
-{
-    PetSpec spec;
-    spec.id = id;
-    spec.x = x;
-    spec.z = z;
-    return spec;
-}
-
 TEST_F(PetTest, ANewPetIsAnEggWithoutAMesh)
 {
     testing::internal::CaptureStdout();
@@ -128,7 +119,7 @@ TEST_F(PetTest, OutOfViewItsBehaviourRunsOncePerIntervalAndItGetsHungryEveryFram
 {
     LoadPets({At(5001, 30.0f)});
     Pet* const pet = PetOf(5001);
-    pet->SetBehaviour("pet-ai-eaten", nullptr);
+    pet->SetBehaviour("pet-ai-egg", nullptr);
     Unseen(pet);
     PetAi* const ai = pet->GetCurrentAi();
     // Frames of 1/32 s: with the interval 1.0 the behaviour runs on the first and on every 32nd.

@@ -1,8 +1,9 @@
 // The shipped zoos, loaded with the game's own workers: with no line but the pets' diagnostics,
 // with player 0's avatar, with items clear of its start, with portals that lead outside every
 // portal of their room, and, in the first zoo, pets that wear every mesh and skin their entries
-// name and like only objects that are there; the hatching stars load silently too.
+// name and like only objects that are there; the hatching stars and the gravestones load silently too.
 #include "core/BoundingSphere.h"
+#include "core/Matrix.h"
 #include "core/StringTable.h"
 #include "render/CharacterManager.h"
 #include "render/TovuGL.h"
@@ -10,6 +11,7 @@
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "scene/ExplosionEffect.h"
+#include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/ShippedData.h"
@@ -194,6 +196,25 @@ TEST_F(ShippedZoo, TheHatchingStarsLoadSilently)
     EXPECT_TRUE(LoadShipped([&] { return stars.Load("pet-stars-explode.txt"); }, &console)) << console;
     EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
     EXPECT_EQ(stars.GetParticles().size(), 30u);
+}
+
+TEST_F(ShippedZoo, BothGravestonesLoadSilentlyAndStandOnTheGround)
+{
+    for (const char* name : {"grave1.comp", "grave2.comp"}) {
+        std::string console;
+        RCPtr<SolidComponent> stone;
+        EXPECT_TRUE(LoadShipped([&] { return (stone = LoadSolidComponent(name)) != nullptr; }, &console)) << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+        ASSERT_TRUE(stone) << name;
+        Matrix identity;
+        identity.SetIdentity();
+        stone->CalcBoundingSphere(identity);
+        const BoundingSphere* const sphere = stone->GetBoundingSphere();
+        ASSERT_NE(sphere, nullptr) << name;
+        // The grave is set up round its solid's sphere: a stone of some size, not a point.
+        EXPECT_GT(sphere->GetRadius(), 0.4f) << name;
+        EXPECT_LT(sphere->GetRadius(), 1.5f) << name;
+    }
 }
 
 } // namespace
