@@ -4,6 +4,7 @@
 #include "world/Level.h"
 #include "world/SingleLevelWorkerFactory.h"
 #include "zoo/Dino.h"
+#include "zoo/PetCensus.h"
 #include "zoo/PetMeshes.h"
 #include "zoo/PetSettings.h"
 #include "zoo/Veg.h"
@@ -22,6 +23,8 @@ constexpr float SHADOW_SIZE = 1.0f;
 void LevelWorkerAddPet::Register()
 {
     SingleLevelWorkerFactory::Instance()->Add("add-pet", [] { return static_cast<LevelWorker*>(new LevelWorkerAddPet); });
+    // The statistics count the pets this worker makes.
+    SetPetLister(&ListEnginePets);
 }
 
 bool LevelWorkerAddPet::Load(File* const file)

@@ -16,6 +16,7 @@ namespace Tovu
 class LevelWorkerAddPet : public LevelWorker
 {
 public:
+    // Files "add-pet" and sets the statistics' pet lister.
     static void Register();
 
     bool Load(File* file) override;

@@ -12,6 +12,7 @@
 #include "zoo/PetAiDecide.h"
 #include "zoo/PetAiLife.h"
 #include "zoo/PetAiWalk.h"
+#include "zoo/PetCensus.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayer.h"
@@ -444,6 +445,20 @@ std::string GetPetInfoText(const Pet* pet)
         text += Localise("This pet is just a baby!");
     }
     return text;
+}
+
+void ListEnginePets(std::vector<CensusPet>* const out)
+{
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        if (const auto* pet = dynamic_cast<const Pet*>(object.GetPtr())) {
+            CensusPet census;
+            census.species = pet->GetSpecies();
+            census.egg = pet->IsEgg();
+            census.size = pet->GetSize();
+            census.state = pet->GetState();
+            out->push_back(census);
+        }
+    }
 }
 
 } // namespace Tovu

@@ -18,6 +18,7 @@ namespace Tovu
 {
 
 class PetAi;
+struct CensusPet;
 
 // One animal of the zoo: an egg the avatar can carry, or a hatched herbivore or dinosaur that
 // wears the meshes of its growth stage and does what its current behaviour says. Behaviours are
@@ -173,5 +174,8 @@ private:
 
 // The info button's text: what the egg or the pet is, and how grown it is.
 std::string GetPetInfoText(const Pet* pet);
+
+// What the statistics read of every pet the Engine holds, in id order.
+void ListEnginePets(std::vector<CensusPet>* out);
 
 } // namespace Tovu

@@ -1,7 +1,7 @@
 #include "zoo/PetAccessors.h"
 
-#include "zoo/PetPlayer.h"
 #include "runtime/Engine.h"
+#include "zoo/PetPlayer.h"
 
 namespace Tovu
 {
@@ -10,5 +10,7 @@ PetPlayer* GetPlayerObject(const int player)
 {
     return Engine::Instance()->GetGameObjectAs<PetPlayer>(player + 1).GetPtr();
 }
+
+bool IsDemoMode() { return false; }
 
 } // namespace Tovu

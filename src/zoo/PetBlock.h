@@ -12,6 +12,18 @@ namespace Tovu
 class PetBlock : public PetTakeableComp
 {
 public:
+    // The menu's "position": player 0's avatar takes the block as what it positions.
+    class PositionCommand : public PetCommand
+    {
+    public:
+        explicit PositionCommand(PetBlock* block);
+        // False; a block no longer registered is not positioned.
+        bool Do() override;
+
+    private:
+        int m_blockId;
+    };
+
     PetBlock();
     ~PetBlock() override;
 
@@ -37,6 +49,10 @@ public:
     void OnPickedUp() override;
     // The solid's file name.
     std::string GetTypeNameString() const override;
+    // The hint, then "pick up <name>" and "position".
+    void ShowMenu() override;
+    // The avatar has moved it while positioning; nothing more for a plain block.
+    virtual void OnMovedByPlayer() {}
 
     // Adds "pet-block" to the game-object factory.
     static void Register();

@@ -9,6 +9,7 @@ namespace Tovu
 {
 
 class File;
+class Level;
 class PetPlayer;
 
 // Everything in the zoo the avatar can stand next to, pick up, carry and drop. It lies (state
@@ -71,6 +72,8 @@ public:
     virtual std::string GetDisplayName() const;
     // At its carrier's place, 2.0 higher.
     virtual void FollowCarrier();
+    // A walking avatar passes through it (hatched pets); not here.
+    virtual bool IsWalkedThrough() const { return false; }
 
     // Npc's update, then the carry: following the carrier while carried, lying again 2 s after
     // a drop.
@@ -126,5 +129,7 @@ private:
 
 // Every takeable of the current level's current room gathers its surroundings again.
 void MarkAllTakeablesCollisionDirty();
+// The kind of every takeable of the level becomes activated.
+void ActivateTakeableTypes(const Level& level);
 
 } // namespace Tovu

@@ -50,8 +50,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -381,9 +384,17 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 21, 22, 23, 24, 25, 26, 27, 28, 66}) {
+    for (const int id : {5, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 48, 60, 61, 62, 63, 64, 65, 66, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
+    }
+    // The game-over line is made of 3-D letters: each of its characters must have one (the
+    // letters' own check loads them all).
+    const std::string* gameOver = StringTable::Find(15);
+    ASSERT_NE(gameOver, nullptr);
+    for (const char c : *gameOver) {
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || std::strchr(" !-.", c) != nullptr)
+            << "no letter for '" << c << "' in text 15";
     }
 }
 
@@ -454,6 +465,19 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
         ++loaded;
     }
     EXPECT_GT(loaded, 0) << "the first room ships decorators and a moving solid";
+    TovuGL::SetImpl(nullptr);
+}
+
+// The solids the play view draws and the first zoo's crate load from the archive.
+TEST(ShippedData, TheAvatarsMarkersAndTheCrateLoad)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterSceneComponentTypes();
+    for (const char* name : {"arrow.leaf", "golf-flag-arrow.move", "crate.comp"}) {
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console)) << name << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+    }
     TovuGL::SetImpl(nullptr);
 }
 
@@ -582,6 +606,11 @@ const GuiFile GUI_FILES[] = {
     {"player-edit-cancel-button.txt", GuiForm::TextButton, nullptr},
     {"player-delete-button.txt", GuiForm::TextButton, nullptr},
     {"layout-player-get-name.txt", GuiForm::Layout, nullptr},
+    {"petstarttimer.txt", GuiForm::Gauge, nullptr},
+    {"pet-pause-menu.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"button-yes.txt", GuiForm::TextButton, nullptr},
+    {"button-no.txt", GuiForm::TextButton, nullptr},
+    {"achievements-gui.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -631,6 +660,20 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     shared->GetPos(top, left);
     EXPECT_EQ(top, 0.0f);
     EXPECT_EQ(left, 0.0f);
+
+    // What the screens look up in their files: the four items of the pause menu, and the OK
+    // button of each layout that a screen leaves by.
+    const RCPtr<GuiMenu> pause = new GuiMenu;
+    const RCPtr<ButtonCreator> creator = new ButtonCreator;
+    creator->SetButtonFile("player-name-button.txt");
+    pause->SetButtonCreator(creator);
+    ASSERT_TRUE(LoadShipped([&] { return pause->OpenAndLoad("pet-pause-menu.txt"); }, &console)) << console;
+    EXPECT_GE(pause->GetNumChildren(), 4);
+    for (const char* name : {"achievements-gui.txt", "layout-vnx-load-failed.txt"}) {
+        const RCPtr<GuiLayout> layout = new GuiLayout;
+        ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
+        EXPECT_TRUE(layout->GetElement("ok-button")) << name;
+    }
     TovuGL::SetImpl(nullptr);
 }
 

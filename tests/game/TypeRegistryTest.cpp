@@ -1,10 +1,10 @@
 #include "core/RCPtr.h"
 #include "game/LevelWorkerAddPetPlayer.h"
-#include "zoo/PetPlayer.h"
 #include "runtime/GameHooks.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
 #include "world/SingleLevelWorkerFactory.h"
+#include "zoo/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@ void WriteHudFiles(const TempDir& folder)
     folder.Write("close-tutorial-button.txt", "// File version\n1\n0\n3\n0.9\n17.6\n13.9\nClose\nface\n0.7\n");
 }
 
-std::vector<std::string> HudLabels()
+std::vector<std::string> ShownHudLabels()
 {
     std::vector<std::string> labels;
     const Tovu::HudMenu* menu = Tovu::HudMenu::Instance();

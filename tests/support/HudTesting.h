@@ -20,7 +20,7 @@ namespace TovuTest
 void WriteHudFiles(const TempDir& folder);
 
 // The captions of the heads-up row's shown buttons, in order.
-std::vector<std::string> HudLabels();
+std::vector<std::string> ShownHudLabels();
 
 // A heads-up command that counts its runs.
 class CountingCommand : public Tovu::PetCommand

@@ -10,6 +10,8 @@
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
+#include "gui/GuiSendable.h"
+#include "gui/GuiTextButton.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
@@ -29,8 +31,11 @@ namespace TovuTest
 namespace
 {
 
-// The six faces of the unit cube over the floor square centred on the origin.
-std::vector<LeafVertex> Cube()
+constexpr float FLOOR_HALF_SIDE = 30.0f;
+
+} // namespace
+
+std::vector<LeafVertex> UnitCube()
 {
     const float lo = -0.5f;
     const float hi = 0.5f;
@@ -46,12 +51,10 @@ std::vector<LeafVertex> Cube()
     return out;
 }
 
-} // namespace
-
 std::string UnitCubeLeaf()
 {
     LeafSpec cube;
-    cube.vertices = Cube();
+    cube.vertices = UnitCube();
     return LeafFile(cube, false);
 }
 
@@ -69,9 +72,14 @@ void ZooTest::SetUp()
     TutorialBox::Instance()->Clear();
     Write("crate.leaf", UnitCubeLeaf());
     Write("crate.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
-    Write("empty.comp", EmptyScene());
+    LeafSpec floor;
+    for (const LeafVertex& v : FloorSquare()) {
+        floor.vertices.push_back({v.x * FLOOR_HALF_SIDE, v.y, v.z * FLOOR_HALF_SIDE, v.u, v.v});
+    }
+    Write("zoo-floor.leaf", LeafFile(floor, false));
+    Write("zoo-floor.comp", CompFile({{"zoo-floor.leaf", {0, 0, 0, 0, 0, 0}}}));
     Write("room.lite", LightingFile());
-    Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+    Write("out.room", "1\nroom.lite\nzoo-floor.comp\n1\n0\n");
 }
 
 void ZooTest::TearDown()
@@ -106,6 +114,8 @@ void ZooTest::LoadZoo(const std::string& entries)
     ASSERT_TRUE(level);
     level->SetCurrentRoom(0);
     ASSERT_NE(Avatar(), nullptr);
+    // As a new game files it.
+    Engine::Instance()->SetGameObjectRoom(Avatar()->GetId(), 0);
     Avatar()->SetOrientation(Orientation());
 }
 
@@ -146,5 +156,6 @@ std::string ZooTest::BlockEntry(const int id, const float x, const float y, cons
 }
 
 PetPlayer* ZooTest::Avatar() const { return GetPlayerObject(0); }
+
 
 } // namespace TovuTest

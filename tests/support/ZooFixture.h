@@ -1,6 +1,6 @@
 #pragma once
 
-// A zoo of two empty rooms loaded through the level server, with player 0's avatar (id 1) in
+// A zoo of two rooms, each a floor at height 0 from -30 to 30 on x and z, loaded through the level server, with player 0's avatar (id 1) in
 // room 0, the zoo's types registered, the activated types, the action menu and the hint box
 // empty, and a 1 x 1 x 1 crate solid ("crate.comp", its floor at height 0) to build items of.
 
@@ -8,6 +8,7 @@
 #include "support/SceneFixtures.h"
 
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -19,7 +20,9 @@ class PetTakeable;
 namespace TovuTest
 {
 
-// A text leaf of the unit cube standing on the floor square centred on the origin.
+// The triangles of the 1 x 1 x 1 cube standing on y = 0 round the origin, facing out.
+std::vector<LeafVertex> UnitCube();
+// A text leaf of that cube.
 std::string UnitCubeLeaf();
 
 class ZooTest : public TimedSceneTest

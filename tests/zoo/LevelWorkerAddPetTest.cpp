@@ -7,6 +7,7 @@
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 #include "zoo/LevelWorkerAddPet.h"
+#include "zoo/PetCensus.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayer.h"
 
@@ -174,6 +175,39 @@ TEST_F(LevelWorkerAddPetTest, AZooFileOfPetsSavesItsPetsBack)
     EXPECT_NE(zoo.find("add-pet\n// Room ID\n0\n"), std::string::npos);
     EXPECT_NE(zoo.find("5000\n1\n// Translation"), std::string::npos) << zoo;
     EXPECT_NE(zoo.find("5002\n1\n// Translation"), std::string::npos) << zoo;
+}
+
+// The statistics read the pets the zoo made, and no other object (the avatar, the crate).
+TEST_F(LevelWorkerAddPetTest, TheStatisticsListEveryPetOfTheZooAsItIsNow)
+{
+    PetSpec rabbit;
+    rabbit.id = 5001;
+    rabbit.size = 0.8f;
+    PetSpec egg;
+    egg.id = 5002;
+    egg.stage = 0;
+    PetSpec dino;
+    dino.id = 5003;
+    dino.carnivore = true;
+    LoadPets({rabbit, egg, dino});
+    ASSERT_NE(PetOf(5003), nullptr);
+    PetOf(5001)->SetState(9);
+    PetOf(5002)->SetSize(0.5f);
+    const std::vector<CensusPet> census = ListZooPets();
+    ASSERT_EQ(census.size(), 3u);
+    const struct {
+        const char* species;
+        bool egg;
+        float size;
+        int state;
+    } expected[] = {{"rabbit", false, 0.8f, 9}, {"rabbit", true, 0.5f, 0}, {"dino", false, 1.0f, 0}};
+    for (std::size_t i = 0; i < census.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(census[i].species, expected[i].species);
+        EXPECT_EQ(census[i].egg, expected[i].egg);
+        EXPECT_FLOAT_EQ(census[i].size, expected[i].size);
+        EXPECT_EQ(census[i].state, expected[i].state);
+    }
 }
 
 } // namespace

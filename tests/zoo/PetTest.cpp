@@ -121,7 +121,7 @@ TEST_F(PetTest, ACarriedPetTurnsAboveItsCarrierAndDoesNotAge)
     EXPECT_EQ(pet->GetAge(), 0.0f);
     EXPECT_EQ(pet->GetStats()->GetHunger(), 0.0f);
     EXPECT_NEAR(pet->GetPosition().y, 2.0f, 1e-4f);
-    EXPECT_EQ(HudLabels().size(), 1u);
+    EXPECT_EQ(ShownHudLabels().size(), 1u);
 }
 
 TEST_F(PetTest, OutOfViewItsBehaviourRunsOncePerIntervalAndItGetsHungryEveryFrame)
@@ -262,15 +262,15 @@ TEST_F(PetTest, MenusOfEggsHerbivoresAndDinosaurs)
     dino.carnivore = true;
     LoadPets({egg, At(5002, 2.0f), dino});
     PetOf(5001)->ShowMenu();
-    EXPECT_EQ(HudLabels(), (std::vector<std::string>{"pick up egg"}));
+    EXPECT_EQ(ShownHudLabels(), (std::vector<std::string>{"pick up egg"}));
     Avatar()->SetCarried(PetOf(5001));
-    EXPECT_EQ(HudLabels(), (std::vector<std::string>{"hatch"}));
+    EXPECT_EQ(ShownHudLabels(), (std::vector<std::string>{"hatch"}));
     PetOf(5002)->ShowMenu();
-    EXPECT_EQ(HudLabels(), (std::vector<std::string>{"info", "pick up rabbit"}));
+    EXPECT_EQ(ShownHudLabels(), (std::vector<std::string>{"info", "pick up rabbit"}));
     PetOf(5003)->ShowMenu();
-    EXPECT_EQ(HudLabels(), (std::vector<std::string>{"info"}));
+    EXPECT_EQ(ShownHudLabels(), (std::vector<std::string>{"info"}));
     HudMenu::Instance()->PressButton(0);
-    EXPECT_TRUE(HudLabels().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
     // The info text's two lines, however the box wraps them.
     ASSERT_EQ(TutorialBox::Instance()->GetPages().size(), 1u);
     std::string shown;

@@ -1,7 +1,7 @@
 // The shipped zoos, loaded with the game's own workers: with no line but the pets' diagnostics,
-// with player 0's avatar, with portals that lead outside every portal of their room, and, in the
-// first zoo, pets that wear every mesh and skin their entries name and like only objects that are
-// there; the hatching stars load silently too.
+// with player 0's avatar, with items clear of its start, with portals that lead outside every
+// portal of their room, and, in the first zoo, pets that wear every mesh and skin their entries
+// name and like only objects that are there; the hatching stars load silently too.
 #include "core/BoundingSphere.h"
 #include "core/StringTable.h"
 #include "render/CharacterManager.h"
@@ -21,9 +21,11 @@
 #include "zoo/Pet.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetSettings.h"
+#include "zoo/PetTakeable.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,8 +99,9 @@ protected:
     RCPtr<RecordingGL> gl;
 };
 
-// Their portals lead somewhere: each destination exists and lies outside every portal of its
-// room, or a traveller would be sent straight back.
+// Their items lie clear of the avatar's start, and their portals lead somewhere: each
+// destination exists and lies outside every portal of its room, or a traveller would be sent
+// straight back.
 TEST_F(ShippedZoo, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoom)
 {
     for (const char* zoo : {"zoo.lvl", "level0.tovu2"}) {
@@ -109,7 +112,22 @@ TEST_F(ShippedZoo, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoo
         // Only the look-up of the level's binary form, which is not shipped.
         EXPECT_EQ(WithoutPetDiagnostics(WithoutBinaryLeafLookUps(console)),
                   "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
-        EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1)) << "player 0's avatar";
+        const RCPtr<CharacterGameObject> avatar = Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1);
+        ASSERT_TRUE(avatar) << "player 0's avatar";
+        // Every item (the pets too) lies clear of where a new game puts the avatar.
+        const Vec3f start(Engine::Instance()->GetConfigFloat("player-init-x"), 0.0f,
+                          Engine::Instance()->GetConfigFloat("player-init-z"));
+        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+            auto* item = dynamic_cast<PetTakeable*>(object.GetPtr());
+            if (!item || item->GetRoomId() != 0) {
+                continue;
+            }
+            const BoundingSphere* sphere = item->GetBoundingSphere();
+            ASSERT_TRUE(sphere) << "item " << item->GetId();
+            const Vec3f at = sphere->GetCentre();
+            const float apart = std::hypot(at.x - start.x, at.z - start.z);
+            EXPECT_GT(apart, sphere->GetRadius() + avatar->GetSphereRadius()) << "item " << item->GetId();
+        }
         std::vector<Portal*> portals;
         for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
             if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
