@@ -17,8 +17,10 @@
 #include "world/PortalDestination.h"
 #include "zoo/Grave.h"
 #include "zoo/LevelWorkerAddPet.h"
+#include "zoo/LevelWorkerAddTask.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -51,8 +53,10 @@ void RegisterGameTypes()
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
+    LevelWorkerAddTask::Register();
     PetBlock::Register();
     Grave::Register();
+    Task::Register();
     Portal::Register();
     PortalDestination::Register();
 }

@@ -17,6 +17,7 @@
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetSettings.h"
+#include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
 #include <cmath>
@@ -79,7 +80,7 @@ Pet::Pet()
     m_behaviours["pet-ai-eaten"] = new PetAiEaten;
     m_behaviours["ai-forage2"] = new PetAiForage2;
     m_behaviours["pet-ai-lay-egg"] = new PetAiLayEgg;
-    m_behaviours["pet-ai-set-task"] = new PetAi;
+    m_behaviours["pet-ai-set-task"] = new PetAiSetTask;
     m_behaviours["gotosleep"] = new PetAiGoToSleep;
     m_behaviours["wakeup"] = new PetAiWakeUp;
     m_behaviours["dino-follow"] = new PetAiDinoFollow;
@@ -97,6 +98,10 @@ void Pet::SetDecision(const RCPtr<PetAi>& decision) { m_behaviours["pet-ai-decid
 void Pet::Update()
 {
     const float dt = Engine::Instance()->GetDeltaTime();
+    if (Task* const task = GetTask(); task && task->GetRoomId() != GetRoomId()) {
+        // The task goes where its pet goes.
+        Engine::Instance()->SetGameObjectRoom(task->GetId(), GetRoomId());
+    }
     if (GetCarrier()) {
         // Following the carrier takes its rotations too: the pet's own turn goes on top.
         const float turned = m_orientation.GetYRot() + CARRIED_TURN_RATE * dt;

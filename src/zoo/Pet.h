@@ -9,6 +9,7 @@
 #include "zoo/PetTakeableMesh.h"
 #include "zoo/TaskList.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@ namespace Tovu
 
 class PetAi;
 struct CensusPet;
+class Task;
 
 // One animal of the zoo: an egg the avatar can carry, or a hatched herbivore or dinosaur that
 // wears the meshes of its growth stage and does what its current behaviour says. Behaviours are
@@ -150,9 +152,19 @@ public:
     // The pet eating this one; null when none (or gone).
     Pet* GetEater() const;
     int GetPetsEaten() const { return m_petsEaten; }
-    // Tasks come with the tasks themselves: no pet asks for one yet. No pet grows sleepy by
-    // itself.
-    bool CanSetTask() const { return false; }
+    // No open task of its own (one that exists and is neither done nor ended), the time between
+    // tasks passed since the last (or, for a first task, its age reached), and player 0's
+    // avatar near.
+    bool CanSetTask() const;
+    // The task it has set, held by id: null when none or gone. Setting one (or none) stamps the
+    // time.
+    Task* GetTask() const;
+    int GetTaskId() const { return m_taskId; }
+    void SetTask(Task* task);
+    // What it will eat or follow: a food name or a species; empty for anything.
+    const std::string& GetWantedFood() const { return m_wantedFood; }
+    void SetWantedFood(const std::string& food) { m_wantedFood = food; }
+    // No pet grows sleepy by itself.
     bool IsSleepy() const { return false; }
     // While asleep only the behaviour and the meshes' animation run.
     bool IsAsleep() const { return m_asleep; }
@@ -200,6 +212,10 @@ private:
     int m_eaterId = 0;
     int m_petsEaten = 0;
     bool m_asleep = false;
+    int m_taskId = 0;
+    // Wall-clock seconds; 0: it never set one.
+    uint32_t m_taskTime = 0;
+    std::string m_wantedFood;
 };
 
 // The info button's text: what the egg or the pet is, and how grown it is.

@@ -10,6 +10,8 @@
 #include "zoo/PetBreeding.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetPlayer.h"
+#include "zoo/PetTask.h"
+#include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -25,6 +27,8 @@ constexpr float AFTER_LAYING_DELAY = 2.0f;
 constexpr float CAMERA_BACK_DELAY = 3.0f;
 constexpr float EGG_LIFT = 1.0f;
 constexpr float EGG_LIKING = 10.0f;
+constexpr float NO_TASK_DELAY = 3.0f;
+constexpr float TASK_SET_DELAY = 4.0f;
 
 // The camera of player 0 cuts to the object of id code now and back to the avatar 3 s later;
 // nothing without a camera or an avatar.
@@ -133,6 +137,22 @@ void PetAiLayEgg::Update()
     }
     SoundRateLimiter::Instance()->PlayWav("kiss.wav", 1.0f);
     CutCamera("cam to egg", pet->GetId(), pet->GetId());
+}
+
+void PetAiSetTask::OnActivated()
+{
+    Pet* const pet = GetPet();
+    Task* const task = CreatePetTask(pet);
+    if (!task) {
+        pet->SetTask(nullptr);
+        pet->ReDecide(NO_TASK_DELAY);
+        return;
+    }
+    if (PetPlayer* const avatar = GetPlayerObject(0)) {
+        Face(avatar->GetPosition());
+    }
+    pet->ReDecide(TASK_SET_DELAY);
+    pet->SetTask(task);
 }
 
 void PetAiSleepBase::Start(const char* timeSetting, const char* animation)

@@ -43,6 +43,16 @@ public:
     void OnActivated() override;
 };
 
+// "pet-ai-set-task": the pet sets the player a task and faces the avatar while the decision
+// waits 4 s; without a task it decides again after 3 s.
+class PetAiSetTask : public PetAi
+{
+public:
+    // Stands; the decision ends it.
+    void Update() override {}
+    void OnActivated() override;
+};
+
 // The sleep chain's shared step: the time counts, and past the limit OnTimeUp (no 5 s time-out).
 class PetAiSleepBase : public PetAi
 {

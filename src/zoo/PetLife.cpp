@@ -4,6 +4,7 @@
 #include "core/Localise.h"
 #include "core/Message.h"
 #include "core/Random.h"
+#include "core/Timestamp.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/GameObjectLevel.h"
@@ -16,8 +17,10 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetSettings.h"
+#include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -143,6 +146,38 @@ void Pet::OnEggLaid()
     if (m_stats) {
         m_stats->SetMealsSinceEgg(0.0f);
     }
+}
+
+bool Pet::CanSetTask() const
+{
+    if (const Task* const task = GetTask(); task && task->GetState() != Task::STATE_DONE && task->GetState() != STATE_REMOVED) {
+        return false;
+    }
+    const PetSettings& s = GetPetSettings();
+    if (m_taskTime != 0) {
+        if (Timestamp::Now().GetDifference(Timestamp(m_taskTime)).GetSeconds() < static_cast<uint32_t>(std::max(0, s.taskBetweenTime))) {
+            return false;
+        }
+    } else if (m_age < s.taskFirstTime) {
+        return false;
+    }
+    PetPlayer* const avatar = GetPlayerObject(0);
+    if (!avatar) {
+        return false;
+    }
+    const Vec3f mine = m_orientation.GetVertex();
+    return !((avatar->GetOrientation()->GetVertex() - mine).Length() > s.taskDist);
+}
+
+Task* Pet::GetTask() const
+{
+    return m_taskId == 0 ? nullptr : Engine::Instance()->GetGameObjectAs<Task>(m_taskId).GetPtr();
+}
+
+void Pet::SetTask(Task* task)
+{
+    m_taskId = task ? task->GetId() : 0;
+    m_taskTime = Timestamp::Now().GetSeconds();
 }
 
 Pet* Pet::GetEater() const

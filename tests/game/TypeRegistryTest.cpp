@@ -21,7 +21,7 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         RegisterGameTypes();
         std::set<std::string> names;
         SingleGameObjectFactory::Instance()->ForEachKey([&names](const std::string& name) { names.insert(name); });
-        for (const char* name : {"pet-block", "portal", "portaldest"}) {
+        for (const char* name : {"pet-block", "grave", "task", "portal", "portaldest"}) {
             EXPECT_EQ(names.count(name), 1u) << name;
             const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(name);
             ASSERT_TRUE(object) << name;
@@ -32,5 +32,10 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         ASSERT_NE(avatars, nullptr) << "round " << round;
         EXPECT_STREQ(avatars->GetTypeName(), "add-pet-player");
         EXPECT_TRUE(dynamic_cast<PetPlayer*>(avatars->CreateCharacter().GetPtr()));
+        for (const char* name : {"add-pet", "add-task"}) {
+            const RCPtr<LevelWorker> zooWorker = SingleLevelWorkerFactory::Instance()->Create(name);
+            ASSERT_TRUE(zooWorker) << name;
+            EXPECT_STREQ(zooWorker->GetTypeName(), name);
+        }
     }
 }

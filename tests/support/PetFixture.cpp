@@ -88,7 +88,8 @@ void PetZooTest::SetUp()
     Write("pet-floor.leaf", LeafFile(floor, false));
     Write("empty.comp", CompFile({{"pet-floor.leaf", {0, 0, 0, 0, 0, 0}}}));
     Write("pet-stars-explode.txt", "1\ncrate.comp\n3\n0.2\n6.0\n");
-    ReloadPetSettings();
+    // No pet asks the avatar for a task unless a test wants it to.
+    UsePetSettings("ai-task n\n");
     ResetPetCounters();
 }
 
