@@ -15,7 +15,9 @@
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/ArtefactCamera.h"
 #include "zoo/PetBlock.h"
+#include "zoo/Pencil.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
@@ -49,6 +51,8 @@ void RegisterGameTypes()
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPetPlayer::Register();
     PetBlock::Register();
+    ArtefactCamera::Register();
+    Pencil::Register();
     Portal::Register();
     PortalDestination::Register();
 }
