@@ -15,8 +15,10 @@
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/ArtefactCamera.h"
 #include "zoo/LevelWorkerAddPet.h"
 #include "zoo/PetBlock.h"
+#include "zoo/Pencil.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
@@ -51,6 +53,8 @@ void RegisterGameTypes()
     LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
     PetBlock::Register();
+    ArtefactCamera::Register();
+    Pencil::Register();
     Portal::Register();
     PortalDestination::Register();
 }
