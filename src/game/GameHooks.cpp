@@ -15,10 +15,12 @@
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/ArtefactCamera.h"
 #include "zoo/Grave.h"
 #include "zoo/LevelWorkerAddPet.h"
 #include "zoo/LevelWorkerAddTask.h"
 #include "zoo/PetBlock.h"
+#include "zoo/Pencil.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
@@ -57,6 +59,8 @@ void RegisterGameTypes()
     PetBlock::Register();
     Grave::Register();
     Task::Register();
+    ArtefactCamera::Register();
+    Pencil::Register();
     Portal::Register();
     PortalDestination::Register();
 }

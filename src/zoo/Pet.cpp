@@ -315,7 +315,6 @@ void Pet::SetBehaviour(const std::string& name, GameObject* target)
     PetAi* const ai = it->second.GetPtr();
     ai->SetTarget(RCPtr<GameObject>(target));
     Npc::SetBehaviour(ai);
-    m_eating = dynamic_cast<PetAiEat*>(ai) != nullptr;
     m_egg = dynamic_cast<PetAiEgg*>(ai) != nullptr;
 }
 
@@ -342,7 +341,7 @@ void Pet::UpdateNearbyObject(GameObject* object)
         m_nearby.erase(id);
         return;
     }
-    if (m_nearby.insert(id).second && !m_eating) {
+    if (m_nearby.insert(id).second && !IsEating()) {
         ReDecide(0.0f);
     }
 }
@@ -387,6 +386,8 @@ std::string Pet::GetDebugName() const
 }
 
 PetAi* Pet::GetCurrentAi() const { return static_cast<PetAi*>(GetBehaviour()); }
+
+bool Pet::IsEating() const { return dynamic_cast<PetAiEat*>(GetBehaviour()) != nullptr; }
 
 PetAi* Pet::GetAi(const std::string& name) const
 {

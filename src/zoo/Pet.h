@@ -108,7 +108,8 @@ public:
     float GetWalkSpeed() const;
     float GetRunSpeed() const;
     bool IsEgg() const { return m_egg; }
-    bool IsEating() const { return m_eating; }
+    // Its current behaviour is a meal, however it was made current.
+    bool IsEating() const;
     bool IsCarnivore() const { return m_carnivore; }
     // True also makes it see 80 units far.
     void SetCarnivore(bool carnivore);
@@ -200,7 +201,6 @@ private:
     bool m_carnivore = false;
     float m_size = 1.0f;
     RCPtr<PetStats> m_stats;
-    bool m_eating = false;
     std::string m_species;
     bool m_egg = true;
     ExplosionEffect m_hatchingEffect;

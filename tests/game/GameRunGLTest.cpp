@@ -5,6 +5,7 @@
 #include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
+#include "support/CellPixels.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/ScreenCells.h"
@@ -202,7 +203,7 @@ TovuTest::Rgb g_behindPane = {};
 int g_roomAfterPortal = -1;
 Vec3f g_arrived;
 TovuTest::Rgb g_hallFloor = {};
-// The Esc button's middle (top left), and a pixel of the yard beside the avatar in play, in the
+// The Esc button's face (top left), and a pixel of the yard beside the avatar in play, in the
 // pause and back in play.
 TovuTest::Rgb g_escButton = {};
 TovuTest::Rgb g_yard = {};
@@ -590,7 +591,6 @@ void AfterFrame()
         return;
     }
     const int width = Engine::Instance()->GetViewportWidth();
-    const auto escButton = std::make_pair(TovuTest::MouseX(1.0f, width), TovuTest::MouseY(0.6f, Engine::Instance()->GetViewportHeight()));
     if (g_roomFrames > AT_CRATE_FRAME && g_roomFrames < DROPPED_FRAME - 30 && !g_dropPressed) {
         if (!TutorialBox::Instance()->IsVisible()) {
             if (player->GetCarried()) {
@@ -608,7 +608,7 @@ void AfterFrame()
         const std::vector<unsigned char> shot = DrawnAgain();
         const auto yard = PixelSeen(START + YARD_SPOT, *player);
         g_yard = TovuTest::PixelAt(shot, width, yard.first, yard.second);
-        g_escButton = TovuTest::PixelAt(shot, width, escButton.first, escButton.second);
+        g_escButton = Average(PixelsOf(shot, width, Engine::Instance()->GetViewportHeight(), ESC_BUTTON_FACE));
         PressKey(SDLK_ESCAPE, true);
         PressKey(SDLK_ESCAPE, false);
         break;
@@ -737,12 +737,16 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
                                                       << g_besidePlayer;
     // A second of the right arrow moved nobody: the arrow keys do nothing in play.
     EXPECT_NEAR((g_moved - g_standing[0]).Length(), 0.0f, 0.01f);
-    // The Esc button's picture, top left, is no part of the yard; Escape paused: the same pixel
+    // The Esc button's face shows top left, no part of the yard; Escape paused: the same pixel
     // of the yard darker in red and green, its blue kept, and the menu's first button brought
     // play back.
+    const std::string escFace = std::to_string(g_escButton.r) + " " + std::to_string(g_escButton.g) + " " +
+                                std::to_string(g_escButton.b);
+    EXPECT_TRUE(IsButtonFace(g_escButton)) << escFace;
     EXPECT_GT(std::abs(g_escButton.r - g_yard.r) + std::abs(g_escButton.g - g_yard.g) +
                   std::abs(g_escButton.b - g_yard.b),
-              30);
+              30)
+        << escFace;
     EXPECT_EQ(g_stateAfterEscape, "pet-paused");
     // (Bright room light saturates before the tint, so red and green drop by less than half.)
     const std::string pixels = std::to_string(g_yard.r) + " " + std::to_string(g_yard.g) + " " +

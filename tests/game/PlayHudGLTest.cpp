@@ -5,6 +5,7 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
+#include "support/CellPixels.h"
 #include "support/HudTesting.h"
 #include "support/ParkedPets.h"
 #include "support/ScreenCells.h"
@@ -74,11 +75,6 @@ constexpr float FACE_BOTTOM = 3.7f;
 int Width() { return Engine::Instance()->GetViewportWidth(); }
 int Height() { return Engine::Instance()->GetViewportHeight(); }
 
-// A cell rectangle, columns left to right, rows top to bottom.
-struct Cells {
-    float left, right, top, bottom;
-};
-
 // The box's face right of the text and above its close button; the band under the box where
 // the row's buttons reach; a button's face left of its caption and its caption's band.
 const Cells BOX_FACE = {18.0f, 20.0f, 11.9f, 13.4f};
@@ -96,30 +92,11 @@ Cells Caption(const int i)
 const Cells FIRST_LINE = {BOX_LEFT + 0.5f, BOX_RIGHT - 0.5f, FIRST_LINE_TOP, FIRST_LINE_TOP + LINE_SPACE};
 const Cells HEART = {COUNTERS_LEFT, COUNTERS_LEFT + 2.0f, HEART_TOP, HEART_BOTTOM};
 const Cells FACE = {COUNTERS_LEFT, COUNTERS_LEFT + 2.0f, HEART_BOTTOM, FACE_BOTTOM};
-const Cells ESC_FACE = {0.6f, 1.4f, 0.4f, 0.8f};
 
-// The pixels of a cell rectangle, row by row.
+// The pixels of a cell rectangle of the picture, row by row.
 std::vector<Rgb> PixelsOf(const std::vector<unsigned char>& shot, const Cells& cells)
 {
-    std::vector<Rgb> pixels;
-    for (int row = PixelRow(cells.bottom, Height()); row <= PixelRow(cells.top, Height()); ++row) {
-        for (int x = PixelColumn(cells.left, Width()); x <= PixelColumn(cells.right, Width()); ++x) {
-            pixels.push_back(PixelAt(shot, Width(), x, row));
-        }
-    }
-    return pixels;
-}
-
-Rgb Average(const std::vector<Rgb>& pixels)
-{
-    Rgb sum = {0, 0, 0};
-    for (const Rgb& p : pixels) {
-        sum.r += p.r;
-        sum.g += p.g;
-        sum.b += p.b;
-    }
-    const int n = pixels.empty() ? 1 : static_cast<int>(pixels.size());
-    return {sum.r / n, sum.g / n, sum.b / n};
+    return TovuTest::PixelsOf(shot, Width(), Height(), cells);
 }
 
 // The box's face, red and brown, is neither the grass nor the black beyond the yard.
@@ -221,7 +198,7 @@ Picture Measure()
         picture.buttonFace[i] = Average(PixelsOf(shot, ButtonFace(i)));
         picture.captionWhite[i] = WhitePixels(PixelsOf(shot, Caption(i)));
     }
-    picture.escFace = Average(PixelsOf(shot, ESC_FACE));
+    picture.escFace = Average(PixelsOf(shot, ESC_BUTTON_FACE));
     picture.firstLineWhite = WhitePixels(PixelsOf(shot, FIRST_LINE));
     picture.heart = PixelsOf(shot, HEART);
     picture.face = PixelsOf(shot, FACE);
