@@ -14,6 +14,7 @@
 #include "world/LevelServer.h"
 #include "world/Room.h"
 #include "world/SortScene.h"
+#include "zoo/BoxMap.h"
 
 namespace Tovu
 {
@@ -106,6 +107,7 @@ void EsPetStartStandIn::Update()
     DressYard(LevelServer::Instance()->GetCurrentLevel().GetPtr());
     Engine* engine = Engine::Instance();
     engine->ResetGame(false);
+    BuildCollisionMaps();
     engine->ChangeState("pet-main", Engine::CHANGE_FADE_OUT);
 }
 

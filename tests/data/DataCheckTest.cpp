@@ -397,7 +397,8 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"wh64.bmp", "heart4_a.bmp"},       {"gui-button-3.bmp", "gui-button-1.bmp"},
         {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"},
         {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
-        {"wh8.bmp", ""},                    {"sky5top.bmp", ""}};
+        {"wh8.bmp", ""},                    {"sky5top.bmp", ""},
+        {"diag.bmp", ""}};
     for (const auto& entry : entries) {
         // The window's icon is a picture for the window system, with its alpha inside.
         if (ToLower(GetFileExt(entry.first)) == "bmp" && entry.first != kWindowIconFile) {

@@ -9,6 +9,7 @@
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
 #include "world/LevelServer.h"
+#include "zoo/BoxMap.h"
 
 #include <gmock/gmock.h>
 
@@ -65,6 +66,9 @@ TEST_F(PlayStandIns, TheStartLoadsTheFirstZooStartsANewGameAndFadesIntoPlay)
     EXPECT_EQ(play->Count("ResetPlayers"), 1);
     EXPECT_EQ(play->Count("StartLevel"), 1);
     EXPECT_TRUE(Engine::Instance()->GetGameObject(1));
+    // The room has its map of placed boxes, empty in a zoo without blocks.
+    ASSERT_NE(GetBoxMap(0), nullptr);
+    EXPECT_TRUE(GetBoxMap(0)->GetBoxes().empty());
 
     // Entered again, the zoo is read afresh from its file, not from the cache.
     Folder().Write("level0.tovu2", "11\n1\nadd_room\n1\nout.room\n");

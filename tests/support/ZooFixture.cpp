@@ -24,8 +24,11 @@ namespace TovuTest
 namespace
 {
 
-// The six faces of the unit cube over the floor square centred on the origin.
-std::vector<LeafVertex> Cube()
+constexpr float FLOOR_HALF_SIDE = 30.0f;
+
+} // namespace
+
+std::vector<LeafVertex> UnitCube()
 {
     const float lo = -0.5f;
     const float hi = 0.5f;
@@ -41,8 +44,6 @@ std::vector<LeafVertex> Cube()
     return out;
 }
 
-} // namespace
-
 void ZooTest::SetUp()
 {
     TimedSceneTest::SetUp();
@@ -51,12 +52,17 @@ void ZooTest::SetUp()
     HudMenu::Instance()->Clear();
     TutorialBox::Instance()->PressClose();
     LeafSpec crate;
-    crate.vertices = Cube();
+    crate.vertices = UnitCube();
     Write("crate.leaf", LeafFile(crate, false));
     Write("crate.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
-    Write("empty.comp", EmptyScene());
+    LeafSpec floor;
+    for (const LeafVertex& v : FloorSquare()) {
+        floor.vertices.push_back({v.x * FLOOR_HALF_SIDE, v.y, v.z * FLOOR_HALF_SIDE, v.u, v.v});
+    }
+    Write("zoo-floor.leaf", LeafFile(floor, false));
+    Write("zoo-floor.comp", CompFile({{"zoo-floor.leaf", {0, 0, 0, 0, 0, 0}}}));
     Write("room.lite", LightingFile());
-    Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+    Write("out.room", "1\nroom.lite\nzoo-floor.comp\n1\n0\n");
 }
 
 void ZooTest::TearDown()
@@ -90,6 +96,8 @@ void ZooTest::LoadZoo(const std::string& entries)
     ASSERT_TRUE(level);
     level->SetCurrentRoom(0);
     ASSERT_NE(Avatar(), nullptr);
+    // As a new game files it.
+    Engine::Instance()->SetGameObjectRoom(Avatar()->GetId(), 0);
     Avatar()->SetOrientation(Orientation());
 }
 

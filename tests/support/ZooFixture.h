@@ -1,6 +1,6 @@
 #pragma once
 
-// A zoo of two empty rooms loaded through the level server, with player 0's avatar (id 1) in
+// A zoo of two rooms, each a floor at height 0 from -30 to 30 on x and z, loaded through the level server, with player 0's avatar (id 1) in
 // room 0, the zoo's types registered, the activated types, the action menu and the hint box
 // empty, and a 1 x 1 x 1 crate solid ("crate.comp", its floor at height 0) to build items of.
 
@@ -8,6 +8,7 @@
 #include "support/SceneFixtures.h"
 
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -18,6 +19,9 @@ class PetTakeable;
 
 namespace TovuTest
 {
+
+// The triangles of the 1 x 1 x 1 cube standing on y = 0 round the origin, facing out.
+std::vector<LeafVertex> UnitCube();
 
 class ZooTest : public TimedSceneTest
 {

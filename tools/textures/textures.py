@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the game's textures: the logo and the loading picture, plain colours, day and night sky, grass, wood, water, a
 flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
-bar, the blob shadow, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
+bar, the blob shadow, the placement stripes, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
 bubble), and the window's icon. Usage: textures.py OUTPUT_DIR, or textures.py --list to print the
 names it writes."""
 
@@ -60,6 +60,16 @@ def vertical_gradient(size, top, bottom):
 
 def plain(colour, side):
     return Image.new("RGBA", (side, side), colour + (255,))
+
+
+def diagonal_stripes(side=32, period=8):
+    """Black and white stripes running corner to corner that tile both ways: where a carried block
+    would go."""
+    image = Image.new("RGBA", (side, side))
+    for y in range(side):
+        for x in range(side):
+            image.putpixel((x, y), WHITE + (255,) if (x + y) % period < period // 2 else (0, 0, 0, 255))
+    return image
 
 
 def sky():
@@ -480,6 +490,7 @@ TEXTURES = [
     ("load-frame.bmp", None, load_frame),
     ("load-fill.bmp", None, load_fill),
     ("shadow.bmp", "shadow_a.bmp", shadow),
+    ("diag.bmp", None, diagonal_stripes),
     ("sun.bmp", "sun-a.bmp", sun),
     ("moon.bmp", "moon-a.bmp", moon),
     ("sunsparkle.bmp", "sunsparkle-a.bmp", sparkle),

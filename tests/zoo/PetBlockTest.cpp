@@ -1,0 +1,218 @@
+// Putting blocks down: where a carried block would go, the striped preview dimmed over taken
+// spots, drops refused there, and each block's box kept current in its room's map.
+#include "support/ZooFixture.h"
+
+#include "core/Orientation.h"
+#include "runtime/Engine.h"
+#include "support/RecordingGL.h"
+#include "world/Level.h"
+#include "zoo/BoxMap.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetPlayer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+class PetBlockTest : public ZooTest
+{
+protected:
+    void SetUp() override
+    {
+        ZooTest::SetUp();
+        Write("diag.bmp", SmallBmp(255, 255, 255));
+        // The neighbour lies at (3, 0, -4), beside the spot (3, -3) the carried block snaps to.
+        LoadZoo(BlockEntry(100, -5, 0, 5) + BlockEntry(101, 3, 0, -4));
+        BuildCollisionMaps();
+        block = Engine::Instance()->GetGameObjectAs<PetBlock>(100);
+        other = Engine::Instance()->GetGameObjectAs<PetBlock>(101);
+        ASSERT_TRUE(block);
+        ASSERT_TRUE(other);
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+        }
+    }
+
+    // The avatar at the place carries the block; one frame.
+    void CarryTo(const float x, const float z, const float yRot = 0.0f)
+    {
+        Avatar()->SetOrientation(Orientation(x, 0, z, 0, yRot, 0));
+        if (!Avatar()->GetCarried()) {
+            block->TakeBy(Avatar());
+        }
+        Frame();
+    }
+    // The colours the preview was drawn in.
+    std::vector<std::vector<float>> PreviewColours()
+    {
+        m_gl->Clear();
+        block->DrawShadow();
+        std::vector<std::vector<float>> colours;
+        for (const RecordingGL::Call& call : m_gl->Named("SetColour")) {
+            colours.push_back(call.args);
+        }
+        return colours;
+    }
+    static std::vector<float> Grey(const float b) { return {b, b, b, b}; }
+
+    RCPtr<PetBlock> block;
+    RCPtr<PetBlock> other;
+};
+
+TEST_F(PetBlockTest, ACarriedBlockPreviewsAndDropsAtItsSnappedPlace)
+{
+    CarryTo(3.4f, -2.6f, 130.0f);
+    EXPECT_TRUE(block->IsPlacementFree());
+    const BoundingBox& box = block->GetPlacementBox();
+    EXPECT_FLOAT_EQ(box.GetXMin(), 2.5f);
+    EXPECT_FLOAT_EQ(box.GetXMax(), 3.5f);
+    EXPECT_NEAR(box.GetYMin(), 0.0f, 1e-5f);
+    EXPECT_NEAR(box.GetYMax(), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(box.GetZMin(), -3.5f);
+    EXPECT_FLOAT_EQ(box.GetZMax(), -2.5f);
+    // Its own volume stays where it is carried.
+    EXPECT_NEAR(block->GetCollisionBox().GetYMin(), 2.0f, 1e-5f);
+
+    m_gl->Clear();
+    block->DrawShadow();
+    EXPECT_GT(m_gl->Count("DrawTriList"), 0);
+    EXPECT_EQ(m_gl->Count("PushMatrix"), m_gl->Count("PopMatrix"));
+
+    Avatar()->DropCarried();
+    EXPECT_EQ(block->GetState(), PetTakeable::STATE_DROPPED);
+    const Orientation* at = block->GetOrientation();
+    EXPECT_FLOAT_EQ(at->GetX(), 3.0f);
+    EXPECT_FLOAT_EQ(at->GetZ(), -3.0f);
+    EXPECT_FLOAT_EQ(at->GetYRot(), 90.0f);
+}
+
+TEST_F(PetBlockTest, OverlapDimsThePreviewAndRefusesTheDropWhileTouchingIsAllowed)
+{
+    struct Case
+    {
+        const char* name;
+        float neighbourZ;
+        bool free;
+    };
+    // The block would cover z -3.5 to -2.5, which the neighbour's box only touches; another box
+    // lies in turn at each of these places.
+    constexpr int PLACED = 500;
+    const Case cases[] = {
+        {"half over the neighbour", -3.5f, false},
+        {"a sliver over it", -3.9f, false},
+        {"touching it", -4.0f, true},
+        {"beyond the neighbour", -6.0f, true},
+    };
+    for (const Case& c : cases) {
+        BoxMap* map = GetBoxMap(0);
+        ASSERT_NE(map, nullptr);
+        map->Remove(PLACED);
+        map->Add(BoundingBox(2.5f, 3.5f, 0, 1, c.neighbourZ - 0.5f, c.neighbourZ + 0.5f), PLACED);
+        CarryTo(3.4f, -2.6f);
+        EXPECT_EQ(block->IsPlacementFree(), c.free) << c.name;
+        const std::vector<std::vector<float>> colours = PreviewColours();
+        ASSERT_FALSE(colours.empty()) << c.name;
+        EXPECT_EQ(colours.front(), Grey(c.free ? 1.0f : 0.5f)) << c.name;
+        Avatar()->DropCarried();
+        EXPECT_EQ(Avatar()->GetCarried() == nullptr, c.free) << c.name;
+        EXPECT_EQ(block->GetState(), c.free ? PetTakeable::STATE_DROPPED : PetTakeable::STATE_CARRIED) << c.name;
+        if (c.free) {
+            // Lying again, not carried, for the next case.
+            block->SetState(PetTakeable::STATE_LYING);
+        }
+    }
+}
+
+TEST_F(PetBlockTest, ADropTestsWhereTheBlockIsNowNotWhereItWasLastDrawn)
+{
+    // A placed box at (0, -8) that the avatar does not climb onto.
+    GetBoxMap(0)->Add(BoundingBox(-0.5f, 0.5f, 0, 1, -8.5f, -7.5f), 500);
+    // Never drawn: over the box the drop is refused.
+    CarryTo(0.0f, -8.0f);
+    Avatar()->DropCarried();
+    EXPECT_EQ(Avatar()->GetCarried(), block.GetPtr());
+    // Drawn over a free spot, then carried over the box without a draw.
+    CarryTo(0.0f, 3.0f);
+    EXPECT_EQ(PreviewColours().front(), Grey(1.0f));
+    CarryTo(0.2f, -7.8f);
+    Avatar()->DropCarried();
+    EXPECT_EQ(Avatar()->GetCarried(), block.GetPtr());
+    EXPECT_EQ(block->GetState(), PetTakeable::STATE_CARRIED);
+    // And the other way round: drawn over the box, dropped beside it.
+    EXPECT_EQ(PreviewColours().front(), Grey(0.5f));
+    Avatar()->SetOrientation(Orientation(0, 0, 3, 0, 0, 0));
+    Avatar()->DropCarried();
+    EXPECT_EQ(Avatar()->GetCarried(), nullptr);
+    EXPECT_FLOAT_EQ(block->GetOrientation()->GetZ(), 3.0f);
+}
+
+TEST_F(PetBlockTest, ASpotWithNoGroundUnderItIsTaken)
+{
+    // Held in place as positioning holds it, following a pick beyond the floor's end at 30.
+    struct Case
+    {
+        float x;
+        bool free;
+    };
+    block->SetState(PetTakeable::STATE_CARRIED);
+    for (const Case c : {Case{40.0f, false}, Case{29.0f, true}, Case{-31.0f, false}}) {
+        block->SetOrientation(Orientation(c.x, 0, 0, 0, 0, 0));
+        block->RecalcCollisionVolume();
+        EXPECT_EQ(block->IsPlacementFree(), c.free) << c.x;
+    }
+}
+
+TEST_F(PetBlockTest, APickedUpBlockLeavesTheMapAndFilesItsNewBoxAsItLands)
+{
+    const BoxMap* map = GetBoxMap(0);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetBoxes().count(block->GetId()), 1u);
+    CarryTo(0.0f, 3.0f);
+    EXPECT_EQ(map->GetBoxes().count(block->GetId()), 0u);
+    // Its old spot is free for another block.
+    EXPECT_FALSE(map->Intersects(BoundingBox(-5.4f, -4.6f, 0.1f, 0.9f, 4.6f, 5.4f)));
+
+    Avatar()->DropCarried();
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(map->GetBoxes().count(block->GetId()), 1u);
+    const BoundingBox& filed = map->GetBoxes().find(block->GetId())->second;
+    EXPECT_FLOAT_EQ(filed.GetXMin(), -0.5f);
+    EXPECT_FLOAT_EQ(filed.GetZMin(), 2.5f);
+    EXPECT_NEAR(filed.GetYMin(), 0.0f, 1e-4f);
+    EXPECT_FALSE(map->Intersects(BoundingBox(-5.4f, -4.6f, 0.1f, 0.9f, 4.6f, 5.4f)));
+    // Lying again, it stays filed once.
+    for (int i = 0; i < 70; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(block->GetState(), PetTakeable::STATE_LYING);
+    EXPECT_EQ(map->GetBoxes().count(block->GetId()), 1u);
+}
+
+TEST_F(PetBlockTest, ABlockHeldWithoutACarrierIgnoresItsOwnBoxButNotANeighbours)
+{
+    // Held in place as positioning holds it: no carrier, so not lowered.
+    block->SetState(PetTakeable::STATE_CARRIED);
+    Frame();
+    EXPECT_TRUE(block->IsPlacementFree());
+    EXPECT_NEAR(block->GetPlacementBox().GetYMin(), 0.0f, 1e-4f);
+    block->SetOrientation(Orientation(3.2f, 0, -3.7f, 0, 0, 0));
+    Frame();
+    EXPECT_FALSE(block->IsPlacementFree());
+}
+
+TEST_F(PetBlockTest, ARoomWithoutAMapFindsEverySpotOverGroundFree)
+{
+    level->GetRoom(0)->SetCollisionMap(nullptr);
+    CarryTo(3.0f, -4.0f);
+    EXPECT_TRUE(block->IsPlacementFree());
+    Avatar()->DropCarried();
+    EXPECT_EQ(Avatar()->GetCarried(), nullptr);
+}
+
+} // namespace
