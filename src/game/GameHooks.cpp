@@ -12,6 +12,7 @@
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetPlayerInfo.h"
 
@@ -41,6 +42,7 @@ void RegisterGameTypes()
 {
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPetPlayer::Register();
+    LevelWorkerAddPetFood::Register();
     PetBlock::Register();
     Portal::Register();
     PortalDestination::Register();

@@ -11,4 +11,6 @@ PetPlayer* GetPlayerObject(const int player)
     return Engine::Instance()->GetGameObjectAs<PetPlayer>(player + 1).GetPtr();
 }
 
+bool IsDemoMode() { return false; }
+
 } // namespace Tovu

@@ -48,9 +48,14 @@ bool PetBlock::Load(File& file)
     }
     const Orientation place = m_orientation;
     const std::string name = ReadSolidName(file);
-    const RCPtr<SolidComponent> solid = LoadSolidComponent(name);
+    const RCPtr<SolidComponent> solid = File::IsSafeName(name) ? LoadSolidComponent(name) : nullptr;
     if (!solid) {
         file.ReportError("Bad solid - failed to load: " + name);
+        // A body read whole naming a bad solid loses the block, not the zoo.
+        if (!name.empty()) {
+            RefuseLoad();
+            return true;
+        }
         return false;
     }
     SetCollisionSolid(solid);

@@ -18,8 +18,9 @@ public:
     PetBlock();
     ~PetBlock() override;
 
-    // The orientation and the solid ("Bad solid - failed to load: <name>" and false without
-    // it), which is also its collision shape; its sphere and shadow follow the solid's size.
+    // The orientation and the solid, which is also its collision shape; its sphere and shadow
+    // follow the solid's size. Without a solid: "Bad solid - failed to load: <name>"; false
+    // when the name is missing, else refused.
     bool Load(File& file) override;
     // The solid at the orientation.
     void Draw() override;

@@ -9,6 +9,7 @@ namespace Tovu
 {
 
 class File;
+class PetFood;
 class PetPlayer;
 
 // Everything in the zoo the avatar can stand next to, pick up, carry and drop. It lies (state
@@ -71,6 +72,8 @@ public:
     virtual std::string GetDisplayName() const;
     // At its carrier's place, 2.0 higher.
     virtual void FollowCarrier();
+    // A fruit was dropped in its room; nothing here (pets hear of it).
+    virtual void OnFoodDropped(PetFood& /*food*/) {}
 
     // Npc's update, then the carry: following the carrier while carried, lying again 2 s after
     // a drop.
@@ -98,6 +101,8 @@ public:
     std::string GetPickUpText() const;
     // Removed or being eaten: no avatar offers, takes or keeps it.
     bool IsGone() const;
+    // Every takeable of the fruit's room but the fruit hears that it was dropped.
+    static void NotifyFoodDropped(PetFood& food);
 
     void SetName(const std::string& name) { m_name = name; }
     const std::string& GetName() const { return m_name; }
@@ -107,6 +112,11 @@ public:
     int GetDropCount() const { return m_dropCount; }
 
 protected:
+    // The drop without the count: falls afresh with a small upward start, the carrier lets go.
+    void LetFall();
+    // Lies where it is after a room change, its shadow kept: timer restarted, nothing to gather.
+    void KeepPlaceQuietly();
+
     // The level-file body every takeable starts with: its orientation. A failure is reported
     // ("Failed to load PetTakeable OR") and false.
     bool LoadPlace(File& file);

@@ -379,7 +379,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 21, 22, 23, 24, 25, 26, 27, 28, 66}) {
+    for (const int id : {5, 14, 21, 22, 23, 24, 25, 26, 27, 28, 61, 62, 66}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }

@@ -1,5 +1,6 @@
 #include "core/RCPtr.h"
 #include "game/LevelWorkerAddPetPlayer.h"
+#include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/PetPlayer.h"
 #include "runtime/GameHooks.h"
 #include "world/Level.h"
@@ -32,5 +33,7 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         ASSERT_NE(avatars, nullptr) << "round " << round;
         EXPECT_STREQ(avatars->GetTypeName(), "add-pet-player");
         EXPECT_TRUE(dynamic_cast<PetPlayer*>(avatars->CreateCharacter().GetPtr()));
+        const RCPtr<LevelWorker> food = SingleLevelWorkerFactory::Instance()->Create("pet-food");
+        EXPECT_TRUE(dynamic_cast<LevelWorkerAddPetFood*>(food.GetPtr())) << "round " << round;
     }
 }

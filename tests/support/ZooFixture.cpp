@@ -78,10 +78,12 @@ void ZooTest::TearDown()
 
 void ZooTest::LoadZoo(const std::string& entries)
 {
+    // The room and the avatar, then one worker for each entry's first line.
     int count = 2;
-    for (size_t at = entries.find("game_objects\n"); at != std::string::npos;
-         at = entries.find("game_objects\n", at + 1)) {
-        ++count;
+    for (const std::string worker : {"game_objects\n", "pet-food\n"}) {
+        for (size_t at = entries.find(worker); at != std::string::npos; at = entries.find(worker, at + 1)) {
+            count += at == 0 || entries[at - 1] == '\n' ? 1 : 0;
+        }
     }
     Write("zoo.lvl", "11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" +
                          entries);

@@ -29,7 +29,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads the zoo with these extra level-file entries; the avatar stands at (0, 0, 0).
+    // Loads the zoo with these extra level-file entries ("game_objects" and "pet-food"); the
+    // avatar stands at (0, 0, 0).
     void LoadZoo(const std::string& entries = "");
     // One frame of dt: every object of the current room (the avatar first) updated as play
     // does, without the collision pass.

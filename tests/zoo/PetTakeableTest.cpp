@@ -459,23 +459,27 @@ TEST_F(TakeableBodyTest, BodiesLoadOrReportWhatIsMissing)
         const char* what;
         std::string body;
         bool loaded;
+        bool refused;
         std::vector<std::string> messages;
     };
     const BodyCase cases[] = {
-        {"whole", place + "// Solid name\ncrate.comp\n", true, {}},
-        {"short orientation", "1\n2\n", false, {"Failed to load PetTakeable OR"}},
-        {"no solid name", place, false, {"Expected solid name", "Bad solid - failed to load: "}},
-        {"missing solid", place + "nope.comp\n", false, {"Bad solid - failed to load: nope.comp"}},
+        {"whole", place + "// Solid name\ncrate.comp\n", true, false, {}},
+        {"short orientation", "1\n2\n", false, false, {"Failed to load PetTakeable OR"}},
+        {"no solid name", place, false, false, {"Expected solid name", "Bad solid - failed to load: "}},
+        {"missing solid", place + "nope.comp\n", true, true, {"Bad solid - failed to load: nope.comp"}},
+        {"a name outside the data", place + "../crate.comp\n", true, true,
+         {"Bad solid - failed to load: ../crate.comp"}},
     };
     for (const BodyCase& c : cases) {
         PetBlock block;
         bool loaded = false;
         const std::vector<std::string> messages = LoadBody(block, c.body, &loaded);
         EXPECT_EQ(loaded, c.loaded) << c.what;
+        EXPECT_EQ(block.IsLoadRefused(), c.refused) << c.what;
         for (const std::string& message : c.messages) {
             EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(message))) << c.what;
         }
-        if (c.loaded) {
+        if (c.loaded && !c.refused) {
             EXPECT_EQ(*block.GetOrientation(), Orientation(1, 2, 3, 0, 90, 0));
             EXPECT_EQ(block.GetSolid()->GetOrientation(), Orientation(1, 2, 3, 0, 90, 0));
         }
