@@ -3,6 +3,7 @@
 #include "core/Frustum.h"
 #include "core/Orientation.h"
 #include "game/ControlStylePetMouse.h"
+#include "game/HudCounters.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
@@ -20,8 +21,11 @@
 #include "world/LevelServer.h"
 #include "world/SimpleTargetCamera.h"
 #include "world/SortScene.h"
+#include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/TutorialBox.h"
 
 namespace Tovu
 {
@@ -65,13 +69,22 @@ bool EsPetMain::Load()
 {
     RegisterGameTypes();
     PlayerNames::Instance()->SetEditDeleteHook(new PetPlayerNameEditDelete);
+    Engine* engine = Engine::Instance();
+    if (!TutorialBox::Instance()->Load()) {
+        engine->ReportError("Failed to load tutorial");
+        return false;
+    }
     const RCPtr<PetStyle> style = new PetStyle;
     style->SetUp();
     SetScreenStyle(style.GetPtr());
+    if (!HudMenu::Instance()->Build()) {
+        engine->ReportError("Failed to load HUD!");
+        return false;
+    }
 
     const RCPtr<GuiTextButton> escButton = new GuiTextButton;
     if (!escButton->OpenAndLoad("esc-button.txt")) {
-        Engine::Instance()->ReportError("Failed to load esc button");
+        engine->ReportError("Failed to load esc button");
         return false;
     }
     escButton->SetSize(2.0f, 1.0f);
@@ -83,6 +96,7 @@ bool EsPetMain::Load()
 
 void EsPetMain::OnNewGame()
 {
+    TutorialBox::Instance()->Clear();
     m_level = LevelServer::Instance()->GetCurrentLevel();
     ClearPlayers();
     m_cameras.EraseAll();
@@ -140,15 +154,15 @@ void EsPetMain::AddPlayerScreen(const int player, const float y1, const float x1
 void EsPetMain::ResetPlayers()
 {
     m_level = LevelServer::Instance()->GetCurrentLevel();
-    if (!m_level) {
-        return;
+    if (m_level) {
+        m_level->SetCurrentRoom(0);
+        if (PetPlayer* avatar = GetPlayerObject(0)) {
+            Engine* engine = Engine::Instance();
+            avatar->SetOrientation(Orientation(engine->GetConfigFloat("player-init-x"), 2.0f,
+                                               engine->GetConfigFloat("player-init-z"), 0.0f, 0.0f, 0.0f));
+        }
     }
-    m_level->SetCurrentRoom(0);
-    if (PetPlayer* avatar = GetPlayerObject(0)) {
-        Engine* engine = Engine::Instance();
-        avatar->SetOrientation(Orientation(engine->GetConfigFloat("player-init-x"), 2.0f,
-                                           engine->GetConfigFloat("player-init-z"), 0.0f, 0.0f, 0.0f));
-    }
+    HudMenu::Instance()->Clear();
 }
 
 void EsPetMain::StartLevel()
@@ -195,6 +209,10 @@ void EsPetMain::UpdateWorld()
     EngineRunningBase::Update();
     CheckCollisions();
     OnPostUpdate();
+    TutorialBox::Instance()->Update();
+    if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
+        record->Update();
+    }
     m_lightLevel = 1.0f;
     UpdateLightLevel();
 }
@@ -277,10 +295,21 @@ bool EsPetMain::IsPickViewport() const
            row < screen.GetPixelY() + screen.GetPixelHeight();
 }
 
+void EsPetMain::Draw2d()
+{
+    EngineRunningBase::Draw2d();
+    Engine* engine = Engine::Instance();
+    engine->PushAbsoluteColour(1.0f, 1.0f, 1.0f, 1.0f);
+    TutorialBox::Instance()->Draw();
+    engine->PopColour();
+    HudMenu::Instance()->Draw();
+}
+
 void EsPetMain::Draw2dViewport()
 {
+    DrawHudCounters(m_currentViewport);
     if (m_escButton) {
-        m_escButton->SetEnabled(true);
+        m_escButton->SetEnabled(!TutorialBox::Instance()->IsVisible());
         m_escButton->DrawAndUpdate();
     }
 }
@@ -289,17 +318,22 @@ void EsPetMain::OnRedButton(const bool down) { OnBlueButton(down); }
 
 void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift)
 {
-    bool overButton = false;
+    TutorialBox* box = TutorialBox::Instance();
+    HudMenu* menu = HudMenu::Instance();
+    box->OnMouseButton(left);
+    menu->OnMouseButton(left);
+    // A click the hint box, a heads-up button or the Esc button takes is no walk.
+    bool taken = box->IsOpen() || menu->IsMouseOverButton();
     if (m_escButton) {
         m_escButton->OnMouseButton(left, ctrl, shift);
-        overButton = m_escButton->IsMouseOver();
+        taken = taken || m_escButton->IsMouseOver();
     }
     // The button may have paused the game: the avatar then stays as the pause left it.
     if (Engine::Instance()->GetCurrentState().GetPtr() != this) {
         return;
     }
     if (PetPlayer* avatar = GetPlayerObject(0)) {
-        avatar->SetMouseDown(left && !overButton);
+        avatar->SetMouseDown(left && !taken);
     }
 }
 

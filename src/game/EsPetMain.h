@@ -17,18 +17,20 @@ class VisibleGameObject;
 // "num_players"), each with its camera filed with the Engine and a control style whose action
 // is a RoadAction, and puts avatar 0 at ("player-init-x", 2, "player-init-z") in room 0. Each
 // frame: the world update with one camera update per viewport, a collision pass of the avatar
-// and one other object, and the light level from the sky's time of day; the room drawn tinted
-// by it, the mouse pick after the early objects in viewport 0; then per viewport the Esc
-// button. Escape (released) or the Esc button pauses.
+// and one other object, the hint box's typing, player 0's play time, and the light level from
+// the sky's time of day; the room drawn tinted by it, the mouse pick after the early objects in
+// viewport 0; then per viewport the counters and the Esc button, over all of them the hint box
+// and the heads-up menu. Escape (released) or the Esc button pauses.
 class EsPetMain : public EngineRunningBase
 {
 public:
     EsPetMain();
     ~EsPetMain() override;
 
-    // Avatar 0 to its start in room 0.
+    // Avatar 0 to its start in room 0; the heads-up menu emptied.
     void ResetPlayers() override;
-    // The viewports, cameras and control styles anew; the cameras of the last game erased.
+    // The hint box emptied; the viewports, cameras and control styles anew; the cameras of the
+    // last game erased.
     void OnNewGame() override;
     // The base's start, then avatar 0 filed in the current room, which is entered again; the
     // avatar's mouse-held flag cleared.
@@ -37,8 +39,9 @@ public:
     // mouse-held flag cleared, so a release that lands elsewhere leaves no held button behind.
     void SetActive(bool active) override;
     // Registers the zoo's types, gives the player names the game's rename and delete of a
-    // profile's files, makes the game's screen style current and loads the Esc button; "Failed
-    // to load esc button" and false without it.
+    // profile's files, loads the hint box ("Failed to load tutorial"), makes the game's screen
+    // style current, builds the heads-up menu ("Failed to load HUD!") and loads the Esc button
+    // ("Failed to load esc button"); false at the first failure.
     bool Load() override;
     // Tinted by the light level.
     void Draw() override;
@@ -50,14 +53,17 @@ public:
     void OnDownKey(bool /*down*/) override {}
     void OnLeftKey(bool /*down*/) override {}
     void OnRightKey(bool /*down*/) override {}
-    // The Esc button, then avatar 0's mouse-held flag: left down and not over the button.
+    // The hint box, the heads-up menu and the Esc button, then avatar 0's mouse-held flag: left
+    // down and taken by none of them (the box open counts as taking it).
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
     // Key maps; Escape released pauses, any other key goes to avatar 0.
     void OnKey(int keyCode, bool down) override;
     // View and lights, the room, the second-pass early objects, the pick (viewport 0, cursor
     // inside it, mouse held), the rest of the early objects, shadows, the draw-last objects.
     void DrawScene() override;
-    // The Esc button.
+    // The viewports' overlays, then the hint box in full colour, then the heads-up menu.
+    void Draw2d() override;
+    // The counters of the viewport's player and the Esc button, greyed while the box shows.
     void Draw2dViewport() override;
     // The sky (rotation only) and the view; the camera was updated by the world update.
     void PreDraw() override;

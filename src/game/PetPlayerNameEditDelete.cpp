@@ -24,6 +24,8 @@ void PetPlayerNameEditDelete::OnRename(const std::string& oldName, const std::st
     if (from.empty() || to.empty()) {
         return;
     }
+    // A save of the old name that was cut off is finished first, so that its files move whole.
+    PetPlayerInfo(0, oldName, false, false).FinishInterruptedSave();
     for (size_t i = 0; i < from.size(); ++i) {
         MoveFileNoReplace(from[i], to[i]);
     }
@@ -31,7 +33,13 @@ void PetPlayerNameEditDelete::OnRename(const std::string& oldName, const std::st
 
 void PetPlayerNameEditDelete::OnDelete(const std::string& name)
 {
-    for (const std::string& file : GetFileNames(name)) {
+    const std::vector<std::string> files = GetFileNames(name);
+    if (files.empty()) {
+        return;
+    }
+    // Finished first, so that no part of a cut-off save is left for a later profile of the name.
+    PetPlayerInfo(0, name, false, false).FinishInterruptedSave();
+    for (const std::string& file : files) {
         RemoveFile(file);
     }
 }

@@ -14,9 +14,10 @@ namespace Tovu
 class PetPlayerNameEditDelete : public GameSpecificEditDelete
 {
 public:
-    // Each file that exists moves to the new name, never over a file already there.
+    // A cut-off save of the old name finished, then each file that exists moves to the new name,
+    // never over a file already there.
     void OnRename(const std::string& oldName, const std::string& newName) override;
-    // Each of the three files is removed.
+    // A cut-off save of the name finished, then each of the three files removed.
     void OnDelete(const std::string& name) override;
     // Whether any of the three files of the name exists.
     bool HasFiles(const std::string& name) override;

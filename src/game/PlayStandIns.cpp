@@ -6,6 +6,7 @@
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/PlayerNames.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
 #include "scene/Text3dMaker.h"
@@ -15,6 +16,7 @@
 #include "world/Room.h"
 #include "world/SortScene.h"
 #include "zoo/BoxMap.h"
+#include "zoo/PetPlayerInfo.h"
 
 namespace Tovu
 {
@@ -74,6 +76,10 @@ void EsPetStartStandIn::SetActive(const bool active)
 {
     EngineState::SetActive(active);
     if (active) {
+        // A cut-off save of the player's is finished before anything of the name is read.
+        if (const PetPlayerInfo* record = GetPetPlayerInfo(0); record && IsValidPlayerName(record->GetName())) {
+            record->FinishInterruptedSave();
+        }
         LevelServer::Instance()->ClearCache();
         m_done = false;
     }

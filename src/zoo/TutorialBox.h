@@ -1,28 +1,93 @@
 #pragma once
 
+#include "core/Colour.h"
+#include "core/RCPtr.h"
+#include "gui/GuiTextButton.h"
+#include "render/TexturedQuad.h"
+
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
 
-// The hint box over the play view. It stands in for the drawn box with its texts: it only knows
-// whether it is showing, and nothing in the game shows it yet.
+// The box in the middle of the play view through which the game speaks to the player. A text
+// is typed out a character a frame; '@' separates its pages and '$' its lines, and each line is
+// wrapped to the box. A page whose last line ends in '*' turns by itself 5 s after it began.
+// Texts that arrive while one shows wait their turn. While the box shows, a click (or the close
+// button) shows the whole page, then turns it, then closes the box or starts the next text.
+// Locked, nothing is added or cleared.
 class TutorialBox
 {
 public:
-    // The one box of the game, made on first use.
+    using Page = std::vector<std::string>;
+
     static TutorialBox* Instance();
 
-    void Show() { m_showing = true; }
-    bool IsShowing() const { return m_showing; }
-    // The action button's press: true when the box was showing (it closes), else false.
+    TutorialBox();
+
+    // The close button ("close-tutorial-button.txt") and the box picture; false after a report.
+    bool Load();
+    // Shows the text, or queues it while one shows; nothing while locked.
+    void AddText(const std::string& text);
+    // The close action: the whole page, else the next page, else the next text, else hidden.
+    // Nothing while fewer than 10 characters are shown.
+    void Next();
+    // Once a frame: the reveal time, one more character when it is due, the page's own turn.
+    void Update();
+    // The growing, open or shrinking box with the page's shown characters and the close button.
+    void Draw();
+    // While the box shows: the close button under the mouse gets the button, else a release
+    // anywhere is the close action.
+    void OnMouseButton(bool down);
+    // While the box shows, clicks the close button and answers true.
     bool PressClose();
+    bool IsVisible() const { return m_visible; }
+    bool IsOpen() const { return m_visible; }
+    // Drops every page and queued text and hides at once; nothing while locked.
+    void Clear();
+    void Lock() { m_locked = true; }
+    void Unlock() { m_locked = false; }
+    bool IsLocked() const { return m_locked; }
+
+    const std::vector<Page>& GetPages() const { return m_pages; }
+    int GetPageIndex() const { return m_pageIndex; }
+    int GetCharsShown() const { return m_charsShown; }
+    float GetRevealTime() const { return m_revealTime; }
+    bool IsAutoAdvance() const { return m_autoAdvance; }
+    size_t GetQueueLength() const { return m_queue.size(); }
+    GuiTextButton* GetCloseButton() const { return m_closeButton.GetPtr(); }
 
 private:
-    bool m_showing = false;
+    void StartPage();
+    void DrawBox(float scale);
+    // Null when no page shows.
+    const Page* CurrentPage() const;
+
+    std::vector<Page> m_pages;
+    int m_pageIndex = 0;
+    bool m_visible = false;
+    float m_revealTime = 0.0f;
+    int m_charsShown = 0;
+    bool m_autoAdvance = false;
+    float m_autoAdvanceDelay = 5.0f;
+    std::deque<std::string> m_queue;
+    bool m_locked = false;
+    RCPtr<GuiTextButton> m_closeButton;
+    TexturedQuad m_boxImage;
+    Colour m_boxColour;
+    float m_top;
+    float m_left;
+    float m_bottom;
+    float m_right;
 };
 
-// A hint for a player, shown the first time its id comes up; the box does not show hints yet.
-void ShowTutorialOnce(const std::string& text, int hintId, int player);
+// The close button's click: Next on the box.
+void TutorialBoxNext();
+// Shows the text only the first time for the player: false when the player's hint flag is set
+// already or the player has no record; otherwise sets the flag, even when the locked box drops
+// the text, adds the text and answers true.
+bool ShowTutorialOnce(const std::string& text, int hintId, int player);
 
 } // namespace Tovu

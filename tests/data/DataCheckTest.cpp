@@ -240,19 +240,27 @@ private:
         }
     }
 
-    // The ids of the strings file's "<id>=<text>" lines.
+    // The ids of the strings file's "<id>=<text>" lines. The game loads as many lines as the
+    // file's count says, so a count short of the lines leaves the last texts out.
     void ReadStringIds()
     {
         m_stringIds.clear();
         File file(true, File::IMPL_DATA);
-        std::string line;
-        if (!file.OpenRead(STRINGS)) {
+        int count = 0;
+        if (!file.OpenRead(STRINGS) || !file.GetInteger(&count)) {
             return;
         }
+        int texts = 0;
+        std::string line;
         while (file.GetDataLine(&line)) {
+            ++texts;
             if (line.find('=') != std::string::npos) {
                 m_stringIds.insert(std::atoi(line.c_str()));
             }
+        }
+        if (texts != count) {
+            m_problems.push_back(std::string(STRINGS) + " holds " + std::to_string(texts) + " texts, its count says " +
+                                 std::to_string(count));
         }
     }
 
@@ -398,7 +406,7 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"},
         {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
         {"wh8.bmp", ""},                    {"sky5top.bmp", ""},
-        {"diag.bmp", ""}};
+        {"diag.bmp", ""},                   {"pet-count.bmp", "pet-count-a.bmp"}};
     for (const auto& entry : entries) {
         // The window's icon is a picture for the window system, with its alpha inside.
         if (ToLower(GetFileExt(entry.first)) == "bmp" && entry.first != kWindowIconFile) {
@@ -564,6 +572,9 @@ const GuiFile GUI_FILES[] = {
     {"player-name-button.txt", GuiForm::TextButton, nullptr},
     {"start-button.txt", GuiForm::TextButton, nullptr},
     {"esc-button.txt", GuiForm::TextButton, nullptr},
+    {"close-tutorial-button.txt", GuiForm::TextButton, nullptr},
+    {"vnx-hud-button.txt", GuiForm::TextButton, nullptr},
+    {"vnx-hud-menu.txt", GuiForm::Menu, "vnx-hud-button.txt"},
     {"exit-button.txt", GuiForm::Button, nullptr},
     {"options-menu.txt", GuiForm::Menu, "player-name-button.txt"},
     {"layout-vnx-load-failed.txt", GuiForm::Layout, nullptr},
@@ -948,6 +959,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"menu.txt", "// File version\n1\n2\n$$$7\n$$$8\n"}},
                   GOOD_SETTINGS,
                   "menu.txt, line 5: \"$$$8\" has no text in english.txt"},
+        BrokenSet{"string count short of the texts",
+                  {{"fonts.txt", FONT_LIST},
+                   {"face.bmp", "B"},
+                   {"face-a.bmp", "A"},
+                   {"face-w.txt", "0\n"},
+                   {"english.txt", "// File version\n11\n1\n7=Seven\n8=Eight\n"}},
+                  GOOD_SETTINGS,
+                  "english.txt holds 2 texts, its count says 1"},
         BrokenSet{"solid named by a character mesh missing",
                   {{"fonts.txt", FONT_LIST},
                    {"face.bmp", "B"},

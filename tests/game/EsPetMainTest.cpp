@@ -1,20 +1,23 @@
 // The play state: its start-up load, what a new game builds, the order of a frame, the collision
 // pass, the light level, the mouse pick, the input routes, the pause and the save on quit.
+#include "support/CaseName.h"
 #include "support/GuiTesting.h"
+#include "support/HudTesting.h"
 #include "support/RoomFiles.h"
+#include "support/ScreenCells.h"
 
-#include "core/Matrix.h"
 #include "core/GameState.h"
+#include "core/Matrix.h"
 #include "core/Orientation.h"
 #include "core/SaveDir.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/EsPetMain.h"
 #include "game/PetAccessors.h"
-#include "zoo/PetPlayerInfo.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
+#include "gui/GuiSendable.h"
 #include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
@@ -31,8 +34,12 @@
 #include "world/SimpleTargetCamera.h"
 #include "world/SingleLevelWorkerFactory.h"
 #include "world/SortScene.h"
+#include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetCommand.h"
 #include "zoo/PetPlayer.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/TutorialBox.h"
 
 #include <gmock/gmock.h>
 
@@ -165,6 +172,10 @@ protected:
         Folder().Write("room.lite", LightingFile());
         Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
         Folder().Write("esc-button.txt", "// File version\n1\n0\n2\n1\n0\n0\nEsc\nface\n1\n");
+        TovuTest::WriteHudFiles(Folder());
+        TutorialBox::Instance()->Unlock();
+        TutorialBox::Instance()->Clear();
+        engine->GetGameState()->ClearPlayerInfos();
         paused = new RecordingState;
         engine->AddState("pet-paused", paused.GetPtr());
         engine->AddState("pet-main", play.GetPtr());
@@ -172,6 +183,8 @@ protected:
     void TearDown() override
     {
         SetGameOpen(false);
+        TutorialBox::Instance()->Clear();
+        HudMenu::Instance()->Clear();
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
         SetScreenStyle(nullptr);
         Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>());
@@ -261,6 +274,41 @@ TEST_F(PlayState, LoadWithoutTheEscButtonFailsAfterTheEarlierSteps)
     EXPECT_NE(dynamic_cast<PetStyle*>(GetScreenStyle()), nullptr);
     EXPECT_FALSE(play->GetEscButton());
 }
+
+// The hint box and the heads-up menu load before the Esc button: without their files the load
+// stops at their step, after the steps before it.
+struct MissingFileCase
+{
+    const char* what;
+    const char* file;
+    std::vector<std::string> messages;
+    bool styleMade;
+};
+
+class PlayLoadFailures : public PlayState, public testing::WithParamInterface<MissingFileCase>
+{
+};
+
+TEST_P(PlayLoadFailures, StopAtTheirStep)
+{
+    const MissingFileCase& c = GetParam();
+    SetScreenStyle(nullptr);
+    std::filesystem::remove(Folder().File(c.file));
+    EXPECT_FALSE(LoadState(*play));
+    for (const std::string& message : c.messages) {
+        EXPECT_NE(console.find(message), std::string::npos) << message << " in\n" << console;
+    }
+    EXPECT_EQ(dynamic_cast<PetStyle*>(GetScreenStyle()) != nullptr, c.styleMade);
+    EXPECT_FALSE(play->GetEscButton());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlayLoadFailures,
+    testing::Values(MissingFileCase{"close button", "close-tutorial-button.txt",
+                                    {"Failed to load close help button.", "Failed to load tutorial"}, false},
+                    MissingFileCase{"menu", "vnx-hud-menu.txt", {"Failed to load HUD!"}, true},
+                    MissingFileCase{"menu button", "vnx-hud-button.txt", {"Failed to load HUD!"}, true}),
+    CaseName());
 
 struct Layout
 {
@@ -699,6 +747,79 @@ TEST_F(PlayState, EnteringPlaysTheZoosSongAndEachViewportDrawsTheEscButton)
     }
     EXPECT_EQ(viewports, (std::vector<std::vector<float>>{{0, 0, 313, 480}, {326, 0, 313, 480}, {0, 0, 640, 480}}));
     EXPECT_EQ(printsAfter, (std::vector<int>{1, 1, 0}));
+}
+
+TEST_F(PlayState, WhileTheHintBoxShowsItTakesTheClicksTheEscButtonIsGreyedAndTheMenuHidden)
+{
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    const RCPtr<CountingCommand> command = new CountingCommand;
+    HudMenu::Instance()->SetButton(0, "Take", RCPtr<PetCommand>(command.GetPtr()));
+    TutorialBox* box = TutorialBox::Instance();
+    box->AddText("abcdefghijklmnop@second page@third page");
+    for (int frame = 0; frame < 12; ++frame) {
+        RunFrame();
+    }
+    EXPECT_FALSE(play->GetEscButton()->IsEnabled());
+    // A click on the view, on the Esc button and on the filled button's place: no walk, no
+    // pause, no command; the box shows its whole page, turns it, and ignores the third click,
+    // which comes right after the turn.
+    for (const auto& [column, row] : {std::pair{12.0f, 8.0f}, std::pair{1.0f, 0.5f}, std::pair{12.5f, 14.7f}}) {
+        MoveMouse(MouseX(column, 640), MouseY(row, 480));
+        RunFrame();
+        Engine::Instance()->OnMouseButton(true, false, false);
+        EXPECT_FALSE(Avatar()->IsMouseDown()) << column << ", " << row;
+        Engine::Instance()->OnMouseButton(false, false, false);
+        EXPECT_EQ(Current(), play.GetPtr());
+    }
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->GetPageIndex(), 1);
+    EXPECT_EQ(command->runs, 0);
+    EXPECT_FALSE(play->GetEscButton()->IsEnabled());
+    box->Clear();
+    RunFrame();
+    EXPECT_TRUE(play->GetEscButton()->IsEnabled());
+}
+
+TEST_F(PlayState, APressOnAHeadsUpButtonRunsItsCommandAndIsNoWalk)
+{
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    const RCPtr<CountingCommand> command = new CountingCommand;
+    HudMenu::Instance()->SetButton(0, "Take", RCPtr<PetCommand>(command.GetPtr()));
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrame();
+    }
+    MoveMouse(MouseX(12.5f, 640), MouseY(14.7f, 480));
+    RunFrame();
+    Engine::Instance()->OnMouseButton(true, false, false);
+    EXPECT_FALSE(Avatar()->IsMouseDown());
+    Engine::Instance()->OnMouseButton(false, false, false);
+    EXPECT_EQ(command->runs, 1);
+}
+
+TEST_F(PlayState, ANewGameEmptiesTheBoxAndTheMenuAndEachFrameCountsPlayerZerosTimeAndHearts)
+{
+    LoadPlay();
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann", false, false);
+    Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
+    HudMenu::Instance()->SetButton(1, "Drop", RCPtr<PetCommand>(new CountingCommand));
+    TutorialBox::Instance()->AddText("from the last game");
+    StartGame();
+    EXPECT_FALSE(TutorialBox::Instance()->IsVisible());
+    EXPECT_FALSE(HudMenu::Instance()->GetItem(1)->IsVisible());
+    Enter(*play);
+    record->AddPendingHearts(2);
+    // The counters draw before each frame's step, so the first draw sees no frame time yet.
+    for (int frame = 0; frame < 9; ++frame) {
+        RunFrame(1.0 / 32.0);
+    }
+    EXPECT_EQ(record->GetPlayTime(), 0.28125f);
+    EXPECT_EQ(record->GetHearts(), 2);
+    EXPECT_TRUE(record->GetTutorialFlag(3));
+    EXPECT_TRUE(TutorialBox::Instance()->IsVisible()) << "the first hearts' hint";
 }
 
 // The avatar's collision gives a portal the player's touch: the room changes, the rest of the

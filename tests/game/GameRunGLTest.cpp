@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -104,42 +103,7 @@ CharacterGameObject* Character(const int id)
     return dynamic_cast<CharacterGameObject*>(Engine::Instance()->GetGameObject(id).GetPtr());
 }
 
-// The frames of each screen on the way into the zoo, counted from its first.
-std::map<std::string, int> g_screenFrames;
-
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
-
-// The player's way from the title into the zoo: the start button, Play once the menu's items
-// have slid in, and the new player's name "bob" with Enter, which starts a game.
-void WalkIntoTheZoo(const std::string& state)
-{
-    const int frame = ++g_screenFrames[state];
-    if (state == "pet-title") {
-        switch (frame) {
-        case 5: MoveMouseTo(12.0f, 13.0f); break;
-        case 7: ClickCell(12.0f, 13.0f, true); break;
-        case 8: ClickCell(12.0f, 13.0f, false); break;
-        default: break;
-        }
-    }
-    if (state == "pet-main-menu") {
-        switch (frame) {
-        case 30: MoveMouseTo(12.5f, 5.0f); break;
-        case 32: ClickCell(12.5f, 5.0f, true); break;
-        case 33: ClickCell(12.5f, 5.0f, false); break;
-        default: break;
-        }
-    }
-    if (state == "get-name") {
-        switch (frame) {
-        case 5: TypeKey(SDLK_b); break;
-        case 6: TypeKey(SDLK_o); break;
-        case 7: TypeKey(SDLK_b); break;
-        case 8: TypeKey(SDLK_RETURN); break;
-        default: break;
-        }
-    }
-}
 
 int BrightnessAround(const std::vector<unsigned char>& shot, const int width, const int height,
                      const std::pair<int, int>& at)

@@ -3,6 +3,7 @@
 #include "support/GuiTesting.h"
 #include "support/RoomFiles.h"
 
+#include "core/GameState.h"
 #include "core/MessageRecipient.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PlayStandIns.h"
@@ -10,6 +11,7 @@
 #include "scene/SingleCompositeFactory.h"
 #include "world/LevelServer.h"
 #include "zoo/BoxMap.h"
+#include "zoo/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 
@@ -39,6 +41,7 @@ protected:
     void TearDown() override
     {
         Engine::Instance()->ClearGameObjects();
+        Engine::Instance()->GetGameState()->ClearPlayerInfos();
         LevelServer::Instance()->ClearCache();
         GuiTest::TearDown();
     }
@@ -78,6 +81,22 @@ TEST_F(PlayStandIns, TheStartLoadsTheFirstZooStartsANewGameAndFadesIntoPlay)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(Current(), failed.GetPtr());
     EXPECT_NE(out.find("Failed to load level."), std::string::npos) << out;
+}
+
+TEST_F(PlayStandIns, TheStartFinishesACutOffSaveOfPlayerZeroFirst)
+{
+    Folder().Write("level0.tovu2", "11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n");
+    Folder().Write("ann.tovu2", "old zoo");
+    Folder().Write("ann-prog.txt", "old progress");
+    Folder().Write("ann.tovu2.new", "new zoo");
+    Folder().Write("ann-prog.txt.new", "new progress");
+    Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ann", false, false));
+    const RCPtr<EsPetStartStandIn> start = new EsPetStartStandIn;
+    Enter(*start);
+    EXPECT_EQ(Folder().Read("ann.tovu2"), "new zoo");
+    EXPECT_EQ(Folder().Read("ann-prog.txt"), "new progress");
+    EXPECT_FALSE(std::filesystem::exists(Folder().File("ann.tovu2.new")));
+    EXPECT_FALSE(std::filesystem::exists(Folder().File("ann-prog.txt.new")));
 }
 
 TEST_F(PlayStandIns, AZooThatFailsToLoadOrLacksTheAvatarGoesToTheLoadFailedScreen)

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -166,6 +168,65 @@ TEST_F(MaintTest, DeletingADoubledNameAfterTheQuestionDropsBothEntriesAndTheThre
     EXPECT_FALSE(Has("ann.tovu2") || Has("ann.tovu2b") || Has("ann-prog.txt"));
     EXPECT_TRUE(Has("ann-img-1.png")) << "pictures stay";
     EXPECT_TRUE(Has("bea.tovu2") && Has("bea.tovu2b") && Has("bea-prog.txt"));
+}
+
+// The record's save writes "<file>.new" beside each file and moves them into place; one cut
+// off leaves them (and perhaps half-written ".tmp" files) behind.
+TEST_F(MaintTest, ARenameOrADeleteFinishesACutOffSaveOfTheNameFirst)
+{
+    using Files = std::map<std::string, std::string>;
+    struct Case
+    {
+        const char* what;
+        Files before;
+        Files renamed;
+    };
+    const Case cases[] = {
+        {"both new files written",
+         {{"ann.tovu2", "old zoo"}, {"ann-prog.txt", "old progress"}, {"ann.tovu2.new", "new zoo"},
+          {"ann-prog.txt.new", "new progress"}},
+         {{"bea.tovu2", "new zoo"}, {"bea-prog.txt", "new progress"}}},
+        {"the zoo moved, not the progress",
+         {{"ann.tovu2", "new zoo"}, {"ann-prog.txt", "old progress"}, {"ann-prog.txt.new", "new progress"}},
+         {{"bea.tovu2", "new zoo"}, {"bea-prog.txt", "new progress"}}},
+        {"the new zoo alone",
+         {{"ann.tovu2", "old zoo"}, {"ann-prog.txt", "old progress"}, {"ann.tovu2.new", "new zoo"}},
+         {{"bea.tovu2", "old zoo"}, {"bea-prog.txt", "old progress"}}},
+        {"half-written files",
+         {{"ann.tovu2", "old zoo"}, {"ann-prog.txt", "old progress"}, {"ann.tovu2.new.tmp", "new"},
+          {"ann-prog.txt.tmp", "old"}},
+         {{"bea.tovu2", "old zoo"}, {"bea-prog.txt", "old progress"}}},
+        {"a first save cut off", {{"ann.tovu2.new", "new zoo"}, {"ann-prog.txt.new", "new progress"}},
+         {{"bea.tovu2", "new zoo"}, {"bea-prog.txt", "new progress"}}},
+    };
+    // The files of the two names in the save folder, with what they hold.
+    const auto profileFiles = [] {
+        Files files;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder().Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("ann", 0) == 0 || name.rfind("bea", 0) == 0) {
+                files[name] = Folder().Read(name);
+            }
+        }
+        return files;
+    };
+    const auto write = [](const Files& files) {
+        for (const auto& [name, bytes] : files) {
+            Folder().Write(name, bytes);
+        }
+    };
+    PetPlayerNameEditDelete hook;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.before);
+        hook.OnRename("ann", "bea");
+        EXPECT_EQ(profileFiles(), c.renamed);
+        hook.OnDelete("bea");
+        EXPECT_EQ(profileFiles(), Files{});
+        write(c.before);
+        hook.OnDelete("ann");
+        EXPECT_EQ(profileFiles(), Files{}) << "nothing left to finish for a later profile of the name";
+    }
 }
 
 TEST_F(MaintTest, EachCancelGoesBackOneScreen)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 using namespace Tovu;
 
@@ -57,6 +58,37 @@ GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)())
     result.err = testing::internal::GetCapturedStderr();
     SetAfterFrameHook(nullptr);
     return result;
+}
+
+void WalkIntoTheZoo(const std::string& state)
+{
+    static std::map<std::string, int> screenFrames;
+    const int frame = ++screenFrames[state];
+    if (state == "pet-title") {
+        switch (frame) {
+        case 5: MoveMouseTo(12.0f, 13.0f); break;
+        case 7: ClickCell(12.0f, 13.0f, true); break;
+        case 8: ClickCell(12.0f, 13.0f, false); break;
+        default: break;
+        }
+    }
+    if (state == "pet-main-menu") {
+        switch (frame) {
+        case 30: MoveMouseTo(12.5f, 5.0f); break;
+        case 32: ClickCell(12.5f, 5.0f, true); break;
+        case 33: ClickCell(12.5f, 5.0f, false); break;
+        default: break;
+        }
+    }
+    if (state == "get-name") {
+        switch (frame) {
+        case 5: TypeKey(SDLK_b); break;
+        case 6: TypeKey(SDLK_o); break;
+        case 7: TypeKey(SDLK_b); break;
+        case 8: TypeKey(SDLK_RETURN); break;
+        default: break;
+        }
+    }
 }
 
 void PressKey(const SDL_Keycode code, const bool down)

@@ -30,6 +30,10 @@ struct GameRunResult {
 // and afterFrame called after each frame.
 GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)());
 
+// Called after each frame with the current state's name, the new player's way from the title
+// into the zoo: the start button, Play once the menu's items have slid in, and the new player's
+// name "bob" with Enter, which starts a game. Each screen's frames count from its first.
+void WalkIntoTheZoo(const std::string& state);
 // A key press or release.
 void PressKey(SDL_Keycode code, bool down);
 // A key pressed and released.

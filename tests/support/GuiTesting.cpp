@@ -24,19 +24,11 @@ void GuiTest::SetUp()
     sound = new RecordingSoundPlayer;
     engine->SetSoundPlayer(sound);
 
-    // Fonts are loaded once a run: elements keep pointers to the manager's fonts.
-    static bool fontsLoaded = false;
-    if (!fontsLoaded) {
-        Folder().Write("gui-fonts.txt", "// File version\n11\n1\nface\n" + TestFontBody(Folder(), "face", 0.5f));
-        Folder().Write("gui-red.bmp", MakeBmp(4, 4, Rgb{255, 0, 0}));
-        Folder().Write("gui-green.bmp", MakeBmp(4, 4, Rgb{0, 255, 0}));
-        Folder().Write("gui-alpha.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
-        engine->SetConfigValue("fonts", "gui-fonts.txt");
-        testing::internal::CaptureStdout();
-        fontsLoaded = Tovu::FontManager::Instance()->Load();
-        const std::string console = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(fontsLoaded) << console;
-    }
+    Folder().Write("gui-red.bmp", MakeBmp(4, 4, Rgb{255, 0, 0}));
+    Folder().Write("gui-green.bmp", MakeBmp(4, 4, Rgb{0, 255, 0}));
+    Folder().Write("gui-alpha.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
+    std::string console;
+    ASSERT_TRUE(LoadFaceFontOnce(Folder(), &console)) << console;
     face = Tovu::FontManager::Instance()->GetFont("face");
     ASSERT_NE(face, nullptr);
     gl->Clear();

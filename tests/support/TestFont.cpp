@@ -6,6 +6,10 @@
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "render/Font.h"
+#include "render/FontManager.h"
+#include "runtime/Engine.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 
@@ -35,6 +39,19 @@ Tovu::RCPtr<Tovu::Font> MakeTestFont(const TempDir& dir, const std::string& name
     file.OpenRead(name);
     Tovu::RCPtr<Tovu::Font> font = new Tovu::Font(name);
     return font->Load(&file) ? font : nullptr;
+}
+
+bool LoadFaceFontOnce(const TempDir& dir, std::string* console)
+{
+    static bool loaded = false;
+    if (!loaded) {
+        dir.Write("gui-fonts.txt", "// File version\n11\n1\nface\n" + TestFontBody(dir, "face", 0.5f));
+        Tovu::Engine::Instance()->SetConfigValue("fonts", "gui-fonts.txt");
+        testing::internal::CaptureStdout();
+        loaded = Tovu::FontManager::Instance()->Load();
+        *console = testing::internal::GetCapturedStdout();
+    }
+    return loaded;
 }
 
 } // namespace TovuTest

@@ -23,4 +23,9 @@ Tovu::RCPtr<Tovu::Font> MakeTestFont(const TempDir& dir, const std::string& name
 // The font body of such a font, as the font list holds it after the name line.
 std::string TestFontBody(const TempDir& dir, const std::string& name, float pointSize = 1.0f);
 
+// Such a font at point size 0.5 loaded by the font manager as the face "face", from a font list
+// in dir (the data root), once a run: elements keep pointers to the manager's fonts. False, with
+// the console's lines in *console, when it does not load.
+bool LoadFaceFontOnce(const TempDir& dir, std::string* console);
+
 } // namespace TovuTest

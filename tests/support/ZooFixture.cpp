@@ -3,7 +3,9 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
+#include "support/HudTesting.h"
 #include "support/RoomFiles.h"
+#include "support/TestFont.h"
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
@@ -13,6 +15,8 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/PetTakeable.h"
 #include "zoo/TutorialBox.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -49,8 +53,13 @@ void ZooTest::SetUp()
     TimedSceneTest::SetUp();
     RegisterGameTypes();
     ClearActivatedTypes();
-    HudMenu::Instance()->Clear();
-    TutorialBox::Instance()->PressClose();
+    std::string console;
+    ASSERT_TRUE(LoadFaceFontOnce(m_dir, &console)) << console;
+    WriteHudFiles(m_dir);
+    ASSERT_TRUE(HudMenu::Instance()->Build());
+    ASSERT_TRUE(TutorialBox::Instance()->Load());
+    TutorialBox::Instance()->Unlock();
+    TutorialBox::Instance()->Clear();
     LeafSpec crate;
     crate.vertices = UnitCube();
     Write("crate.leaf", LeafFile(crate, false));
@@ -72,7 +81,7 @@ void ZooTest::TearDown()
     level = nullptr;
     ClearActivatedTypes();
     HudMenu::Instance()->Clear();
-    TutorialBox::Instance()->PressClose();
+    TutorialBox::Instance()->Clear();
     TimedSceneTest::TearDown();
 }
 

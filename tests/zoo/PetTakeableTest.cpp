@@ -7,6 +7,8 @@
 #include "core/FileImplMem.h"
 #include "core/Orientation.h"
 #include "gui/GuiCommandHistory.h"
+#include "gui/GuiSendable.h"
+#include "gui/GuiTextButton.h"
 #include "runtime/Engine.h"
 #include "world/LevelServer.h"
 #include "scene/LoadSolidComponent.h"
@@ -39,11 +41,15 @@ public:
 
 bool IsEmpty(const CollisionVolume& volume) { return volume.GetWalls().empty() && volume.GetHeightPolys().empty(); }
 
+// The captions of the heads-up row's shown buttons, in order.
 std::vector<std::string> Labels()
 {
     std::vector<std::string> labels;
-    for (const HudMenu::Button& button : HudMenu::Instance()->GetButtons()) {
-        labels.push_back(button.label);
+    const HudMenu* menu = HudMenu::Instance();
+    for (int i = 0; menu->GetItem(i); ++i) {
+        if (menu->GetItem(i)->IsVisible()) {
+            labels.push_back(menu->GetButton(i)->GetCaption().GetText());
+        }
     }
     return labels;
 }
@@ -51,10 +57,10 @@ std::vector<std::string> Labels()
 template <class Command>
 bool ButtonRuns(const int index)
 {
-    const auto& buttons = HudMenu::Instance()->GetButtons();
-    return static_cast<size_t>(index) < buttons.size() &&
-           dynamic_cast<Command*>(buttons[static_cast<size_t>(index)].command.GetPtr()) != nullptr &&
-           buttons[static_cast<size_t>(index)].command->GetHudButton() == index;
+    const HudMenu* menu = HudMenu::Instance();
+    const GuiTextButton* button = menu->GetButton(index);
+    const auto* command = button ? dynamic_cast<Command*>(button->GetCommand().GetPtr()) : nullptr;
+    return menu->GetItem(index)->IsVisible() && command && command->GetHudButton() == index;
 }
 
 class TakeableTest : public ZooTest
@@ -119,7 +125,7 @@ TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAn
     EXPECT_FALSE(item->IsDrawLast());
     EXPECT_EQ(item->GetDropCount(), 1);
     EXPECT_EQ(avatar->GetCarried(), nullptr);
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(Labels().empty());
 }
 
 TEST_F(TakeableTest, ADroppedBlockHopsFallsToTheFloorAndLiesAgainAfterTwoSeconds)
@@ -256,11 +262,11 @@ TEST_F(TakeableTest, TouchingTheSameItemAgainChangesNothingAndNullForgetsAndHide
     HudMenu::Instance()->Clear();
     block->OnPlayerCollision(avatar);
     EXPECT_EQ(avatar->GetNearObject(), block.GetPtr());
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(Labels().empty());
     block->ShowMenu();
     avatar->SetNearObject(nullptr);
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(Labels().empty());
 }
 
 TEST_F(TakeableTest, AnAvatarCarryingSomethingAndACarriedItemTakeNoTouch)
@@ -286,7 +292,7 @@ TEST_F(TakeableTest, ItemsRemovedOrBeingEatenAreRefusedAndForgotten)
         EXPECT_EQ(block->GetState(), gone) << gone;
         avatar->Update();
         EXPECT_EQ(avatar->GetNearObject(), nullptr) << gone;
-        EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty()) << gone;
+        EXPECT_TRUE(Labels().empty()) << gone;
         avatar->SetNearObject(block.GetPtr());
         EXPECT_EQ(avatar->GetNearObject(), nullptr) << gone;
 
@@ -349,7 +355,7 @@ TEST_F(TakeableTest, TheMenuCommandsTakeAndDropForPlayerZeroAndTheHistoryKeepsNe
     history->Do(RCPtr<GuiCommand>(drop.GetPtr()));
     EXPECT_EQ(avatar->GetCarried(), nullptr);
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(Labels().empty());
     EXPECT_EQ(history->GetCommands().size(), before);
     EXPECT_FALSE(take->Do());
     EXPECT_FALSE(drop->Do());
@@ -361,13 +367,22 @@ TEST_F(TakeableTest, TheActionButtonClosesAShowingHintElseTakesThenDrops)
     const RCPtr<RoadAction> action = new RoadAction;
     action->SetPlayer(RCPtr<CharacterGameObject>(avatar));
     avatar->SetNearObject(block.GetPtr());
-    TutorialBox::Instance()->Show();
+    // A hint typed out whole, as over the frames of play: the next press closes it.
+    const auto showHint = [this] {
+        TutorialBox* box = TutorialBox::Instance();
+        box->AddText("Mind the step!");
+        for (int i = 0; i < 20; ++i) {
+            Step(0.03333);
+            box->Update();
+        }
+    };
+    showHint();
     action->Do();
-    EXPECT_FALSE(TutorialBox::Instance()->IsShowing());
+    EXPECT_FALSE(TutorialBox::Instance()->IsVisible());
     EXPECT_EQ(avatar->GetCarried(), nullptr);
     action->Do();
     EXPECT_EQ(avatar->GetCarried(), block.GetPtr());
-    TutorialBox::Instance()->Show();
+    showHint();
     action->Do();
     EXPECT_EQ(avatar->GetCarried(), block.GetPtr());
     action->Do();

@@ -354,6 +354,13 @@ def critter(draw, cx, cy, r, s):
     draw.arc([cx - r * 0.22, cy - r * 0.05, cx + r * 0.22, cy + r * 0.25], 20, 160, fill=INK + (255,), width=max(1, round(r * 0.06)))
 
 
+def pet_count():
+    """The play view's pet counter: the mascot's face."""
+    def draw_face(image, s):
+        critter(ImageDraw.Draw(image), 32 * s, 34 * s, 26 * s, s)
+    return tovubmp.supersampled((64, 64), draw_face, CRITTER + (0,))
+
+
 def fitted_font(text, max_width, size):
     while True:
         font = ImageFont.truetype(BOLD_FONT, size)
@@ -497,6 +504,7 @@ TEXTURES = [
     ("shstar.bmp", "shstar-a.bmp", shooting_star),
     ("pet-trail.bmp", "pet-trail-a.bmp", paw_print),
     ("pet-floater.bmp", "pet-floater-a.bmp", floater),
+    ("pet-count.bmp", "pet-count-a.bmp", pet_count),
 ]
 
 

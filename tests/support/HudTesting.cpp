@@ -1,0 +1,18 @@
+#include "support/HudTesting.h"
+
+#include "support/TestBitmap.h"
+
+namespace TovuTest
+{
+
+void WriteHudFiles(const TempDir& folder)
+{
+    folder.Write("gui-button-3.bmp", MakeBmp(4, 4, Rgb{255, 255, 0}));
+    folder.Write("gui-button-1.bmp", MakeBmp(4, 4, Rgb{255, 255, 255}));
+    folder.Write("vnx-hud-button.txt", "// File version\n1\n1\ngui-button-3.bmp\n1\ngui-button-1.bmp\n7\n1.5\n0\n0\n"
+                                       "Item\nface\n0.75\n");
+    folder.Write("vnx-hud-menu.txt", "// File version\n1\n4\nA\nB\nC\nD\n");
+    folder.Write("close-tutorial-button.txt", "// File version\n1\n0\n3\n0.9\n17.6\n13.9\nClose\nface\n0.7\n");
+}
+
+} // namespace TovuTest

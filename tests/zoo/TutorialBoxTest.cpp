@@ -1,0 +1,325 @@
+// The hint box on the recording renderer at 0.03333 s a frame, with the GUI fixture's font (every
+// character 0.13 wide, so a box line holds 29): pages and lines, typing, the close action, pages
+// that turn by themselves, the queue, the lock, the show-once hints, and what it draws.
+#include "support/CaseName.h"
+#include "support/GuiTesting.h"
+#include "support/HudTesting.h"
+#include "support/ScreenCells.h"
+
+#include "core/GameState.h"
+#include "render/Font.h"
+#include "runtime/Engine.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/TutorialBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+using TovuTest::PrintCells;
+using TovuTest::RecordingGL;
+
+namespace
+{
+
+constexpr double kFrame = 0.03333;
+
+class TutorialBoxTest : public TovuTest::GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        TovuTest::WriteHudFiles(Folder());
+        box = TutorialBox::Instance();
+        box->Unlock();
+        box->Clear();
+        testing::internal::CaptureStdout();
+        const bool loaded = box->Load();
+        const std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << output;
+        Engine::Instance()->GetGameState()->ClearPlayerInfos();
+    }
+
+    void TearDown() override
+    {
+        box->Unlock();
+        box->Clear();
+        Engine::Instance()->GetGameState()->ClearPlayerInfos();
+        GuiTest::TearDown();
+    }
+
+    // Frames of the play state: the engine's step, then the box's.
+    void Frames(const int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            RunFrame(kFrame);
+            box->Update();
+        }
+    }
+
+    void Release() { box->OnMouseButton(false); }
+
+    int PlayedWavs() const
+    {
+        int count = 0;
+        for (const std::string& call : sound->calls) {
+            count += call.rfind("PlayWav ", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    TutorialBox* box = nullptr;
+};
+
+// How a text is laid out in pages of wrapped lines, and whether its first page turns by itself.
+struct MarkupCase
+{
+    const char* what;
+    const char* text;
+    std::vector<TutorialBox::Page> pages;
+    bool autoAdvance;
+};
+
+class TutorialBoxMarkup : public TutorialBoxTest, public testing::WithParamInterface<MarkupCase>
+{
+};
+
+TEST_P(TutorialBoxMarkup, SplitsPagesAndLinesAndWraps)
+{
+    const MarkupCase& c = GetParam();
+    box->AddText(c.text);
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->GetPages(), c.pages);
+    EXPECT_EQ(box->IsAutoAdvance(), c.autoAdvance);
+    EXPECT_EQ(box->GetPageIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TutorialBoxMarkup,
+    testing::Values(MarkupCase{"dollar", "a$b", {{"a", "b"}}, false},
+                    MarkupCase{"at", "a@b", {{"a"}, {"b"}}, false},
+                    MarkupCase{"star", "first page*@second", {{"first page"}, {"second"}}, true},
+                    MarkupCase{"star inside", "a*b", {{"a*b"}}, false},
+                    MarkupCase{"empty", "", {{}}, false},
+                    MarkupCase{"empty page", "a@", {{"a"}, {}}, false},
+                    MarkupCase{"only a star", "*", {{""}}, true},
+                    MarkupCase{"wrapped",
+                               "the quick brown fox jumps over the lazy dog",
+                               {{"the quick brown fox jumps", "over the lazy dog"}},
+                               false}),
+    TovuTest::CaseName());
+
+TEST_F(TutorialBoxTest, TypesACharacterAFrameAndTheCloseActionShowsTurnsAndCloses)
+{
+    box->AddText("abcdefghijklmnopqrstuvwxyz@second page");
+    Frames(5);
+    EXPECT_EQ(box->GetCharsShown(), 5);
+    Release();
+    EXPECT_EQ(box->GetCharsShown(), 5) << "a release in the first 10 characters";
+    EXPECT_EQ(box->GetPageIndex(), 0);
+    Frames(7);
+    EXPECT_EQ(box->GetCharsShown(), 12);
+    Release();
+    EXPECT_EQ(box->GetCharsShown(), 26) << "the whole page";
+    EXPECT_EQ(box->GetPageIndex(), 0);
+    Release();
+    EXPECT_EQ(box->GetPageIndex(), 1);
+    EXPECT_EQ(box->GetCharsShown(), 0);
+    EXPECT_EQ(box->GetRevealTime(), 0.0f);
+    Frames(30);
+    EXPECT_EQ(box->GetCharsShown(), 30) << "30 characters a second at 30 frames a second";
+    Release();
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_TRUE(box->GetPages().empty());
+}
+
+TEST_F(TutorialBoxTest, APageEndingInAStarTurnsFiveSecondsAfterItBeganAndTheLastOneCloses)
+{
+    box->AddText("first page*@last page*");
+    Frames(150);
+    EXPECT_EQ(box->GetPageIndex(), 0) << box->GetRevealTime();
+    Frames(1);
+    EXPECT_EQ(box->GetPageIndex(), 1) << "5.0 s after the page began";
+    EXPECT_EQ(box->GetPages()[1], TutorialBox::Page{"last page"});
+    Frames(150);
+    EXPECT_TRUE(box->IsVisible());
+    Frames(1);
+    EXPECT_FALSE(box->IsVisible());
+}
+
+TEST_F(TutorialBoxTest, ATextAddedMeanwhileStartsAtItsFirstPageAfterTheLastPageCloses)
+{
+    box->AddText("abcdefghijkl");
+    Frames(11);
+    box->AddText("next one here@and its page two");
+    EXPECT_EQ(box->GetQueueLength(), 1u);
+    EXPECT_EQ(box->GetPages(), (std::vector<TutorialBox::Page>{{"abcdefghijkl"}}));
+    Frames(2);
+    Release();
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->GetQueueLength(), 0u);
+    EXPECT_EQ(box->GetPageIndex(), 0);
+    EXPECT_EQ(box->GetRevealTime(), 0.0f);
+    EXPECT_EQ(box->GetCharsShown(), 0);
+    EXPECT_EQ(box->GetPages(), (std::vector<TutorialBox::Page>{{"next one here"}, {"and its page two"}}));
+}
+
+TEST_F(TutorialBoxTest, LockedNothingIsAddedOrClearedYetAShowOnceHintSetsItsFlag)
+{
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann", false, false);
+    Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
+    box->AddText("shown before the lock");
+    box->Lock();
+    box->AddText("dropped");
+    box->Clear();
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->GetPages(), (std::vector<TutorialBox::Page>{{"shown before the lock"}}));
+    EXPECT_EQ(box->GetQueueLength(), 0u);
+    EXPECT_TRUE(ShowTutorialOnce("hint", 4, 0));
+    EXPECT_TRUE(record->GetTutorialFlag(4));
+    EXPECT_EQ(box->GetQueueLength(), 0u);
+    box->Unlock();
+    box->Clear();
+    EXPECT_FALSE(box->IsVisible());
+}
+
+TEST_F(TutorialBoxTest, AShowOnceHintShowsOncePerPlayerAndNeverWithoutARecord)
+{
+    EXPECT_FALSE(ShowTutorialOnce("nobody's", 5, 0));
+    EXPECT_FALSE(box->IsVisible());
+    const RCPtr<PetPlayerInfo> first = new PetPlayerInfo(0, "ann", false, false);
+    const RCPtr<PetPlayerInfo> second = new PetPlayerInfo(1, "bea", false, false);
+    Engine::Instance()->GetGameState()->AddPlayerInfo(first.GetPtr());
+    Engine::Instance()->GetGameState()->AddPlayerInfo(second.GetPtr());
+    EXPECT_TRUE(ShowTutorialOnce("hint five", 5, 0));
+    EXPECT_EQ(box->GetPages(), (std::vector<TutorialBox::Page>{{"hint five"}}));
+    EXPECT_FALSE(ShowTutorialOnce("hint five", 5, 0));
+    EXPECT_EQ(box->GetQueueLength(), 0u);
+    EXPECT_TRUE(ShowTutorialOnce("hint five", 5, 1));
+    EXPECT_EQ(box->GetQueueLength(), 1u);
+    EXPECT_FALSE(ShowTutorialOnce("out of range", 100, 7));
+}
+
+TEST_F(TutorialBoxTest, ABoxLeftWithoutPagesHidesAndEmptyPagesTurn)
+{
+    box->AddText("abcdefghijkl@");
+    Frames(12);
+    Release();
+    Release();
+    EXPECT_EQ(box->GetPageIndex(), 1);
+    EXPECT_TRUE(box->GetPages()[1].empty());
+    Frames(10);
+    box->Draw();
+    Release();
+    EXPECT_FALSE(box->IsVisible());
+
+    // The queued text is taken while the box is locked, which drops it: nothing is left to show.
+    box->AddText("abcdefghijkl");
+    box->AddText("queued");
+    box->Lock();
+    Frames(12);
+    Release();
+    Release();
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_TRUE(box->GetPages().empty());
+    gl->Clear();
+    box->Draw();
+    EXPECT_EQ(gl->Count("DrawQuad"), 0);
+}
+
+TEST_F(TutorialBoxTest, PressCloseActsOnlyWhileTheBoxShows)
+{
+    EXPECT_FALSE(box->PressClose());
+    box->AddText("abcdefghijkl");
+    Frames(11);
+    EXPECT_TRUE(box->PressClose());
+    EXPECT_EQ(box->GetCharsShown(), 12);
+    EXPECT_EQ(PlayedWavs(), 1) << "the close button's click";
+    EXPECT_TRUE(box->PressClose());
+    EXPECT_FALSE(box->IsVisible());
+}
+
+TEST_F(TutorialBoxTest, AClickOnTheCloseButtonActsOnce)
+{
+    box->AddText("abcdefghijklmnop@second@third");
+    Frames(12);
+    // The middle of the close button (17.6 to 20.6, rows 13.9 to 14.8).
+    MoveMouse(TovuTest::MouseX(19.0f, 640), TovuTest::MouseY(14.3f, 480));
+    box->Draw();
+    ASSERT_TRUE(box->GetCloseButton()->IsMouseOver());
+    box->OnMouseButton(true);
+    box->OnMouseButton(false);
+    EXPECT_EQ(box->GetCharsShown(), 16);
+    EXPECT_EQ(box->GetPageIndex(), 0);
+}
+
+// The corners of a recorded picture quad, in screen cells: top, left, bottom, right.
+std::vector<float> QuadCells(const RecordingGL::Call& quad)
+{
+    const float left = (quad.args[0] + 3.1f) / 0.25f;
+    const float bottom = 1.0f + (1.8f - quad.args[1]) / 0.25f;
+    const float right = (quad.args[16] + 3.1f) / 0.25f;
+    const float top = 1.0f + (1.8f - quad.args[17]) / 0.25f;
+    return {top, left, bottom, right};
+}
+
+// The box's quad: the first drawn under its colour, alpha 0.8.
+std::vector<float> BoxCells(const RecordingGL& gl)
+{
+    bool underBoxColour = false;
+    for (const RecordingGL::Call& call : gl.Calls()) {
+        if (call.name == "SetColour") {
+            underBoxColour = call.args.size() == 4 && std::abs(call.args[3] - 0.8f) < 1e-5f;
+        } else if (call.name == "DrawQuad" && underBoxColour) {
+            return QuadCells(call);
+        }
+    }
+    return {};
+}
+
+void ExpectNear(const std::vector<float>& found, const std::vector<float>& wanted, const char* what)
+{
+    ASSERT_EQ(found.size(), wanted.size()) << what;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_NEAR(found[i], wanted[i], 1e-3f) << what << " value " << i;
+    }
+}
+
+TEST_F(TutorialBoxTest, TheBoxGrowsFromItsCentreThenShowsItsLinesCentredAndDoesNotShrinkAfterClear)
+{
+    face->SetSize(0.5f);
+    box->AddText("one$two");
+    Frames(1);
+    gl->Clear();
+    box->Draw();
+    // A third of the way through the growth: 17 x 4 cells around (12.5, 13).
+    const float third = static_cast<float>(kFrame) / 0.1f;
+    ExpectNear(BoxCells(*gl), {13.0f - 2.0f * third, 12.5f - 8.5f * third, 13.0f + 2.0f * third, 12.5f + 8.5f * third},
+               "growing box");
+    EXPECT_TRUE(PrintCells(*gl).empty()) << "no text while the box grows";
+
+    Frames(10);
+    gl->Clear();
+    box->Draw();
+    ExpectNear(BoxCells(*gl), {11.0f, 4.0f, 15.0f, 21.0f}, "whole box");
+    // Two lines 0.65 apart around the middle row 13, moved by "tut-y-adjust" (-0.2); the close
+    // button's caption follows them.
+    const std::vector<std::pair<float, float>> prints = PrintCells(*gl);
+    ASSERT_GE(prints.size(), 2u);
+    EXPECT_NEAR(prints[0].first, 5.0f, 1e-3f);
+    EXPECT_NEAR(prints[0].second, 13.0f - 0.2f - 0.65f, 1e-3f);
+    EXPECT_NEAR(prints[1].first, 5.0f, 1e-3f);
+    EXPECT_NEAR(prints[1].second, 13.0f - 0.2f, 1e-3f);
+    EXPECT_EQ(face->GetSize(), 0.5f) << "the font's size comes back";
+
+    box->Clear();
+    Frames(1);
+    gl->Clear();
+    box->Draw();
+    EXPECT_EQ(gl->Count("DrawQuad"), 0) << "no shrinking box after Clear";
+}
+
+} // namespace
