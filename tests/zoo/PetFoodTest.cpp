@@ -7,6 +7,7 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
+#include "support/HudTesting.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/RoomFiles.h"
 #include "world/Level.h"
@@ -167,13 +168,13 @@ TEST_F(PetFoodTest, AnEatenFruitShrinksIsGoneAndHangsAgainAtItsHome)
     // Carried into the other room, and eaten there.
     Engine::Instance()->SetGameObjectRoom(food->GetId(), 1);
     level->SetCurrentRoom(1);
-    ASSERT_FALSE(HudMenu::Instance()->GetButtons().empty());
+    ASSERT_FALSE(HudLabels().empty());
     m_sound->calls.clear();
     food->BeEaten();
     EXPECT_EQ(Plays("burp.wav"), 1);
     EXPECT_EQ(food->GetState(), PetTakeable::STATE_DYING);
     EXPECT_EQ(GetPetPlayerInfo(0)->GetStat(2), 1);
-    EXPECT_TRUE(HudMenu::Instance()->GetButtons().empty());
+    EXPECT_TRUE(HudLabels().empty());
     Frames(15);
     EXPECT_NEAR(food->GetSize(), 0.5f, 0.04f);
     EXPECT_EQ(food->GetState(), PetTakeable::STATE_DYING);

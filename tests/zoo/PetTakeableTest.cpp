@@ -2,6 +2,7 @@
 // the commands and the action button, items that leave while kept, and the bodies of the
 // takeable classes in level files.
 #include "support/ZooFixture.h"
+#include "support/HudTesting.h"
 
 #include "core/File.h"
 #include "core/FileImplMem.h"
@@ -40,19 +41,6 @@ public:
 };
 
 bool IsEmpty(const CollisionVolume& volume) { return volume.GetWalls().empty() && volume.GetHeightPolys().empty(); }
-
-// The captions of the heads-up row's shown buttons, in order.
-std::vector<std::string> Labels()
-{
-    std::vector<std::string> labels;
-    const HudMenu* menu = HudMenu::Instance();
-    for (int i = 0; menu->GetItem(i); ++i) {
-        if (menu->GetItem(i)->IsVisible()) {
-            labels.push_back(menu->GetButton(i)->GetCaption().GetText());
-        }
-    }
-    return labels;
-}
 
 template <class Command>
 bool ButtonRuns(const int index)
@@ -107,7 +95,7 @@ TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAn
     EXPECT_EQ(item->GetPickUpCount(), 1);
     EXPECT_TRUE(block->IsCollisionDirty());
     EXPECT_TRUE(other->IsCollisionDirty());
-    EXPECT_THAT(Labels(), testing::ElementsAre("drop"));
+    EXPECT_THAT(HudLabels(), testing::ElementsAre("drop"));
     EXPECT_TRUE(ButtonRuns<PetTakeable::DropCommand>(0));
 
     avatar->SetOrientation(Orientation(4, 1, -2, 0, 30, 0));
@@ -125,7 +113,7 @@ TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAn
     EXPECT_FALSE(item->IsDrawLast());
     EXPECT_EQ(item->GetDropCount(), 1);
     EXPECT_EQ(avatar->GetCarried(), nullptr);
-    EXPECT_TRUE(Labels().empty());
+    EXPECT_TRUE(HudLabels().empty());
 }
 
 TEST_F(TakeableTest, ADroppedBlockHopsFallsToTheFloorAndLiesAgainAfterTwoSeconds)
@@ -240,7 +228,7 @@ TEST_F(TakeableTest, TheNearObjectIsTheFirstClosestItemOfAnActivatedKind)
         }
         avatar->SetNearObject(offered.GetPtr());
         EXPECT_EQ(avatar->GetNearObject() == offered.GetPtr(), c.taken) << c.what;
-        EXPECT_EQ(Labels(), c.taken ? std::vector<std::string>{"pick up nice item"} : std::vector<std::string>{})
+        EXPECT_EQ(HudLabels(), c.taken ? std::vector<std::string>{"pick up nice item"} : std::vector<std::string>{})
             << c.what;
         if (c.taken) {
             EXPECT_TRUE(ButtonRuns<PetTakeable::ActionCommand>(0)) << c.what;
@@ -262,11 +250,11 @@ TEST_F(TakeableTest, TouchingTheSameItemAgainChangesNothingAndNullForgetsAndHide
     HudMenu::Instance()->Clear();
     block->OnPlayerCollision(avatar);
     EXPECT_EQ(avatar->GetNearObject(), block.GetPtr());
-    EXPECT_TRUE(Labels().empty());
+    EXPECT_TRUE(HudLabels().empty());
     block->ShowMenu();
     avatar->SetNearObject(nullptr);
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_TRUE(Labels().empty());
+    EXPECT_TRUE(HudLabels().empty());
 }
 
 TEST_F(TakeableTest, AnAvatarCarryingSomethingAndACarriedItemTakeNoTouch)
@@ -292,7 +280,7 @@ TEST_F(TakeableTest, ItemsRemovedOrBeingEatenAreRefusedAndForgotten)
         EXPECT_EQ(block->GetState(), gone) << gone;
         avatar->Update();
         EXPECT_EQ(avatar->GetNearObject(), nullptr) << gone;
-        EXPECT_TRUE(Labels().empty()) << gone;
+        EXPECT_TRUE(HudLabels().empty()) << gone;
         avatar->SetNearObject(block.GetPtr());
         EXPECT_EQ(avatar->GetNearObject(), nullptr) << gone;
 
@@ -350,12 +338,12 @@ TEST_F(TakeableTest, TheMenuCommandsTakeAndDropForPlayerZeroAndTheHistoryKeepsNe
     const RCPtr<PetCommand> take = new PetTakeable::ActionCommand;
     history->Do(RCPtr<GuiCommand>(take.GetPtr()));
     EXPECT_EQ(avatar->GetCarried(), block.GetPtr());
-    EXPECT_THAT(Labels(), testing::ElementsAre("drop"));
+    EXPECT_THAT(HudLabels(), testing::ElementsAre("drop"));
     const RCPtr<PetCommand> drop = new PetTakeable::DropCommand;
     history->Do(RCPtr<GuiCommand>(drop.GetPtr()));
     EXPECT_EQ(avatar->GetCarried(), nullptr);
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_TRUE(Labels().empty());
+    EXPECT_TRUE(HudLabels().empty());
     EXPECT_EQ(history->GetCommands().size(), before);
     EXPECT_FALSE(take->Do());
     EXPECT_FALSE(drop->Do());
