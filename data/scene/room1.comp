@@ -2,10 +2,11 @@
 1
 
 // The first room: the floor and four walls facing inward, a step to climb and a block to
-// walk round, the avatar, the dinosaur and a rabbit standing in it, billboards in the sky and
-// by the pond, a sliding gate, a flower bed, a sign, a lamp, a pond and the doorway to the hall.
+// walk round, the avatar, the dinosaur and a rabbit standing in it, billboards by the pond, a
+// sliding gate, a flower bed, a sign, a lamp, a pond and the doorway to the hall. The sky is
+// the zoo's own, drawn by the play view.
 // Number of components
-31
+27
 
 // Component
 floor.comp
@@ -173,51 +174,6 @@ rabbit-tail.char
 // Rotation x, y, z
 0
 -10
-0
-
-// The sky above the far wall.
-// Component
-sun.bill
-// Translation x, y, z
--7
-6.2
--12.5
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-sunsparkle.bill
-// Translation x, y, z
--5.8
-6.9
--12.4
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-moon.bill
-// Translation x, y, z
-7.5
-6.5
--12.5
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-shstar.bill
-// Translation x, y, z
-4
-7
--12.5
-// Rotation x, y, z
-0
-0
 0
 
 // Paw prints by the pond.

@@ -11,15 +11,12 @@ void LoadFailedOk() { Engine::Instance()->ChangeState("pet-title", Engine::CHANG
 
 bool EsPetLoadFailed::Load()
 {
-    m_layout = new GuiLayout;
     // The button is looked up by name: a layout without it fails as a broken one.
-    const RCPtr<GuiElement> ok =
-        m_layout->OpenAndLoad("layout-vnx-load-failed.txt") ? m_layout->GetElement("ok-button") : RCPtr<GuiElement>();
-    if (!ok) {
+    m_layout = GuiLayout::LoadWithAction("layout-vnx-load-failed.txt", "ok-button", &LoadFailedOk);
+    if (!m_layout) {
         ReportError("Failed to load GUI for load failed");
         return false;
     }
-    ok->SetCallback(&LoadFailedOk);
     return true;
 }
 

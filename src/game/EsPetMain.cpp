@@ -19,10 +19,11 @@
 #include "world/DayNightSkyBase.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "world/SimpleTargetCamera.h"
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
+#include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
@@ -91,6 +92,11 @@ bool EsPetMain::Load()
     escButton->SetPos(0.0f, 0.0f);
     escButton->SetCallback(&PauseGame);
     m_escButton = escButton;
+
+    // A sky that loads only in part still keeps the clock and draws what it has.
+    const RCPtr<PetDayNightSky> sky = new PetDayNightSky;
+    sky->Load();
+    Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>(sky.GetPtr()));
     return true;
 }
 
@@ -131,9 +137,18 @@ void EsPetMain::AddPlayerScreen(const int player, const float y1, const float x1
     screen->SetRect(y1, x1, y2, x2);
     screen->SetOwner(this);
 
-    static const float towerDistance = Engine::Instance()->GetConfigFloat("tower_cam_dist");
-    const RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
+    Engine* engine = Engine::Instance();
+    static const float towerDistance = engine->GetConfigFloat("tower_cam_dist");
+    static const float lookUp = engine->GetConfigFloat("look-up");
+    const RCPtr<PetCamera> camera = new PetCamera;
     m_cameras.Add(*m_level, RCPtr<Camera>(camera.GetPtr()));
+    camera->SetLookUp(lookUp);
+    // The sky shows through the first viewport's camera.
+    if (m_viewports.empty()) {
+        if (auto* sky = dynamic_cast<PetDayNightSky*>(engine->GetSky().GetPtr())) {
+            sky->SetViewCameraId(camera->GetId());
+        }
+    }
     camera->SetOrientation(Orientation(0.0f, 10.0f, towerDistance, 0.0f, 180.0f, 0.0f));
     // A zoo without this player's avatar: the camera and style follow nobody.
     const RCPtr<PetPlayer> avatar = GetPlayerObject(player);
@@ -154,7 +169,8 @@ void EsPetMain::AddPlayerScreen(const int player, const float y1, const float x1
 void EsPetMain::ResetPlayers()
 {
     m_level = LevelServer::Instance()->GetCurrentLevel();
-    if (m_level) {
+    // The demo places its own avatar.
+    if (m_level && !IsDemoMode()) {
         m_level->SetCurrentRoom(0);
         if (PetPlayer* avatar = GetPlayerObject(0)) {
             Engine* engine = Engine::Instance();
@@ -205,6 +221,10 @@ void EsPetMain::UpdateWorld()
     // One camera update a frame: the draw does not update them again.
     for (const RCPtr<PlayerScreen>& screen : m_viewports) {
         screen->UpdateCamera();
+    }
+    // What the avatar positions this frame raises it again.
+    if (PetCamera* camera = dynamic_cast<PetCamera*>(GetCamera(0))) {
+        camera->SetOverhead(false);
     }
     EngineRunningBase::Update();
     CheckCollisions();
@@ -381,6 +401,16 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
         }
     }
     return best;
+}
+
+PetCamera* GetPetCamera(const int player)
+{
+    Engine* engine = Engine::Instance();
+    auto* play = dynamic_cast<EsPetMain*>(engine->GetCurrentState().GetPtr());
+    if (!play) {
+        play = dynamic_cast<EsPetMain*>(engine->GetState("pet-main").GetPtr());
+    }
+    return play ? dynamic_cast<PetCamera*>(play->GetCamera(player)) : nullptr;
 }
 
 void PauseGame() { Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW); }

@@ -1,13 +1,16 @@
 #include "runtime/GameHooks.h"
 
+#include "game/EsAchievements.h"
+#include "game/EsPetGameOver.h"
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
 #include "game/EsPetMain.h"
 #include "game/EsPetMainMenu.h"
+#include "game/EsPetPaused.h"
+#include "game/EsPetStartGame.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PetAccessors.h"
-#include "game/PlayStandIns.h"
 #include "game/StandInStates.h"
 #include "runtime/Engine.h"
 #include "world/Portal.h"
@@ -15,6 +18,7 @@
 #include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/TutorialBox.h"
 
 namespace Tovu
 {
@@ -35,7 +39,10 @@ void RegisterGameStates()
     engine->AddState("pet-main", new EsPetMain);
     engine->AddState("pet-main-menu", new EsPetMainMenu);
     RegisterStandInStates();
-    RegisterPlayStandIns();
+    engine->AddState("pet-start", new EsPetStartGame);
+    engine->AddState("pet-paused", new EsPetPaused);
+    engine->AddState("achievements", new EsAchievements);
+    engine->AddState("pet-game-over", new EsPetGameOver);
 }
 
 void RegisterGameTypes()
@@ -50,10 +57,14 @@ void RegisterGameTypes()
 
 void OnProgramQuit()
 {
-    // An open game is saved once, whichever screen the quit comes from.
+    // An open game is saved once, whichever screen the quit comes from; a game lost and on its
+    // way to game over (the box locked by the loss) is not, since its last save is what "yes"
+    // starts again from.
     if (IsGameOpen()) {
         SetGameOpen(false);
-        SaveCurrentPlayer();
+        if (!TutorialBox::Instance()->IsLocked()) {
+            SaveCurrentPlayer();
+        }
     }
 }
 

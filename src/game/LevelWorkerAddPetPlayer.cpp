@@ -1,7 +1,7 @@
 #include "game/LevelWorkerAddPetPlayer.h"
 
-#include "zoo/PetPlayer.h"
 #include "world/SingleLevelWorkerFactory.h"
+#include "zoo/PetPlayer.h"
 
 namespace Tovu
 {

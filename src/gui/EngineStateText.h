@@ -42,6 +42,7 @@ protected:
     void SetTextComposite(const RCPtr<SolidComponent>& text) { m_text = text; }
     TexturedQuad& Background() { return m_background; }
     void SetTextHeight(float height) { m_textHeight = height; }
+    Orientation& TextTransform() { return m_textTransform; }
 
 private:
     // A composite of letter lines, or a solid of 3-D letters loaded by a subclass.

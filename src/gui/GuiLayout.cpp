@@ -33,4 +33,16 @@ RCPtr<GuiElement> GuiLayout::GetElement(const std::string& name) const
     return found == m_named.end() ? nullptr : found->second;
 }
 
+RCPtr<GuiLayout> GuiLayout::LoadWithAction(const std::string& fileName, const std::string& name,
+                                           const GuiCallback callback)
+{
+    const RCPtr<GuiLayout> layout = new GuiLayout;
+    const RCPtr<GuiElement> element = layout->OpenAndLoad(fileName) ? layout->GetElement(name) : RCPtr<GuiElement>();
+    if (!element) {
+        return RCPtr<GuiLayout>();
+    }
+    element->SetCallback(callback);
+    return layout;
+}
+
 } // namespace Tovu

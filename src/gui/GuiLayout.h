@@ -24,6 +24,9 @@ public:
 
     // Null for a name not in the layout.
     RCPtr<GuiElement> GetElement(const std::string& name) const;
+    // A screen's layout from its file, with the callback on the element of the name; null when
+    // the file does not load or lacks that element (the file's own report says why).
+    static RCPtr<GuiLayout> LoadWithAction(const std::string& fileName, const std::string& name, GuiCallback callback);
 
 private:
     std::map<std::string, RCPtr<GuiElement>> m_named;

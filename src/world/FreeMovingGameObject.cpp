@@ -53,11 +53,7 @@ void FreeMovingGameObject::RecalcCollisionVolume()
         Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId());
     for (const auto& [id, recipient] : objects) {
         auto* other = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
-        if (!other || other == this) {
-            continue;
-        }
-        const int state = other->GetState();
-        if (state == STATE_REMOVED || state == STATE_NOT_COLLIDED || state == STATE_DYING) {
+        if (!other || other == this || !IsObstacle(*other)) {
             continue;
         }
         const CollisionVolume* volume = other->GetOwnCollisionVolume();
@@ -66,6 +62,12 @@ void FreeMovingGameObject::RecalcCollisionVolume()
             m_movingVolume.Merge(*volume);
         }
     }
+}
+
+bool FreeMovingGameObject::IsObstacle(VisibleGameObject& other) const
+{
+    const int state = other.GetState();
+    return state != STATE_REMOVED && state != STATE_NOT_COLLIDED && state != STATE_DYING;
 }
 
 CollisionVolume* FreeMovingGameObject::GetCollisionVolume() { return &m_movingVolume; }

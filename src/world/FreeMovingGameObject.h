@@ -38,6 +38,9 @@ public:
     // The bounding sphere, widened while falling fast.
     BoundingSphere* GetCollisionSphere() override;
 
+    // Whether the other object's own volume is gathered as an obstacle: not when it is removed,
+    // not collided with or dying.
+    virtual bool IsObstacle(VisibleGameObject& other) const;
     // After a long fall (called by controllers).
     virtual void OnFallen(float height);
     // One step of speed, heading and fall over the Engine's frame time.

@@ -25,15 +25,15 @@ void HeadingSmoother::Update(CharacterGameObject* character)
     }
     Orientation* o = character->GetOrientation();
     float c = o->GetYRot();
-    const float d = m_target - c;
-    if (std::fabs(d) < 1.0f) {
-        return;
-    }
     // The difference wrapped into [-180, 180): one correction by 360 is not enough for angles
-    // more than 540 apart.
-    float wrapped = std::fmod(d + 180.0f, 360.0f);
+    // more than 540 apart. Within a degree the turn is over, also for a target a whole turn
+    // away, which would otherwise be crept up on for ever.
+    float wrapped = std::fmod(m_target - c + 180.0f, 360.0f);
     if (wrapped < 0.0f) {
         wrapped += 360.0f;
+    }
+    if (std::fabs(wrapped - 180.0f) < 1.0f) {
+        return;
     }
     const float t = c + (wrapped - 180.0f);
     const float rate = 450.0f * Engine::Instance()->GetDeltaTime() * 0.01f;

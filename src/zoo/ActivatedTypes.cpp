@@ -1,6 +1,7 @@
 #include "zoo/ActivatedTypes.h"
 
 #include "core/File.h"
+#include "zoo/PetAccessors.h"
 
 namespace Tovu
 {
@@ -20,7 +21,7 @@ void ClearActivatedTypes() { Types().clear(); }
 
 void SetTypeActivated(const std::string& type) { Types().insert(type); }
 
-bool IsTypeActivated(const std::string& type) { return Types().count(type) != 0; }
+bool IsTypeActivated(const std::string& type) { return IsDemoMode() || Types().count(type) != 0; }
 
 const std::set<std::string>& GetActivatedTypes() { return Types(); }
 

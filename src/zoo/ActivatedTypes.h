@@ -13,6 +13,7 @@ class File;
 // Empty for a new game.
 void ClearActivatedTypes();
 void SetTypeActivated(const std::string& type);
+// Every kind while the demo plays.
 bool IsTypeActivated(const std::string& type);
 // In ascending byte order, each once.
 const std::set<std::string>& GetActivatedTypes();

@@ -1,7 +1,7 @@
 #include "zoo/PetAccessors.h"
 
-#include "zoo/PetPlayer.h"
 #include "runtime/Engine.h"
+#include "zoo/PetPlayer.h"
 
 namespace Tovu
 {

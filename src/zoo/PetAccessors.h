@@ -3,11 +3,16 @@
 namespace Tovu
 {
 
+class PetCamera;
 class PetPlayer;
 
 // The avatar of a player (0 upward): the Engine's avatar with id player + 1; null when there is
 // none. The Engine keeps it alive.
 PetPlayer* GetPlayerObject(int player);
+// The play camera of a player: the one of the play state that is current, else the one of the
+// state registered as "pet-main"; null outside its viewports or when it is not a PetCamera.
+// (Defined with the play state.)
+PetCamera* GetPetCamera(int player);
 // Whether the demo plays. The game has no demo yet: never.
 bool IsDemoMode();
 

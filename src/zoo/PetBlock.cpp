@@ -11,8 +11,12 @@
 #include "scene/BasicShadow.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/SingleGameObjectFactory.h"
+#include "zoo/ActivatedTypes.h"
 #include "zoo/BlockController.h"
 #include "zoo/BoxMap.h"
+#include "zoo/HudMenu.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayer.h"
 #include "zoo/SnapOrientation.h"
 #include "zoo/TutorialBox.h"
 
@@ -28,8 +32,23 @@ constexpr float CARRIED_HEIGHT = 2.0f;
 // The preview over a taken spot.
 constexpr float TAKEN_BRIGHTNESS = 0.5f;
 constexpr float PREVIEW_SIZE = 2.0f;
+constexpr int BLOCK_MENU_HINT = 7;
 
 } // namespace
+
+PetBlock::PositionCommand::PositionCommand(PetBlock* block) : m_blockId(block->GetId()) {}
+
+bool PetBlock::PositionCommand::Do()
+{
+    PetCommand::Do();
+    PetPlayer* avatar = GetPlayerObject(0);
+    const RCPtr<PetBlock> block = Engine::Instance()->GetGameObjectAs<PetBlock>(m_blockId);
+    if (avatar && block && !block->IsGone()) {
+        avatar->SetDragObject(block.GetPtr());
+        avatar->SetDragging(true);
+    }
+    return false;
+}
 
 PetBlock::PetBlock()
 {
@@ -194,6 +213,18 @@ void PetBlock::OnPickedUp()
     ShowTutorialOnce(Localise("When you pick something up, the black and white stripes on the ground show you "
                               "where it will go when you drop it."),
                      PICKED_UP_HINT, 0);
+}
+
+void PetBlock::ShowMenu()
+{
+    if (!IsTypeActivated(GetTypeNameString())) {
+        return;
+    }
+    ShowTutorialOnce(Localise("You can pick this up and carry it, or position it exactly."), BLOCK_MENU_HINT, 0);
+    HudMenu* menu = HudMenu::Instance();
+    menu->Clear();
+    menu->SetButton(0, GetPickUpText(), new ActionCommand);
+    menu->SetButton(1, "position", new PositionCommand(this));
 }
 
 std::string PetBlock::GetTypeNameString() const { return m_solid ? m_solid->GetName() : std::string(); }

@@ -15,6 +15,18 @@ namespace Tovu
 class PetBlock : public PetTakeableComp
 {
 public:
+    // The menu's "position": player 0's avatar takes the block as what it positions.
+    class PositionCommand : public PetCommand
+    {
+    public:
+        explicit PositionCommand(PetBlock* block);
+        // False; a block no longer registered is not positioned.
+        bool Do() override;
+
+    private:
+        int m_blockId;
+    };
+
     PetBlock();
     ~PetBlock() override;
 
@@ -44,6 +56,10 @@ public:
     void OnPickedUp() override;
     // The solid's file name.
     std::string GetTypeNameString() const override;
+    // The hint, then "pick up <name>" and "position".
+    void ShowMenu() override;
+    // The avatar has moved it while positioning; nothing more for a plain block.
+    virtual void OnMovedByPlayer() {}
 
     // The box of its own collision volume.
     const BoundingBox& GetCollisionBox() const { return m_ownVolume.GetBoundingBox(); }

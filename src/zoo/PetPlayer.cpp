@@ -1,9 +1,19 @@
 #include "zoo/PetPlayer.h"
 
+#include "core/Angle.h"
+#include "core/Orientation.h"
+#include "render/TovuGL.h"
 #include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetCamera.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/SnapOrientation.h"
+
+#include <cmath>
 
 namespace Tovu
 {
@@ -11,14 +21,86 @@ namespace Tovu
 namespace
 {
 
+constexpr float RADIUS = 0.4f;
+// Closer than this on the ground plane is arrived.
+constexpr float ARRIVED = 0.5f;
+constexpr float MARKER_HEIGHT = 1.0f;
+// How far into a new room a moving avatar walks on.
+constexpr float NEW_ROOM_WALK = 2.0f;
+
+struct Settings
+{
+    float walkSpeed;
+    float carryReach;
+    float newRoomDecel;
+};
+
+const Settings& GetSettings()
+{
+    static const Settings settings = [] {
+        Engine* engine = Engine::Instance();
+        return Settings{engine->GetConfigFloat("player-walk-vel"), engine->GetConfigFloat("can-carry-max-dist"),
+                        engine->GetConfigFloat("new-room-decel")};
+    }();
+    return settings;
+}
+
 float DistanceTo(GameObject& from, GameObject& to) { return (to.GetPosition() - from.GetPosition()).Length(); }
+
+void DrawMarkerAt(SolidComponent& marker, const Vec3f& at, const bool animate)
+{
+    const Orientation place(at.x, at.y, at.z, 0.0f, 0.0f, 0.0f);
+    marker.GetOrientation() = place;
+    TovuGL::PushMatrix();
+    place.Draw();
+    if (animate) {
+        marker.Update();
+    }
+    marker.Draw();
+    TovuGL::PopMatrix();
+}
+
+// The height of an object's own collision box; 0 without one.
+float OwnHeight(VisibleGameObject& object)
+{
+    const CollisionVolume* volume = object.GetOwnCollisionVolume();
+    if (!volume) {
+        return 0.0f;
+    }
+    const BoundingBox& box = volume->GetBoundingBox();
+    return box.GetYMax() > box.GetYMin() ? box.GetYMax() - box.GetYMin() : 0.0f;
+}
 
 } // namespace
 
-PetPlayer::~PetPlayer()
+bool PetPlayer::CommandDragRotate::Do()
 {
-    m_clickObject = nullptr;
+    PetCommand::Do();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->RotateDragObject();
+    }
+    return false;
 }
+
+bool PetPlayer::CommandCancelDrag::Do()
+{
+    PetCommand::Do();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->SetDragging(false);
+    }
+    return false;
+}
+
+PetPlayer::PetPlayer()
+{
+    SetHeading(0.0f);
+    m_sphereRadius = RADIUS;
+    m_trail.Load();
+    m_walkMarker = LoadSolidComponent("arrow.leaf");
+    m_nearMarker = LoadSolidComponent("golf-flag-arrow.move");
+}
+
+PetPlayer::~PetPlayer() = default;
 
 PetTakeable* PetPlayer::FindItem(const int id)
 {
@@ -32,19 +114,80 @@ PetTakeable* PetPlayer::FindItem(const int id)
     return item;
 }
 
-void PetPlayer::OnCollision(GameObject* other)
+void PetPlayer::Draw()
 {
-    other->OnPlayerCollision(this);
+    m_trail.Draw();
+    if (m_walking && !IsDemoMode() && m_walkMarker) {
+        DrawMarkerAt(*m_walkMarker, m_destination + Vec3f(0.0f, MARKER_HEIGHT, 0.0f), false);
+    }
+    CharacterGameObject::Draw();
+    PetTakeable* near = GetNearObject();
+    if (near && !GetCarried() && m_nearMarker && IsTypeActivated(near->GetTypeNameString())) {
+        DrawMarkerAt(*m_nearMarker, near->GetPosition(), true);
+    }
 }
 
 void PetPlayer::Update()
 {
+    m_trail.Update(m_orientation);
+    m_headingSmoother.Update(this);
+    if (GameObject* drag = GetDragObject()) {
+        if (!m_mouseDown && !m_dragging) {
+            m_walking = true;
+            m_dragId = 0;
+        } else if (m_dragging) {
+            if (PetCamera* camera = GetPetCamera(0)) {
+                camera->SetOverhead(true);
+            }
+            if (const Orientation* at = drag->GetOrientation()) {
+                Orientation o = *at;
+                o.SetX(m_destination.x);
+                o.SetZ(m_destination.z);
+                drag->SetOrientation(o);
+            }
+            if (PetBlock* block = dynamic_cast<PetBlock*>(drag)) {
+                block->OnMovedByPlayer();
+            }
+        }
+    }
     CharacterGameObject::Update();
+    if (m_walking) {
+        Walk();
+    }
+    ForgetGoneItems();
+}
+
+void PetPlayer::Walk()
+{
+    const Settings& settings = GetSettings();
+    PetTakeable* near = GetNearObject();
+    if (near && !GetCarried()) {
+        const BoundingSphere* sphere = near->GetBoundingSphere();
+        const float reach = settings.carryReach + (sphere ? sphere->GetRadius() : 0.0f);
+        if (DistanceTo(*this, *near) > reach) {
+            SetNearObject(nullptr);
+        }
+    }
+    const float x = m_orientation.GetX();
+    const float z = m_orientation.GetZ();
+    m_headingSmoother.SetTarget(RadToDeg(GetXzAngle(m_destination.x, m_destination.z, x, z)));
+    SetSpeed(settings.walkSpeed);
+    SetAcceleration(0.0f);
+    const float dx = m_destination.x - x;
+    const float dz = m_destination.z - z;
+    if (GetStuckCount() != 0 || std::sqrt(dx * dx + dz * dz) < ARRIVED) {
+        SetSpeed(0.0f);
+        m_walking = false;
+        m_mouseDown = false;
+    }
+}
+
+void PetPlayer::ForgetGoneItems()
+{
     if (m_nearId != 0 && !GetNearObject()) {
         SetNearObject(nullptr);
     }
     if (m_carriedId != 0 && !GetCarried()) {
-        // Both sides let go: the item no longer follows, nor is it drawn last.
         if (PetTakeable* item = Engine::Instance()->GetGameObjectAs<PetTakeable>(m_carriedId).GetPtr()) {
             if (item->GetCarrier() == this) {
                 item->SetCarrier(nullptr);
@@ -55,6 +198,40 @@ void PetPlayer::Update()
     if (m_usedId != 0 && !GetUsedArtefact()) {
         m_usedId = 0;
     }
+}
+
+void PetPlayer::OnCollision(GameObject* other)
+{
+    other->OnPlayerCollision(this);
+}
+
+void PetPlayer::OnEnterRoom()
+{
+    SetAcceleration(GetSettings().newRoomDecel);
+    m_walking = false;
+    if (GetSpeed() > 0.0f) {
+        float sine = 0.0f;
+        float cosine = 0.0f;
+        GetHeadingVector(&sine, &cosine);
+        SetDestination(GetPosition() + Vec3f(NEW_ROOM_WALK * sine, 0.0f, NEW_ROOM_WALK * cosine));
+    }
+    if (PetTakeable* carried = GetCarried()) {
+        Engine::Instance()->SetGameObjectRoom(carried->GetId(), GetRoomId());
+    } else {
+        HudMenu::Instance()->Clear();
+    }
+    m_nearId = 0;
+    m_mouseDown = false;
+    MarkAllTakeablesCollisionDirty();
+}
+
+bool PetPlayer::IsObstacle(VisibleGameObject& other) const
+{
+    if (!CharacterGameObject::IsObstacle(other)) {
+        return false;
+    }
+    const PetTakeable* takeable = dynamic_cast<const PetTakeable*>(&other);
+    return !(takeable && takeable->IsWalkedThrough() && (m_walking || IsDemoMode()));
 }
 
 void PetPlayer::OnKey(const int keyCode, const bool down)
@@ -75,14 +252,27 @@ void PetPlayer::DoAction()
 
 void PetPlayer::OnMouseClick(const Vec3f& point, GameObject* object)
 {
-    m_clickPoint = point;
-    m_clickObject = object;
+    m_destination = point;
+    if (m_dragging) {
+        return;
+    }
+    SetDragObject(dynamic_cast<VisibleGameObject*>(object));
+    m_walking = true;
+}
+
+void PetPlayer::SetDestination(const Vec3f& point)
+{
+    m_destination = point;
+    m_walking = true;
 }
 
 PetTakeable* PetPlayer::GetNearObject() const { return FindItem(m_nearId); }
 
 void PetPlayer::SetNearObject(PetTakeable* item)
 {
+    if (m_dragging) {
+        return;
+    }
     if (!item) {
         HudMenu::Instance()->Clear();
         m_nearId = 0;
@@ -131,5 +321,68 @@ void PetPlayer::DropCarried()
 PetTakeable* PetPlayer::GetUsedArtefact() const { return FindItem(m_usedId); }
 
 void PetPlayer::SetUsedArtefact(PetTakeable* artefact) { m_usedId = artefact ? artefact->GetId() : 0; }
+
+GameObject* PetPlayer::GetDragObject() const
+{
+    if (m_dragId == 0) {
+        return nullptr;
+    }
+    return Engine::Instance()->GetGameObjectAs<GameObject>(m_dragId).GetPtr();
+}
+
+void PetPlayer::SetDragObject(GameObject* object) { m_dragId = object ? object->GetId() : 0; }
+
+void PetPlayer::SetDragging(const bool on)
+{
+    m_dragging = on;
+    PetCamera* camera = GetPetCamera(0);
+    auto* drag = dynamic_cast<VisibleGameObject*>(GetDragObject());
+    if (on) {
+        if (camera) {
+            camera->SetFirstPerson(false);
+            camera->SetOverhead(true);
+        }
+        if (drag) {
+            drag->SetDrawLast(true);
+        }
+        SetSpeed(0.0f);
+        m_walking = false;
+        HudMenu* menu = HudMenu::Instance();
+        menu->Clear();
+        menu->SetButton(0, "rotate", new CommandDragRotate);
+        menu->SetButton(1, "done", new CommandCancelDrag);
+        if (drag) {
+            drag->SetState(PetTakeable::STATE_CARRIED);
+        }
+        return;
+    }
+    if (drag) {
+        drag->SetDrawLast(false);
+        drag->RecalcOwnCollisionVolume();
+        MarkAllTakeablesCollisionDirty();
+        drag->SetState(PetTakeable::STATE_DROPPED);
+        HudMenu::Instance()->Clear();
+        if (const Orientation* at = drag->GetOrientation()) {
+            Orientation o = *at;
+            SnapOrientation(&o);
+            drag->SetOrientation(o);
+        }
+        SetHeight(GetHeight() + OwnHeight(*drag));
+    }
+    if (camera) {
+        camera->SetOverhead(false);
+    }
+    m_dragId = 0;
+}
+
+void PetPlayer::RotateDragObject()
+{
+    GameObject* drag = GetDragObject();
+    if (const Orientation* at = drag ? drag->GetOrientation() : nullptr) {
+        Orientation o = *at;
+        o.SetYRot(o.GetYRot() + 90.0f);
+        drag->SetOrientation(o);
+    }
+}
 
 } // namespace Tovu

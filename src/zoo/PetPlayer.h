@@ -2,29 +2,63 @@
 
 #include "core/RCPtr.h"
 #include "core/Vec3f.h"
+#include "scene/SolidComponent.h"
 #include "world/CharacterGameObject.h"
+#include "world/HeadingSmoother.h"
+#include "zoo/FootprintTrail.h"
+#include "zoo/PetCommand.h"
 
 namespace Tovu
 {
 
 class PetTakeable;
 
-// The player's avatar in the zoo. It keeps the item it last touched (its near object, whose
-// action the menu offers), carries one item at a time and hands keys to the artefact in use.
-// Every item it keeps is held by id and looked up through the Engine, so an item erased (or a
-// zoo reset) leaves nothing dangling; an item removed (state 2) or being eaten (9) is refused
-// at once and forgotten at the next update. Until it walks it keeps what the play state gives
-// it: the mouse-held flag and the last click. Touching another object gives that object the
-// player's collision, so portals and doorways take it through.
+// The player's avatar in the zoo. It walks to the ground point the player clicks (stopping
+// within 0.5 of it on the ground plane, or when stuck), keeps the item it last touched (its near
+// object, whose action the menu offers), carries one item at a time, positions a block with
+// "rotate" and "done", hands keys to the artefact in use, marks its walk target and its near
+// object, and leaves its own trail of footprints. Every object it keeps is held by id and looked
+// up through the Engine, so an item erased (or a zoo reset) leaves nothing dangling; an item
+// removed (state 2) or being eaten (9) is refused at once and forgotten at the next update.
 class PetPlayer : public CharacterGameObject
 {
 public:
+    // Positioning's "rotate": player 0's avatar turns what it positions a quarter.
+    class CommandDragRotate : public PetCommand
+    {
+    public:
+        // False.
+        bool Do() override;
+    };
+    // Positioning's "done": player 0's avatar puts down what it positions.
+    class CommandCancelDrag : public PetCommand
+    {
+    public:
+        // False.
+        bool Do() override;
+    };
+
+    // Heading 0, radius 0.4, its trail and markers loaded ("arrow.leaf",
+    // "golf-flag-arrow.move"; one that fails is reported and not drawn).
+    PetPlayer();
     ~PetPlayer() override;
 
+    // The trail, the walk-target marker while walking, the avatar, then the marker over a near
+    // object it could take.
+    void Draw() override;
+    // The trail and the turn; a dragged block follows the destination; the character's move;
+    // then the walk: a near object left behind is forgotten, the avatar heads for the
+    // destination and stops there or when stuck. Near and carried items removed or being eaten
+    // are forgotten.
+    void Update() override;
     // The other's OnPlayerCollision with this avatar.
     void OnCollision(GameObject* other) override;
-    // The character's update; near and carried items removed or being eaten are forgotten.
-    void Update() override;
+    // Slows down; still moving, it walks on 2 into the room, taking what it carries along.
+    // The near object and the mouse are let go.
+    void OnEnterRoom() override;
+    // While walking (always in the demo) the avatar walks through what lets it (hatched pets);
+    // standing, everything the free mover gathers is in its way.
+    bool IsObstacle(VisibleGameObject& other) const override;
     // A key for the artefact in use; without one nothing.
     virtual void OnKey(int keyCode, bool down);
     // The action button: the carried item acts, else the near object is taken.
@@ -32,16 +66,18 @@ public:
 
     void SetMouseDown(bool down) { m_mouseDown = down; }
     bool IsMouseDown() const { return m_mouseDown; }
-    // Each frame while the mouse is held: the ground point and the object there (may be null).
+    // Each frame while the mouse is held: the ground point becomes the destination; unless
+    // positioning, the object there (may be null) becomes the drag object and the avatar walks.
     virtual void OnMouseClick(const Vec3f& point, GameObject* object);
-    const Vec3f& GetClickPoint() const { return m_clickPoint; }
-    GameObject* GetClickObject() const { return m_clickObject.GetPtr(); }
+    void SetDestination(const Vec3f& point);
+    const Vec3f& GetDestination() const { return m_destination; }
+    bool IsWalking() const { return m_walking; }
 
     // Null when there is none, or it is no longer registered, removed or being eaten.
     PetTakeable* GetNearObject() const;
-    // Null forgets it and clears the menu; an item of a kind not activated, one removed or
-    // being eaten, or one not strictly closer than the near object it has is not taken; the
-    // new near object fills the menu.
+    // Null forgets it and clears the menu. While positioning, or for an item of a kind not
+    // activated, one removed or being eaten, or one not strictly closer than the near object it
+    // has, nothing changes; the new near object fills the menu.
     void SetNearObject(PetTakeable* item);
     PetTakeable* GetCarried() const;
     // The item is carried (state 5, this its carrier) and offers its carried menu; null
@@ -52,17 +88,38 @@ public:
     PetTakeable* GetUsedArtefact() const;
     void SetUsedArtefact(PetTakeable* artefact);
 
+    GameObject* GetDragObject() const;
+    void SetDragObject(GameObject* object);
+    bool IsDragging() const { return m_dragging; }
+    // On: the camera overhead, the avatar stops, the menu offers "rotate" and "done", the item
+    // is held (state 5, drawn last, followed by nobody). Off: the item is put down on the grid
+    // (state 42) and the avatar steps up onto it; the camera comes down again.
+    void SetDragging(bool on);
+    // The drag object's y rotation + 90.
+    void RotateDragObject();
+
+    const FootprintTrail& GetTrail() const { return m_trail; }
+
 private:
     // The registered item of that id, unless removed or being eaten.
     static PetTakeable* FindItem(int id);
+    // Forgets kept items that are gone; both sides let go of a carried one.
+    void ForgetGoneItems();
+    void Walk();
 
-    bool m_mouseDown = false;
-    Vec3f m_clickPoint;
-    RCPtr<GameObject> m_clickObject;
-    // Ids of the items it keeps; 0 for none.
+    // Ids of the objects it keeps; 0 for none.
     int m_nearId = 0;
     int m_usedId = 0;
     int m_carriedId = 0;
+    RCPtr<SolidComponent> m_walkMarker;
+    RCPtr<SolidComponent> m_nearMarker;
+    bool m_walking = false;
+    Vec3f m_destination;
+    HeadingSmoother m_headingSmoother;
+    bool m_mouseDown = false;
+    int m_dragId = 0;
+    bool m_dragging = false;
+    FootprintTrail m_trail;
 };
 
 } // namespace Tovu

@@ -9,6 +9,7 @@ namespace Tovu
 {
 
 class File;
+class Level;
 class PetFood;
 class PetPlayer;
 
@@ -74,6 +75,8 @@ public:
     virtual void FollowCarrier();
     // A fruit was dropped in its room; nothing here (pets hear of it).
     virtual void OnFoodDropped(PetFood& /*food*/) {}
+    // A walking avatar passes through it (hatched pets); not here.
+    virtual bool IsWalkedThrough() const { return false; }
 
     // Npc's update, then the carry: following the carrier while carried, lying again 2 s after
     // a drop.
@@ -136,5 +139,7 @@ private:
 
 // Every takeable of the current level's current room gathers its surroundings again.
 void MarkAllTakeablesCollisionDirty();
+// The kind of every takeable of the level becomes activated.
+void ActivateTakeableTypes(const Level& level);
 
 } // namespace Tovu

@@ -44,6 +44,8 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/Portal.h"
+#include "runtime/GameHooks.h"
+#include "zoo/PetTakeable.h"
 #include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
@@ -56,8 +58,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -254,8 +259,10 @@ private:
         std::string line;
         while (file.GetDataLine(&line)) {
             ++texts;
-            if (line.find('=') != std::string::npos) {
-                m_stringIds.insert(std::atoi(line.c_str()));
+            if (line.find('=') != std::string::npos && !m_stringIds.insert(std::atoi(line.c_str())).second) {
+                // The later text wins, so the earlier screen shows another's words.
+                m_problems.push_back(std::string(STRINGS) + " gives text " + std::to_string(std::atoi(line.c_str())) +
+                                     " twice");
             }
         }
         if (texts != count) {
@@ -387,9 +394,17 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 21, 22, 23, 24, 25, 26, 27, 28, 61, 62, 66}) {
+    for (const int id : {5, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
+    }
+    // The game-over line is made of 3-D letters: each of its characters must have one (the
+    // letters' own check loads them all).
+    const std::string* gameOver = StringTable::Find(15);
+    ASSERT_NE(gameOver, nullptr);
+    for (const char c : *gameOver) {
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || std::strchr(" !-.", c) != nullptr)
+            << "no letter for '" << c << "' in text 15";
     }
 }
 
@@ -460,6 +475,19 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
         ++loaded;
     }
     EXPECT_GT(loaded, 0) << "the first room ships decorators and a moving solid";
+    TovuGL::SetImpl(nullptr);
+}
+
+// The solids the play view draws and the first zoo's crate load from the archive.
+TEST(ShippedData, TheAvatarsMarkersAndTheCrateLoad)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterSceneComponentTypes();
+    for (const char* name : {"arrow.leaf", "golf-flag-arrow.move", "crate.comp"}) {
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console)) << name << ":\n" << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+    }
     TovuGL::SetImpl(nullptr);
 }
 
@@ -588,6 +616,11 @@ const GuiFile GUI_FILES[] = {
     {"player-edit-cancel-button.txt", GuiForm::TextButton, nullptr},
     {"player-delete-button.txt", GuiForm::TextButton, nullptr},
     {"layout-player-get-name.txt", GuiForm::Layout, nullptr},
+    {"petstarttimer.txt", GuiForm::Gauge, nullptr},
+    {"pet-pause-menu.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"button-yes.txt", GuiForm::TextButton, nullptr},
+    {"button-no.txt", GuiForm::TextButton, nullptr},
+    {"achievements-gui.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -637,6 +670,20 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     shared->GetPos(top, left);
     EXPECT_EQ(top, 0.0f);
     EXPECT_EQ(left, 0.0f);
+
+    // What the screens look up in their files: the four items of the pause menu, and the OK
+    // button of each layout that a screen leaves by.
+    const RCPtr<GuiMenu> pause = new GuiMenu;
+    const RCPtr<ButtonCreator> creator = new ButtonCreator;
+    creator->SetButtonFile("player-name-button.txt");
+    pause->SetButtonCreator(creator);
+    ASSERT_TRUE(LoadShipped([&] { return pause->OpenAndLoad("pet-pause-menu.txt"); }, &console)) << console;
+    EXPECT_GE(pause->GetNumChildren(), 4);
+    for (const char* name : {"achievements-gui.txt", "layout-vnx-load-failed.txt"}) {
+        const RCPtr<GuiLayout> layout = new GuiLayout;
+        ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
+        EXPECT_TRUE(layout->GetElement("ok-button")) << name;
+    }
     TovuGL::SetImpl(nullptr);
 }
 
@@ -1014,11 +1061,8 @@ TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
 // would be sent straight back.
 TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoom)
 {
-    Portal::Register();
-    PortalDestination::Register();
-    // The avatars' entry has the characters' form; the game's worker makes them its avatars.
-    SingleLevelWorkerFactory::Instance()->Add(
-        "add-pet-player", [] { return static_cast<LevelWorker*>(new LevelWorkerAddCharacters); });
+    RegisterDefaultSettings();
+    RegisterGameTypes();
     for (const char* zoo : {"zoo.lvl", "level0.tovu2"}) {
         SCOPED_TRACE(zoo);
         Engine::Instance()->ClearGameObjects();
@@ -1027,9 +1071,24 @@ TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalO
         ASSERT_TRUE(TovuTest::LoadShippedLevel(zoo, &console)) << console;
         // Only the look-up of the level's binary form, which is not shipped.
         EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
-        EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1)) << "player 0's avatar";
+        const RCPtr<CharacterGameObject> avatar = Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1);
+        EXPECT_TRUE(avatar) << "player 0's avatar";
         const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
         ASSERT_TRUE(level);
+        // Every item lies clear of where a new game puts the avatar.
+        const Vec3f start(Engine::Instance()->GetConfigFloat("player-init-x"), 0.0f,
+                          Engine::Instance()->GetConfigFloat("player-init-z"));
+        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+            auto* item = dynamic_cast<PetTakeable*>(object.GetPtr());
+            if (!item || item->GetRoomId() != 0 || !avatar) {
+                continue;
+            }
+            const BoundingSphere* sphere = item->GetBoundingSphere();
+            ASSERT_TRUE(sphere) << "item " << item->GetId();
+            const Vec3f at = sphere->GetCentre();
+            const float apart = std::hypot(at.x - start.x, at.z - start.z);
+            EXPECT_GT(apart, sphere->GetRadius() + avatar->GetSphereRadius()) << "item " << item->GetId();
+        }
         std::vector<Portal*> portals;
         for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
             if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {

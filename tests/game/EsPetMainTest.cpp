@@ -35,6 +35,7 @@
 #include "world/SingleLevelWorkerFactory.h"
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
+#include "zoo/PetDayNightSky.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCommand.h"
 #include "zoo/PetPlayer.h"
@@ -245,7 +246,7 @@ protected:
     RCPtr<Level> level;
 };
 
-TEST_F(PlayState, LoadRegistersTheZooTypesSetsTheProfileFileHookMakesTheStyleCurrentAndPlacesTheEscButton)
+TEST_F(PlayState, LoadRegistersTheZooTypesSetsTheProfileFileHookMakesTheStyleCurrentPlacesTheEscButtonAndInstallsTheSky)
 {
     SetScreenStyle(nullptr);
     PlayerNames::Instance()->SetEditDeleteHook(nullptr);
@@ -259,6 +260,8 @@ TEST_F(PlayState, LoadRegistersTheZooTypesSetsTheProfileFileHookMakesTheStyleCur
     EXPECT_EQ(esc->GetWidth(), 2.0f);
     EXPECT_EQ(esc->GetHeight(), 1.0f);
     EXPECT_EQ(esc->GetCallback(), &PauseGame);
+    // Its files are not in this folder: it keeps the clock and draws nothing.
+    EXPECT_NE(dynamic_cast<PetDayNightSky*>(Engine::Instance()->GetSky().GetPtr()), nullptr);
 }
 
 TEST_F(PlayState, LoadWithoutTheEscButtonFailsAfterTheEarlierSteps)
@@ -513,6 +516,8 @@ INSTANTIATE_TEST_SUITE_P(Hours, LightLevels,
 TEST_F(PlayState, WithoutASkyTheLightIsFullAndAtThreeTheSceneIsDrawnBluish)
 {
     LoadPlay();
+    // The load installs the zoo's sky; this game has none.
+    Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>());
     StartGame();
     play->UpdateWorld();
     EXPECT_EQ(play->GetLightLevel(), 1.0f);
@@ -558,7 +563,7 @@ TEST_F(PlayState, TheSceneDrawsItsPassesInOrderAndPicksOnceAFrameInViewportZeroW
     play->Draw();
     EXPECT_THAT(drawsAndClicks(), ElementsAre("draw 11", "click 11", "draw 12", "draw 13", "draw 14", "draw 11",
                                               "draw 12", "draw 13", "draw 14"));
-    EXPECT_EQ(Avatar()->GetClickPoint().z, -5.0f);
+    EXPECT_EQ(Avatar()->GetDestination().z, -5.0f);
 
     const struct {
         int x;

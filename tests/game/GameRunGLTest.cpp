@@ -1,5 +1,8 @@
 #include "core/Orientation.h"
+#include "core/Timestamp.h"
 #include "core/Vec3f.h"
+#include "game/PetStyle.h"
+#include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
@@ -7,10 +10,17 @@
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
+#include "support/TodayAt.h"
 #include "world/CharacterGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
+#include "zoo/PetDayNightSky.h"
+#include "zoo/PetPlayer.h"
+#include "zoo/PetTakeable.h"
+#include "zoo/TutorialBox.h"
 
 #include <gtest/gtest.h>
 
@@ -27,27 +37,65 @@ using namespace TovuTest;
 namespace
 {
 
-// Frames of play, at 30 a second: the avatar, put at its start 2 above the floor, has landed
-// and stands (and the gate has ticked) by the first; the right arrow is held from it to the
-// second (it moves nobody in play); Escape is pressed and released at the third, the pause
-// measured at the fourth and left with a click; at the fifth the avatar is placed before the
-// yard's far wall, so that the camera looks up at the sign above it, measured at the sixth; at
-// the seventh the avatar is placed in the yard's doorway portal; by the eighth the hall is shown;
-// at the last the test ends the program with a termination signal, as a closing session does.
+// Frames of play, at 30 a second, from the first. The play camera looks up into the noon sky
+// at first and lowers its gaze to the avatar within two seconds: the sky is measured at the
+// first frame below. By the second the avatar, put at its start 2 above the floor, has landed
+// and stands (and the gate has ticked); the right arrow is held from it to the third (it moves
+// nobody in play). By the fourth the camera has sunk to its height and settled: Escape is
+// pressed and released there, the pause measured at the fifth, once its buttons have slid into
+// their column, and left by the first of them, play measured again five frames later.
+constexpr int SKY_FRAME = 10;
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
-constexpr int ESCAPE_FRAME = 122;
-constexpr int PAUSED_FRAME = 126;
-constexpr int FAR_WALL_FRAME = 130;
-constexpr int SIGN_FRAME = 132;
-constexpr int PORTAL_FRAME = 135;
-constexpr int HALL_FRAME = 145;
-constexpr int ROOM_FRAMES = 160;
+constexpr int ESCAPE_FRAME = 170;
+constexpr int PAUSED_FRAME = ESCAPE_FRAME + 14;
+// The button is held over a floor point beside the avatar from the first frame below to the
+// second; by the third the avatar has walked there and stopped, by the fourth the camera has
+// caught up with it. There the clock turns to midnight, measured at the fifth, where the
+// camera looks up again as at the start of play, into the night sky measured at the sixth; the
+// clock turns back to noon at the seventh.
+constexpr int WALK_FRAME = 195;
+constexpr int WALK_RELEASE_FRAME = 198;
+constexpr int PRINTS_FRAME = 212;
+constexpr int STOPPED_FRAME = 230;
+constexpr int CENTRED_FRAME = 255;
+constexpr int MIDNIGHT_FRAME = 258;
+constexpr int NIGHT_SKY_FRAME = 265;
+constexpr int NOON_AGAIN_FRAME = 267;
+// Once the gaze is down again, a floor point beyond the crate is clicked: the avatar walks into
+// the crate and stays against it. From the next frame below the player presses Space, a press a
+// frame: while a hint shows, the press reads it out and closes it; otherwise the first lifts
+// the crate and the next drops it, a second before the last frame below.
+constexpr int CRATE_WALK_FRAME = 335;
+constexpr int CRATE_WALK_RELEASE_FRAME = 338;
+constexpr int AT_CRATE_FRAME = 375;
+constexpr int DROPPED_FRAME = 455;
+// The avatar is placed before the yard's far wall, so that the camera looks up at the sign
+// above it, measured two frames later; then it is placed in the yard's doorway portal; ten
+// frames later the hall is shown; at the last the test ends the program with a termination
+// signal, as a closing session does.
+constexpr int FAR_WALL_FRAME = 460;
+constexpr int SIGN_FRAME = 462;
+constexpr int PORTAL_FRAME = 465;
+constexpr int HALL_FRAME = 475;
+constexpr int ROOM_FRAMES = 490;
+// The pause menu's column: items 10 x 2 from top 5, left 8, 2.125 apart; a point inside each
+// item's left end, clear of its caption, and one level with it left of the column.
+constexpr float MENU_ITEM_COLUMN = 9.3f;
+constexpr float MENU_ROW = 5.5f;
+constexpr float MENU_ROW_SPACE = 2.125f;
+constexpr float BESIDE_MENU_COLUMN = 3.0f;
 // The zoo's rooms: the yard, where play starts, and the hall.
 constexpr int YARD = 0;
 constexpr int HALL = 1;
-// Where a new game puts the avatar.
+// Where a new game puts the avatar, where the click sends it (3 to its right), and the crate
+// in the yard (the zoo's game object 110).
 const Vec3f START(5, 0, 10);
+const Vec3f WALK_TARGET(8, 0, 10);
+constexpr int CRATE = 110;
+const Vec3f CRATE_PLACE(5, 0, 6);
+// A spot of the yard's grass beside the start, left of the pause menu's column.
+const Vec3f YARD_SPOT(-6, 0, 0);
 // The yard's doorway portal, and where its destination in the hall lies.
 const Vec3f YARD_DOORWAY(-8, 0, -11);
 const Vec3f HALL_ARRIVAL(0, 0, 3);
@@ -64,9 +112,24 @@ const Vec3f SIGN_COLOURS[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0,
 const TovuTest::Rgb GLASS = {153, 217, 255};
 const Vec3f PANE_MIDDLE(6.5f, 0.4f, -7);
 // The logo's 3 s at 30 frames a second and the level's load, with room to spare.
-constexpr int MOST_FRAMES = 1200;
+constexpr int MOST_FRAMES = 1500;
 // The zoo's avatars: player 0's (id 1).
 constexpr int CHARACTERS = 1;
+
+// The hour of the local clock the zoo's sky reads.
+int g_hour = 12;
+
+// The local clock at that hour.
+Timestamp TestClock() { return TodayAt(g_hour); }
+
+// The pixels in which a picture differs from the same frame drawn without something: how many,
+// their mean colour in the picture, and where they lie on average (rows from the bottom).
+struct Patch {
+    int count = 0;
+    TovuTest::Rgb mean = {};
+    float column = 0.0f;
+    float row = 0.0f;
+};
 
 std::vector<std::string> g_states;
 int g_frames = 0;
@@ -80,6 +143,46 @@ Vec3f g_moved;
 // feet, in its shadow, and a little to its left, out of it.
 int g_underPlayer = 0;
 int g_besidePlayer = 0;
+// The sky over the yard at noon as play opens and once the gaze is down, and at midnight when
+// the camera looks up again.
+Patch g_noonSky;
+Patch g_skyLater;
+Patch g_nightSky;
+// The floor beside the avatar at noon and at midnight, the camera in the same place.
+TovuTest::Rgb g_noonFloor = {};
+TovuTest::Rgb g_midnightFloor = {};
+// The walk: the columns of the avatar and of the clicked point as the button is pressed and
+// once the avatar stopped; where it stopped and its destination, and where it was shortly
+// after; the prints lying behind it as it walks, how many of them show, and the unhidden
+// prints that do not lie on its way.
+float g_avatarColumnAtClick = 0.0f;
+float g_targetColumnAtClick = 0.0f;
+float g_avatarColumnStopped = 0.0f;
+float g_targetColumnStopped = 0.0f;
+Vec3f g_stopped;
+Vec3f g_destination;
+Vec3f g_stoppedLater;
+bool g_walkingLater = true;
+int g_printsBehind = 0;
+int g_printsShown = 0;
+int g_printsAstray = 0;
+// The avatar's middle in the view once the camera caught up (column and row, as a fraction of
+// the view from its middle), and how many pixels it covers.
+Patch g_centred;
+// The crate: the avatar's near object against it; what the avatar carries, where it and the
+// crate are and what they cover in the picture, while carried and once dropped.
+int g_nearAtCrate = 0;
+struct CrateSight {
+    int carried = -1;
+    Vec3f avatar;
+    Vec3f crate;
+    Patch avatarPicture;
+    Patch cratePicture;
+};
+CrateSight g_carrying;
+CrateSight g_dropped;
+bool g_liftPressed = false;
+bool g_dropPressed = false;
 // How many of the sign's list colours show in the sign's part of the picture.
 int g_signColours = 0;
 // The pixel through the pane, and the same pixel drawn without the room's sort scene.
@@ -97,6 +200,9 @@ TovuTest::Rgb g_yardPaused = {};
 TovuTest::Rgb g_yardResumed = {};
 std::string g_stateAfterEscape;
 std::string g_stateAfterClick;
+// The pause menu's four items, and the dimmed zoo beside each.
+std::vector<TovuTest::Rgb> g_menuItems;
+std::vector<TovuTest::Rgb> g_besideMenu;
 
 CharacterGameObject* Character(const int id)
 {
@@ -105,30 +211,92 @@ CharacterGameObject* Character(const int id)
 
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
 
-int BrightnessAround(const std::vector<unsigned char>& shot, const int width, const int height,
-                     const std::pair<int, int>& at)
+// The mean colour of a small box of the picture round a pixel.
+TovuTest::Rgb MeanAround(const std::vector<unsigned char>& shot, const int width, const int height,
+                         const std::pair<int, int>& at)
 {
-    int sum = 0;
+    TovuTest::Rgb sum = {};
     int count = 0;
     for (int row = at.second - 2; row <= at.second + 2; ++row) {
         for (int x = at.first - 2; x <= at.first + 2; ++x) {
             if (x >= 0 && x < width && row >= 0 && row < height) {
                 const TovuTest::Rgb p = TovuTest::PixelAt(shot, width, x, row);
-                sum += p.r + p.g + p.b;
+                sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b};
                 ++count;
             }
         }
     }
-    return count > 0 ? sum / count : 0;
+    return count > 0 ? TovuTest::Rgb{sum.r / count, sum.g / count, sum.b / count} : sum;
 }
 
-// The pixel of a world point, seen by the play state's camera: it stays at (0, 10, 20), looking
-// at the avatar.
-std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& player)
+int BrightnessAround(const std::vector<unsigned char>& shot, const int width, const int height,
+                     const std::pair<int, int>& at)
+{
+    const TovuTest::Rgb mean = MeanAround(shot, width, height, at);
+    return mean.r + mean.g + mean.b;
+}
+
+Patch Difference(const std::vector<unsigned char>& with, const std::vector<unsigned char>& without)
+{
+    const int width = Engine::Instance()->GetViewportWidth();
+    const int height = Engine::Instance()->GetViewportHeight();
+    Patch patch;
+    TovuTest::Rgb sum = {};
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < width; ++x) {
+            const TovuTest::Rgb p = TovuTest::PixelAt(with, width, x, row);
+            const TovuTest::Rgb q = TovuTest::PixelAt(without, width, x, row);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                ++patch.count;
+                sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b};
+                patch.column += static_cast<float>(x);
+                patch.row += static_cast<float>(row);
+            }
+        }
+    }
+    if (patch.count > 0) {
+        patch.mean = {sum.r / patch.count, sum.g / patch.count, sum.b / patch.count};
+        patch.column /= static_cast<float>(patch.count);
+        patch.row /= static_cast<float>(patch.count);
+    }
+    return patch;
+}
+
+// The current frame drawn again with a game object of the yard filed in the hall meanwhile.
+std::vector<unsigned char> DrawnWithout(const int id)
+{
+    Engine* engine = Engine::Instance();
+    engine->SetGameObjectRoom(id, HALL);
+    std::vector<unsigned char> shot = DrawnAgain();
+    engine->SetGameObjectRoom(id, YARD);
+    return shot;
+}
+
+// What a game object of the yard covers in the current frame.
+Patch PictureOf(const int id) { return Difference(DrawnAgain(), DrawnWithout(id)); }
+
+// What the zoo's sky covers in the current frame: it draws nothing for a camera id that names
+// no camera.
+Patch SkySeen()
+{
+    auto* sky = dynamic_cast<PetDayNightSky*>(Engine::Instance()->GetSky().GetPtr());
+    if (!sky) {
+        return {};
+    }
+    const std::vector<unsigned char> with = DrawnAgain();
+    sky->SetViewCameraId(0);
+    const std::vector<unsigned char> without = DrawnAgain();
+    sky->SetViewCameraId(GetPetCamera(0)->GetId());
+    return Difference(with, without);
+}
+
+// The pixel of a world point, seen by the play state's camera from where it is this frame.
+std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& /*player*/)
 {
     const Engine* engine = Engine::Instance();
-    return TovuTest::PixelOf(point, Vec3f(0, 10, 20), player.GetPosition(), engine->GetViewportWidth(),
-                             engine->GetViewportHeight());
+    PetCamera* camera = GetPetCamera(0);
+    return TovuTest::PixelOf(point, camera->GetOrientation()->GetVertex(), camera->GetLookAt(),
+                             engine->GetViewportWidth(), engine->GetViewportHeight());
 }
 
 // The floor round character 1 measured on the current frame.
@@ -184,14 +352,76 @@ void MeasureSign(CharacterGameObject& player)
 // out of the yard.
 void MeasurePane(CharacterGameObject& player)
 {
-    Engine* engine = Engine::Instance();
-    const int width = engine->GetViewportWidth();
+    const int width = Engine::Instance()->GetViewportWidth();
     const auto pane = PixelSeen(PANE_MIDDLE, player);
     g_throughPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     const int panes = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
-    engine->SetGameObjectRoom(panes, HALL);
-    g_behindPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
-    engine->SetGameObjectRoom(panes, YARD);
+    g_behindPane = TovuTest::PixelAt(DrawnWithout(panes), width, pane.first, pane.second);
+}
+
+// The floor 1.6 to the avatar's left, on the current frame.
+TovuTest::Rgb FloorBeside(CharacterGameObject& player)
+{
+    const Engine* engine = Engine::Instance();
+    return MeanAround(DrawnAgain(), engine->GetViewportWidth(), engine->GetViewportHeight(),
+                      PixelSeen(player.GetPosition() + Vec3f(-1.6f, 0, 0.28f), player));
+}
+
+// The button pressed (or released) over a ground point.
+void PressOver(const Vec3f& point, CharacterGameObject& player, const bool down)
+{
+    const auto pixel = PixelSeen(point, player);
+    MoveMouseToPixel(pixel.first, pixel.second);
+    PressLeftButton(down);
+}
+
+// The walking avatar's prints that lie more than 1 behind it: how many there are and how many
+// show in the picture (the trail is drawn with the avatar), and how many unhidden prints lie
+// off its way from the start.
+void MeasurePrints(PetPlayer& player)
+{
+    const int width = Engine::Instance()->GetViewportWidth();
+    const int height = Engine::Instance()->GetViewportHeight();
+    const std::vector<unsigned char> with = DrawnAgain();
+    const std::vector<unsigned char> without = DrawnWithout(player.GetId());
+    const Vec3f at = player.GetPosition();
+    for (int i = 0; i < FootprintTrail::PRINT_COUNT; ++i) {
+        const Footprint& print = player.GetTrail().GetPrint(i);
+        if (print.IsHidden()) {
+            continue;
+        }
+        const Vec3f place = print.GetPlace().GetVertex();
+        if (std::abs(place.z - START.z) > 0.3f || place.x < START.x - 0.1f || place.x > at.x + 0.1f) {
+            ++g_printsAstray;
+        }
+        if (at.x - place.x < 1.0f || print.GetAlpha() < 0.5f) {
+            continue;
+        }
+        ++g_printsBehind;
+        const auto pixel = PixelSeen(place, player);
+        int differing = 0;
+        for (int row = pixel.second - 3; row <= pixel.second + 3; ++row) {
+            for (int x = pixel.first - 3; x <= pixel.first + 3; ++x) {
+                if (x >= 0 && x < width && row >= 0 && row < height) {
+                    const TovuTest::Rgb p = TovuTest::PixelAt(with, width, x, row);
+                    const TovuTest::Rgb q = TovuTest::PixelAt(without, width, x, row);
+                    differing += p.r != q.r || p.g != q.g || p.b != q.b ? 1 : 0;
+                }
+            }
+        }
+        g_printsShown += differing >= 3 ? 1 : 0;
+    }
+}
+
+CrateSight LookAtCrate(PetPlayer& player)
+{
+    CrateSight sight;
+    sight.carried = player.GetCarried() ? player.GetCarried()->GetId() : 0;
+    sight.avatar = player.GetPosition();
+    sight.crate = Engine::Instance()->GetGameObjectAs<PetTakeable>(CRATE)->GetPosition();
+    sight.avatarPicture = PictureOf(player.GetId());
+    sight.cratePicture = PictureOf(CRATE);
+    return sight;
 }
 
 // After each frame, on the main thread: notes each state entered, and closes the game once the
@@ -211,7 +441,14 @@ void AfterFrame()
             std::raise(SIGTERM);
         }
     }
+    if (g_frames >= MOST_FRAMES) {
+        RequestQuit();
+    }
+    if (g_roomFrames == SKY_FRAME) {
+        g_noonSky = SkySeen();
+    }
     if (g_roomFrames == STANDING_FRAME) {
+        g_skyLater = SkySeen();
         for (int id = 1; id <= CHARACTERS; ++id) {
             CharacterGameObject* character = Character(id);
             g_standing.push_back(character ? character->GetPosition() : Vec3f(0, -1000, 0));
@@ -226,47 +463,120 @@ void AfterFrame()
     if (g_roomFrames == RELEASE_FRAME) {
         PressRight(false);
     }
-    CharacterGameObject* player = Character(1);
+    PetPlayer* player = GetPlayerObject(0);
+    if (!player) {
+        return;
+    }
     const int width = Engine::Instance()->GetViewportWidth();
     const auto escButton = std::make_pair(TovuTest::MouseX(1.0f, width), TovuTest::MouseY(0.6f, Engine::Instance()->GetViewportHeight()));
-    if (g_roomFrames == ESCAPE_FRAME && player) {
+    if (g_roomFrames > AT_CRATE_FRAME && g_roomFrames < DROPPED_FRAME - 30 && !g_dropPressed) {
+        if (!TutorialBox::Instance()->IsVisible()) {
+            if (player->GetCarried()) {
+                g_carrying = LookAtCrate(*player);
+                g_dropPressed = true;
+            } else {
+                g_liftPressed = true;
+            }
+        }
+        TypeKey(SDLK_SPACE);
+    }
+    switch (g_roomFrames) {
+    case ESCAPE_FRAME: {
         g_moved = player->GetPosition();
         const std::vector<unsigned char> shot = DrawnAgain();
-        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
+        const auto yard = PixelSeen(START + YARD_SPOT, *player);
         g_yard = TovuTest::PixelAt(shot, width, yard.first, yard.second);
         g_escButton = TovuTest::PixelAt(shot, width, escButton.first, escButton.second);
         PressKey(SDLK_ESCAPE, true);
         PressKey(SDLK_ESCAPE, false);
+        break;
     }
-    if (g_roomFrames == PAUSED_FRAME && player) {
+    case PAUSED_FRAME: {
         g_stateAfterEscape = state;
-        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
-        g_yardPaused = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
-        ClickCell(12.0f, 12.0f, true);
-        ClickCell(12.0f, 12.0f, false);
+        const auto yard = PixelSeen(START + YARD_SPOT, *player);
+        // The rising hearts pass over everything: they go below the screen for the measure.
+        if (auto* style = dynamic_cast<PetStyle*>(GetScreenStyle())) {
+            for (Sprite& heart : style->GetHearts()) {
+                heart.SetPos(heart.GetX(), 40.0f);
+            }
+        }
+        const std::vector<unsigned char> shot = DrawnAgain();
+        g_yardPaused = TovuTest::PixelAt(shot, width, yard.first, yard.second);
+        const int height = Engine::Instance()->GetViewportHeight();
+        for (int i = 0; i < 4; ++i) {
+            // The picture's rows count from the bottom.
+            const int y = height - 1 - TovuTest::MouseY(MENU_ROW + static_cast<float>(i) * MENU_ROW_SPACE, height);
+            g_menuItems.push_back(TovuTest::PixelAt(shot, width, TovuTest::MouseX(MENU_ITEM_COLUMN, width), y));
+            g_besideMenu.push_back(TovuTest::PixelAt(shot, width, TovuTest::MouseX(BESIDE_MENU_COLUMN, width), y));
+        }
+        // Onto the first item, back to the zoo, which sees the mouse there before the click.
+        MoveMouseTo(13.0f, 6.0f);
+        break;
     }
-    if (g_roomFrames == PAUSED_FRAME + 3 && player) {
+    case PAUSED_FRAME + 2:
+        ClickCell(13.0f, 6.0f, true);
+        ClickCell(13.0f, 6.0f, false);
+        break;
+    case PAUSED_FRAME + 5: {
         g_stateAfterClick = state;
-        const auto yard = PixelSeen(START + Vec3f(-3, 0, 0), *player);
+        const auto yard = PixelSeen(START + YARD_SPOT, *player);
         g_yardResumed = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
+        break;
     }
-    if (g_roomFrames == FAR_WALL_FRAME && player) {
+    case WALK_FRAME:
+        g_avatarColumnAtClick = PictureOf(player->GetId()).column;
+        g_targetColumnAtClick = static_cast<float>(PixelSeen(WALK_TARGET, *player).first);
+        PressOver(WALK_TARGET, *player, true);
+        break;
+    case WALK_RELEASE_FRAME: PressOver(WALK_TARGET, *player, false); break;
+    case PRINTS_FRAME: MeasurePrints(*player); break;
+    case STOPPED_FRAME:
+        g_stopped = player->GetPosition();
+        g_destination = player->GetDestination();
+        g_avatarColumnStopped = PictureOf(player->GetId()).column;
+        g_targetColumnStopped = static_cast<float>(PixelSeen(WALK_TARGET, *player).first);
+        break;
+    case CENTRED_FRAME: {
+        g_stoppedLater = player->GetPosition();
+        g_walkingLater = player->IsWalking();
+        const Engine* engine = Engine::Instance();
+        g_centred = PictureOf(player->GetId());
+        g_centred.column = g_centred.column / static_cast<float>(engine->GetViewportWidth()) - 0.5f;
+        g_centred.row = g_centred.row / static_cast<float>(engine->GetViewportHeight()) - 0.5f;
+        g_noonFloor = FloorBeside(*player);
+        g_hour = 0;
+        break;
+    }
+    case MIDNIGHT_FRAME:
+        g_midnightFloor = FloorBeside(*player);
+        GetPetCamera(0)->SetLookUp(Engine::Instance()->GetConfigFloat("look-up"));
+        break;
+    case NIGHT_SKY_FRAME: g_nightSky = SkySeen(); break;
+    case NOON_AGAIN_FRAME: g_hour = 12; break;
+    case CRATE_WALK_FRAME: {
+        // Straight through the crate's middle, 3 beyond it.
+        Vec3f way = CRATE_PLACE - player->GetPosition();
+        way.y = 0;
+        const Vec3f beyond = CRATE_PLACE + (3.0f / way.Length()) * way;
+        PressOver(beyond, *player, true);
+        break;
+    }
+    case CRATE_WALK_RELEASE_FRAME: PressOver(player->GetDestination(), *player, false); break;
+    case AT_CRATE_FRAME: g_nearAtCrate = player->GetNearObject() ? player->GetNearObject()->GetId() : 0; break;
+    case DROPPED_FRAME: g_dropped = LookAtCrate(*player); break;
+    case FAR_WALL_FRAME:
         player->SetOrientation(Orientation(BEFORE_THE_FAR_WALL.x, BEFORE_THE_FAR_WALL.y, BEFORE_THE_FAR_WALL.z, 0, 0, 0));
-    }
-    if (g_roomFrames == SIGN_FRAME && player) {
-        MeasureSign(*player);
-    }
-    if (g_roomFrames == PORTAL_FRAME && player) {
-        player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0));
-    }
-    if (g_roomFrames == HALL_FRAME && player) {
+        break;
+    case SIGN_FRAME: MeasureSign(*player); break;
+    case PORTAL_FRAME: player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0)); break;
+    case HALL_FRAME: {
         g_roomAfterPortal = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
         g_arrived = player->GetPosition();
         const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0), *player);
-        g_hallFloor = TovuTest::PixelAt(DrawnAgain(), Engine::Instance()->GetViewportWidth(), floor.first, floor.second);
+        g_hallFloor = TovuTest::PixelAt(DrawnAgain(), width, floor.first, floor.second);
+        break;
     }
-    if (g_frames >= MOST_FRAMES) {
-        RequestQuit();
+    default: break;
     }
 }
 
@@ -279,7 +589,9 @@ void AfterFrame()
 TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCleanly)
 {
     const TempDir save;
+    PetDayNightSky::SetClock(&TestClock);
     const GameRunResult run = RunNewGame(save, &AfterFrame);
+    PetDayNightSky::SetClock(nullptr);
     const std::string& out = run.out;
 
     EXPECT_EQ(run.status, 0) << out << run.err;
@@ -302,7 +614,8 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     // A second of the right arrow moved nobody: the arrow keys do nothing in play.
     EXPECT_NEAR((g_moved - g_standing[0]).Length(), 0.0f, 0.01f);
     // The Esc button's picture, top left, is no part of the yard; Escape paused: the same pixel
-    // of the yard darker in red and green, its blue kept, and a click brought play back.
+    // of the yard darker in red and green, its blue kept, and the menu's first button brought
+    // play back.
     EXPECT_GT(std::abs(g_escButton.r - g_yard.r) + std::abs(g_escButton.g - g_yard.g) +
                   std::abs(g_escButton.b - g_yard.b),
               30);
@@ -314,9 +627,75 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_LT(g_yardPaused.r, g_yard.r - 8) << pixels;
     EXPECT_LT(g_yardPaused.g, g_yard.g - 8) << pixels;
     EXPECT_NEAR(g_yardPaused.b, g_yard.b, 2) << pixels;
+    // The four buttons stand in a column over the dimmed zoo: a button's face in each row, the
+    // zoo beside it.
+    ASSERT_EQ(g_menuItems.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const TovuTest::Rgb& item = g_menuItems[static_cast<size_t>(i)];
+        const TovuTest::Rgb& beside = g_besideMenu[static_cast<size_t>(i)];
+        EXPECT_TRUE(TovuTest::IsButtonFace(item)) << i << ": " << item.r << " " << item.g << " " << item.b;
+        EXPECT_FALSE(TovuTest::IsButtonFace(beside)) << i << ": " << beside.r << " " << beside.g << " " << beside.b;
+    }
     EXPECT_EQ(g_stateAfterClick, "pet-main");
     EXPECT_NEAR(g_yardResumed.r, g_yard.r, 2);
     EXPECT_NEAR(g_yardResumed.g, g_yard.g, 2);
+    // Play opened looking up into the noon sky: the day box over most of the view; once the
+    // gaze was down, none.
+    const int view = Engine::Instance()->GetViewportWidth() * Engine::Instance()->GetViewportHeight();
+    const auto colour = [](const Patch& p) {
+        return std::to_string(p.count) + " pixels of " + std::to_string(p.mean.r) + " " + std::to_string(p.mean.g) + " " +
+               std::to_string(p.mean.b);
+    };
+    EXPECT_GT(g_noonSky.count, view / 2) << colour(g_noonSky);
+    EXPECT_GT(g_noonSky.mean.r + g_noonSky.mean.g + g_noonSky.mean.b, 3 * 150) << colour(g_noonSky);
+    EXPECT_GT(g_noonSky.mean.b, g_noonSky.mean.r) << colour(g_noonSky);
+    EXPECT_EQ(g_skyLater.count, 0) << colour(g_skyLater);
+    // The click walked the avatar to the point and it stopped there, leaving prints on its way;
+    // in the picture it moved to the point, and the camera brought it back to the view's middle.
+    EXPECT_NEAR(g_destination.x, WALK_TARGET.x, 0.3f);
+    EXPECT_NEAR(g_destination.z, WALK_TARGET.z, 0.3f);
+    EXPECT_LE(Vec3f(g_stopped.x - g_destination.x, 0, g_stopped.z - g_destination.z).Length(), 0.5f);
+    EXPECT_NEAR((g_stoppedLater - g_stopped).Length(), 0.0f, 0.01f);
+    EXPECT_FALSE(g_walkingLater);
+    EXPECT_GT(std::abs(g_targetColumnAtClick - g_avatarColumnAtClick), 40.0f);
+    EXPECT_LT(std::abs(g_targetColumnStopped - g_avatarColumnStopped) * 2,
+              std::abs(g_targetColumnAtClick - g_avatarColumnAtClick))
+        << g_avatarColumnAtClick << " to " << g_targetColumnAtClick << ", stopped " << g_avatarColumnStopped << " at "
+        << g_targetColumnStopped;
+    EXPECT_GE(g_printsBehind, 3);
+    EXPECT_EQ(g_printsShown, g_printsBehind);
+    EXPECT_EQ(g_printsAstray, 0);
+    EXPECT_GT(g_centred.count, 100);
+    EXPECT_LT(std::abs(g_centred.column), 0.05f) << g_centred.column << " " << g_centred.row;
+    EXPECT_LT(std::abs(g_centred.row), 0.15f) << g_centred.column << " " << g_centred.row;
+    // At midnight the floor is darker in red and green, its blue kept, and the night box shows
+    // when the camera looks up.
+    const std::string floors = std::to_string(g_noonFloor.r) + " " + std::to_string(g_noonFloor.g) + " " +
+                               std::to_string(g_noonFloor.b) + " at midnight " + std::to_string(g_midnightFloor.r) + " " +
+                               std::to_string(g_midnightFloor.g) + " " + std::to_string(g_midnightFloor.b);
+    EXPECT_LT(g_midnightFloor.r * 10, g_noonFloor.r * 7) << floors;
+    EXPECT_LT(g_midnightFloor.g * 10, g_noonFloor.g * 7) << floors;
+    EXPECT_NEAR(g_midnightFloor.b, g_noonFloor.b, 3) << floors;
+    EXPECT_GT(g_nightSky.count, view / 2) << colour(g_nightSky);
+    EXPECT_LT(g_nightSky.mean.r + g_nightSky.mean.g + g_nightSky.mean.b, 3 * 80) << colour(g_nightSky);
+    EXPECT_GT(g_nightSky.mean.b, g_nightSky.mean.r) << colour(g_nightSky);
+    // Walked into the crate, the avatar has it as its near object; Space lifted it above the
+    // avatar, the next Space dropped it, and the avatar stands on it.
+    EXPECT_EQ(g_nearAtCrate, CRATE);
+    EXPECT_TRUE(g_liftPressed);
+    EXPECT_TRUE(g_dropPressed);
+    EXPECT_EQ(g_carrying.carried, CRATE);
+    EXPECT_NEAR(g_carrying.crate.y, g_carrying.avatar.y + 2.0f, 0.01f);
+    EXPECT_GT(g_carrying.cratePicture.count, 100);
+    EXPECT_GT(g_carrying.cratePicture.row, g_carrying.avatarPicture.row + 20.0f)
+        << "crate " << g_carrying.cratePicture.row << ", avatar " << g_carrying.avatarPicture.row;
+    EXPECT_EQ(g_dropped.carried, 0);
+    EXPECT_NEAR(g_dropped.crate.y, 0.0f, 0.01f);
+    // (On the crate, not on the floor: standing at its edge it still bobs by a tenth.)
+    EXPECT_GT(g_dropped.avatar.y, 0.8f);
+    EXPECT_GT(g_dropped.cratePicture.count, 100);
+    EXPECT_LT(g_dropped.cratePicture.row, g_dropped.avatarPicture.row)
+        << "crate " << g_dropped.cratePicture.row << ", avatar " << g_dropped.avatarPicture.row;
     // The sign shows the colours of its list over the far wall.
     EXPECT_GE(g_signColours, 5);
     // Through the pane the floor is seen blended half and half with the glass: neither colour.

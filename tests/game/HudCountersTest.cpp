@@ -35,22 +35,12 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        // The counters' face joins the fixture's once a run, after a copy of it that stays the default.
-        static const bool counterFont = [] {
-            Folder().Write("heart4.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 0, 0}));
-            Folder().Write("heart4_a.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 255, 255}));
-            Folder().Write("pet-count.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 128, 0}));
-            Folder().Write("pet-count-a.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 255, 255}));
-            Folder().Write("hud-fonts.txt", "// File version\n11\n2\nface-copy\n" + TovuTest::TestFontBody(Folder(), "face-copy", 0.5f) +
-                                                "cheri-1.0\n" + TovuTest::TestFontBody(Folder(), "cheri", 1.0f));
-            Engine::Instance()->SetConfigValue("fonts", "hud-fonts.txt");
-            testing::internal::CaptureStdout();
-            const bool loaded = FontManager::Instance()->Load();
-            testing::internal::GetCapturedStdout();
-            return loaded;
-        }();
-        ASSERT_TRUE(counterFont);
-        cheri = FontManager::Instance()->GetFont("cheri-1.0");
+        Folder().Write("heart4.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 0, 0}));
+        Folder().Write("heart4_a.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 255, 255}));
+        Folder().Write("pet-count.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 128, 0}));
+        Folder().Write("pet-count-a.bmp", TovuTest::MakeBmp(4, 4, TovuTest::Rgb{255, 255, 255}));
+        // The counters' face.
+        cheri = AddCheriFace();
         ASSERT_NE(cheri, nullptr);
         TutorialBox::Instance()->Unlock();
         TutorialBox::Instance()->Clear();

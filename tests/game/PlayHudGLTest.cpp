@@ -9,9 +9,11 @@
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
+#include "support/TodayAt.h"
 #include "world/CharacterGameObject.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
@@ -27,17 +29,19 @@ using namespace TovuTest;
 namespace
 {
 
-// Frames of play, at 30 a second: the avatar has landed by the first, when the counters are
-// measured and the counts raised; at the second they are measured again, and the hint and two
+// Frames of play, at 30 a second, the sky's clock at noon: the avatar has landed and the play
+// camera has lowered its gaze and settled by the first, when the counters are measured and the
+// counts raised; at the second they are measured again, and the hint and two
 // buttons are set; the hint's 48 characters are typed by the third, which is measured and
 // clicked; the box has shrunk and the row slid in by the fourth, measured, when the mouse goes
 // onto the first button, pressed and released over the next frames; the test ends the program
 // at the last.
-constexpr int STANDING_FRAME = 60;
-constexpr int SET_FRAME = 62;
+constexpr int STANDING_FRAME = 170;
+constexpr int SET_FRAME = STANDING_FRAME + 2;
 constexpr int TYPED_FRAME = SET_FRAME + 60;
 constexpr int ROW_FRAME = TYPED_FRAME + 15;
 constexpr int LAST_FRAME = ROW_FRAME + 15;
+Tovu::Timestamp Noon() { return TodayAt(12); }
 // The logo's 3 s, the loading and the screens, with room to spare.
 constexpr int MOST_FRAMES = 1200;
 const char* const HINT = "Welcome to the zoo!$Walk up to a pet to meet it.";
@@ -309,7 +313,9 @@ void AfterFrame()
 TEST(PlayHud, TheCountersTheHintOverTheHiddenRowAndTheRowOnceTheHintIsClosed)
 {
     const TempDir save;
+    PetDayNightSky::SetClock(&Noon);
     const GameRunResult run = RunNewGame(save, &AfterFrame);
+    PetDayNightSky::SetClock(nullptr);
     const std::string& out = run.out;
 
     EXPECT_EQ(run.status, 0) << out << run.err;

@@ -1,4 +1,6 @@
 #include "game/EsPetMain.h"
+#include "game/EsPetPaused.h"
+#include "game/EsPetStartGame.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
@@ -14,10 +16,14 @@ TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
     RegisterProgramStates();
     for (const char* name : {"logo", "options", "choose-player", "get-name", "player-maint", "player-edit",
                              "player-delete", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
-                             "pet-main-menu", "pet-paused", "pet-start", "pet-title"}) {
+                             "pet-main-menu", "pet-paused", "pet-start", "pet-title", "achievements",
+                             "pet-game-over"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
     EXPECT_TRUE(dynamic_cast<EsPetMain*>(Engine::Instance()->GetState("pet-main").GetPtr()));
+    // The game's own start and pause, not stand-ins.
+    EXPECT_TRUE(dynamic_cast<EsPetStartGame*>(Engine::Instance()->GetState("pet-start").GetPtr()));
+    EXPECT_TRUE(dynamic_cast<EsPetPaused*>(Engine::Instance()->GetState("pet-paused").GetPtr()));
     // Nothing enters the engine's running state: the play state runs the zoo.
     EXPECT_FALSE(Engine::Instance()->GetState("running"));
 }

@@ -1,11 +1,11 @@
 #include "core/RCPtr.h"
 #include "game/LevelWorkerAddPetPlayer.h"
-#include "zoo/LevelWorkerAddPetFood.h"
-#include "zoo/PetPlayer.h"
 #include "runtime/GameHooks.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
 #include "world/SingleLevelWorkerFactory.h"
+#include "zoo/LevelWorkerAddPetFood.h"
+#include "zoo/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,18 @@
 // Frame cost on the real renderer, in an 800 x 600 window: by default the first room with a crowd
 // of 50 walking characters and their shadows, seen from the near side; with "play" the starting
 // zoo ("level0.tovu2") in the game's play state, entered as a game start enters it, and with
-// "play-held" the same
-// with the left button held on the play view, so that every frame reads the depth under the
-// mouse for the pick. Times whole frames as the program runs them (draw, then the update of one
-// 1/30 s step, then the swap), with no sleep, and prints milliseconds per frame: mean, median
-// and 95th percentile of the whole frame and of each of its three parts. Run under xvfb-run;
-// the arguments are the scene ("crowd", the default, "play" or "play-held") and the number of
-// frames timed (default 300), after 30 untimed ones.
+// "play-held" the same with the left button pressed on the play view anew every frame, so that
+// the avatar keeps walking to the point under the mouse and every frame reads the depth there
+// for the pick; with "play-sky"
+// the play camera keeps looking up into the zoo's sky at 19:00, when it draws both its boxes.
+// Times whole frames as the program runs them (draw, then the update of one 1/30 s step, then
+// the swap), with no sleep, and prints milliseconds per frame: mean, median and 95th percentile
+// of the whole frame and of each of its three parts. Run under xvfb-run; the arguments are the
+// scene ("crowd", the default, "play", "play-held" or "play-sky") and the number of frames timed
+// (default 300), after 30 untimed ones.
 #include "core/Orientation.h"
 #include "game/EsPetMain.h"
-#include "game/PlayStandIns.h"
+#include "game/EsPetStartGame.h"
 #include "platform/Window.h"
 #include "render/FontManager.h"
 #include "render/TovuGL.h"
@@ -21,11 +23,14 @@
 #include "support/CharacterCrowd.h"
 #include "support/OwnLevelState.h"
 #include "support/TempDir.h"
+#include "support/TodayAt.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/PlayerScreen.h"
 #include "world/SimpleTargetCamera.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
+#include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 
 #include <algorithm>
@@ -102,7 +107,11 @@ bool EnterPlay()
         return false;
     }
     engine->AddState("pet-main", play.GetPtr());
-    engine->AddState("pet-start", new EsPetStartStandIn);
+    const RCPtr<EsPetStartGame> start = new EsPetStartGame;
+    if (!start->Load()) {
+        return false;
+    }
+    engine->AddState("pet-start", start.GetPtr());
     engine->ChangeState("pet-start", Engine::CHANGE_NOW);
     double now = 0.0;
     for (int frame = 0; frame < 1000; ++frame) {
@@ -119,6 +128,12 @@ bool EnterPlay()
     return false;
 }
 
+// The sky half way through dusk.
+Timestamp AtDusk() { return TovuTest::TodayAt(19); }
+
+// The play camera's gaze up into the sky, as play opens with it.
+constexpr float SKY_LOOK_UP = 20.0f;
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,12 +141,13 @@ int main(int argc, char** argv)
     int arg = 1;
     const std::string scene = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) == 0 ? argv[arg++] : "crowd";
     const int frames = argc > arg ? std::atoi(argv[arg]) : 300;
-    if (frames < 1 || (scene != "crowd" && scene != "play" && scene != "play-held")) {
-        std::fputs("usage: frame_cost [crowd | play | play-held] [frames]\n", stderr);
+    if (frames < 1 || (scene != "crowd" && scene != "play" && scene != "play-held" && scene != "play-sky")) {
+        std::fputs("usage: frame_cost [crowd | play | play-held | play-sky] [frames]\n", stderr);
         return 2;
     }
     const bool play = scene != "crowd";
     const bool held = scene == "play-held";
+    const bool sky = scene == "play-sky";
     const TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
     bool fullscreen = false;
@@ -154,9 +170,12 @@ int main(int argc, char** argv)
             return 1;
         }
         if (held) {
-            // Held over the middle of the yard: the pick's depth read-back runs every frame.
-            engine->OnMouseMove(WIDTH / 2, HEIGHT * 2 / 3);
-            GetPlayerObject(0)->SetMouseDown(true);
+            // Left of the avatar, where the yard is open: it walks across it, the point under
+            // the mouse going on ahead of it as the camera follows.
+            engine->OnMouseMove(WIDTH / 4, HEIGHT / 2);
+        }
+        if (sky) {
+            PetDayNightSky::SetClock(&AtDusk);
         }
     } else {
         const RCPtr<Level> level = TovuTest::MakeCrowdLevel(CHARACTERS);
@@ -167,10 +186,19 @@ int main(int argc, char** argv)
         engine->ChangeState("frame-cost", 1);
     }
 
+    Vec3f from = play ? GetPlayerObject(0)->GetPosition() : Vec3f();
+    float walked = 0.0f;
     std::vector<double> whole, draw, update, swap;
     double now = 0.0;
     engine->SetTime(now);
     for (int frame = 0; frame < WARM_UP + frames; ++frame) {
+        if (held) {
+            // A press each frame: the avatar lets the button go when it arrives or is stuck.
+            GetPlayerObject(0)->SetMouseDown(true);
+        }
+        if (sky) {
+            GetPetCamera(0)->SetLookUp(SKY_LOOK_UP);
+        }
         const Clock::time_point start = Clock::now();
         TovuGL::BeginScene();
         engine->Draw();
@@ -178,6 +206,11 @@ int main(int argc, char** argv)
         engine->SetTime(now += STEP);
         engine->Update();
         const Clock::time_point updated = Clock::now();
+        if (play) {
+            const Vec3f to = GetPlayerObject(0)->GetPosition();
+            walked += frame >= WARM_UP ? (to - from).Length() : 0.0f;
+            from = to;
+        }
         TovuGL::Flip();
         const Clock::time_point swapped = Clock::now();
         if (frame >= WARM_UP) {
@@ -188,8 +221,8 @@ int main(int argc, char** argv)
         }
     }
     if (play) {
-        std::printf("%d frames, the starting zoo in play%s, %d x %d\n", frames, held ? " with the button held" : "",
-                    WIDTH, HEIGHT);
+        std::printf("%d frames, the starting zoo in play%s, %d x %d; the avatar walked %.1f\n", frames,
+                    held ? " with the button held" : sky ? " looking up into the sky" : "", WIDTH, HEIGHT, walked);
     } else {
         std::printf("%d frames, %d characters, %d x %d\n", frames, CHARACTERS, WIDTH, HEIGHT);
     }

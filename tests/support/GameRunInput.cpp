@@ -43,6 +43,18 @@ void KeepTheMouseToTheTest()
     }
 }
 
+// The test's mouse to (x, y), counted from the window's top left.
+void PushMotion(const int x, const int y)
+{
+    KeepTheMouseToTheTest();
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.which = TEST_MOUSE;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+}
+
 } // namespace
 
 GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)())
@@ -107,13 +119,13 @@ void TypeKey(const SDL_Keycode code)
 
 void MoveMouseTo(const float column, const float row)
 {
-    KeepTheMouseToTheTest();
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.which = TEST_MOUSE;
-    motion.motion.x = MouseX(column, Engine::Instance()->GetViewportWidth());
-    motion.motion.y = MouseY(row, Engine::Instance()->GetViewportHeight());
-    SDL_PushEvent(&motion);
+    const Engine* engine = Engine::Instance();
+    PushMotion(MouseX(column, engine->GetViewportWidth()), MouseY(row, engine->GetViewportHeight()));
+}
+
+void MoveMouseToPixel(const int column, const int row)
+{
+    PushMotion(column, Engine::Instance()->GetViewportHeight() - 1 - row);
 }
 
 void PressLeftButton(const bool down)
@@ -149,6 +161,9 @@ std::vector<unsigned char> DrawnAgain()
     Engine* engine = Engine::Instance();
     const int width = engine->GetViewportWidth();
     const int height = engine->GetViewportHeight();
+    // No time passes: what moves by the frame time as it is drawn (a scrolling texture) is
+    // drawn where the frame drew it. The next frame's time step is measured from the same time.
+    engine->SetTime(engine->GetTime());
     TovuGL::BeginScene();
     engine->Draw();
     std::vector<unsigned char> shot(static_cast<std::size_t>(width) * height * 3);

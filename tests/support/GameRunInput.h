@@ -40,13 +40,15 @@ void PressKey(SDL_Keycode code, bool down);
 void TypeKey(SDL_Keycode code);
 // The window's mouse over the screen cell (column, row).
 void MoveMouseTo(float column, float row);
+// The window's mouse over the window pixel (column, row counted from the bottom, as in pictures).
+void MoveMouseToPixel(int column, int row);
 // The left mouse button pressed or released.
 void PressLeftButton(bool down);
 // The mouse onto the cell (column, row), then its left button pressed or released there.
 void ClickCell(float column, float row, bool down);
 // The name the current state is registered under, or "" when it has none.
 std::string CurrentStateName();
-// The current frame drawn again, before any swap (TovuGL::GetScreenshot's layout).
+// The current frame drawn again as it was, before any swap (TovuGL::GetScreenshot's layout).
 std::vector<unsigned char> DrawnAgain();
 
 } // namespace TovuTest

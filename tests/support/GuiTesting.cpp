@@ -40,6 +40,20 @@ void GuiTest::TearDown()
     EngineTest::TearDown();
 }
 
+Tovu::Font* GuiTest::AddCheriFace()
+{
+    static const bool loaded = [] {
+        Folder().Write("cheri-fonts.txt", "// File version\n11\n2\nface-copy\n" + TestFontBody(Folder(), "face-copy", 0.5f) +
+                                              "cheri-1.0\n" + TestFontBody(Folder(), "cheri", 1.0f));
+        Tovu::Engine::Instance()->SetConfigValue("fonts", "cheri-fonts.txt");
+        testing::internal::CaptureStdout();
+        const bool done = Tovu::FontManager::Instance()->Load();
+        testing::internal::GetCapturedStdout();
+        return done;
+    }();
+    return loaded ? Tovu::FontManager::Instance()->GetFont("cheri-1.0") : nullptr;
+}
+
 void GuiTest::MoveMouse(const int x, const int y)
 {
     Engine::Instance()->OnMouseMove(x, y);

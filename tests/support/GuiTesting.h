@@ -35,6 +35,10 @@ protected:
     // What the title screen loads: "wh8.bmp", "start-button.txt" (a text button without
     // pictures, 4 x 1 in the file) and "exit-button.txt".
     static void WriteTitleFiles();
+    // The game's face "cheri-1.0" (point size 1.0, characters as wide as face's) joins the fonts
+    // once a run, after a copy of face ("face-copy") that stays the default; null when it does
+    // not load.
+    static Tovu::Font* AddCheriFace();
     // The state's start-up load with the console's output kept in console.
     bool LoadState(Tovu::EngineState& state);
     // The state made current at once.

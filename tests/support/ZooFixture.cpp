@@ -10,6 +10,8 @@
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
+#include "gui/GuiSendable.h"
+#include "gui/GuiTextButton.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
@@ -149,5 +151,17 @@ std::string ZooTest::BlockEntry(const int id, const float x, const float y, cons
 }
 
 PetPlayer* ZooTest::Avatar() const { return GetPlayerObject(0); }
+
+std::vector<std::string> ShownHudLabels()
+{
+    std::vector<std::string> labels;
+    const HudMenu* menu = HudMenu::Instance();
+    for (int i = 0; menu->GetItem(i); ++i) {
+        if (menu->GetItem(i)->IsVisible()) {
+            labels.push_back(menu->GetButton(i)->GetCaption().GetText());
+        }
+    }
+    return labels;
+}
 
 } // namespace TovuTest

@@ -341,6 +341,8 @@ TEST_F(CharacterTest, HeadingSmootherTurnsTheShortWay)
         float direction;
     } cases[] = {
         {-170, 170, -1}, {170, -170, 1}, {-350, 350, -1}, {350, -350, 1}, {0, 90, 1}, {10, 10.5f, 0},
+        // Less than a degree apart across a whole turn: no endless creeping.
+        {359.5f, 0, 0}, {212.5f, -147.0f, 0},
     };
     for (const Case& c : cases) {
         CharacterGameObject character;

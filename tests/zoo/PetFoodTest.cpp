@@ -168,13 +168,13 @@ TEST_F(PetFoodTest, AnEatenFruitShrinksIsGoneAndHangsAgainAtItsHome)
     // Carried into the other room, and eaten there.
     Engine::Instance()->SetGameObjectRoom(food->GetId(), 1);
     level->SetCurrentRoom(1);
-    ASSERT_FALSE(HudLabels().empty());
+    ASSERT_FALSE(ShownHudLabels().empty());
     m_sound->calls.clear();
     food->BeEaten();
     EXPECT_EQ(Plays("burp.wav"), 1);
     EXPECT_EQ(food->GetState(), PetTakeable::STATE_DYING);
     EXPECT_EQ(GetPetPlayerInfo(0)->GetStat(2), 1);
-    EXPECT_TRUE(HudLabels().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
     Frames(15);
     EXPECT_NEAR(food->GetSize(), 0.5f, 0.04f);
     EXPECT_EQ(food->GetState(), PetTakeable::STATE_DYING);

@@ -7,13 +7,14 @@
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "core/Orientation.h"
+#include "game/RoadAction.h"
 #include "gui/GuiCommandHistory.h"
 #include "gui/GuiSendable.h"
 #include "gui/GuiTextButton.h"
 #include "runtime/Engine.h"
-#include "world/LevelServer.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/Level.h"
+#include "world/LevelServer.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
@@ -22,7 +23,6 @@
 #include "zoo/PetTakeableComp.h"
 #include "zoo/PetTakeableMesh.h"
 #include "zoo/TutorialBox.h"
-#include "game/RoadAction.h"
 
 #include <gmock/gmock.h>
 
@@ -95,7 +95,7 @@ TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAn
     EXPECT_EQ(item->GetPickUpCount(), 1);
     EXPECT_TRUE(block->IsCollisionDirty());
     EXPECT_TRUE(other->IsCollisionDirty());
-    EXPECT_THAT(HudLabels(), testing::ElementsAre("drop"));
+    EXPECT_THAT(ShownHudLabels(), testing::ElementsAre("drop"));
     EXPECT_TRUE(ButtonRuns<PetTakeable::DropCommand>(0));
 
     avatar->SetOrientation(Orientation(4, 1, -2, 0, 30, 0));
@@ -113,7 +113,7 @@ TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAn
     EXPECT_FALSE(item->IsDrawLast());
     EXPECT_EQ(item->GetDropCount(), 1);
     EXPECT_EQ(avatar->GetCarried(), nullptr);
-    EXPECT_TRUE(HudLabels().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
 }
 
 TEST_F(TakeableTest, ADroppedBlockHopsFallsToTheFloorAndLiesAgainAfterTwoSeconds)
@@ -228,7 +228,7 @@ TEST_F(TakeableTest, TheNearObjectIsTheFirstClosestItemOfAnActivatedKind)
         }
         avatar->SetNearObject(offered.GetPtr());
         EXPECT_EQ(avatar->GetNearObject() == offered.GetPtr(), c.taken) << c.what;
-        EXPECT_EQ(HudLabels(), c.taken ? std::vector<std::string>{"pick up nice item"} : std::vector<std::string>{})
+        EXPECT_EQ(ShownHudLabels(), c.taken ? std::vector<std::string>{"pick up nice item"} : std::vector<std::string>{})
             << c.what;
         if (c.taken) {
             EXPECT_TRUE(ButtonRuns<PetTakeable::ActionCommand>(0)) << c.what;
@@ -250,11 +250,11 @@ TEST_F(TakeableTest, TouchingTheSameItemAgainChangesNothingAndNullForgetsAndHide
     HudMenu::Instance()->Clear();
     block->OnPlayerCollision(avatar);
     EXPECT_EQ(avatar->GetNearObject(), block.GetPtr());
-    EXPECT_TRUE(HudLabels().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
     block->ShowMenu();
     avatar->SetNearObject(nullptr);
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_TRUE(HudLabels().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
 }
 
 TEST_F(TakeableTest, AnAvatarCarryingSomethingAndACarriedItemTakeNoTouch)
@@ -280,7 +280,7 @@ TEST_F(TakeableTest, ItemsRemovedOrBeingEatenAreRefusedAndForgotten)
         EXPECT_EQ(block->GetState(), gone) << gone;
         avatar->Update();
         EXPECT_EQ(avatar->GetNearObject(), nullptr) << gone;
-        EXPECT_TRUE(HudLabels().empty()) << gone;
+        EXPECT_TRUE(ShownHudLabels().empty()) << gone;
         avatar->SetNearObject(block.GetPtr());
         EXPECT_EQ(avatar->GetNearObject(), nullptr) << gone;
 
@@ -338,12 +338,12 @@ TEST_F(TakeableTest, TheMenuCommandsTakeAndDropForPlayerZeroAndTheHistoryKeepsNe
     const RCPtr<PetCommand> take = new PetTakeable::ActionCommand;
     history->Do(RCPtr<GuiCommand>(take.GetPtr()));
     EXPECT_EQ(avatar->GetCarried(), block.GetPtr());
-    EXPECT_THAT(HudLabels(), testing::ElementsAre("drop"));
+    EXPECT_THAT(ShownHudLabels(), testing::ElementsAre("drop"));
     const RCPtr<PetCommand> drop = new PetTakeable::DropCommand;
     history->Do(RCPtr<GuiCommand>(drop.GetPtr()));
     EXPECT_EQ(avatar->GetCarried(), nullptr);
     EXPECT_EQ(avatar->GetNearObject(), nullptr);
-    EXPECT_TRUE(HudLabels().empty());
+    EXPECT_TRUE(ShownHudLabels().empty());
     EXPECT_EQ(history->GetCommands().size(), before);
     EXPECT_FALSE(take->Do());
     EXPECT_FALSE(drop->Do());

@@ -1,0 +1,184 @@
+#include "game/EsPetStartGame.h"
+
+#include "core/File.h"
+#include "core/ReportError.h"
+#include "core/SaveDir.h"
+#include "game/OnlineManager.h"
+#include "zoo/PetAccessors.h"
+#include "game/YardDressing.h"
+#include "gui/ScreenStyle.h"
+#include "render/TextWriter.h"
+#include "runtime/Engine.h"
+#include "runtime/PlayerNames.h"
+#include "world/Level.h"
+#include "world/LevelFactory.h"
+#include "world/LevelFactorySimple.h"
+#include "world/LevelServer.h"
+#include "world/LevelWorker.h"
+#include "zoo/ActivatedTypes.h"
+#include "zoo/BoxMap.h"
+#include "zoo/PetCounters.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTakeable.h"
+#include "zoo/TutorialBox.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+const char* const kFirstZoo = "level0.tovu2";
+
+// A saved game whose progress does not load is kept beside the new game that replaces it, so
+// that the new game's first save cannot overwrite it: each of the pair present is moved to its
+// name with ".bad" added, over an older one.
+void MoveUnreadableGameAside(const PetPlayerInfo& player)
+{
+    std::string moved;
+    for (const std::string& name : {player.GetLevelFileName(), player.GetProgressFileName()}) {
+        const std::string bad = name + ".bad";
+        if (PathExists(name) && RenameOver(name, bad)) {
+            moved += (moved.empty() ? "" : ", ") + bad;
+        }
+    }
+    if (!moved.empty()) {
+        ReportError("The unreadable saved game was kept as " + moved);
+    }
+}
+
+} // namespace
+
+EsPetStartGame::EsPetStartGame() { GetTextCamera()->SetOrientation(Orientation(0.0f, 0.0f, 2.0f, 0.0f, 180.0f, 0.0f)); }
+
+bool EsPetStartGame::Load()
+{
+    m_progressBar = new PowerGuage;
+    Engine* engine = Engine::Instance();
+    File file(true, File::IMPL_DATA);
+    if (!file.OpenRead("petstarttimer.txt")) {
+        engine->ReportError("Bad timer file.");
+        return false;
+    }
+    if (!m_progressBar->Load(&file)) {
+        engine->ReportError("Failed to load timer.");
+        return false;
+    }
+    m_newGame = false;
+    SetTextHeight(0.5f);
+    return true;
+}
+
+bool EsPetStartGame::ChooseSavedGame()
+{
+    PetPlayerInfo* player = GetPetPlayerInfo(0);
+    // The name becomes a path: one that cannot name a file has no saved zoo.
+    if (!player || !IsValidPlayerName(player->GetName())) {
+        return false;
+    }
+    player->FinishInterruptedSave();
+    if (!FileExists(player->GetLevelFileName())) {
+        return false;
+    }
+    if (!player->LoadProgress()) {
+        ReportError("Expected to load game progress but failed.");
+        MoveUnreadableGameAside(*player);
+        return false;
+    }
+    return true;
+}
+
+void EsPetStartGame::SetActive(const bool active)
+{
+    if (!active) {
+        return;
+    }
+    if (m_progressBar) {
+        m_progressBar->SetValue(0.0f);
+    }
+    m_startPending = true;
+    LevelServer::Instance()->ClearCache();
+    m_newGame = !ChooseSavedGame();
+
+    PetPlayerInfo* player = GetPetPlayerInfo(0);
+    if (player && player->GetOnlineId() == -1) {
+        OnlineManager::Instance()->RequestPlayerId(player);
+    } else if (player) {
+        OnlineManager::Instance()->SetOnlineId(player->GetOnlineId());
+    }
+    if (m_newGame) {
+        ClearActivatedTypes();
+    }
+    m_levelFileName = m_newGame ? std::string(kFirstZoo) : player->GetLevelFileName();
+    LevelWorker::SetRandomSeed(static_cast<int>(PlayerNameSeed(player ? player->GetName() : std::string())));
+    ResetPetCounters();
+}
+
+void EsPetStartGame::Draw()
+{
+    DrawScreenStyleBackground();
+    EngineStateText::Draw();
+    if (m_startPending) {
+        OnLoadStep(LevelServer::Instance()->LoadLevel(m_levelFileName, !m_newGame, 0, false));
+    }
+    DrawScreenStyleForeground();
+}
+
+void EsPetStartGame::OnLoadStep(const int answer)
+{
+    if (answer == LevelFactory::STEP_MORE) {
+        return;
+    }
+    m_startPending = false;
+    Engine* engine = Engine::Instance();
+    // Play needs player 0's avatar in the zoo.
+    if (answer == LevelFactory::STEP_FAILED || !GetPlayerObject(0)) {
+        ReportError("Failed to load level.");
+        engine->ChangeState("pet-load-failed", Engine::CHANGE_NOW);
+        return;
+    }
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    DressYard(level.GetPtr());
+    // Until awards hand them out, a new game may handle every kind of item its zoo holds.
+    if (m_newGame) {
+        ActivateTakeableTypes(*level);
+    }
+    BuildCollisionMaps();
+    engine->ResetGame(false);
+    if (!m_newGame) {
+        TutorialBox::Instance()->AddText("Hello, welcome back to your zoo!");
+    }
+    engine->ChangeState("pet-main", Engine::CHANGE_FADE_OUT);
+}
+
+void EsPetStartGame::Update() { OnlineManager::Instance()->Update(); }
+
+void EsPetStartGame::Draw2d()
+{
+    const TextWriter* writer = Engine::Instance()->GetTextWriter();
+    writer->PrintCentre(6.0f, m_newGame ? "Welcome to Tovu Critterden!" : "Welcome back to Tovu Critterden!");
+    writer->PrintCentre(6.75f, "Please wait a moment...");
+    if (!m_progressBar) {
+        return;
+    }
+    // No workers declared yet: the bar stays empty.
+    float value = 0.0f;
+    const auto* factory = dynamic_cast<const LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
+    if (factory && factory->GetNumWorkers() > 0) {
+        value = static_cast<float>(factory->GetNumWorkersDone()) / static_cast<float>(factory->GetNumWorkers());
+    }
+    m_progressBar->SetValue(value);
+    m_progressBar->Draw();
+}
+
+uint32_t PlayerNameSeed(const std::string& name)
+{
+    uint32_t seed = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<int8_t>(static_cast<unsigned char>(name[i]));
+        seed += static_cast<uint32_t>(static_cast<int32_t>(byte)) << (i % 32);
+    }
+    return seed;
+}
+
+} // namespace Tovu

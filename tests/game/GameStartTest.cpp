@@ -1,0 +1,366 @@
+// The game start: the choice between a saved zoo and the first one, the progress, the online
+// id, the seed, the load a step a frame and the one hand-over to play.
+#include "support/GuiTesting.h"
+#include "support/HudTesting.h"
+#include "support/RoomFiles.h"
+
+#include "core/GameState.h"
+#include "core/SaveDir.h"
+#include "game/EsPetStartGame.h"
+#include "game/LevelWorkerAddPetPlayer.h"
+#include "game/OnlineManager.h"
+#include "game/PetAccessors.h"
+#include "zoo/PetAccessors.h"
+#include "render/Font.h"
+#include "render/TextWriter.h"
+#include "runtime/Engine.h"
+#include "scene/SingleCompositeFactory.h"
+#include "world/LevelServer.h"
+#include "zoo/ActivatedTypes.h"
+#include "zoo/BoxMap.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/TutorialBox.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+const char* const kFirstZoo = "11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A state that counts the objects filed with the Engine while it is current or not.
+class FilingProbe : public RecordingState
+{
+public:
+    void OnGameObjectAdded(const RCPtr<GameObject>& /*object*/) override { ++filed; }
+    int filed = 0;
+};
+
+class GameStart : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        RegisterSceneComponentTypes();
+        LevelWorkerAddPetPlayer::Register();
+        Engine* engine = Engine::Instance();
+        play = new RecordingState;
+        failed = new RecordingState;
+        probe = new FilingProbe;
+        engine->AddState("pet-main", play.GetPtr());
+        engine->AddState("pet-load-failed", failed.GetPtr());
+        engine->AddState("gamestart-probe", probe.GetPtr());
+        Folder().Write("empty.comp", EmptyScene());
+        Folder().Write("room.lite", LightingFile());
+        Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+        Folder().Write("level0.tovu2", kFirstZoo);
+        Folder().Write("petstarttimer.txt",
+                       "// File version\n1\ngui-red.bmp\n0\ngui-green.bmp\n0\n8\n6\n9\n18\n8.2\n6.2\n8.8\n17.8\n");
+        ASSERT_TRUE(LoadState(*start)) << console;
+        OnlineManager::Instance()->ResetCalls();
+        TutorialBox::Instance()->Unlock();
+        TutorialBox::Instance()->Clear();
+        engine->GetGameState()->ClearPlayerInfos();
+    }
+    void TearDown() override
+    {
+        TutorialBox::Instance()->Clear();
+        Engine::Instance()->GetGameState()->ClearPlayerInfos();
+        Engine::Instance()->ClearGameObjects();
+        LevelServer::Instance()->ClearCache();
+        for (const std::string& file : created) {
+            std::filesystem::remove(file);
+        }
+        GuiTest::TearDown();
+    }
+
+    // Player 0's record, in place of any other; its files in the save folder go now and after
+    // the test.
+    PetPlayerInfo* NamePlayer(const std::string& name)
+    {
+        PetPlayerInfo* record = FreshRecord(name);
+        for (const std::string& file : {record->GetLevelFileName(), record->GetProgressFileName()}) {
+            for (const char* suffix : {"", ".new", ".bad"}) {
+                created.push_back(file + suffix);
+                std::filesystem::remove(file + suffix);
+            }
+        }
+        return record;
+    }
+    // A new record of the name in place of any other, its files left as they are.
+    static PetPlayerInfo* FreshRecord(const std::string& name)
+    {
+        GameState* records = Engine::Instance()->GetGameState();
+        records->ClearPlayerInfos();
+        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name, false, false);
+        records->AddPlayerInfo(record.GetPtr());
+        return record.GetPtr();
+    }
+
+    // Frames until the state changes, or 100.
+    void RunUntilLeft()
+    {
+        for (int frame = 0; frame < 100 && Current() == start.GetPtr(); ++frame) {
+            RunFrame();
+        }
+    }
+
+    // A game of the first zoo played by the name with the hearts, saved and left: its pair is
+    // in the save folder.
+    void SaveAGame(const std::string& name, int hearts)
+    {
+        NamePlayer(name)->AddHearts(hearts);
+        Enter(*start);
+        RunUntilLeft();
+        ASSERT_EQ(Current(), play.GetPtr()) << console;
+        ASSERT_TRUE(SaveCurrentPlayer());
+        Engine::Instance()->ClearGameObjects();
+    }
+
+    // The column where the welcome line begins: centred by the default font.
+    static float WelcomeColumn(const std::string& line)
+    {
+        const TextWriter* writer = Engine::Instance()->GetTextWriter();
+        return 12.0f - 2.0f * writer->GetTextWidth(line) * writer->GetFont()->GetSize();
+    }
+    void ExpectWelcome(const std::string& line)
+    {
+        gl->Clear();
+        start->Draw2d();
+        // The first print of each row: its drop shadow is drawn in the same place first.
+        std::vector<std::pair<float, float>> cells;
+        for (const auto& cell : PrintCells(*gl)) {
+            if (cells.empty() || cells.back().second != cell.second) {
+                cells.push_back(cell);
+            }
+        }
+        ASSERT_GE(cells.size(), 2u);
+        EXPECT_FLOAT_EQ(cells[0].first, WelcomeColumn(line)) << line;
+        EXPECT_FLOAT_EQ(cells[0].second, 6.0f);
+        EXPECT_FLOAT_EQ(cells[1].first, WelcomeColumn("Please wait a moment..."));
+        EXPECT_FLOAT_EQ(cells[1].second, 6.75f);
+    }
+
+    RCPtr<EsPetStartGame> start = new EsPetStartGame;
+    RCPtr<RecordingState> play;
+    RCPtr<RecordingState> failed;
+    RCPtr<FilingProbe> probe;
+    std::vector<std::string> created;
+};
+
+TEST_F(GameStart, ANewPlayerStartsTheFirstZooWithEveryTypeLockedAndNoHint)
+{
+    NamePlayer("startnew");
+    SetTypeActivated("pet-block");
+    Enter(*start);
+    EXPECT_TRUE(start->IsNewGame());
+    EXPECT_EQ(start->GetLevelFileName(), "level0.tovu2");
+    EXPECT_FALSE(IsTypeActivated("pet-block"));
+    ExpectWelcome("Welcome to Tovu Critterden!");
+    RunUntilLeft();
+    EXPECT_EQ(Current(), play.GetPtr()) << console;
+    EXPECT_EQ(play->Count("OnNewGame"), 1);
+    EXPECT_TRUE(GetPlayerObject(0));
+    EXPECT_FALSE(TutorialBox::Instance()->IsVisible());
+    // The room has its map of placed boxes, empty in a zoo without blocks.
+    ASSERT_NE(GetBoxMap(0), nullptr);
+    EXPECT_TRUE(GetBoxMap(0)->GetBoxes().empty());
+}
+
+TEST_F(GameStart, ASavedPlayerContinuesTheZooWithTheRecordAsSavedAndTheWelcomeBackHint)
+{
+    SaveAGame("startann", 40);
+    const PetPlayerInfo* record = FreshRecord("startann");
+    Enter(*start);
+    EXPECT_FALSE(start->IsNewGame());
+    EXPECT_EQ(start->GetLevelFileName(), record->GetLevelFileName());
+    EXPECT_EQ(record->GetHearts(), 40);
+    ExpectWelcome("Welcome back to Tovu Critterden!");
+    RunUntilLeft();
+    EXPECT_EQ(Current(), play.GetPtr()) << console;
+    EXPECT_NE(GetBoxMap(0), nullptr);
+    ASSERT_TRUE(TutorialBox::Instance()->IsVisible());
+    EXPECT_THAT(TutorialBox::Instance()->GetPages().front().front(), testing::HasSubstr("Hello, welcome back"));
+}
+
+TEST_F(GameStart, AProgressFileThatDoesNotLoadStartsANewGameAndKeepsThePairAsBadFiles)
+{
+    PetPlayerInfo* record = NamePlayer("startcut");
+    const std::string zoo = record->GetLevelFileName();
+    const std::string progress = record->GetProgressFileName();
+    WriteFile(zoo, kFirstZoo);
+    WriteFile(progress, "// File version\n1\n0\n");
+    WriteFile(zoo + ".bad", "an older bad zoo");
+    testing::internal::CaptureStdout();
+    Enter(*start);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_THAT(out, testing::HasSubstr("Expected to load game progress but failed."));
+    EXPECT_THAT(out, testing::HasSubstr(zoo + ".bad"));
+    EXPECT_THAT(out, testing::HasSubstr(progress + ".bad"));
+    EXPECT_TRUE(start->IsNewGame());
+    EXPECT_EQ(start->GetLevelFileName(), "level0.tovu2");
+    EXPECT_FALSE(PathExists(zoo));
+    EXPECT_FALSE(PathExists(progress));
+    EXPECT_EQ(ReadFile(zoo + ".bad"), kFirstZoo);
+    EXPECT_EQ(ReadFile(progress + ".bad"), "// File version\n1\n0\n");
+}
+
+TEST_F(GameStart, AnInterruptedSaveIsFinishedBeforeTheChoice)
+{
+    SaveAGame("startnew", 12);
+    const PetPlayerInfo* record = GetPetPlayerInfo(0);
+    const std::string zoo = record->GetLevelFileName();
+    const std::string progress = record->GetProgressFileName();
+    std::filesystem::rename(zoo, zoo + ".new");
+    std::filesystem::rename(progress, progress + ".new");
+    FreshRecord("startnew");
+    Enter(*start);
+    EXPECT_FALSE(start->IsNewGame());
+    EXPECT_TRUE(PathExists(zoo));
+    EXPECT_FALSE(PathExists(zoo + ".new"));
+    EXPECT_EQ(GetPetPlayerInfo(0)->GetHearts(), 12);
+}
+
+TEST_F(GameStart, APlayerWithoutAnOnlineIdAsksForOneAtEachEntryAndOneWithAnIdSetsIt)
+{
+    NamePlayer("startnew");
+    Enter(*start);
+    Enter(*play);
+    Enter(*start);
+    EXPECT_EQ(OnlineManager::Instance()->GetCalls().requestPlayerId, 2);
+    EXPECT_EQ(OnlineManager::Instance()->GetCalls().setOnlineId, 0);
+
+    OnlineManager::Instance()->ResetCalls();
+    GetPetPlayerInfo(0)->SetOnlineId(7);
+    Enter(*play);
+    Enter(*start);
+    EXPECT_EQ(OnlineManager::Instance()->GetCalls().requestPlayerId, 0);
+    EXPECT_EQ(OnlineManager::Instance()->GetCalls().setOnlineId, 1);
+    EXPECT_EQ(OnlineManager::Instance()->GetCalls().lastOnlineId, 7);
+    // The online replies are polled each frame while the zoo loads.
+    RunFrame();
+    EXPECT_EQ(OnlineManager::Instance()->GetCalls().update, 1);
+}
+
+TEST_F(GameStart, AZooThatFailsToLoadOrLacksTheAvatarGoesToTheLoadFailedScreenAtOnce)
+{
+    struct Row
+    {
+        const char* what;
+        bool saved;
+        const char* zoo;
+    };
+    const Row rows[] = {
+        {"first zoo without the avatar", false, "11\n1\nadd_room\n1\nout.room\n"},
+        {"first zoo with an unknown worker", false, "11\n2\nadd_room\n1\nout.room\nno-such-worker\n"},
+        {"no first zoo", false, nullptr},
+        {"saved zoo without the avatar", true, "11\n1\nadd_room\n1\nout.room\n"},
+        {"saved zoo cut short", true, "11\n2\nadd_room\n1\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Engine::Instance()->ClearGameObjects();
+        NamePlayer("startbad");
+        if (row.saved) {
+            Folder().Write("level0.tovu2", kFirstZoo);
+            // A readable progress beside the broken zoo.
+            SaveAGame("startbad", 0);
+            WriteFile(GetPetPlayerInfo(0)->GetLevelFileName(), row.zoo);
+            Engine::Instance()->ClearGameObjects();
+        } else if (row.zoo) {
+            Folder().Write("level0.tovu2", row.zoo);
+        } else {
+            std::filesystem::remove(Folder().File("level0.tovu2"));
+        }
+        const int newGames = play->Count("OnNewGame");
+        testing::internal::CaptureStdout();
+        Enter(*start);
+        EXPECT_EQ(start->IsNewGame(), !row.saved);
+        RunUntilLeft();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Current(), failed.GetPtr());
+        EXPECT_FALSE(Engine::Instance()->IsInTransition());
+        EXPECT_THAT(out, testing::HasSubstr("Failed to load level."));
+        EXPECT_EQ(play->Count("OnNewGame"), newGames);
+    }
+}
+
+TEST_F(GameStart, TheHandOverRunsOnceAndTheLoadStopsDuringTheFade)
+{
+    NamePlayer("startnew");
+    Enter(*start);
+    int frames = 0;
+    while (!Engine::Instance()->IsInTransition() && Current() == start.GetPtr() && frames++ < 100) {
+        RunFrame();
+    }
+    ASSERT_TRUE(Engine::Instance()->IsInTransition());
+    EXPECT_EQ(probe->Count("OnNewGame"), 1);
+    const int filed = probe->filed;
+    while (Current() == start.GetPtr() && frames++ < 200) {
+        RunFrame();
+    }
+    EXPECT_EQ(Current(), play.GetPtr());
+    EXPECT_EQ(probe->Count("OnNewGame"), 1);
+    EXPECT_EQ(probe->Count("ResetPlayers"), 1);
+    EXPECT_EQ(play->Count("SetActive 1"), 1);
+    // No step of the load after the hand-over: a cached level would file its objects again.
+    EXPECT_EQ(probe->filed, filed);
+}
+
+TEST_F(GameStart, TheBarStaysEmptyUntilWorkersAreDeclaredThenShowsTheShareDone)
+{
+    NamePlayer("startnew");
+    Enter(*start);
+    std::vector<float> values;
+    while (Current() == start.GetPtr() && !Engine::Instance()->IsInTransition() && values.size() < 100) {
+        RunFrame();
+        values.push_back(start->GetProgressBar()->GetValue());
+    }
+    // The first step reads the file's head, each later one runs a worker.
+    EXPECT_EQ(values, (std::vector<float>{0.0f, 0.0f, 0.5f, 1.0f}));
+}
+
+TEST(PlayerNameSeed, EachByteCountsAsSignedShiftedByItsPlace)
+{
+    struct Row
+    {
+        std::string name;
+        uint32_t seed;
+    };
+    const Row rows[] = {
+        {"", 0u},
+        {"ab", 293u},
+        {"\xE9", static_cast<uint32_t>(-23)},
+        // 33 bytes: the 33rd shifts by 0 again.
+        {std::string(33, '\x01'), 0u},
+        // 40 bytes of -1: the sum wraps (the sanitizer tree checks the arithmetic).
+        {std::string(40, '\xFF'), 0xFFFFFF02u},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(PlayerNameSeed(row.name), row.seed) << row.name.size();
+    }
+}
+
+} // namespace

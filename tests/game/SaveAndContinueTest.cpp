@@ -1,0 +1,91 @@
+// The game saved and left through the pause menu, then continued: from the program's start on
+// the build's data and the recording renderer, a new player plays, saves and quits through the
+// achievements to the title, and plays again as that player.
+#include "support/ProgramJourney.h"
+
+#include "game/EsPetStartGame.h"
+#include "game/OnlineManager.h"
+#include "game/PetAccessors.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayer.h"
+#include "runtime/Engine.h"
+#include "support/GameRunInput.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/TutorialBox.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+// The pause menu's items (10 x 2 from column 8, row 5 + 2.125 i).
+constexpr float PAUSE_COLUMN = 13.0f;
+float PauseItemRow(const int i) { return 6.0f + 2.125f * static_cast<float>(i); }
+enum PauseItem { BACK, PAUSE_OPTIONS, SAVE_AND_QUIT, ACHIEVEMENTS };
+
+// A new player plays a while, saves and quits through the pause menu and the achievements to the
+// title; playing again as that player brings back the same zoo, hearts and play time, with the
+// welcome-back hint.
+TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGame)
+{
+    RunUntil("pet-title");
+    ASSERT_EQ(CurrentStateName(), "pet-title") << console;
+    Click(START_COLUMN, START_ROW);
+    ASSERT_EQ(CurrentStateName(), "pet-main-menu");
+    Click(MENU_COLUMN, MenuItemRow(PLAY));
+    ASSERT_EQ(CurrentStateName(), "get-name");
+    Type("eve\r");
+    RunUntil("pet-main");
+    ASSERT_EQ(CurrentStateName(), "pet-main") << console;
+    PetPlayerInfo* record = GetPetPlayerInfo(0);
+    ASSERT_NE(record, nullptr);
+    record->AddHearts(7);
+    PetPlayer* avatar = GetPlayerObject(0);
+    ASSERT_NE(avatar, nullptr);
+    Frames(300);
+    const Vec3f place = avatar->GetPosition();
+    const float playTime = record->GetPlayTime();
+    EXPECT_GT(playTime, 9.0f);
+    OnlineManager::Instance()->ResetCalls();
+
+    Type("\x1b");
+    ASSERT_EQ(CurrentStateName(), "pet-paused");
+    Click(PAUSE_COLUMN, PauseItemRow(SAVE_AND_QUIT));
+    ASSERT_EQ(CurrentStateName(), "achievements");
+    EXPECT_EQ(OnlineManager::Instance()->GetCalls().sendStats, 1);
+    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "eve.tovu2", "eve-prog.txt"}));
+    RunUntil("pet-title");
+    ASSERT_EQ(CurrentStateName(), "pet-title");
+
+    // Again, as eve: the stored name is the choice's first button.
+    Click(START_COLUMN, START_ROW);
+    Click(MENU_COLUMN, MenuItemRow(PLAY));
+    ASSERT_EQ(CurrentStateName(), "choose-player");
+    Click(MENU_COLUMN, ChoiceRow(0));
+    const auto* start = dynamic_cast<EsPetStartGame*>(Engine::Instance()->GetState("pet-start").GetPtr());
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->IsNewGame());
+    RunUntil("pet-main");
+    ASSERT_EQ(CurrentStateName(), "pet-main") << console;
+    record = GetPetPlayerInfo(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetName(), "eve");
+    EXPECT_EQ(record->GetHearts(), 7);
+    EXPECT_GE(record->GetPlayTime(), playTime);
+    avatar = GetPlayerObject(0);
+    ASSERT_NE(avatar, nullptr);
+    // A new game puts the avatar at its start, as the first time.
+    EXPECT_NEAR((avatar->GetPosition() - place).Length(), 0.0f, 0.5f);
+    const auto& pages = TutorialBox::Instance()->GetPages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages.front().front().find("welcome back"), std::string::npos) << pages.front().front();
+
+    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Bad ", "Couldn't", "Localise error"}) {
+        EXPECT_EQ(console.find(bad), std::string::npos) << bad << " in:\n" << console;
+    }
+}
+
+} // namespace
