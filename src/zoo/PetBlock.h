@@ -58,7 +58,8 @@ public:
     std::string GetTypeNameString() const override;
     // The hint, then "pick up <name>" and "position".
     void ShowMenu() override;
-    // The avatar has moved it while positioning; nothing more for a plain block.
+    // A positioning put it on another spot or turn (once a positioning); nothing more for a
+    // plain block.
     virtual void OnMovedByPlayer() {}
 
     // The box of its own collision volume.

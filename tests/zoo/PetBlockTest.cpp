@@ -1,5 +1,6 @@
 // Putting blocks down: where a carried block would go, the striped preview dimmed over taken
-// spots, drops refused there, and each block's box kept current in its room's map.
+// spots, drops and positioning's "done" refused there, and each block's box kept current in its
+// room's map.
 #include "support/ZooFixture.h"
 
 #include "core/Orientation.h"
@@ -7,10 +8,14 @@
 #include "support/RecordingGL.h"
 #include "world/Level.h"
 #include "zoo/BoxMap.h"
+#include "world/SingleGameObjectFactory.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetPlayer.h"
+#include "zoo/SnapOrientation.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -59,8 +64,23 @@ protected:
     }
     static std::vector<float> Grey(const float b) { return {b, b, b, b}; }
 
+    // Positioning: a click the block follows, a frame.
+    void PositionAt(const float x, const float z)
+    {
+        Avatar()->OnMouseClick(Vec3f(x, 0, z), nullptr);
+        Frame();
+    }
+
     RCPtr<PetBlock> block;
     RCPtr<PetBlock> other;
+};
+
+// A block that counts what positioning tells it.
+class CountedBlock : public PetBlock
+{
+public:
+    void OnMovedByPlayer() override { ++moves; }
+    int moves = 0;
 };
 
 TEST_F(PetBlockTest, ACarriedBlockPreviewsAndDropsAtItsSnappedPlace)
@@ -213,6 +233,81 @@ TEST_F(PetBlockTest, ARoomWithoutAMapFindsEverySpotOverGroundFree)
     EXPECT_TRUE(block->IsPlacementFree());
     Avatar()->DropCarried();
     EXPECT_EQ(Avatar()->GetCarried(), nullptr);
+}
+
+TEST_F(PetBlockTest, DoneIsRefusedOverANeighbourOrBeyondTheWallsAndPositioningGoesOn)
+{
+    PetBlock::PositionCommand(block.GetPtr()).Do();
+    ASSERT_TRUE(Avatar()->IsDragging());
+    struct Case
+    {
+        const char* name;
+        float x, z;
+    };
+    for (const Case& c : {Case{"over the neighbour", 3.2f, -3.7f}, Case{"beyond the walls", 40.0f, 0.0f}}) {
+        PositionAt(c.x, c.z);
+        EXPECT_FALSE(PetPlayer::CommandCancelDrag().Do());
+        EXPECT_TRUE(Avatar()->IsDragging()) << c.name;
+        EXPECT_EQ(Avatar()->GetDragObject(), block.GetPtr()) << c.name;
+        EXPECT_EQ(block->GetState(), PetTakeable::STATE_CARRIED) << c.name;
+        EXPECT_THAT(ShownHudLabels(), testing::ElementsAre("rotate", "done")) << c.name;
+    }
+    PositionAt(3.4f, -2.6f);
+    PetPlayer::CommandCancelDrag().Do();
+    EXPECT_FALSE(Avatar()->IsDragging());
+    EXPECT_EQ(block->GetState(), PetTakeable::STATE_DROPPED);
+    EXPECT_FLOAT_EQ(block->GetOrientation()->GetX(), 3.0f);
+    EXPECT_FLOAT_EQ(block->GetOrientation()->GetZ(), -3.0f);
+}
+
+TEST_F(PetBlockTest, APositioningCountsOneMoveWhenItChangedTheSpotOrTheTurn)
+{
+    SingleGameObjectFactory::Instance()->Add("counted-block", [] { return static_cast<GameObject*>(new CountedBlock); });
+    Engine::Instance()->ClearGameObjects();
+    std::string entry = BlockEntry(102, -5, 0, 5);
+    entry.replace(entry.find("pet-block"), 9, "counted-block");
+    LoadZoo(entry);
+    BuildCollisionMaps();
+    const RCPtr<CountedBlock> counted = Engine::Instance()->GetGameObjectAs<CountedBlock>(102);
+    ASSERT_TRUE(counted);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+    }
+    struct Case
+    {
+        const char* name;
+        // Where it is taken over several frames; the quarter turns it gets.
+        std::vector<Vec3f> path;
+        int turns;
+        int moves;
+    };
+    const Case cases[] = {
+        // Its own box, filed where it lies, does not refuse the spot.
+        {"left where it lay", {}, 0, 0},
+        {"turned a full circle", {}, 4, 0},
+        {"taken away and back", {{3, 0, -3}, {-5.2f, 0, 5.3f}}, 0, 0},
+        {"taken to a free spot", {{0, 0, 3}, {2, 0, 0}, {3.4f, 0, -2.6f}}, 0, 1},
+        {"turned a quarter", {}, 1, 1},
+        {"moved one unit", {{4.0f, 0, -3.0f}}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        counted->moves = 0;
+        PetBlock::PositionCommand(counted.GetPtr()).Do();
+        ASSERT_TRUE(Avatar()->IsDragging()) << c.name;
+        for (const Vec3f& at : c.path) {
+            PositionAt(at.x, at.z);
+        }
+        for (int i = 0; i < c.turns; ++i) {
+            PetPlayer::CommandDragRotate().Do();
+        }
+        PetPlayer::CommandCancelDrag().Do();
+        EXPECT_FALSE(Avatar()->IsDragging()) << c.name;
+        EXPECT_EQ(counted->moves, c.moves) << c.name;
+        for (int i = 0; i < 80; ++i) {
+            Frame();
+        }
+        EXPECT_EQ(counted->GetState(), PetTakeable::STATE_LYING) << c.name;
+    }
 }
 
 } // namespace
