@@ -21,6 +21,7 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
+#include "zoo/Occluder.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
@@ -226,6 +227,8 @@ void EsPetMain::UpdateWorld()
     if (PetCamera* camera = dynamic_cast<PetCamera*>(GetCamera(0))) {
         camera->SetOverhead(false);
     }
+    // Only what still meets the avatar this frame fades.
+    Occluder::MakeAllOpaque();
     EngineRunningBase::Update();
     CheckCollisions();
     OnPostUpdate();
