@@ -17,7 +17,9 @@
 #include "world/PortalDestination.h"
 #include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/PetBlock.h"
+#include "zoo/PetDoorway.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/ShopDoorway.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -51,8 +53,10 @@ void RegisterGameTypes()
     LevelWorkerAddPetPlayer::Register();
     LevelWorkerAddPetFood::Register();
     PetBlock::Register();
+    ShopDoorway::Register();
     Portal::Register();
     PortalDestination::Register();
+    PetDoorway::Register();
 }
 
 void OnProgramQuit()
