@@ -27,6 +27,7 @@
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTree.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -390,7 +391,7 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
         if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
-            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible)) {
+            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible)) {
             continue;
         }
         const BoundingSphere* sphere = visible->GetBoundingSphere();

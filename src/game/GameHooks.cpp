@@ -19,6 +19,7 @@
 #include "zoo/PetBlock.h"
 #include "zoo/PetDoorway.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTree.h"
 #include "zoo/ShopDoorway.h"
 #include "zoo/TutorialBox.h"
 
@@ -53,6 +54,7 @@ void RegisterGameTypes()
     LevelWorkerAddPetPlayer::Register();
     LevelWorkerAddPetFood::Register();
     PetBlock::Register();
+    PetTree::Register();
     ShopDoorway::Register();
     Portal::Register();
     PortalDestination::Register();

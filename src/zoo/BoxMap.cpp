@@ -5,6 +5,7 @@
 #include "world/LevelServer.h"
 #include "world/Room.h"
 #include "zoo/PetBlock.h"
+#include "zoo/PetTree.h"
 
 namespace Tovu
 {
@@ -36,6 +37,8 @@ void BuildCollisionMaps()
             auto* block = dynamic_cast<PetBlock*>(recipient.GetPtr());
             if (block && block->GetState() == PetTakeable::STATE_LYING && block->GetOwnCollisionVolume()) {
                 map->Add(block->GetCollisionBox(), id);
+            } else if (const auto* tree = dynamic_cast<const PetTree*>(recipient.GetPtr())) {
+                map->Add(tree->GetPlacementBox(), BoxMap::TREE_ID);
             }
         }
         level->GetRoom(i)->SetCollisionMap(RCPtr<CollisionMap>(map.GetPtr()));

@@ -32,7 +32,8 @@ private:
 };
 
 // Each room of the current level gets a new map of the boxes of the blocks that lie in it
-// (state 0 with a shape of its own); carried, falling or removed ones are not filed.
+// (state 0 with a shape of its own; carried, falling or removed ones are not filed) and of its
+// trees.
 void BuildCollisionMaps();
 
 // The map of the room of the current level; null when the room has none.

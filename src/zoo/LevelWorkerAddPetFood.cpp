@@ -7,6 +7,9 @@
 #include "world/SingleLevelWorkerFactory.h"
 #include "zoo/PetFood.h"
 
+#include <iterator>
+#include <string>
+
 namespace Tovu
 {
 
@@ -62,6 +65,33 @@ bool LevelWorkerAddPetFood::AddToLevel(Level* level, PlacementGrid* /*grid*/)
     food->SetHome(m_orientation, GetRoomId());
     AddGameObject(level, RCPtr<GameObject>(food.GetPtr()));
     return true;
+}
+
+RCPtr<PetFood> LevelWorkerAddPetFood::AddTreeFruit(Level* level, const Orientation& place, const int foodType)
+{
+    static const char* const FRUIT[] = {"fruit1.comp", "fruit2.comp", "fruit3.comp", "fruit4.comp"};
+    if (foodType < 0 || foodType >= static_cast<int>(std::size(FRUIT))) {
+        return nullptr;
+    }
+    const int id = FindFreeFoodId();
+    if (id == 0) {
+        Engine::Instance()->ReportError(std::string("No free id for the fruit ") + FRUIT[foodType]);
+        return nullptr;
+    }
+    const RCPtr<SolidComponent> solid = LoadSolidComponent(FRUIT[foodType]);
+    if (!solid) {
+        return nullptr;
+    }
+    const RCPtr<PetFood> food = new PetFood;
+    food->SetLevel(level);
+    food->SetId(id);
+    food->SetRoomId(GetRoomId());
+    food->SetSolid(solid);
+    food->SetOrientation(place);
+    food->SetHome(place, GetRoomId());
+    food->SetState(PetFood::STATE_ON_TREE);
+    AddGameObject(level, RCPtr<GameObject>(food.GetPtr()));
+    return food;
 }
 
 void LevelWorkerAddPetFood::Register()

@@ -28,6 +28,11 @@ public:
     bool AddToLevel(Level* level, PlacementGrid* grid) override;
     bool IsRefused() const override { return m_refused; }
 
+    // A fruit of the food type (0 to 3) hanging on its tree at the place in the worker's room,
+    // its home, filed with the level but under no worker, so it is never saved. Null, after one
+    // line, when its solid does not load or no food id is free.
+    RCPtr<PetFood> AddTreeFruit(Level* level, const Orientation& place, int foodType);
+
     // Adds "pet-food" to the level workers.
     static void Register();
 

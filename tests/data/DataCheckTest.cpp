@@ -45,7 +45,11 @@
 #include "world/LevelServer.h"
 #include "world/Portal.h"
 #include "runtime/GameHooks.h"
+#include "zoo/BoxMap.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/PetTree.h"
 #include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
@@ -1112,6 +1116,60 @@ TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalO
                     << "destination " << destination->GetId() << " lies inside portal " << other->GetId();
             }
         }
+    }
+    Engine::Instance()->ClearGameObjects();
+    LevelServer::Instance()->ClearCache();
+}
+
+// The first zoo as the game starts it: every tree has its trunk, its leaves and two fruit on it,
+// the hall's fruit lies there, and each room's map holds exactly the boxes of its lying blocks
+// and its trees.
+TEST_F(ShippedCharacters, TheFirstZooMakesEveryTreeAndFruitAndEachRoomsMapHoldsTheirBoxes)
+{
+    RegisterDefaultSettings();
+    RegisterGameTypes();
+    Engine::Instance()->ClearGameObjects();
+    LevelServer::Instance()->ResetFactory();
+    std::string console;
+    ASSERT_TRUE(TovuTest::LoadShippedLevel("level0.tovu2", &console)) << console;
+    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: level0.tovu2b in glue file: data.glue\n");
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    ASSERT_TRUE(level);
+    BuildCollisionMaps();
+    std::map<int, std::multiset<std::vector<float>>> expected;
+    std::map<int, int> fruitOnTrees;
+    int trees = 0;
+    int hallFruit = 0;
+    const auto corners = [](const BoundingBox& b) {
+        return std::vector<float>{b.GetXMin(), b.GetXMax(), b.GetYMin(), b.GetYMax(), b.GetZMin(), b.GetZMax()};
+    };
+    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+        if (const auto* tree = dynamic_cast<const PetTree*>(object.GetPtr())) {
+            ++trees;
+            EXPECT_TRUE(tree->GetSolid()) << "tree " << tree->GetId();
+            EXPECT_TRUE(tree->GetLeaves()) << "tree " << tree->GetId();
+            expected[tree->GetRoomId()].insert(corners(tree->GetPlacementBox()));
+        } else if (auto* food = dynamic_cast<PetFood*>(object.GetPtr())) {
+            if (food->GetState() == PetFood::STATE_ON_TREE) {
+                ++fruitOnTrees[food->GetRoomId()];
+            } else if (food->GetRoomId() == 1) {
+                ++hallFruit;
+            }
+        } else if (auto* block = dynamic_cast<PetBlock*>(object.GetPtr())) {
+            expected[block->GetRoomId()].insert(corners(block->GetCollisionBox()));
+        }
+    }
+    EXPECT_GE(trees, 4);
+    EXPECT_EQ(fruitOnTrees[0], 2 * trees);
+    EXPECT_EQ(hallFruit, 1);
+    for (int room = 0; room < level->GetRoomCount(); ++room) {
+        const BoxMap* map = GetBoxMap(room);
+        ASSERT_NE(map, nullptr) << "room " << room;
+        std::multiset<std::vector<float>> filed;
+        for (const auto& [id, box] : map->GetBoxes()) {
+            filed.insert(corners(box));
+        }
+        EXPECT_EQ(filed, expected[room]) << "room " << room;
     }
     Engine::Instance()->ClearGameObjects();
     LevelServer::Instance()->ClearCache();

@@ -96,8 +96,12 @@ void ZooTest::LoadZoo(const std::string& entries)
             count += at == 0 || entries[at - 1] == '\n' ? 1 : 0;
         }
     }
-    Write("zoo.lvl", "11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" +
-                         entries);
+    LoadZooFile("11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" + entries);
+}
+
+void ZooTest::LoadZooFile(const std::string& text)
+{
+    Write("zoo.lvl", text);
     LevelServer::Instance()->ResetFactory();
     LevelServer::Instance()->ClearCache();
     int answer = LevelFactory::STEP_MORE;
