@@ -27,7 +27,9 @@
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTakeable.h"
 #include "zoo/PetTree.h"
+#include "zoo/Screenshot.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -321,12 +323,18 @@ bool EsPetMain::IsPickViewport() const
 
 void EsPetMain::Draw2d()
 {
+    // The picture holds the 3-D frame just drawn, without the overlays.
+    TakePendingScreenshot();
     EngineRunningBase::Draw2d();
     Engine* engine = Engine::Instance();
     engine->PushAbsoluteColour(1.0f, 1.0f, 1.0f, 1.0f);
     TutorialBox::Instance()->Draw();
     engine->PopColour();
     HudMenu::Instance()->Draw();
+    const PetPlayer* avatar = GetPlayerObject(0);
+    if (PetTakeable* artefact = avatar ? avatar->GetUsedArtefact() : nullptr) {
+        artefact->Draw2d();
+    }
 }
 
 void EsPetMain::Draw2dViewport()
@@ -356,7 +364,16 @@ void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift
     if (Engine::Instance()->GetCurrentState().GetPtr() != this) {
         return;
     }
-    if (PetPlayer* avatar = GetPlayerObject(0)) {
+    PetPlayer* avatar = GetPlayerObject(0);
+    if (PetTakeable* artefact = avatar ? avatar->GetUsedArtefact() : nullptr) {
+        artefact->OnMouseButton(left);
+        taken = taken || artefact->TakesMouse();
+    }
+    // Looking through the camera, a drag turns the view instead of walking.
+    PetCamera* camera = GetPetCamera(0);
+    if (camera && camera->IsFirstPerson()) {
+        camera->OnMouseButton(left, ctrl, shift);
+    } else if (avatar) {
         avatar->SetMouseDown(left && !taken);
     }
 }

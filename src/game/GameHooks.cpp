@@ -15,7 +15,9 @@
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/ArtefactCamera.h"
 #include "zoo/LevelWorkerAddPetFood.h"
+#include "zoo/Pencil.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetDoorway.h"
 #include "zoo/PetPlayerInfo.h"
@@ -53,6 +55,8 @@ void RegisterGameTypes()
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPetPlayer::Register();
     LevelWorkerAddPetFood::Register();
+    Pencil::Register();
+    ArtefactCamera::Register();
     PetBlock::Register();
     PetTree::Register();
     ShopDoorway::Register();

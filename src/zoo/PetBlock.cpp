@@ -88,16 +88,7 @@ bool PetBlock::Load(File& file)
     return true;
 }
 
-void PetBlock::Draw()
-{
-    if (!m_solid) {
-        return;
-    }
-    TovuGL::PushMatrix();
-    m_orientation.Draw();
-    m_solid->Draw();
-    TovuGL::PopMatrix();
-}
+void PetBlock::Draw() { DrawSolid(); }
 
 void PetBlock::RecalcCollisionVolume()
 {

@@ -398,7 +398,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 101, 102}) {
+    for (const int id : {5, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 80, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
@@ -482,12 +482,13 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
     TovuGL::SetImpl(nullptr);
 }
 
-// The solids the play view draws and the first zoo's crate load from the archive.
+// The solids the play view draws, the first zoo's crate and the ones the artefacts name
+// themselves (the camera's look, the pencil's) load from the archive.
 TEST(ShippedData, TheAvatarsMarkersAndTheCrateLoad)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     RegisterSceneComponentTypes();
-    for (const char* name : {"arrow.leaf", "golf-flag-arrow.move", "crate.comp"}) {
+    for (const char* name : {"arrow.leaf", "golf-flag-arrow.move", "crate.comp", "cam.comp", "pencil.move"}) {
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console)) << name << ":\n" << console;
         EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
