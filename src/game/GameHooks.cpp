@@ -22,6 +22,7 @@
 #include "zoo/PetDoorway.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTree.h"
+#include "zoo/RampAndRock.h"
 #include "zoo/ShopDoorway.h"
 #include "zoo/TutorialBox.h"
 
@@ -59,10 +60,12 @@ void RegisterGameTypes()
     ArtefactCamera::Register();
     PetBlock::Register();
     PetTree::Register();
+    PetRock::Register();
     ShopDoorway::Register();
     Portal::Register();
     PortalDestination::Register();
     PetDoorway::Register();
+    Ramp::Register();
 }
 
 void OnProgramQuit()

@@ -3,6 +3,7 @@
 // room's map.
 #include "support/ZooFixture.h"
 
+#include "core/GameState.h"
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/RecordingGL.h"
@@ -11,6 +12,8 @@
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetPlayer.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/RampAndRock.h"
 #include "zoo/SnapOrientation.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +25,12 @@ using namespace TovuTest;
 
 namespace
 {
+
+// A block entry for another kind of block.
+std::string OfType(std::string entry, const std::string& type)
+{
+    return entry.replace(entry.find("pet-block"), std::string("pet-block").size(), type);
+}
 
 class PetBlockTest : public ZooTest
 {
@@ -264,9 +273,7 @@ TEST_F(PetBlockTest, APositioningCountsOneMoveWhenItChangedTheSpotOrTheTurn)
 {
     SingleGameObjectFactory::Instance()->Add("counted-block", [] { return static_cast<GameObject*>(new CountedBlock); });
     Engine::Instance()->ClearGameObjects();
-    std::string entry = BlockEntry(102, -5, 0, 5);
-    entry.replace(entry.find("pet-block"), 9, "counted-block");
-    LoadZoo(entry);
+    LoadZoo(OfType(BlockEntry(102, -5, 0, 5), "counted-block"));
     BuildCollisionMaps();
     const RCPtr<CountedBlock> counted = Engine::Instance()->GetGameObjectAs<CountedBlock>(102);
     ASSERT_TRUE(counted);
@@ -308,6 +315,52 @@ TEST_F(PetBlockTest, APositioningCountsOneMoveWhenItChangedTheSpotOrTheTurn)
         }
         EXPECT_EQ(counted->GetState(), PetTakeable::STATE_LYING) << c.name;
     }
+}
+
+TEST_F(PetBlockTest, ARockCountsARockMovedOncePerPositioningThatMovedItAndNeverForCarrying)
+{
+    GameState* records = Engine::Instance()->GetGameState();
+    records->ClearPlayerInfos();
+    records->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
+    Engine::Instance()->ClearGameObjects();
+    LoadZoo(OfType(BlockEntry(102, -5, 0, 5), "pet-rock") + OfType(BlockEntry(103, 8, 0, 8), "ramp"));
+    BuildCollisionMaps();
+    const RCPtr<PetRock> rock = Engine::Instance()->GetGameObjectAs<PetRock>(102);
+    ASSERT_TRUE(rock);
+    EXPECT_STREQ(rock->GetTypeName(), "pet-rock");
+    EXPECT_EQ(rock->GetSellValue(), 2);
+    EXPECT_EQ(rock->GetTypeNameString(), "crate.comp");
+    const RCPtr<Ramp> ramp = Engine::Instance()->GetGameObjectAs<Ramp>(103);
+    ASSERT_TRUE(ramp);
+    EXPECT_EQ(ramp->GetSellValue(), 50);
+    EXPECT_EQ(GetBoxMap(0)->GetBoxes().count(103), 1u) << "a ramp's box is in the map";
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+    }
+    const PetPlayerInfo* record = GetPetPlayerInfo(0);
+    // Carried away and dropped: no count.
+    Avatar()->SetOrientation(Orientation(0, 0, 3, 0, 0, 0));
+    rock->TakeBy(Avatar());
+    Frame();
+    Avatar()->DropCarried();
+    for (int i = 0; i < 80; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(record->GetStat(5), 0);
+    // Positioned where it lies, then to another spot: one count.
+    for (const bool moved : {false, true}) {
+        PetBlock::PositionCommand(rock.GetPtr()).Do();
+        if (moved) {
+            PositionAt(2.0f, 2.0f);
+            PositionAt(3.0f, 0.0f);
+        }
+        PetPlayer::CommandCancelDrag().Do();
+        for (int i = 0; i < 80; ++i) {
+            Frame();
+        }
+    }
+    EXPECT_EQ(record->GetStat(5), 1);
+    records->ClearPlayerInfos();
 }
 
 } // namespace

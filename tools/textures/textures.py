@@ -2,7 +2,7 @@
 """Draws the game's textures: the logo and the loading picture, plain colours, day and night sky, grass, wood, water, a
 flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
 bar, the blob shadow, the placement stripes, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
-bubble), bark, foliage and fruit skin, and the window's icon. Usage: textures.py OUTPUT_DIR, or textures.py --list to print the
+bubble), bark, foliage, fruit skin and stone, and the window's icon. Usage: textures.py OUTPUT_DIR, or textures.py --list to print the
 names it writes."""
 
 import math
@@ -48,6 +48,9 @@ BARK_DARK = (78, 52, 30)
 # Foliage and fruit stay pale: the trees' and fruit's colours tint them.
 FOLIAGE = (226, 236, 220)
 FOLIAGE_DARK = (170, 188, 160)
+STONE = (150, 148, 140)
+STONE_DARK = (108, 106, 100)
+STONE_LIGHT = (186, 184, 176)
 NIGHT_TOP = (8, 12, 40)
 NIGHT_LOW = (30, 40, 86)
 
@@ -234,6 +237,26 @@ def fruit_skin():
         for x in range(side):
             shade = 0.75 + 0.25 * (y / (side - 1))
             pixels[x, y] = lerp((0, 0, 0), WHITE, shade) + (255,)
+    return image
+
+
+def stone():
+    """Speckled grey stone with a few darker cracks, tiling both ways."""
+    side = 64
+    image = plain(STONE, side)
+    pixels = image.load()
+    rng = random.Random(13)
+    for y in range(side):
+        for x in range(side):
+            roll = rng.random()
+            if roll < 0.12:
+                pixels[x, y] = STONE_DARK + (255,)
+            elif roll > 0.9:
+                pixels[x, y] = STONE_LIGHT + (255,)
+    draw = ImageDraw.Draw(image)
+    for _ in range(4):
+        x, y = rng.randrange(side), rng.randrange(side)
+        wrapped_line(draw, (x, y), (x + rng.randrange(-12, 13), y + rng.randrange(6, 16)), STONE_DARK + (255,), 1, side)
     return image
 
 
@@ -558,6 +581,7 @@ TEXTURES = [
     ("bark.bmp", None, bark),
     ("leaf.bmp", None, foliage),
     ("fruit.bmp", None, fruit_skin),
+    ("stone.bmp", None, stone),
 ]
 
 
