@@ -20,6 +20,7 @@
 #include "zoo/Pencil.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetDoorway.h"
+#include "zoo/PetFence.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTree.h"
 #include "zoo/RampAndRock.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes()
     Pencil::Register();
     ArtefactCamera::Register();
     PetBlock::Register();
+    PetFence::Register();
     PetTree::Register();
     PetRock::Register();
     ShopDoorway::Register();

@@ -36,7 +36,7 @@ void BuildCollisionMaps()
         for (const auto& [id, recipient] : engine->GetGameObjectsInRoom(level->GetId(), i)) {
             auto* block = dynamic_cast<PetBlock*>(recipient.GetPtr());
             if (block && block->GetState() == PetTakeable::STATE_LYING && block->GetOwnCollisionVolume()) {
-                map->Add(block->GetCollisionBox(), id);
+                map->Add(block->GetMapBox(), id);
             } else if (const auto* tree = dynamic_cast<const PetTree*>(recipient.GetPtr())) {
                 map->Add(tree->GetPlacementBox(), BoxMap::TREE_ID);
             }

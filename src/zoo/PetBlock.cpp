@@ -115,7 +115,7 @@ void PetBlock::RecalcOwnCollisionVolume()
     }
     CharacterGameObject::RecalcOwnCollisionVolume();
     if (map) {
-        map->Add(GetCollisionBox(), GetId());
+        map->Add(GetMapBox(), GetId());
     }
 }
 

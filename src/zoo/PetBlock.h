@@ -64,6 +64,8 @@ public:
 
     // The box of its own collision volume.
     const BoundingBox& GetCollisionBox() const { return m_ownVolume.GetBoundingBox(); }
+    // The box it keeps in its room's map while it lies: its own.
+    virtual BoundingBox GetMapBox() const { return GetCollisionBox(); }
     // Whether it may be put down now: at its snapped place (lowered by the carried height while
     // it has a carrier) no other box of its room's map overlaps its box, and ground lies under
     // the box's centre in what it gathered. The box becomes the placement box.

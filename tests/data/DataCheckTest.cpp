@@ -1157,7 +1157,7 @@ TEST_F(ShippedCharacters, TheFirstZooMakesEveryTreeAndFruitAndEachRoomsMapHoldsT
                 ++hallFruit;
             }
         } else if (auto* block = dynamic_cast<PetBlock*>(object.GetPtr())) {
-            expected[block->GetRoomId()].insert(corners(block->GetCollisionBox()));
+            expected[block->GetRoomId()].insert(corners(block->GetMapBox()));
         }
     }
     EXPECT_GE(trees, 4);

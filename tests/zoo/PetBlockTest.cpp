@@ -8,8 +8,8 @@
 #include "runtime/Engine.h"
 #include "support/RecordingGL.h"
 #include "world/Level.h"
-#include "zoo/BoxMap.h"
 #include "world/SingleGameObjectFactory.h"
+#include "zoo/BoxMap.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
@@ -317,49 +317,66 @@ TEST_F(PetBlockTest, APositioningCountsOneMoveWhenItChangedTheSpotOrTheTurn)
     }
 }
 
-TEST_F(PetBlockTest, ARockCountsARockMovedOncePerPositioningThatMovedItAndNeverForCarrying)
+TEST_F(PetBlockTest, RocksAndFencesCountAMoveOncePerPositioningThatMovedThemAndNeverForCarrying)
 {
+    struct Case
+    {
+        const char* type;
+        int statistic;
+        int sellValue;
+        std::string kind;
+        bool filed;
+    };
+    const Case cases[] = {
+        {"pet-rock", 5, 2, "crate.comp", true},
+        // Blocks may go right up to a fence: it keeps no box in the map.
+        {"pet-fence", 3, 5, "pet-fence", false},
+    };
     GameState* records = Engine::Instance()->GetGameState();
-    records->ClearPlayerInfos();
-    records->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
-    Engine::Instance()->ClearGameObjects();
-    LoadZoo(OfType(BlockEntry(102, -5, 0, 5), "pet-rock") + OfType(BlockEntry(103, 8, 0, 8), "ramp"));
-    BuildCollisionMaps();
-    const RCPtr<PetRock> rock = Engine::Instance()->GetGameObjectAs<PetRock>(102);
-    ASSERT_TRUE(rock);
-    EXPECT_STREQ(rock->GetTypeName(), "pet-rock");
-    EXPECT_EQ(rock->GetSellValue(), 2);
-    EXPECT_EQ(rock->GetTypeNameString(), "crate.comp");
-    const RCPtr<Ramp> ramp = Engine::Instance()->GetGameObjectAs<Ramp>(103);
-    ASSERT_TRUE(ramp);
-    EXPECT_EQ(ramp->GetSellValue(), 50);
-    EXPECT_EQ(GetBoxMap(0)->GetBoxes().count(103), 1u) << "a ramp's box is in the map";
-    for (int i = 0; i < 3; ++i) {
-        Frame();
-    }
-    const PetPlayerInfo* record = GetPetPlayerInfo(0);
-    // Carried away and dropped: no count.
-    Avatar()->SetOrientation(Orientation(0, 0, 3, 0, 0, 0));
-    rock->TakeBy(Avatar());
-    Frame();
-    Avatar()->DropCarried();
-    for (int i = 0; i < 80; ++i) {
-        Frame();
-    }
-    EXPECT_EQ(record->GetStat(5), 0);
-    // Positioned where it lies, then to another spot: one count.
-    for (const bool moved : {false, true}) {
-        PetBlock::PositionCommand(rock.GetPtr()).Do();
-        if (moved) {
-            PositionAt(2.0f, 2.0f);
-            PositionAt(3.0f, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        records->ClearPlayerInfos();
+        records->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
+        Engine::Instance()->ClearGameObjects();
+        LoadZoo(OfType(BlockEntry(102, -5, 0, 5), c.type) + OfType(BlockEntry(103, 8, 0, 8), "ramp"));
+        BuildCollisionMaps();
+        const RCPtr<PetBlock> item = Engine::Instance()->GetGameObjectAs<PetBlock>(102);
+        ASSERT_TRUE(item);
+        EXPECT_STREQ(item->GetTypeName(), c.type);
+        EXPECT_EQ(item->GetSellValue(), c.sellValue);
+        EXPECT_EQ(item->GetTypeNameString(), c.kind);
+        EXPECT_EQ(GetBoxMap(0)->Intersects(BoundingBox(-5.2f, -4.8f, 0.2f, 0.8f, 4.8f, 5.2f)), c.filed);
+        const RCPtr<Ramp> ramp = Engine::Instance()->GetGameObjectAs<Ramp>(103);
+        ASSERT_TRUE(ramp);
+        EXPECT_EQ(ramp->GetSellValue(), 50);
+        EXPECT_EQ(GetBoxMap(0)->GetBoxes().count(103), 1u) << "a ramp's box is in the map";
+        for (int i = 0; i < 3; ++i) {
+            Frame();
         }
-        PetPlayer::CommandCancelDrag().Do();
+        const PetPlayerInfo* record = GetPetPlayerInfo(0);
+        // Carried away and dropped: no count.
+        Avatar()->SetOrientation(Orientation(0, 0, 3, 0, 0, 0));
+        item->TakeBy(Avatar());
+        Frame();
+        Avatar()->DropCarried();
         for (int i = 0; i < 80; ++i) {
             Frame();
         }
+        EXPECT_EQ(record->GetStat(c.statistic), 0);
+        // Positioned where it lies, then to another spot: one count.
+        for (const bool moved : {false, true}) {
+            PetBlock::PositionCommand(item.GetPtr()).Do();
+            if (moved) {
+                PositionAt(2.0f, 2.0f);
+                PositionAt(3.0f, 0.0f);
+            }
+            PetPlayer::CommandCancelDrag().Do();
+            for (int i = 0; i < 80; ++i) {
+                Frame();
+            }
+        }
+        EXPECT_EQ(record->GetStat(c.statistic), 1);
     }
-    EXPECT_EQ(record->GetStat(5), 1);
     records->ClearPlayerInfos();
 }
 
