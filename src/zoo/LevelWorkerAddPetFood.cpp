@@ -34,9 +34,6 @@ bool LevelWorkerAddPetFood::Load(File* file)
     if (!m_solid) {
         file->ReportError("Bad food - failed to load: " + m_foodName);
         m_refused = true;
-    } else if (!m_orientation.IsFinite()) {
-        file->ReportError("Bad food orientation");
-        m_refused = true;
     }
     return true;
 }

@@ -20,7 +20,7 @@ class LevelWorkerAddPetFood : public LevelWorker
 {
 public:
     // The room id, "Expected food name", "Failed to load food or."; false at the first missing
-    // value. A bad name or an orientation that is not a number: reported, true and refused.
+    // value. A bad name: reported, true and refused.
     bool Load(File* file) override;
     bool Save(File* file) override;
     const char* GetTypeName() const override { return "pet-food"; }

@@ -77,11 +77,6 @@ bool PetBlock::Load(File& file)
         }
         return false;
     }
-    if (!place.IsFinite()) {
-        file.ReportError("Bad block orientation");
-        RefuseLoad();
-        return true;
-    }
     SetCollisionSolid(solid);
     CreateShadow();
     SetSolid(solid);

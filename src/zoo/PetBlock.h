@@ -32,7 +32,7 @@ public:
 
     // The orientation and the solid, which is also its collision shape; its sphere and shadow
     // follow the solid's size. Without a solid: "Bad solid - failed to load: <name>"; false
-    // when the name is missing, else refused. An orientation that is not a number: refused.
+    // when the name is missing, else refused.
     bool Load(File& file) override;
     // The solid at the orientation.
     void Draw() override;
