@@ -22,6 +22,7 @@
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Occluder.h"
+#include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
@@ -266,11 +267,15 @@ void EsPetMain::CheckCollisions()
 
 void EsPetMain::CheckObjectCollisions(GameObject* object)
 {
-    // Pets join the avatar here, with their view of what is near.
-    if (!dynamic_cast<PetPlayer*>(object) || IsOutOfPlay(*object)) {
+    if (!object || IsOutOfPlay(*object)) {
         return;
     }
-    CollideWithRoom(object, nullptr);
+    // A pet's turn also shows it what is near.
+    if (Pet* pet = dynamic_cast<Pet*>(object)) {
+        CollideWithRoom(pet, [pet](GameObject* other) { pet->UpdateNearbyObject(other); });
+    } else if (dynamic_cast<PetPlayer*>(object)) {
+        CollideWithRoom(object, nullptr);
+    }
 }
 
 void EsPetMain::Draw()

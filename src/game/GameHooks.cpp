@@ -16,6 +16,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/ArtefactCamera.h"
+#include "zoo/LevelWorkerAddPet.h"
 #include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/Pencil.h"
 #include "zoo/PetBlock.h"
@@ -55,6 +56,7 @@ void RegisterGameStates()
 void RegisterGameTypes()
 {
     // The zoo's workers and objects join in their places as they are built.
+    LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
     LevelWorkerAddPetFood::Register();
     Pencil::Register();

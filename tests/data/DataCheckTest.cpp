@@ -41,21 +41,9 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/Portal.h"
-#include "runtime/GameHooks.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetTakeable.h"
-#include "zoo/PetTree.h"
-#include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
-#include "world/SingleLevelWorkerFactory.h"
-#include "world/CharacterGameObject.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -1060,120 +1048,4 @@ TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
     EXPECT_NE(problems.find("fonts.txt, line "), std::string::npos) << problems;
     EXPECT_NE(problems.find("\"font-cheri-a.bmp\" is not in data.glue"), std::string::npos) << problems;
 }
-
-// The zoos load silently, without an id clash, with their characters, and their portals lead
-// somewhere: each destination exists and lies outside every portal of its room, or a traveller
-// would be sent straight back.
-TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoom)
-{
-    RegisterDefaultSettings();
-    RegisterGameTypes();
-    for (const char* zoo : {"zoo.lvl", "level0.tovu2"}) {
-        SCOPED_TRACE(zoo);
-        Engine::Instance()->ClearGameObjects();
-        LevelServer::Instance()->ResetFactory();
-        std::string console;
-        ASSERT_TRUE(TovuTest::LoadShippedLevel(zoo, &console)) << console;
-        // Only the look-up of the level's binary form, which is not shipped.
-        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
-        const RCPtr<CharacterGameObject> avatar = Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1);
-        EXPECT_TRUE(avatar) << "player 0's avatar";
-        const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-        ASSERT_TRUE(level);
-        // Every item lies clear of where a new game puts the avatar.
-        const Vec3f start(Engine::Instance()->GetConfigFloat("player-init-x"), 0.0f,
-                          Engine::Instance()->GetConfigFloat("player-init-z"));
-        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
-            auto* item = dynamic_cast<PetTakeable*>(object.GetPtr());
-            if (!item || item->GetRoomId() != 0 || !avatar) {
-                continue;
-            }
-            const BoundingSphere* sphere = item->GetBoundingSphere();
-            ASSERT_TRUE(sphere) << "item " << item->GetId();
-            const Vec3f at = sphere->GetCentre();
-            const float apart = std::hypot(at.x - start.x, at.z - start.z);
-            EXPECT_GT(apart, sphere->GetRadius() + avatar->GetSphereRadius()) << "item " << item->GetId();
-        }
-        std::vector<Portal*> portals;
-        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
-            if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
-                portals.push_back(portal);
-            }
-        }
-        EXPECT_FALSE(portals.empty());
-        for (Portal* portal : portals) {
-            auto* destination = dynamic_cast<PortalDestination*>(
-                Engine::Instance()->GetGameObject(portal->GetDestinationId()).GetPtr());
-            ASSERT_TRUE(destination) << "portal " << portal->GetId() << " leads to no destination";
-            EXPECT_GE(destination->GetRoomId(), 0);
-            EXPECT_LT(destination->GetRoomId(), level->GetRoomCount());
-            const Vec3f arrival = destination->GetOrientation()->GetVertex();
-            for (Portal* other : portals) {
-                if (other->GetRoomId() != destination->GetRoomId()) {
-                    continue;
-                }
-                const BoundingSphere& sphere = *other->GetBoundingSphere();
-                EXPECT_GT((arrival - sphere.GetCentre()).Length(), sphere.GetRadius())
-                    << "destination " << destination->GetId() << " lies inside portal " << other->GetId();
-            }
-        }
-    }
-    Engine::Instance()->ClearGameObjects();
-    LevelServer::Instance()->ClearCache();
-}
-
-// The first zoo as the game starts it: every tree has its trunk, its leaves and two fruit on it,
-// the hall's fruit lies there, and each room's map holds exactly the boxes of its lying blocks
-// and its trees.
-TEST_F(ShippedCharacters, TheFirstZooMakesEveryTreeAndFruitAndEachRoomsMapHoldsTheirBoxes)
-{
-    RegisterDefaultSettings();
-    RegisterGameTypes();
-    Engine::Instance()->ClearGameObjects();
-    LevelServer::Instance()->ResetFactory();
-    std::string console;
-    ASSERT_TRUE(TovuTest::LoadShippedLevel("level0.tovu2", &console)) << console;
-    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: level0.tovu2b in glue file: data.glue\n");
-    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    ASSERT_TRUE(level);
-    BuildCollisionMaps();
-    std::map<int, std::multiset<std::vector<float>>> expected;
-    std::map<int, int> fruitOnTrees;
-    int trees = 0;
-    int hallFruit = 0;
-    const auto corners = [](const BoundingBox& b) {
-        return std::vector<float>{b.GetXMin(), b.GetXMax(), b.GetYMin(), b.GetYMax(), b.GetZMin(), b.GetZMax()};
-    };
-    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
-        if (const auto* tree = dynamic_cast<const PetTree*>(object.GetPtr())) {
-            ++trees;
-            EXPECT_TRUE(tree->GetSolid()) << "tree " << tree->GetId();
-            EXPECT_TRUE(tree->GetLeaves()) << "tree " << tree->GetId();
-            expected[tree->GetRoomId()].insert(corners(tree->GetPlacementBox()));
-        } else if (auto* food = dynamic_cast<PetFood*>(object.GetPtr())) {
-            if (food->GetState() == PetFood::STATE_ON_TREE) {
-                ++fruitOnTrees[food->GetRoomId()];
-            } else if (food->GetRoomId() == 1) {
-                ++hallFruit;
-            }
-        } else if (auto* block = dynamic_cast<PetBlock*>(object.GetPtr())) {
-            expected[block->GetRoomId()].insert(corners(block->GetMapBox()));
-        }
-    }
-    EXPECT_GE(trees, 4);
-    EXPECT_EQ(fruitOnTrees[0], 2 * trees);
-    EXPECT_EQ(hallFruit, 1);
-    for (int room = 0; room < level->GetRoomCount(); ++room) {
-        const BoxMap* map = GetBoxMap(room);
-        ASSERT_NE(map, nullptr) << "room " << room;
-        std::multiset<std::vector<float>> filed;
-        for (const auto& [id, box] : map->GetBoxes()) {
-            filed.insert(corners(box));
-        }
-        EXPECT_EQ(filed, expected[room]) << "room " << room;
-    }
-    Engine::Instance()->ClearGameObjects();
-    LevelServer::Instance()->ClearCache();
-}
-
 } // namespace

@@ -1,6 +1,7 @@
 // The camera: its level-file body, its menus and their commands, the keys that switch the view
 // and take pictures, the shutter over the frames after a picture, and a picture read in the
 // play state's frame between the 3-D pass and the overlays.
+#include "support/HudTesting.h"
 #include "support/ZooFixture.h"
 
 #include "support/BodyFiles.h"

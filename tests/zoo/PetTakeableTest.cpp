@@ -1,6 +1,7 @@
 // Carriable items: the carry sequence between item, avatar and action menu, the near object,
 // the commands and the action button, items that leave while kept, and the bodies of the
 // takeable classes in level files.
+#include "support/HudTesting.h"
 #include "support/ZooFixture.h"
 #include "support/HudTesting.h"
 
@@ -135,6 +136,33 @@ TEST_F(TakeableTest, ADroppedBlockHopsFallsToTheFloorAndLiesAgainAfterTwoSeconds
     EXPECT_FALSE(block->IsFalling());
     EXPECT_EQ(block->GetOrientation()->GetY(), 0.0f);
     EXPECT_EQ(block->GetState(), PetTakeable::STATE_DROPPED);
+}
+
+// An avatar coming down onto a crate lands on its top and stands there, at its middle as near
+// its edges: its sphere sits well above its feet, yet the crate's top is gathered.
+TEST_F(TakeableTest, AnAvatarComingDownOntoACrateLandsOnItsTopAndStays)
+{
+    PetPlayer* avatar = Avatar();
+    const struct {
+        const char* where;
+        float x, z;
+    } cases[] = {{"middle", 3.0f, 0.0f}, {"by an edge", 2.55f, 0.0f}, {"by a corner", 3.45f, 0.45f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        avatar->SetOrientation(Orientation(c.x, 1.4f, c.z, 0, 0, 0));
+        avatar->SetFalling(true);
+        for (int i = 0; i < 45 && avatar->IsFalling(); ++i) {
+            Frame();
+        }
+        EXPECT_FALSE(avatar->IsFalling());
+        int fell = 0;
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+            fell += avatar->IsFalling() || avatar->GetOrientation()->GetY() != 1.0f ? 1 : 0;
+        }
+        EXPECT_EQ(fell, 0) << "frames off the top";
+        EXPECT_FLOAT_EQ(avatar->GetOrientation()->GetY(), 1.0f);
+    }
 }
 
 TEST_F(TakeableTest, AJustDroppedItemKeepsItsStateForTwoSecondsExactly)
