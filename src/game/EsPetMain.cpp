@@ -21,6 +21,7 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
+#include "zoo/Occluder.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
@@ -28,6 +29,7 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/PetTree.h"
 #include "zoo/Screenshot.h"
 #include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
@@ -230,6 +232,8 @@ void EsPetMain::UpdateWorld()
     if (PetCamera* camera = dynamic_cast<PetCamera*>(GetCamera(0))) {
         camera->SetOverhead(false);
     }
+    // Only what still meets the avatar this frame fades.
+    Occluder::MakeAllOpaque();
     EngineRunningBase::Update();
     CheckCollisions();
     OnPostUpdate();
@@ -410,7 +414,8 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
         if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
-            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<Task*>(visible)) {
+            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible) ||
+            dynamic_cast<Task*>(visible)) {
             continue;
         }
         const BoundingSphere* sphere = visible->GetBoundingSphere();

@@ -18,10 +18,16 @@
 #include "zoo/ArtefactCamera.h"
 #include "zoo/Grave.h"
 #include "zoo/LevelWorkerAddPet.h"
+#include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/LevelWorkerAddTask.h"
-#include "zoo/PetBlock.h"
 #include "zoo/Pencil.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetDoorway.h"
+#include "zoo/PetFence.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTree.h"
+#include "zoo/RampAndRock.h"
+#include "zoo/ShopDoorway.h"
 #include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
@@ -55,14 +61,21 @@ void RegisterGameTypes()
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
+    LevelWorkerAddPetFood::Register();
     LevelWorkerAddTask::Register();
-    PetBlock::Register();
     Grave::Register();
     Task::Register();
-    ArtefactCamera::Register();
     Pencil::Register();
+    ArtefactCamera::Register();
+    PetBlock::Register();
+    PetFence::Register();
+    PetTree::Register();
+    PetRock::Register();
+    ShopDoorway::Register();
     Portal::Register();
     PortalDestination::Register();
+    PetDoorway::Register();
+    Ramp::Register();
 }
 
 void OnProgramQuit()

@@ -9,8 +9,11 @@
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/TutorialBox.h"
+
+#include <vector>
 
 namespace Tovu
 {
@@ -53,6 +56,12 @@ void PetTakeable::BeEaten(Pet* /*eater*/) { SetState(STATE_REMOVED); }
 
 void PetTakeable::Drop()
 {
+    LetFall();
+    ++m_dropCount;
+}
+
+void PetTakeable::LetFall()
+{
     m_collisionDirty = true;
     SetState(STATE_DROPPED);
     SetFalling(false);
@@ -62,7 +71,12 @@ void PetTakeable::Drop()
         carrier->SetCarried(nullptr);
     }
     SetCarrier(nullptr);
-    ++m_dropCount;
+}
+
+void PetTakeable::KeepPlaceQuietly()
+{
+    m_dropTimer = 0.0f;
+    m_collisionDirty = false;
 }
 
 void PetTakeable::OnPickedUp() { ++m_pickUpCount; }
@@ -240,6 +254,25 @@ bool PetTakeable::IsGone() const
 {
     const int state = GetState();
     return state == STATE_REMOVED || state == STATE_DYING;
+}
+
+void PetTakeable::NotifyFoodDropped(PetFood& food)
+{
+    const GameObjectLevel* level = food.GetLevel();
+    if (!level) {
+        return;
+    }
+    // A snapshot: a listener may move or erase objects.
+    std::vector<RCPtr<PetTakeable>> listeners;
+    for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), food.GetRoomId())) {
+        auto* takeable = dynamic_cast<PetTakeable*>(recipient.GetPtr());
+        if (takeable && takeable != static_cast<PetTakeable*>(&food)) {
+            listeners.emplace_back(takeable);
+        }
+    }
+    for (const RCPtr<PetTakeable>& listener : listeners) {
+        listener->OnFoodDropped(food);
+    }
 }
 
 bool PetTakeable::LoadPlace(File& file)

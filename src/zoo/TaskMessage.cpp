@@ -10,7 +10,7 @@
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
-#include "zoo/PetTakeableComp.h"
+#include "zoo/PetFood.h"
 #include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
@@ -155,10 +155,8 @@ int TaskSpeechBubble::FindTarget() const
     }
     if (m_function == 1) {
         for (const auto& [id, object] : engine->GetGameObjects()) {
-            // A fruit's food name is its solid's name.
-            const PetTakeableComp* const food = dynamic_cast<const PetTakeableComp*>(object.GetPtr());
-            if (food && std::string(food->GetTypeName()) == "pet-food" && food->GetSolid() &&
-                food->GetSolid()->GetName() == wanted) {
+            const PetFood* const food = dynamic_cast<const PetFood*>(object.GetPtr());
+            if (food && food->GetFoodName() == wanted) {
                 if (setterPet) {
                     setterPet->SetWantedFood(wanted);
                 }

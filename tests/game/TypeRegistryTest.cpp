@@ -4,6 +4,7 @@
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
 #include "world/SingleLevelWorkerFactory.h"
+#include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/PetPlayer.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         RegisterGameTypes();
         std::set<std::string> names;
         SingleGameObjectFactory::Instance()->ForEachKey([&names](const std::string& name) { names.insert(name); });
-        for (const char* name : {"pet-block", "grave", "task", "portal", "portaldest", "camera", "pencil"}) {
+        for (const char* name : {"pencil", "camera", "pet-block", "pet-fence", "pet-tree", "pet-rock", "pet-shop-door", "portal",
+                                 "portaldest", "pet-doorway", "ramp", "grave", "task"}) {
             EXPECT_EQ(names.count(name), 1u) << name;
             const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(name);
             ASSERT_TRUE(object) << name;
@@ -37,5 +39,7 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
             ASSERT_TRUE(zooWorker) << name;
             EXPECT_STREQ(zooWorker->GetTypeName(), name);
         }
+        const RCPtr<LevelWorker> food = SingleLevelWorkerFactory::Instance()->Create("pet-food");
+        EXPECT_TRUE(dynamic_cast<LevelWorkerAddPetFood*>(food.GetPtr())) << "round " << round;
     }
 }

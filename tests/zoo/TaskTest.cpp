@@ -15,6 +15,7 @@
 #include "zoo/LevelWorkerAddTask.h"
 #include "zoo/Pet.h"
 #include "zoo/PetCamera.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
@@ -447,7 +448,13 @@ TEST_F(TaskTest, AMessageOfTextShowsOnceAndABubbleShowsItsObjectOnlyWhenItCan)
     PetSpec cat = rabbit;
     cat.id = 5002;
     cat.x = 3.0f;
-    LoadLife({rabbit, cat});
+    // A fruit in the other room: a bubble asking for one by name finds it wherever it is.
+    LoadLife({rabbit, cat}, "pet-food\n1\ncrate.comp\n2\n0\n2\n0\n0\n0\n");
+    int fruit = -1;
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        fruit = dynamic_cast<const PetFood*>(object.GetPtr()) ? id : fruit;
+    }
+    ASSERT_NE(fruit, -1) << loadConsole;
     const RCPtr<Task> text = AddTask(TaskBody(ALWAYS, "hearts\n1000\n", "0\n", "0\nFeed me!*\n"), 300);
     Frames(1);
     for (int i = 0; i < 100; ++i) {
@@ -465,6 +472,8 @@ TEST_F(TaskTest, AMessageOfTextShowsOnceAndABubbleShowsItsObjectOnlyWhenItCan)
     };
     const Case cases[] = {
         {"an id", "1\nbubble.bill\n0\n1\n6005\n", 5001, 6005},
+        {"a fruit by name", "1\nbubble.bill\n1\n1\ncrate.comp\n", 5001, fruit},
+        {"no fruit of that name", "1\nbubble.bill\n1\n1\nfruit9.comp\n", 5002, -1},
         {"a rabbit in the room", "1\nbubble.bill\n2\n1\nrabbit\n", 5002, 5001},
         {"no setter", "1\nbubble.bill\n2\n1\nrabbit\n", -1, -1},
         {"nothing of that kind", "1\nbubble.bill\n2\n1\nemu\n", 5001, -1},
@@ -478,6 +487,7 @@ TEST_F(TaskTest, AMessageOfTextShowsOnceAndABubbleShowsItsObjectOnlyWhenItCan)
         task->GetStartMessage()->Show();
         EXPECT_EQ(static_cast<TaskSpeechBubble*>(task->GetStartMessage())->GetTargetId(), c.target);
     }
+    EXPECT_EQ(PetOf(5001)->GetWantedFood(), "crate.comp");
     EXPECT_EQ(PetOf(5002)->GetWantedFood(), "rabbit");
 
     // Drawn: the spin grows while the bubble shows, and not while its setter is carried, being
