@@ -6,6 +6,7 @@
 #include "core/GameState.h"
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
+#include "support/HudTesting.h"
 #include "support/RecordingGL.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
