@@ -1,5 +1,7 @@
 #include "game/OnlineManager.h"
 
+#include "zoo/Screenshot.h"
+
 namespace Tovu
 {
 
@@ -20,5 +22,13 @@ void OnlineManager::SetOnlineId(const int id)
 }
 
 void OnlineManager::SendStats(PetPlayerInfo* /*player*/) { ++m_calls.sendStats; }
+
+void OnlineManager::UploadPicture(PetPlayerInfo* /*player*/, const int n)
+{
+    ++m_calls.uploadPicture;
+    m_calls.lastPicture = n;
+}
+
+void OnPictureTaken(PetPlayerInfo* record, const int n) { OnlineManager::Instance()->UploadPicture(record, n); }
 
 } // namespace Tovu

@@ -18,6 +18,8 @@ public:
         int setOnlineId = 0;
         int sendStats = 0;
         int lastOnlineId = -1;
+        int uploadPicture = 0;
+        int lastPicture = -1;
     };
 
     static OnlineManager* Instance();
@@ -30,6 +32,8 @@ public:
     void SetOnlineId(int id);
     // The player's statistics, as the game is left.
     void SendStats(PetPlayerInfo* player);
+    // The player's picture n, just written.
+    void UploadPicture(PetPlayerInfo* player, int n);
 
     const Calls& GetCalls() const { return m_calls; }
     void ResetCalls() { m_calls = Calls(); }
