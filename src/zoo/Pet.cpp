@@ -15,6 +15,7 @@
 #include "zoo/PetCensus.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetSettings.h"
 #include "zoo/Task.h"
@@ -37,6 +38,7 @@ constexpr float STAGE_VERTICAL_SPEED = -2.0f;
 // Drop: it slides on a little along its carrier's heading.
 constexpr float DROP_SPEED = 3.0f;
 constexpr float DROP_VERTICAL_SPEED = 0.1f;
+constexpr float FOOD_BUMP_DELAY = 0.1f;
 constexpr int EGG_HINT = 8;
 constexpr int PET_HINT = 9;
 
@@ -183,6 +185,22 @@ void Pet::OnCollision(GameObject* other)
     }
     if (Portal* portal = dynamic_cast<Portal*>(other)) {
         portal->OnCollision(this);
+        return;
+    }
+    // Deciding again while it decides would start its wait afresh every frame it touches the
+    // fruit, and hold it still for as long.
+    const PetFood* const food = dynamic_cast<const PetFood*>(other);
+    if (food && food->GetState() != PetFood::STATE_ON_TREE && !IsEating() &&
+        GetCurrentAi() != GetAi("pet-ai-decide") && !m_reDecidePending) {
+        ReDecide(FOOD_BUMP_DELAY);
+    }
+}
+
+void Pet::OnFoodDropped(PetFood& food)
+{
+    PetAi* const ai = GetCurrentAi();
+    if (!m_carnivore && ai && ai->WantsObject(&food)) {
+        FollowObject(&food);
     }
 }
 

@@ -58,7 +58,8 @@ public:
     void DrawIfInFrustum(const Frustum& frustum) override;
     // Not while carried, just dropped, removed or being eaten: the takeable's.
     void OnPlayerCollision(CharacterGameObject* other) override;
-    // An egg takes no notice; a portal takes the pet through.
+    // An egg takes no notice; a portal takes the pet through; fruit that does not hang makes it
+    // decide again after 0.1 s, unless it is deciding or eating already.
     void OnCollision(GameObject* other) override;
     // The surroundings and the own volumes of the room's objects met; a dinosaur walks
     // through herbivores. Nothing while carried; only its own volume when this frame's update
@@ -84,6 +85,8 @@ public:
     void OnLeaveLevel() override;
     // An egg just dropped hatches as it lands.
     void OnHitGround() override;
+    // A herbivore follows the fruit when its behaviour wants it.
+    void OnFoodDropped(PetFood& food) override;
     // The eater's meal: the pet stands in its mouth, the herbivores round it flee, it is counted
     // and mourned with a grave and a notice, and the game ends with the last hatched herbivore.
     void BeEaten(Pet* eater) override;

@@ -18,7 +18,7 @@ namespace Tovu
 namespace
 {
 
-constexpr int MODE_NONE = 0;
+// Which message shows: 0 none (the mode a task starts in), then its start and its end message.
 constexpr int MODE_START = 1;
 constexpr int MODE_END = 2;
 

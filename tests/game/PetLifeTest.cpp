@@ -13,10 +13,12 @@
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetAi.h"
+#include "zoo/PetAiDecide.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetBreeding.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetLife.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
@@ -150,6 +152,80 @@ TEST_F(PetLifeTest, ARefusedMealCutsNothingAndTheEaterStandsItsFiveSecondsOut)
     EXPECT_EQ(dino->GetCurrentAi(), dino->GetAi("pet-ai-eat"));
     Frames(2, 0.5);
     EXPECT_EQ(dino->GetCurrentAi(), dino->GetAi("pet-ai-decide"));
+}
+
+// Lying fruit bumped into makes a pet decide again after 0.1 s, but not a pet deciding or eating
+// already, an egg, or fruit on its tree; fruit dropped draws a herbivore whose behaviour wants
+// it, never a dinosaur; the fruit eaten shrinks away under a burp.
+TEST_F(PetLifeTest, FruitBumpedIntoOrDroppedDrawsAHerbivoreToTheMeal)
+{
+    const std::string fruitEntry = "pet-food\n0\ncrate.comp\n1\n0\n1\n0\n0\n0\n";
+    const auto loadFruit = [this] {
+        PetFood* fruit = nullptr;
+        for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+            fruit = fruit ? fruit : dynamic_cast<PetFood*>(object.GetPtr());
+        }
+        // What the pets see at first is behind them.
+        Frames(3);
+        return fruit;
+    };
+    LoadLife({Dinosaur(DINO, 0.0f)}, fruitEntry);
+    PetFood* fruit = loadFruit();
+    ASSERT_NE(fruit, nullptr) << loadConsole;
+    PetOf(DINO)->SetBehaviour("ai-forage2", nullptr);
+    fruit->SetState(PetTakeable::STATE_LYING);
+    EXPECT_EQ(PetOf(DINO)->GetCurrentAi(), PetOf(DINO)->GetAi("ai-forage2"));
+
+    LoadLife({At(5001, 1.0f), Egg(5004, 2.0f)}, fruitEntry);
+    fruit = loadFruit();
+    ASSERT_NE(fruit, nullptr) << loadConsole;
+    Pet* const pet = PetOf(5001);
+    Pet* const egg = PetOf(5004);
+    // On its tree; dropped from there (which draws the pets) only when a case says so.
+    fruit->SetState(PetFood::STATE_ON_TREE);
+    const auto bumped = [&](Pet* bumper) {
+        bumper->OnCollision(fruit);
+        Frames(1);
+    };
+    // A behaviour that keeps only its time limit, so that nothing but the bump decides.
+    PetAi* const idle = new PetAi;
+    pet->Npc::SetBehaviour(idle);
+    bumped(pet);
+    EXPECT_EQ(pet->GetCurrentAi(), idle);
+    fruit->PetTakeableComp::SetState(PetTakeable::STATE_LYING);
+    bumped(pet);
+    ASSERT_EQ(pet->GetCurrentAi(), pet->GetAi("pet-ai-decide"));
+    auto* const deciding = static_cast<PetAiDecide*>(pet->GetCurrentAi());
+    EXPECT_FLOAT_EQ(deciding->GetDelay(), 0.1f);
+    // Deciding, it keeps counting its wait: touching the fruit does not start it afresh.
+    pet->ReDecide(1.0f);
+    Frames(1);
+    const float waited = deciding->GetElapsed();
+    bumped(pet);
+    EXPECT_EQ(pet->GetCurrentAi(), deciding);
+    EXPECT_GT(deciding->GetElapsed(), waited);
+    pet->SetBehaviour("pet-ai-eat", nullptr);
+    bumped(pet);
+    EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("pet-ai-eat"));
+    bumped(egg);
+    EXPECT_TRUE(egg->IsEgg());
+    EXPECT_EQ(egg->GetCurrentAi(), egg->GetAi("pet-ai-egg"));
+
+    pet->SetBehaviour("ai-forage2", nullptr);
+    fruit->SetState(PetFood::STATE_ON_TREE);
+    fruit->SetState(PetTakeable::STATE_LYING);
+    EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("ai-follow2"));
+    EXPECT_EQ(pet->GetCurrentAi()->GetTarget().GetPtr(), fruit);
+
+    PassSoundRests();
+    m_sound->calls.clear();
+    const float size = pet->GetSize();
+    pet->SetBehaviour("pet-ai-eat", fruit);
+    EXPECT_EQ(fruit->GetState(), GameObject::STATE_DYING);
+    EXPECT_EQ(std::count_if(m_sound->calls.begin(), m_sound->calls.end(),
+                            [](const std::string& call) { return call.find("/burp.wav ") != std::string::npos; }),
+              1);
+    EXPECT_NEAR(pet->GetSize() - size, 0.1f, 1e-5f);
 }
 
 TEST_F(PetLifeTest, ADinosaursMealCutsTheCameraToItAndBackThreeSecondsLaterAHerbivoresDoesNot)
