@@ -4,6 +4,7 @@
 #include "core/Orientation.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
+#include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
@@ -209,7 +210,11 @@ void EsPetMain::SetActive(const bool active)
     }
 }
 
-void EsPetMain::Update() { UpdateWorld(); }
+void EsPetMain::Update()
+{
+    UpdateWorld();
+    OnlineManager::Instance()->Update();
+}
 
 void EsPetMain::UpdateWorld()
 {
