@@ -5,9 +5,11 @@
 #include "core/GameState.h"
 #include "core/ReportError.h"
 #include "core/SaveDir.h"
+#include "game/EsPetListOnlineZoos.h"
 #include "game/StatsPage.h"
 #include "net/UrlEncode.h"
 #include "runtime/Engine.h"
+#include "runtime/Shell.h"
 #include "world/LevelServer.h"
 #include "zoo/PetPlayerInfo.h"
 
@@ -115,6 +117,47 @@ public:
     }
 };
 
+// The reply goes to the zoo-list screen, whether or not it is current.
+class PetListReq : public OnlineReq
+{
+public:
+    PetListReq(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::LIST_REQ, limits, true)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        EsPetListOnlineZoos* screen = GetZooListScreen();
+        if (result.GetSuccess() && screen) {
+            screen->SetZooList(result.GetDocument());
+        }
+    }
+};
+
+// Acted on only while the zoo-list screen is current and waits for a download: a reply that
+// lands after the player went on must not replace the game now playing.
+class PetOnlineDownload : public OnlineReq
+{
+public:
+    PetOnlineDownload(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::DOWNLOAD, limits, true)
+    {
+    }
+
+    void HandleResult() override
+    {
+        EsPetListOnlineZoos* screen = GetZooListScreen();
+        if (!screen || Engine::Instance()->GetCurrentState().GetPtr() != screen ||
+            !screen->IsDownloadPending()) {
+            return;
+        }
+        const HttpResult result = GetResult();
+        screen->OnDownloadReply(result.GetSuccess() ? NamedText(result.GetDocument(), 0, 1, "data") : nullptr);
+    }
+};
+
 // The server reads the statistics; the game does nothing with its answer.
 class PetSendStatsReq : public OnlineReq
 {
@@ -178,6 +221,13 @@ int ParseOnlineId(const std::string& text)
         value = value * 10 + (c - '0');
     }
     return value >= 1 && value <= INT_MAX ? static_cast<int>(value) : -1;
+}
+
+bool IsServerNamed()
+{
+    const GameState* settings = Engine::Instance()->GetGameState();
+    const std::string server = settings ? settings->GetValue("server") : std::string();
+    return !server.empty() && server != kDefaultServerBase;
 }
 
 OnlineManager* OnlineManager::Instance()
@@ -266,6 +316,16 @@ void OnlineManager::SendStats(PetPlayerInfo* player)
     const std::string url = m_url + "?task=10&playerid=" + std::to_string(m_onlineId) +
                             "&stats=" + UrlEncodeValue(StatsText(*player));
     Send(new PetSendStatsReq(url, LimitsFor(SEND_STATS)), 1);
+}
+
+void OnlineManager::RequestZooList()
+{
+    Send(new PetListReq(m_url + "?task=1", LimitsFor(LIST_REQ)), 1);
+}
+
+void OnlineManager::RequestZooDownload(const int zooId)
+{
+    Send(new PetOnlineDownload(m_url + "?task=5&id=" + std::to_string(zooId), LimitsFor(DOWNLOAD)), 1);
 }
 
 int OnlineManager::CountRequests(const std::string& name) const

@@ -52,6 +52,10 @@ public:
     void RequestCopyUploadedFile(int task);
     // Task 10: the player's statistics.
     void SendStats(PetPlayerInfo* player);
+    // Task 1: the list of zoos, for the zoo-list screen.
+    void RequestZooList();
+    // Task 5: one zoo of the list, played when the zoo-list screen still waits for it.
+    void RequestZooDownload(int zooId);
 
     const std::string& GetUrl() const { return m_url; }
     // Requests of that name still waiting for their reply.
@@ -74,6 +78,10 @@ private:
     int m_deadlineCapMs = 0;
     OnlineReqManager m_requests;
 };
+
+// True when the player's settings name a server: the start-up's built-in base does not count,
+// so nothing offers to go online until the player has chosen a server.
+bool IsServerNamed();
 
 // A task-2 reply's id: a whole decimal number from 1 to 2147483647; -1 for anything else.
 int ParseOnlineId(const std::string& text);

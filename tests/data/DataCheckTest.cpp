@@ -392,7 +392,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 48, 60, 61, 62, 63, 64, 65, 66, 101, 102}) {
+    for (const int id : {5, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 48, 60, 61, 62, 63, 64, 65, 66, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
@@ -619,6 +619,12 @@ const GuiFile GUI_FILES[] = {
     {"button-yes.txt", GuiForm::TextButton, nullptr},
     {"button-no.txt", GuiForm::TextButton, nullptr},
     {"achievements-gui.txt", GuiForm::Layout, nullptr},
+    {"pet-main-menu-online.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"pet-pause-menu-online.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"pool-options-back-button.txt", GuiForm::TextButton, nullptr},
+    {"more1.txt", GuiForm::TextButton, nullptr},
+    {"more2.txt", GuiForm::TextButton, nullptr},
+    {"pool-player-button.txt", GuiForm::TextButton, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)

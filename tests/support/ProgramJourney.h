@@ -56,6 +56,8 @@ protected:
     TempDir save;
     // The journey's online requests go here, never to the built-in address.
     OnlineServerScope online;
+    // Lines added to the player settings before the program starts (set in a constructor).
+    std::string extraSettings;
     Tovu::RCPtr<RecordingGL> gl;
     std::string console;
     double now = 0.0;
