@@ -5,15 +5,17 @@
 #include "core/FileImplMem.h"
 #include "game/ZooDownload.h"
 #include "net/XmlReader.h"
-#include "runtime/DefaultSettings.h"
-#include "runtime/GameHooks.h"
-#include "scene/SingleCompositeFactory.h"
+#include "runtime/Engine.h"
+#include "runtime/Shell.h"
 #include "support/RecordingGL.h"
+#include "support/TempDir.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,7 +42,7 @@ std::string ZooOf(std::size_t bytes)
     const std::size_t end = shipped.find('\n', at);
     int workers = std::stoi(shipped.substr(at, end - at));
     std::string extra;
-    const std::string comment = "// " + std::string(200, 'x') + "\n";
+    const std::string comment = "// " + std::string(400, 'x') + "\n";
     for (int id = 1000; shipped.size() + extra.size() < bytes; ++id, ++workers) {
         extra += comment + "game_objects\n" + std::to_string(id) + "\nportaldest\n0\n0\n0\n3\n0\n180\n0\nend\n";
     }
@@ -67,15 +69,17 @@ void ParseReply(benchmark::State& bench)
     bench.SetLabel(std::to_string(reply.size()) + " bytes");
 }
 
+// The program's own start-up, in the build folder (its data beside it), with a save folder of
+// its own.
 void SetUpEngine()
 {
+    static TovuTest::TempDir save;
     static const bool ready = [] {
-        File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
+        setenv("TOVU_SAVE_DIR", (save.Path().string() + "/").c_str(), 1);
+        std::filesystem::current_path(std::string(TOVU_BUILD_DATA_DIR) + "/..");
         TovuTest::RecordingGL::Install();
-        RegisterDefaultSettings();
-        RegisterSceneComponentTypes();
-        RegisterGameTypes();
-        return true;
+        // The characters the zoo's avatar and pets are drawn with, as the loading screen loads them.
+        return StartServices() == 0 && Engine::Instance()->LoadCharacters("charlist.txt");
     }();
     (void)ready;
 }
