@@ -142,8 +142,9 @@ TEST_F(OnlineItems, EachEntrySendsTheZooAndTheFirstPictureWhileNoneWait)
     // Once they are done, an entry sends two more; a key pressed and released leaves.
     Enter(*paused);
     Enter(*upload);
-    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return online.OfTask("7").size() == 2; }, [&] { RunFrame(); }));
-    EXPECT_EQ(online.OfTask("3").size(), 2u);
+    // The two go on their own connections: either may reach the server first.
+    ASSERT_TRUE(OnlineServerScope::PumpUntil(
+        [&] { return online.OfTask("6").size() == 2 && online.OfTask("7").size() == 2; }, [&] { RunFrame(); }));
     Engine::Instance()->OnKey(KEY_ESCAPE, true);
     Engine::Instance()->OnKey(KEY_ESCAPE, false);
     EXPECT_EQ(Current(), paused.GetPtr());
