@@ -22,11 +22,14 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
+#include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTakeable.h"
+#include "zoo/Screenshot.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -265,11 +268,15 @@ void EsPetMain::CheckCollisions()
 
 void EsPetMain::CheckObjectCollisions(GameObject* object)
 {
-    // Pets join the avatar here, with their view of what is near.
-    if (!dynamic_cast<PetPlayer*>(object) || IsOutOfPlay(*object)) {
+    if (!object || IsOutOfPlay(*object)) {
         return;
     }
-    CollideWithRoom(object, nullptr);
+    // A pet's turn also shows it what is near.
+    if (Pet* pet = dynamic_cast<Pet*>(object)) {
+        CollideWithRoom(pet, [pet](GameObject* other) { pet->UpdateNearbyObject(other); });
+    } else if (dynamic_cast<PetPlayer*>(object)) {
+        CollideWithRoom(object, nullptr);
+    }
 }
 
 void EsPetMain::Draw()
@@ -322,12 +329,18 @@ bool EsPetMain::IsPickViewport() const
 
 void EsPetMain::Draw2d()
 {
+    // The picture holds the 3-D frame just drawn, without the overlays.
+    TakePendingScreenshot();
     EngineRunningBase::Draw2d();
     Engine* engine = Engine::Instance();
     engine->PushAbsoluteColour(1.0f, 1.0f, 1.0f, 1.0f);
     TutorialBox::Instance()->Draw();
     engine->PopColour();
     HudMenu::Instance()->Draw();
+    const PetPlayer* avatar = GetPlayerObject(0);
+    if (PetTakeable* artefact = avatar ? avatar->GetUsedArtefact() : nullptr) {
+        artefact->Draw2d();
+    }
 }
 
 void EsPetMain::Draw2dViewport()
@@ -357,7 +370,16 @@ void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift
     if (Engine::Instance()->GetCurrentState().GetPtr() != this) {
         return;
     }
-    if (PetPlayer* avatar = GetPlayerObject(0)) {
+    PetPlayer* avatar = GetPlayerObject(0);
+    if (PetTakeable* artefact = avatar ? avatar->GetUsedArtefact() : nullptr) {
+        artefact->OnMouseButton(left);
+        taken = taken || artefact->TakesMouse();
+    }
+    // Looking through the camera, a drag turns the view instead of walking.
+    PetCamera* camera = GetPetCamera(0);
+    if (camera && camera->IsFirstPerson()) {
+        camera->OnMouseButton(left, ctrl, shift);
+    } else if (avatar) {
         avatar->SetMouseDown(left && !taken);
     }
 }

@@ -53,7 +53,8 @@ public:
     void OnDownKey(bool /*down*/) override {}
     void OnLeftKey(bool /*down*/) override {}
     void OnRightKey(bool /*down*/) override {}
-    // The hint box, the heads-up menu and the Esc button, then avatar 0's mouse-held flag: left
+    // The hint box, the heads-up menu, the Esc button and avatar 0's artefact in use, then, in
+    // first person, the play camera (a drag looks round), else avatar 0's mouse-held flag: left
     // down and taken by none of them (the box open counts as taking it).
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
     // Key maps; Escape released pauses, any other key goes to avatar 0.
@@ -61,7 +62,8 @@ public:
     // View and lights, the room, the second-pass early objects, the pick (viewport 0, cursor
     // inside it, mouse held), the rest of the early objects, shadows, the draw-last objects.
     void DrawScene() override;
-    // The viewports' overlays, then the hint box in full colour, then the heads-up menu.
+    // A picture asked for (the 3-D frame without overlays), the viewports' overlays, then the
+    // hint box in full colour, the heads-up menu and avatar 0's artefact in use's overlay.
     void Draw2d() override;
     // The counters of the viewport's player and the Esc button, greyed while the box shows.
     void Draw2dViewport() override;

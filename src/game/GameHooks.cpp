@@ -17,7 +17,10 @@
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/ArtefactCamera.h"
+#include "zoo/LevelWorkerAddPet.h"
 #include "zoo/PetBlock.h"
+#include "zoo/Pencil.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
@@ -51,8 +54,11 @@ void RegisterGameStates()
 void RegisterGameTypes()
 {
     // The zoo's workers and objects join in their places as they are built.
+    LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
     PetBlock::Register();
+    ArtefactCamera::Register();
+    Pencil::Register();
     Portal::Register();
     PortalDestination::Register();
 }

@@ -12,6 +12,7 @@
 #include "runtime/Shell.h"
 #include "world/LevelServer.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/Screenshot.h"
 
 #include <algorithm>
 #include <climits>
@@ -365,5 +366,7 @@ void OnlineManager::Send(OnlineReq* request, const int maxOfName)
 {
     m_requests.AddReq(RCPtr<OnlineReq>(request), maxOfName);
 }
+
+void OnPictureTaken(PetPlayerInfo* record, const int n) { OnlineManager::Instance()->UploadPicture(record, n); }
 
 } // namespace Tovu

@@ -458,6 +458,7 @@ void Engine::AddGameObject(int levelId, int roomId, const RCPtr<MessageRecipient
     }
     m_gameObjects[id] = object;
     m_places[id] = Place{levelId, roomId};
+    ++m_roomChanges;
     GetGameObjectsInRoom(levelId, roomId)[id] = object;
     GameObject* gameObject = dynamic_cast<GameObject*>(object.GetPtr());
     if (gameObject && m_currentState) {
@@ -473,6 +474,9 @@ void Engine::SetGameObjectRoom(int id, int roomId)
     }
     const RCPtr<MessageRecipient> object = m_gameObjects[id];
     GetGameObjectsInRoom(place->second.levelId, place->second.roomId).erase(id);
+    if (place->second.roomId != roomId) {
+        ++m_roomChanges;
+    }
     place->second.roomId = roomId;
     if (GameObject* gameObject = dynamic_cast<GameObject*>(object.GetPtr())) {
         gameObject->SetRoomId(roomId);
@@ -489,11 +493,13 @@ void Engine::EraseGameObject(int id)
     const RCPtr<MessageRecipient> object = m_gameObjects[id];
     GetGameObjectsInRoom(place->second.levelId, place->second.roomId).erase(id);
     m_places.erase(place);
+    ++m_roomChanges;
     m_gameObjects.erase(id);
 }
 
 void Engine::ClearGameObjects()
 {
+    ++m_roomChanges;
     m_gameObjects.clear();
     m_places.clear();
     m_gameObjectsByRoom.clear();

@@ -167,6 +167,9 @@ public:
     GameObjectMap& GetGameObjects() { return m_gameObjects; }
     // Created empty when the room has none.
     GameObjectMap& GetGameObjectsInRoom(int levelId, int roomId);
+    // Grows whenever an object is added to a room, moved to another or erased (what a cache of
+    // a room's objects checks).
+    unsigned long long GetRoomChangeCount() const { return m_roomChanges; }
     RCPtr<MessageRecipient> GetGameObject(int id) const;
     // The registered object with that id when it is a T; null when none is, or it is another type.
     template <class T>
@@ -277,6 +280,7 @@ private:
     GameObjectMap m_gameObjects;
     std::map<int, Place> m_places;
     std::map<std::pair<int, int>, GameObjectMap> m_gameObjectsByRoom;
+    unsigned long long m_roomChanges = 0;
 
     MessageQueue m_messages;
     int m_viewportWidth = 0;

@@ -4,6 +4,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/SolidComponent.h"
+#include "world/CollisionCandidates.h"
 #include "world/DayNightSkyBase.h"
 #include "world/FreeMovingGameObject.h"
 #include "world/Level.h"
@@ -123,6 +124,10 @@ void EngineRunningBase::UpdateGameObjects()
             object->Update();
         }
     }
+    if (!level) {
+        return;
+    }
+    CollisionCandidates::Scope candidates(level->GetId(), level->GetCurrentRoomId());
     for (const RCPtr<GameObject>& object : objects) {
         if (m_level != level || !IsStillInRoom(object.GetPtr()) ||
             dynamic_cast<Platform*>(object.GetPtr())) {
@@ -134,6 +139,7 @@ void EngineRunningBase::UpdateGameObjects()
         } else if (object->GetState() != GameObject::STATE_REMOVED) {
             visible->RecalcCollisionVolume();
             object->Update();
+            candidates.Moved(visible);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "core/Matrix.h"
 #include "runtime/Engine.h"
 #include "scene/SolidComponent.h"
+#include "world/CollisionCandidates.h"
 #include "world/Controller.h"
 #include "world/GameObjectLevel.h"
 #include "world/Platform.h"
@@ -49,11 +50,10 @@ void FreeMovingGameObject::RecalcCollisionVolume()
     if (!level || !sphere) {
         return;
     }
-    const Engine::GameObjectMap& objects =
-        Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId());
-    for (const auto& [id, recipient] : objects) {
-        auto* other = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
-        if (!other || other == this || !IsObstacle(*other)) {
+    std::vector<VisibleGameObject*> candidates;
+    CollisionCandidates::Find(level->GetId(), level->GetCurrentRoomId(), *sphere, &candidates);
+    for (VisibleGameObject* other : candidates) {
+        if (other == this || !IsObstacle(*other)) {
             continue;
         }
         const CollisionVolume* volume = other->GetOwnCollisionVolume();

@@ -47,6 +47,9 @@ public:
     virtual bool IsVisible() const;
     // The level has just taken the object in.
     virtual void OnAddToLevel(GameObjectLevel* level);
+    // The level has let the object go (taken out, or the level itself is going): what the
+    // object holds of others of the level is to be let go too. Nothing here.
+    virtual void OnLeaveLevel() {}
     // The player's character touched the object.
     virtual void OnPlayerCollision(CharacterGameObject* player);
     virtual void OnCollision(GameObject* other);

@@ -19,6 +19,7 @@ Level::~Level()
         if (object->GetLevel() == this) {
             object->SetLevel(nullptr);
         }
+        object->OnLeaveLevel();
     }
     for (const RCPtr<Room>& room : m_rooms) {
         room->SetLevel(nullptr);
@@ -108,6 +109,7 @@ void Level::RemoveGameObject(int id)
     if ((*kept)->GetLevel() == this) {
         (*kept)->SetLevel(nullptr);
     }
+    (*kept)->OnLeaveLevel();
     m_objects.erase(kept);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/File.h"
 #include "core/Localise.h"
-#include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
 #include "scene/LoadSolidComponent.h"
@@ -72,16 +71,7 @@ bool PetBlock::Load(File& file)
     return true;
 }
 
-void PetBlock::Draw()
-{
-    if (!m_solid) {
-        return;
-    }
-    TovuGL::PushMatrix();
-    m_orientation.Draw();
-    m_solid->Draw();
-    TovuGL::PopMatrix();
-}
+void PetBlock::Draw() { DrawSolid(); }
 
 void PetBlock::RecalcCollisionVolume()
 {

@@ -16,17 +16,46 @@ constexpr float DEFAULT_MAX_SIZE = 1.2f;
 PetSettings Read()
 {
     Engine* const engine = Engine::Instance();
-    PetSettings settings;
-    const float maxSize = engine->GetConfigFloat("pet-max-size");
-    if (std::isfinite(maxSize) && maxSize > 0.0f) {
-        settings.maxSize = maxSize;
-    } else {
+    const auto number = [engine](const char* key) { return engine->GetConfigFloat(key); };
+    const auto flag = [engine](const char* key) { return engine->GetConfigValue(key) == "y"; };
+    PetSettings s;
+    s.maxSize = number("pet-max-size");
+    if (!std::isfinite(s.maxSize) || !(s.maxSize > 0.0f)) {
         ReportError("Bad pet-max-size \"" + engine->GetConfigValue("pet-max-size") + "\": using 1.2");
-        settings.maxSize = DEFAULT_MAX_SIZE;
+        s.maxSize = DEFAULT_MAX_SIZE;
     }
-    settings.lowerId = static_cast<int>(engine->GetConfigFloat("lower-pet"));
-    settings.upperId = static_cast<int>(engine->GetConfigFloat("upper-pet"));
-    return settings;
+    s.lowerId = static_cast<int>(number("lower-pet"));
+    s.upperId = static_cast<int>(number("upper-pet"));
+    s.sphereRadius = number("pet-sphere-radius");
+    s.walkSpeed = number("pet-walk-speed");
+    s.runSpeed = number("pet-run-speed");
+    s.dinoWalkSpeed = number("dino-walk-speed");
+    s.dinoRunSpeed = number("dino-run-speed");
+    s.aiTask = flag("ai-task");
+    s.setTaskRank = number("ai-set-task-rank");
+    s.aiSleep = flag("ai-sleep");
+    s.goToSleepRank = number("ai-gotosleep-rank");
+    s.aiLayEgg = flag("ai-lay-egg");
+    s.layEggRank = number("ai-lay-egg-rank");
+    s.aiEat = flag("ai-eat");
+    s.eatRank = number("ai-eat-rank");
+    s.aiFollowFood = flag("ai-follow-food");
+    s.followFoodRank = number("ai-follow-food-rank");
+    s.aiFlee = flag("ai-flee");
+    s.aiFollow = flag("ai-follow");
+    s.aiForage = flag("ai-forage");
+    s.forageRank = number("ai-forage-rank");
+    s.carnivoreSizeMult = number("carnivore_size_mult");
+    s.dinoEatDist = number("dino-eat-dist");
+    s.foodEatDist = number("food-eat-dist");
+    s.loveMinDist = number("love-min-dist");
+    s.avoidSideAngle = number("avoid-side-angle");
+    s.avoidLookHeight = number("avoid-look-height");
+    s.avoidSlowDown = number("avoid-slow-down");
+    s.avoidTurnDegs = number("avoid-turn-degs");
+    s.losRadius = number("ai-los-radius");
+    s.maxForageTime = number("max-forage-time");
+    return s;
 }
 
 PetSettings& Cached()

@@ -3,7 +3,8 @@
 namespace Tovu
 {
 
-// The settings the pets read, taken from the Engine once on first use.
+// The settings the pets read, taken from the Engine once on first use. A flag is on only when
+// its value is exactly "y".
 struct PetSettings
 {
     // "pet-max-size": the largest size and the divisor of the growth ratio and the speeds. A
@@ -12,6 +13,47 @@ struct PetSettings
     // "lower-pet", "upper-pet": the id range of pets.
     int lowerId = 5000;
     int upperId = 5999;
+    // "pet-sphere-radius".
+    float sphereRadius = 0.8f;
+    // "pet-walk-speed", "pet-run-speed", "dino-walk-speed", "dino-run-speed": at the largest size.
+    float walkSpeed = 2.0f;
+    float runSpeed = 3.0f;
+    float dinoWalkSpeed = 2.5f;
+    float dinoRunSpeed = 4.5f;
+
+    // The decision's candidates: "ai-task", "ai-set-task-rank", "ai-sleep", "ai-gotosleep-rank",
+    // "ai-lay-egg", "ai-lay-egg-rank", "ai-eat", "ai-eat-rank", "ai-follow-food",
+    // "ai-follow-food-rank", "ai-flee", "ai-follow", "ai-forage", "ai-forage-rank".
+    bool aiTask = true;
+    float setTaskRank = 10.0f;
+    bool aiSleep = true;
+    float goToSleepRank = 0.0f;
+    bool aiLayEgg = true;
+    float layEggRank = 5000.0f;
+    bool aiEat = true;
+    float eatRank = 2000.0f;
+    bool aiFollowFood = true;
+    float followFoodRank = 1000.0f;
+    bool aiFlee = true;
+    bool aiFollow = true;
+    bool aiForage = true;
+    float forageRank = 1.0f;
+    // "carnivore_size_mult": a prey times this may be no bigger than its hunter.
+    float carnivoreSizeMult = 1.0f;
+    // "dino-eat-dist", "food-eat-dist": how near a hunter's prey or a pet's food is eaten.
+    float dinoEatDist = 2.0f;
+    float foodEatDist = 0.75f;
+    // "love-min-dist": a liked object nearer than this is not followed.
+    float loveMinDist = 4.0f;
+
+    // Walking: "avoid-side-angle", "avoid-look-height", "avoid-slow-down", "avoid-turn-degs",
+    // "ai-los-radius", "max-forage-time".
+    float avoidSideAngle = 15.0f;
+    float avoidLookHeight = 0.5f;
+    float avoidSlowDown = 0.5f;
+    float avoidTurnDegs = 90.0f;
+    float losRadius = 0.4f;
+    float maxForageTime = 7.0f;
 };
 
 const PetSettings& GetPetSettings();

@@ -41,6 +41,8 @@ public:
     // Hunger and both time counters grow by dt.
     void AddTime(float dt);
 
+    const std::map<int, float>& GetLikingsById() const { return m_likingsById; }
+
 private:
     float m_hunger = 0.0f;
     float m_firstTime = 0.0f;

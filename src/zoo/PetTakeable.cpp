@@ -76,6 +76,18 @@ bool PetTakeable::ActOnCarried()
     return true;
 }
 
+bool PetTakeable::DropUnlessCarrierInTheAir()
+{
+    PetPlayer* carrier = GetCarrier();
+    if (carrier && carrier->IsFalling()) {
+        return false;
+    }
+    if (carrier) {
+        carrier->DropCarried();
+    }
+    return true;
+}
+
 bool PetTakeable::TakeBy(PetPlayer* player)
 {
     player->SetCarried(this);

@@ -65,11 +65,21 @@ public:
     virtual void ShowHeldMenu();
     // A key while it is the artefact in use; nothing here.
     virtual void OnKey(int keyCode, bool down);
+    // A mouse button while it is the artefact in use; nothing here.
+    virtual void OnMouseButton(bool /*down*/) {}
+    // Whether, as the artefact in use, it keeps the mouse from walking the avatar; not here.
+    virtual bool TakesMouse() const { return false; }
+    // Its overlay over the play view while it is the artefact in use; none here.
+    virtual void Draw2d() {}
     // Its surroundings are gathered again at the next collision update; the shadow rebuilt.
     virtual void MarkCollisionDirty();
     // The kind that the activated types list: the type name here.
     virtual std::string GetTypeNameString() const;
     virtual std::string GetDisplayName() const;
+    // The hearts the shop pays for it.
+    virtual int GetSellValue() const { return m_sellValue; }
+    // Whether a carried pencil may point at it.
+    bool IsPencilTarget() const { return m_pencilTarget; }
     // At its carrier's place, 2.0 higher.
     virtual void FollowCarrier();
     // A walking avatar passes through it (hatched pets); not here.
@@ -110,12 +120,17 @@ public:
     int GetDropCount() const { return m_dropCount; }
 
 protected:
+    // An artefact's action while carried: false while the carrier is in the air, else the
+    // carrier drops it and true.
+    bool DropUnlessCarrierInTheAir();
     // The level-file body every takeable starts with: its orientation. A failure is reported
     // ("Failed to load PetTakeable OR") and false.
     bool LoadPlace(File& file);
     bool SavePlace(File& file) const;
 
     std::string m_displayName = "nice item";
+    int m_sellValue = 0;
+    bool m_pencilTarget = true;
 
 private:
     float m_dropTimer = 0.0f;

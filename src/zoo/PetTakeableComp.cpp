@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "core/Matrix.h"
+#include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "zoo/PetPlayer.h"
@@ -91,6 +92,17 @@ void PetTakeableComp::SetSolid(const RCPtr<SolidComponent>& solid)
 {
     m_solid = solid;
     UpdateBoundingSphere(Matrix::Identity());
+}
+
+void PetTakeableComp::DrawSolid() const
+{
+    if (!m_solid) {
+        return;
+    }
+    TovuGL::PushMatrix();
+    m_orientation.Draw();
+    m_solid->Draw();
+    TovuGL::PopMatrix();
 }
 
 float PetTakeableComp::GetOwnHeight() const

@@ -40,6 +40,8 @@ public:
     float GetOwnHeight() const;
 
 protected:
+    // The solid at the object's orientation (nothing without one).
+    void DrawSolid() const;
     // The body's line after the orientation; "Expected solid name" and empty when missing.
     static std::string ReadSolidName(File& file);
 

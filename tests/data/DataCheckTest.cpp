@@ -41,17 +41,9 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/Portal.h"
-#include "runtime/GameHooks.h"
-#include "zoo/PetTakeable.h"
-#include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
-#include "world/SingleLevelWorkerFactory.h"
-#include "world/CharacterGameObject.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -392,7 +384,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 48, 60, 61, 62, 63, 64, 65, 66, 101, 102}) {
+    for (const int id : {5, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 48, 60, 61, 62, 63, 64, 65, 66, 80, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
@@ -476,12 +468,13 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
     TovuGL::SetImpl(nullptr);
 }
 
-// The solids the play view draws and the first zoo's crate load from the archive.
+// The solids the play view draws, the first zoo's crate and the ones the artefacts name
+// themselves (the camera's look, the pencil's) load from the archive.
 TEST(ShippedData, TheAvatarsMarkersAndTheCrateLoad)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     RegisterSceneComponentTypes();
-    for (const char* name : {"arrow.leaf", "golf-flag-arrow.move", "crate.comp"}) {
+    for (const char* name : {"arrow.leaf", "golf-flag-arrow.move", "crate.comp", "cam.comp", "pencil.move"}) {
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console)) << name << ":\n" << console;
         EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
@@ -1059,66 +1052,4 @@ TEST(CheckOfTheCheck, NamesAFileRemovedFromTheShippedArchive)
     EXPECT_NE(problems.find("fonts.txt, line "), std::string::npos) << problems;
     EXPECT_NE(problems.find("\"font-cheri-a.bmp\" is not in data.glue"), std::string::npos) << problems;
 }
-
-// The zoos load silently, without an id clash, with their characters, and their portals lead
-// somewhere: each destination exists and lies outside every portal of its room, or a traveller
-// would be sent straight back.
-TEST_F(ShippedCharacters, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoom)
-{
-    RegisterDefaultSettings();
-    RegisterGameTypes();
-    for (const char* zoo : {"zoo.lvl", "level0.tovu2"}) {
-        SCOPED_TRACE(zoo);
-        Engine::Instance()->ClearGameObjects();
-        LevelServer::Instance()->ResetFactory();
-        std::string console;
-        ASSERT_TRUE(TovuTest::LoadShippedLevel(zoo, &console)) << console;
-        // Only the look-up of the level's binary form, which is not shipped.
-        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
-        const RCPtr<CharacterGameObject> avatar = Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1);
-        EXPECT_TRUE(avatar) << "player 0's avatar";
-        const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-        ASSERT_TRUE(level);
-        // Every item lies clear of where a new game puts the avatar.
-        const Vec3f start(Engine::Instance()->GetConfigFloat("player-init-x"), 0.0f,
-                          Engine::Instance()->GetConfigFloat("player-init-z"));
-        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
-            auto* item = dynamic_cast<PetTakeable*>(object.GetPtr());
-            if (!item || item->GetRoomId() != 0 || !avatar) {
-                continue;
-            }
-            const BoundingSphere* sphere = item->GetBoundingSphere();
-            ASSERT_TRUE(sphere) << "item " << item->GetId();
-            const Vec3f at = sphere->GetCentre();
-            const float apart = std::hypot(at.x - start.x, at.z - start.z);
-            EXPECT_GT(apart, sphere->GetRadius() + avatar->GetSphereRadius()) << "item " << item->GetId();
-        }
-        std::vector<Portal*> portals;
-        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
-            if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
-                portals.push_back(portal);
-            }
-        }
-        EXPECT_FALSE(portals.empty());
-        for (Portal* portal : portals) {
-            auto* destination = dynamic_cast<PortalDestination*>(
-                Engine::Instance()->GetGameObject(portal->GetDestinationId()).GetPtr());
-            ASSERT_TRUE(destination) << "portal " << portal->GetId() << " leads to no destination";
-            EXPECT_GE(destination->GetRoomId(), 0);
-            EXPECT_LT(destination->GetRoomId(), level->GetRoomCount());
-            const Vec3f arrival = destination->GetOrientation()->GetVertex();
-            for (Portal* other : portals) {
-                if (other->GetRoomId() != destination->GetRoomId()) {
-                    continue;
-                }
-                const BoundingSphere& sphere = *other->GetBoundingSphere();
-                EXPECT_GT((arrival - sphere.GetCentre()).Length(), sphere.GetRadius())
-                    << "destination " << destination->GetId() << " lies inside portal " << other->GetId();
-            }
-        }
-    }
-    Engine::Instance()->ClearGameObjects();
-    LevelServer::Instance()->ClearCache();
-}
-
 } // namespace

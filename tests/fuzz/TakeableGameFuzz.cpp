@@ -1,10 +1,13 @@
 // Takeable body fuzz target: the first byte chooses the reader, the rest is what it reads from
-// memory: the level-file body of a mesh takeable, of a composite takeable or of a "pet-block",
-// or the "add-pet-player" entry (whose load must save back to what it read).
+// memory: the level-file body of a mesh takeable, of a composite takeable, of a "pet-block", a
+// "camera" or a "pencil", or the "add-pet-player" entry (whose load must save back to what it
+// read).
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "scene/SingleCompositeFactory.h"
+#include "zoo/ArtefactCamera.h"
+#include "zoo/Pencil.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetTakeableComp.h"
 #include "zoo/PetTakeableMesh.h"
@@ -20,7 +23,8 @@ namespace
 
 const char* const LEAF = "// File version\n12\n4\n2\n1\n0\n0\n0\n0\n0\n1\n1\n0\n0\n1\n1\n";
 
-// The data folder, made once: a small leaf "crate.leaf" and the composite "crate.comp" of it.
+// The data folder, made once: a small leaf "crate.leaf" and the composites "crate.comp" and
+// "cam.comp" of it (the camera's own look).
 void DataFolder()
 {
     static const bool made = [] {
@@ -28,7 +32,9 @@ void DataFolder()
         const char* folder = mkdtemp(pattern);
         const std::filesystem::path path = folder ? folder : "/tmp";
         std::ofstream(path / "crate.leaf") << LEAF;
-        std::ofstream(path / "crate.comp") << "// File version\n1\n1\ncrate.leaf\n0\n0\n0\n0\n0\n0\n";
+        for (const char* name : {"crate.comp", "cam.comp"}) {
+            std::ofstream(path / name) << "// File version\n1\n1\ncrate.leaf\n0\n0\n0\n0\n0\n0\n";
+        }
         setenv("TOVU_SAVE_DIR", (path.string() + "/").c_str(), 1);
         Tovu::File::SetRoot(path.string(), "/");
         Tovu::RegisterSceneComponentTypes();
@@ -92,10 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
     DataFolder();
     const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 6) {
     case 0: LoadBody<Tovu::PetTakeableMesh>(body); break;
     case 1: LoadBody<Tovu::PetTakeableComp>(body); break;
     case 2: LoadBody<Tovu::PetBlock>(body); break;
+    case 4: LoadBody<Tovu::ArtefactCamera>(body); break;
+    case 5: LoadBody<Tovu::Pencil>(body); break;
     default: LoadAvatars(body); break;
     }
     return 0;

@@ -5,7 +5,9 @@
 #include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
+#include "support/CellPixels.h"
 #include "support/GameRunInput.h"
+#include "support/ParkedPets.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
@@ -15,6 +17,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
@@ -37,13 +40,15 @@ using namespace TovuTest;
 namespace
 {
 
-// Frames of play, at 30 a second, from the first. The play camera looks up into the noon sky
-// at first and lowers its gaze to the avatar within two seconds: the sky is measured at the
-// first frame below. By the second the avatar, put at its start 2 above the floor, has landed
+// Frames of play, at 30 a second, from the first. On the first the zoo's pets are noted and
+// parked, so that nothing the avatar and the probes measure depends on where they walk. The
+// play camera looks up into the noon sky at first and lowers its gaze to the avatar within two
+// seconds: the sky is measured at the first frame below. By the second the avatar, put at its start 2 above the floor, has landed
 // and stands (and the gate has ticked); the right arrow is held from it to the third (it moves
 // nobody in play). By the fourth the camera has sunk to its height and settled: Escape is
 // pressed and released there, the pause measured at the fifth, once its buttons have slid into
 // their column, and left by the first of them, play measured again five frames later.
+constexpr int PETS_SEEN_FRAME = 1;
 constexpr int SKY_FRAME = 10;
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
@@ -70,15 +75,19 @@ constexpr int CRATE_WALK_FRAME = 335;
 constexpr int CRATE_WALK_RELEASE_FRAME = 338;
 constexpr int AT_CRATE_FRAME = 375;
 constexpr int DROPPED_FRAME = 455;
-// The avatar is placed before the yard's far wall, so that the camera looks up at the sign
-// above it, measured two frames later; then it is placed in the yard's doorway portal; ten
-// frames later the hall is shown; at the last the test ends the program with a termination
-// signal, as a closing session does.
-constexpr int FAR_WALL_FRAME = 460;
-constexpr int SIGN_FRAME = 462;
-constexpr int PORTAL_FRAME = 465;
-constexpr int HALL_FRAME = 475;
-constexpr int ROOM_FRAMES = 490;
+// With the avatar by the crate, near its start, and the camera settled, the pets come back
+// into the yard where the zoo put them and are seen there; they walk for 3 s and are parked
+// again. The avatar is placed before the yard's far wall, so that the camera looks up at the
+// sign above it, measured two frames later; then it is placed in the yard's doorway portal;
+// ten frames later the hall is shown; at the last the test puts the pets back and ends the
+// program with a termination signal, as a closing session does.
+constexpr int PETS_BACK_FRAME = DROPPED_FRAME + 3;
+constexpr int PETS_WALKED_FRAME = PETS_BACK_FRAME + 90;
+constexpr int FAR_WALL_FRAME = PETS_WALKED_FRAME + 3;
+constexpr int SIGN_FRAME = FAR_WALL_FRAME + 2;
+constexpr int PORTAL_FRAME = SIGN_FRAME + 3;
+constexpr int HALL_FRAME = PORTAL_FRAME + 10;
+constexpr int ROOM_FRAMES = HALL_FRAME + 15;
 // The pause menu's column: items 10 x 2 from top 5, left 8, 2.125 apart; a point inside each
 // item's left end, clear of its caption, and one level with it left of the column.
 constexpr float MENU_ITEM_COLUMN = 9.3f;
@@ -88,6 +97,8 @@ constexpr float BESIDE_MENU_COLUMN = 3.0f;
 // The zoo's rooms: the yard, where play starts, and the hall.
 constexpr int YARD = 0;
 constexpr int HALL = 1;
+// The first zoo's pets: five herbivores, an egg and a dinosaur.
+constexpr int ZOO_PETS = 7;
 // Where a new game puts the avatar, where the click sends it (3 to its right), and the crate
 // in the yard (the zoo's game object 110).
 const Vec3f START(5, 0, 10);
@@ -192,7 +203,7 @@ TovuTest::Rgb g_behindPane = {};
 int g_roomAfterPortal = -1;
 Vec3f g_arrived;
 TovuTest::Rgb g_hallFloor = {};
-// The Esc button's middle (top left), and a pixel of the yard beside the avatar in play, in the
+// The Esc button's face (top left), and a pixel of the yard beside the avatar in play, in the
 // pause and back in play.
 TovuTest::Rgb g_escButton = {};
 TovuTest::Rgb g_yard = {};
@@ -200,6 +211,18 @@ TovuTest::Rgb g_yardPaused = {};
 TovuTest::Rgb g_yardResumed = {};
 std::string g_stateAfterEscape;
 std::string g_stateAfterClick;
+// The pets' ids, and how many of them were in the picture and showed there, where the zoo put
+// them, and 3 s after their return to the yard; how many walked more than a step in those 3 s,
+// and how many of those showed a changed picture where they walked to.
+std::vector<int> g_pets;
+int g_petsInPicture = 0;
+int g_petsShown = 0;
+int g_petsBackInPicture = 0;
+int g_petsBackShown = 0;
+int g_petsWalked = 0;
+int g_walkedChanged = 0;
+std::vector<Vec3f> g_petsReturned;
+std::vector<unsigned char> g_returnedShot;
 // The pause menu's four items, and the dimmed zoo beside each.
 std::vector<TovuTest::Rgb> g_menuItems;
 std::vector<TovuTest::Rgb> g_besideMenu;
@@ -211,21 +234,31 @@ CharacterGameObject* Character(const int id)
 
 void PressRight(const bool down) { PressKey(SDLK_RIGHT, down); }
 
+// The pixels of a 5 x 5 box round a window pixel that lie in the window.
+std::vector<std::pair<int, int>> BoxAround(const std::pair<int, int>& at, const int width, const int height)
+{
+    std::vector<std::pair<int, int>> box;
+    for (int row = at.second - 2; row <= at.second + 2; ++row) {
+        for (int x = at.first - 2; x <= at.first + 2; ++x) {
+            if (x >= 0 && x < width && row >= 0 && row < height) {
+                box.emplace_back(x, row);
+            }
+        }
+    }
+    return box;
+}
+
 // The mean colour of a small box of the picture round a pixel.
 TovuTest::Rgb MeanAround(const std::vector<unsigned char>& shot, const int width, const int height,
                          const std::pair<int, int>& at)
 {
+    const std::vector<std::pair<int, int>> box = BoxAround(at, width, height);
     TovuTest::Rgb sum = {};
-    int count = 0;
-    for (int row = at.second - 2; row <= at.second + 2; ++row) {
-        for (int x = at.first - 2; x <= at.first + 2; ++x) {
-            if (x >= 0 && x < width && row >= 0 && row < height) {
-                const TovuTest::Rgb p = TovuTest::PixelAt(shot, width, x, row);
-                sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b};
-                ++count;
-            }
-        }
+    for (const auto& [x, row] : box) {
+        const TovuTest::Rgb p = TovuTest::PixelAt(shot, width, x, row);
+        sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b};
     }
+    const int count = static_cast<int>(box.size());
     return count > 0 ? TovuTest::Rgb{sum.r / count, sum.g / count, sum.b / count} : sum;
 }
 
@@ -308,6 +341,90 @@ void MeasureShadow(CharacterGameObject& player)
     const Vec3f feet = player.GetPosition();
     g_underPlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(0.0f, 0, 0.28f), player));
     g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f), player));
+}
+
+// How many pixels of the box round a window pixel differ clearly between two pictures.
+int ChangedAround(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, const int width,
+                  const int height, const std::pair<int, int>& at)
+{
+    int changed = 0;
+    for (const auto& [x, row] : BoxAround(at, width, height)) {
+        const TovuTest::Rgb p = TovuTest::PixelAt(a, width, x, row);
+        const TovuTest::Rgb q = TovuTest::PixelAt(b, width, x, row);
+        changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+    }
+    return changed;
+}
+
+bool InPicture(const std::pair<int, int>& at)
+{
+    const Engine* engine = Engine::Instance();
+    return at.first >= 2 && at.second >= 2 && at.first < engine->GetViewportWidth() - 2 &&
+           at.second < engine->GetViewportHeight() - 2;
+}
+
+Pet* PetOf(const int id) { return dynamic_cast<Pet*>(Engine::Instance()->GetGameObject(id).GetPtr()); }
+
+// The window pixel of a pet's body, a little above its feet (the smallest pet stands about
+// half a unit high).
+std::pair<int, int> PetPixel(Pet& pet, CharacterGameObject& player)
+{
+    return PixelSeen(pet.GetOrientation()->GetVertex() + Vec3f(0, 0.25f, 0), player);
+}
+
+// Counts the pets in the picture on the current frame and those of them whose picture changes
+// where they stand when they alone are parked.
+void MeasurePetsShown(CharacterGameObject& player, int* inPicture, int* shown)
+{
+    const Engine* engine = Engine::Instance();
+    const int width = engine->GetViewportWidth();
+    const int height = engine->GetViewportHeight();
+    const std::vector<unsigned char> shot = DrawnAgain();
+    for (const int id : g_pets) {
+        Pet* pet = PetOf(id);
+        if (!pet || !InPicture(PetPixel(*pet, player))) {
+            continue;
+        }
+        ++*inPicture;
+        Engine::Instance()->SetGameObjectRoom(id, PARKING_ROOM);
+        *shown += ChangedAround(shot, DrawnAgain(), width, height, PetPixel(*pet, player)) >= 5 ? 1 : 0;
+        Engine::Instance()->SetGameObjectRoom(id, YARD);
+    }
+}
+
+// The pets back in the yard where the zoo put them (parked, they did not move): those in the
+// picture and shown there, where they are, and the picture.
+void ReturnPets(CharacterGameObject& player)
+{
+    FilePets(g_pets, YARD);
+    MeasurePetsShown(player, &g_petsInPicture, &g_petsShown);
+    for (const int id : g_pets) {
+        Pet* pet = PetOf(id);
+        g_petsReturned.push_back(pet ? pet->GetOrientation()->GetVertex() : Vec3f());
+    }
+    g_returnedShot = DrawnAgain();
+}
+
+// After 3 s back in the yard: the pets that walked, and whether the picture changed where they
+// walked to; the pets then parked again.
+void MeasurePetsWalked(CharacterGameObject& player)
+{
+    MeasurePetsShown(player, &g_petsBackInPicture, &g_petsBackShown);
+    const Engine* engine = Engine::Instance();
+    const std::vector<unsigned char> shot = DrawnAgain();
+    for (std::size_t i = 0; i < g_pets.size(); ++i) {
+        Pet* pet = PetOf(g_pets[i]);
+        if (!pet || (pet->GetOrientation()->GetVertex() - g_petsReturned[i]).Length() < 1.0f) {
+            continue;
+        }
+        ++g_petsWalked;
+        const auto at = PetPixel(*pet, player);
+        g_walkedChanged += InPicture(at) && ChangedAround(g_returnedShot, shot, engine->GetViewportWidth(),
+                                                          engine->GetViewportHeight(), at) >= 5
+                               ? 1
+                               : 0;
+    }
+    FilePets(g_pets, PARKING_ROOM);
 }
 
 // The list colour a pixel shows, when it is bright and of one of the sign's colours; else -1.
@@ -438,11 +555,17 @@ void AfterFrame()
         ++g_roomFrames;
         // The new profile named the player's record, so the quit has a game to save under it.
         if (g_roomFrames == ROOM_FRAMES) {
+            // The saved zoo keeps the pets in the yard.
+            FilePets(g_pets, YARD);
             std::raise(SIGTERM);
         }
     }
     if (g_frames >= MOST_FRAMES) {
         RequestQuit();
+    }
+    if (g_roomFrames == PETS_SEEN_FRAME) {
+        g_pets = PetsInRoom(YARD);
+        FilePets(g_pets, PARKING_ROOM);
     }
     if (g_roomFrames == SKY_FRAME) {
         g_noonSky = SkySeen();
@@ -468,7 +591,6 @@ void AfterFrame()
         return;
     }
     const int width = Engine::Instance()->GetViewportWidth();
-    const auto escButton = std::make_pair(TovuTest::MouseX(1.0f, width), TovuTest::MouseY(0.6f, Engine::Instance()->GetViewportHeight()));
     if (g_roomFrames > AT_CRATE_FRAME && g_roomFrames < DROPPED_FRAME - 30 && !g_dropPressed) {
         if (!TutorialBox::Instance()->IsVisible()) {
             if (player->GetCarried()) {
@@ -486,7 +608,7 @@ void AfterFrame()
         const std::vector<unsigned char> shot = DrawnAgain();
         const auto yard = PixelSeen(START + YARD_SPOT, *player);
         g_yard = TovuTest::PixelAt(shot, width, yard.first, yard.second);
-        g_escButton = TovuTest::PixelAt(shot, width, escButton.first, escButton.second);
+        g_escButton = Average(PixelsOf(shot, width, Engine::Instance()->GetViewportHeight(), ESC_BUTTON_FACE));
         PressKey(SDLK_ESCAPE, true);
         PressKey(SDLK_ESCAPE, false);
         break;
@@ -568,6 +690,8 @@ void AfterFrame()
         player->SetOrientation(Orientation(BEFORE_THE_FAR_WALL.x, BEFORE_THE_FAR_WALL.y, BEFORE_THE_FAR_WALL.z, 0, 0, 0));
         break;
     case SIGN_FRAME: MeasureSign(*player); break;
+    case PETS_BACK_FRAME: ReturnPets(*player); break;
+    case PETS_WALKED_FRAME: MeasurePetsWalked(*player); break;
     case PORTAL_FRAME: player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0)); break;
     case HALL_FRAME: {
         g_roomAfterPortal = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
@@ -613,12 +737,16 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
                                                       << g_besidePlayer;
     // A second of the right arrow moved nobody: the arrow keys do nothing in play.
     EXPECT_NEAR((g_moved - g_standing[0]).Length(), 0.0f, 0.01f);
-    // The Esc button's picture, top left, is no part of the yard; Escape paused: the same pixel
+    // The Esc button's face shows top left, no part of the yard; Escape paused: the same pixel
     // of the yard darker in red and green, its blue kept, and the menu's first button brought
     // play back.
+    const std::string escFace = std::to_string(g_escButton.r) + " " + std::to_string(g_escButton.g) + " " +
+                                std::to_string(g_escButton.b);
+    EXPECT_TRUE(IsButtonFace(g_escButton)) << escFace;
     EXPECT_GT(std::abs(g_escButton.r - g_yard.r) + std::abs(g_escButton.g - g_yard.g) +
                   std::abs(g_escButton.b - g_yard.b),
-              30);
+              30)
+        << escFace;
     EXPECT_EQ(g_stateAfterEscape, "pet-paused");
     // (Bright room light saturates before the tint, so red and green drop by less than half.)
     const std::string pixels = std::to_string(g_yard.r) + " " + std::to_string(g_yard.g) + " " +
@@ -639,6 +767,16 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_EQ(g_stateAfterClick, "pet-main");
     EXPECT_NEAR(g_yardResumed.r, g_yard.r, 2);
     EXPECT_NEAR(g_yardResumed.g, g_yard.g, 2);
+    // The zoo's pets were in the yard and showed in the picture where they stood; then they
+    // walked, and the picture changed where they went.
+    // (The rabbit by the flower bed and the dinosaur stand beyond the view by the crate.)
+    EXPECT_EQ(g_pets.size(), static_cast<std::size_t>(ZOO_PETS));
+    EXPECT_GE(g_petsInPicture, 4);
+    EXPECT_EQ(g_petsShown, g_petsInPicture);
+    EXPECT_GE(g_petsBackInPicture, 4);
+    EXPECT_EQ(g_petsBackShown, g_petsBackInPicture);
+    EXPECT_GE(g_petsWalked, 2);
+    EXPECT_EQ(g_walkedChanged, g_petsWalked) << "of " << g_petsWalked << " walked";
     // Play opened looking up into the noon sky: the day box over most of the view; once the
     // gaze was down, none.
     const int view = Engine::Instance()->GetViewportWidth() * Engine::Instance()->GetViewportHeight();
@@ -721,4 +859,9 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     const std::string zoo = save.Read("bob.tovu2");
     EXPECT_NE(zoo.find("room1.room"), std::string::npos) << zoo;
     EXPECT_NE(zoo.find("add-pet-player"), std::string::npos) << zoo;
+    std::size_t pets = 0;
+    for (std::size_t at = zoo.find("\nadd-pet\n"); at != std::string::npos; at = zoo.find("\nadd-pet\n", at + 1)) {
+        ++pets;
+    }
+    EXPECT_EQ(pets, static_cast<std::size_t>(ZOO_PETS)) << zoo;
 }

@@ -1,7 +1,7 @@
 // The online side from the program's start, with the player's settings naming a loopback
-// server: a new player's id, the upload from the pause menu, the statistics at save and quit,
-// and the zoo list that plays the uploaded zoo; the console and the error log hold nothing of
-// the player's.
+// server: a new player's id, a picture from the yard's camera, the upload from the pause menu,
+// the statistics at save and quit, and the zoo list that plays the uploaded zoo with its pets
+// counted; the console and the error log hold nothing of the player's.
 #include "support/ProgramJourney.h"
 
 #include "core/File.h"
@@ -12,6 +12,10 @@
 #include "runtime/Engine.h"
 #include "support/GameRunInput.h"
 #include "world/LevelServer.h"
+#include "zoo/ArtefactCamera.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetCounters.h"
+#include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +35,8 @@ float PauseItemRow(const int i) { return 6.0f + 2.125f * static_cast<float>(i); 
 constexpr int SAVE_AND_QUIT = 2;
 constexpr int UPLOAD = 4;
 constexpr int ONLINE_ZOOS = 4;
+// The yard's camera in the first zoo.
+constexpr int CAMERA_ID = 130;
 
 class OnlineJourney : public ProgramJourney
 {
@@ -71,10 +77,31 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     ASSERT_TRUE(FramesUntil([&] { return record->GetOnlineId() == 42; }));
     EXPECT_EQ(Param("2", "playername"), "ann");
 
+    // A picture with the yard's camera, used as when the avatar bumps into it: "z" looks
+    // through it, a second "z" once the view has glided in takes the picture.
+    const RCPtr<ArtefactCamera> camera = Engine::Instance()->GetGameObjectAs<ArtefactCamera>(CAMERA_ID);
+    ASSERT_TRUE(camera);
+    ASSERT_NE(GetPlayerObject(0), nullptr);
+    GetPlayerObject(0)->SetUsedArtefact(camera.GetPtr());
+    Type("z");
+    Frames(SETTLE_FRAMES);
+    Type("z");
+    ASSERT_TRUE(FramesUntil([&] { return online.OfTask("7").size() == 1; }));
+    std::ifstream picture(save.File("ann-img-0.png"), std::ios::binary);
+    ASSERT_TRUE(picture.good());
+    const std::string png((std::istreambuf_iterator<char>(picture)), {});
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(Param("4", "playerid"), "42");
+    EXPECT_EQ(Param("4", "image"), png);
+    EXPECT_EQ(Param("7", "playerid"), "42");
+    EXPECT_EQ(online.Server().GetPictures(42), std::vector<std::string>{png});
+
     // The zoo as the level file would hold it.
     File expected(true, File::IMPL_MEM);
     expected.OpenWrite("memfile", 11, false);
     ASSERT_TRUE(LevelServer::Instance()->SaveFactory(&expected));
+    const int herbivores = GetNumHerbivorePets();
+    EXPECT_GT(herbivores, 0);
     Type("\x1b");
     ASSERT_EQ(CurrentStateName(), "pet-paused");
     Click(PAUSE_COLUMN, PauseItemRow(UPLOAD));
@@ -108,6 +135,8 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     EXPECT_EQ(Param("5", "id"), "42");
     ASSERT_NE(GetPetPlayerInfo(0), nullptr);
     EXPECT_EQ(GetPetPlayerInfo(0)->GetName(), "game over");
+    // The downloaded zoo's hatched herbivores are counted afresh, not on top of ann's.
+    EXPECT_EQ(GetNumHerbivorePets(), herbivores);
 
     std::ifstream errors(save.File("errors.txt"));
     std::stringstream logged;

@@ -1,6 +1,7 @@
 // The avatar: walking to a click and stopping, the near object on the way, positioning a block
 // with the play camera overhead, a room change while carrying, keys for the artefact in use, a
 // trail for each avatar, and the "add-pet-player" entry that makes the avatars.
+#include "support/HudTesting.h"
 #include "support/ZooFixture.h"
 
 #include "core/File.h"

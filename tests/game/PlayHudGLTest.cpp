@@ -5,7 +5,9 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
+#include "support/CellPixels.h"
 #include "support/HudTesting.h"
+#include "support/ParkedPets.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
@@ -29,13 +31,14 @@ using namespace TovuTest;
 namespace
 {
 
-// Frames of play, at 30 a second, the sky's clock at noon: the avatar has landed and the play
-// camera has lowered its gaze and settled by the first, when the counters are measured and the
-// counts raised; at the second they are measured again, and the hint and two
-// buttons are set; the hint's 48 characters are typed by the third, which is measured and
-// clicked; the box has shrunk and the row slid in by the fourth, measured, when the mouse goes
-// onto the first button, pressed and released over the next frames; the test ends the program
-// at the last.
+// Frames of play, at 30 a second, the sky's clock at noon. The zoo's pets are parked on the
+// first, so that none walks up to the avatar and opens its hint. The avatar has landed and the
+// play camera has lowered its gaze and settled by the second, when the counters are measured
+// and the counts raised; at the third they are measured again, and the hint and two buttons are
+// set; the hint's 48 characters are typed by the fourth, which is measured and clicked; the box
+// has shrunk and the row slid in by the fifth, measured, when the mouse goes onto the first
+// button, pressed and released over the next frames; the test ends the program at the last.
+constexpr int PETS_PARKED_FRAME = 1;
 constexpr int STANDING_FRAME = 170;
 constexpr int SET_FRAME = STANDING_FRAME + 2;
 constexpr int TYPED_FRAME = SET_FRAME + 60;
@@ -72,11 +75,6 @@ constexpr float FACE_BOTTOM = 3.7f;
 int Width() { return Engine::Instance()->GetViewportWidth(); }
 int Height() { return Engine::Instance()->GetViewportHeight(); }
 
-// A cell rectangle, columns left to right, rows top to bottom.
-struct Cells {
-    float left, right, top, bottom;
-};
-
 // The box's face right of the text and above its close button; the band under the box where
 // the row's buttons reach; a button's face left of its caption and its caption's band.
 const Cells BOX_FACE = {18.0f, 20.0f, 11.9f, 13.4f};
@@ -94,30 +92,11 @@ Cells Caption(const int i)
 const Cells FIRST_LINE = {BOX_LEFT + 0.5f, BOX_RIGHT - 0.5f, FIRST_LINE_TOP, FIRST_LINE_TOP + LINE_SPACE};
 const Cells HEART = {COUNTERS_LEFT, COUNTERS_LEFT + 2.0f, HEART_TOP, HEART_BOTTOM};
 const Cells FACE = {COUNTERS_LEFT, COUNTERS_LEFT + 2.0f, HEART_BOTTOM, FACE_BOTTOM};
-const Cells ESC_FACE = {0.6f, 1.4f, 0.4f, 0.8f};
 
-// The pixels of a cell rectangle, row by row.
+// The pixels of a cell rectangle of the picture, row by row.
 std::vector<Rgb> PixelsOf(const std::vector<unsigned char>& shot, const Cells& cells)
 {
-    std::vector<Rgb> pixels;
-    for (int row = PixelRow(cells.bottom, Height()); row <= PixelRow(cells.top, Height()); ++row) {
-        for (int x = PixelColumn(cells.left, Width()); x <= PixelColumn(cells.right, Width()); ++x) {
-            pixels.push_back(PixelAt(shot, Width(), x, row));
-        }
-    }
-    return pixels;
-}
-
-Rgb Average(const std::vector<Rgb>& pixels)
-{
-    Rgb sum = {0, 0, 0};
-    for (const Rgb& p : pixels) {
-        sum.r += p.r;
-        sum.g += p.g;
-        sum.b += p.b;
-    }
-    const int n = pixels.empty() ? 1 : static_cast<int>(pixels.size());
-    return {sum.r / n, sum.g / n, sum.b / n};
+    return TovuTest::PixelsOf(shot, Width(), Height(), cells);
 }
 
 // The box's face, red and brown, is neither the grass nor the black beyond the yard.
@@ -202,6 +181,7 @@ int g_playFrames = 0;
 RCPtr<CountingCommand> g_feed;
 RCPtr<CountingCommand> g_wash;
 Vec3f g_avatarAtClick;
+std::vector<int> g_pets;
 
 CharacterGameObject* Avatar()
 {
@@ -218,7 +198,7 @@ Picture Measure()
         picture.buttonFace[i] = Average(PixelsOf(shot, ButtonFace(i)));
         picture.captionWhite[i] = WhitePixels(PixelsOf(shot, Caption(i)));
     }
-    picture.escFace = Average(PixelsOf(shot, ESC_FACE));
+    picture.escFace = Average(PixelsOf(shot, ESC_BUTTON_FACE));
     picture.firstLineWhite = WhitePixels(PixelsOf(shot, FIRST_LINE));
     picture.heart = PixelsOf(shot, HEART);
     picture.face = PixelsOf(shot, FACE);
@@ -244,6 +224,10 @@ void Play()
     ++g_playFrames;
     HudMenu* menu = HudMenu::Instance();
     switch (g_playFrames) {
+    case PETS_PARKED_FRAME:
+        g_pets = PetsInRoom(0);
+        FilePets(g_pets, PARKING_ROOM);
+        break;
     case STANDING_FRAME:
         g_seen.plain = Measure();
         if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
@@ -286,6 +270,8 @@ void Play()
         if (CharacterGameObject* avatar = Avatar()) {
             g_seen.avatarMoved = (avatar->GetPosition() - g_avatarAtClick).Length();
         }
+        // The saved zoo keeps the pets in the yard.
+        FilePets(g_pets, 0);
         RequestQuit();
         break;
     default: break;

@@ -3,6 +3,7 @@
 // and after "BOB" is typed.
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
+#include "support/CellPixels.h"
 #include "support/GameRunInput.h"
 #include "support/ProfileTesting.h"
 #include "support/ScreenCells.h"
@@ -76,18 +77,7 @@ int Height() { return Engine::Instance()->GetViewportHeight(); }
 Rgb Average(const std::vector<unsigned char>& shot, const float left, const float right, const float top,
             const float bottom)
 {
-    Rgb sum = {0, 0, 0};
-    int count = 0;
-    for (int row = PixelRow(bottom, Height()); row <= PixelRow(top, Height()); ++row) {
-        for (int x = PixelColumn(left, Width()); x <= PixelColumn(right, Width()); ++x) {
-            const Rgb p = PixelAt(shot, Width(), x, row);
-            sum.r += p.r;
-            sum.g += p.g;
-            sum.b += p.b;
-            ++count;
-        }
-    }
-    return count > 0 ? Rgb{sum.r / count, sum.g / count, sum.b / count} : sum;
+    return TovuTest::Average(TovuTest::PixelsOf(shot, Width(), Height(), {left, right, top, bottom}));
 }
 
 // Counts the letter pixels in the line's band; the columns they span go to *left and *right.

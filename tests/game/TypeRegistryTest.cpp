@@ -21,7 +21,7 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         RegisterGameTypes();
         std::set<std::string> names;
         SingleGameObjectFactory::Instance()->ForEachKey([&names](const std::string& name) { names.insert(name); });
-        for (const char* name : {"pet-block", "portal", "portaldest"}) {
+        for (const char* name : {"pet-block", "portal", "portaldest", "camera", "pencil"}) {
             EXPECT_EQ(names.count(name), 1u) << name;
             const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(name);
             ASSERT_TRUE(object) << name;

@@ -2,6 +2,10 @@
 
 #include "support/TestBitmap.h"
 
+#include "gui/GuiSendable.h"
+#include "gui/GuiTextButton.h"
+#include "zoo/HudMenu.h"
+
 namespace TovuTest
 {
 
@@ -13,6 +17,18 @@ void WriteHudFiles(const TempDir& folder)
                                        "Item\nface\n0.75\n");
     folder.Write("vnx-hud-menu.txt", "// File version\n1\n4\nA\nB\nC\nD\n");
     folder.Write("close-tutorial-button.txt", "// File version\n1\n0\n3\n0.9\n17.6\n13.9\nClose\nface\n0.7\n");
+}
+
+std::vector<std::string> ShownHudLabels()
+{
+    std::vector<std::string> labels;
+    const Tovu::HudMenu* menu = Tovu::HudMenu::Instance();
+    for (int i = 0; menu->GetItem(i); ++i) {
+        if (menu->GetItem(i)->IsVisible()) {
+            labels.push_back(menu->GetButton(i)->GetCaption().GetText());
+        }
+    }
+    return labels;
 }
 
 } // namespace TovuTest

@@ -8,6 +8,7 @@
 
 #include "zoo/PetCommand.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace TovuTest
 // The heads-up row's files (four items "A" to "D" of a 7 x 1.5 button) and the hint box's close
 // button, on small plain pictures, in the font face "face".
 void WriteHudFiles(const TempDir& folder);
+
+// The captions of the heads-up row's shown buttons, in order.
+std::vector<std::string> ShownHudLabels();
 
 // A heads-up command that counts its runs.
 class CountingCommand : public Tovu::PetCommand

@@ -50,6 +50,16 @@ bool OnlineServerScope::PumpUntilNoneWaits(const std::string& name)
     return PumpUntil([&] { return Tovu::OnlineManager::Instance()->CountRequests(name) == 0; });
 }
 
+std::vector<std::string> OnlineServerScope::KeptPictures(const int playerId) const
+{
+    PumpUntil([] {
+        const Tovu::OnlineManager* manager = Tovu::OnlineManager::Instance();
+        return manager->CountRequests(Tovu::OnlineManager::UPLOAD) == 0 &&
+               manager->CountRequests(Tovu::OnlineManager::COPY_UPLOADED_FILE) == 0;
+    });
+    return m_server.GetPictures(playerId);
+}
+
 std::vector<LoopbackHttpServer::Request> OnlineServerScope::OfTask(const std::string& task) const
 {
     std::vector<LoopbackHttpServer::Request> found;

@@ -29,6 +29,8 @@ public:
                           const std::function<void()>& poll = nullptr);
     // Pumps until no request of that name waits any more.
     static bool PumpUntilNoneWaits(const std::string& name);
+    // The pictures the server kept for the player id once no upload or copy waits any more.
+    std::vector<std::string> KeptPictures(int playerId) const;
     // The logged requests whose task parameter is task.
     std::vector<LoopbackHttpServer::Request> OfTask(const std::string& task) const;
 

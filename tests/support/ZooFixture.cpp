@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 using namespace Tovu;
@@ -50,6 +51,13 @@ std::vector<LeafVertex> UnitCube()
     return out;
 }
 
+std::string UnitCubeLeaf()
+{
+    LeafSpec cube;
+    cube.vertices = UnitCube();
+    return LeafFile(cube, false);
+}
+
 void ZooTest::SetUp()
 {
     TimedSceneTest::SetUp();
@@ -62,9 +70,7 @@ void ZooTest::SetUp()
     ASSERT_TRUE(TutorialBox::Instance()->Load());
     TutorialBox::Instance()->Unlock();
     TutorialBox::Instance()->Clear();
-    LeafSpec crate;
-    crate.vertices = UnitCube();
-    Write("crate.leaf", LeafFile(crate, false));
+    Write("crate.leaf", UnitCubeLeaf());
     Write("crate.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
     LeafSpec floor;
     for (const LeafVertex& v : FloorSquare()) {
@@ -89,10 +95,11 @@ void ZooTest::TearDown()
 
 void ZooTest::LoadZoo(const std::string& entries)
 {
+    // The rooms, the avatar, and each entry of the extra lines.
     int count = 2;
-    for (size_t at = entries.find("game_objects\n"); at != std::string::npos;
-         at = entries.find("game_objects\n", at + 1)) {
-        ++count;
+    std::istringstream lines(entries);
+    for (std::string line; std::getline(lines, line);) {
+        count += line == "game_objects" || line == "add-pet" ? 1 : 0;
     }
     Write("zoo.lvl", "11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" +
                          entries);
@@ -150,16 +157,5 @@ std::string ZooTest::BlockEntry(const int id, const float x, const float y, cons
 
 PetPlayer* ZooTest::Avatar() const { return GetPlayerObject(0); }
 
-std::vector<std::string> ShownHudLabels()
-{
-    std::vector<std::string> labels;
-    const HudMenu* menu = HudMenu::Instance();
-    for (int i = 0; menu->GetItem(i); ++i) {
-        if (menu->GetItem(i)->IsVisible()) {
-            labels.push_back(menu->GetButton(i)->GetCaption().GetText());
-        }
-    }
-    return labels;
-}
 
 } // namespace TovuTest

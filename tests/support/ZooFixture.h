@@ -22,9 +22,8 @@ namespace TovuTest
 
 // The triangles of the 1 x 1 x 1 cube standing on y = 0 round the origin, facing out.
 std::vector<LeafVertex> UnitCube();
-
-// The captions of the heads-up row's shown buttons, in order.
-std::vector<std::string> ShownHudLabels();
+// A text leaf of that cube.
+std::string UnitCubeLeaf();
 
 class ZooTest : public TimedSceneTest
 {
@@ -32,7 +31,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads the zoo with these extra level-file entries; the avatar stands at (0, 0, 0).
+    // Loads the zoo with these extra level-file entries ("game_objects" and "add-pet" ones); the
+    // avatar stands at (0, 0, 0).
     void LoadZoo(const std::string& entries = "");
     // One frame of dt: every object of the current room (the avatar first) updated as play
     // does, without the collision pass.

@@ -5,8 +5,7 @@
 #include "render/SingleTextureServer.h"
 #include "support/CaseName.h"
 #include "support/EngineTesting.h"
-#include "support/Md2Builder.h"
-#include "support/TestBitmap.h"
+#include "support/PetFixture.h"
 #include "zoo/PetMeshes.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +19,14 @@ using namespace TovuTest;
 namespace
 {
 
-// One character of the list: id, type, skin.
-std::string CharacterLines(const std::string& id, const std::string& type, int skins)
-{
-    std::string lines = id + "\n" + type + "\npart.md2\n" + std::to_string(skins) + "\n";
-    for (int i = 0; i < skins; ++i) {
-        lines += "wq-pet1.bmp\n0\n";
-    }
-    return lines;
-}
-
 class PetMeshesTest : public EngineTest
 {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        for (const char* skin : {"wq-pet1.bmp", "wq-pet1a.bmp", "wq-pet2.bmp", "wq-pet3.bmp", "wq-pet3a.bmp"}) {
-            Folder().Write(skin, MakeBmp(8, 8, Rgb{200, 180, 160}));
-        }
-        Folder().Write("part.md2", Md2Builder::Animated({{"stand", 2}, {"eat", 2}}).Bytes());
-        Folder().Write("pets-list.txt", "// File version\n3\n1\npart.md2\n0\n5\n" + CharacterLines("egg", "md2", 1) +
-                                            CharacterLines("dino", "md2", 1) + CharacterLines("rabbit-arms", "md2", 1) +
-                                            CharacterLines("rabbit-body", "md2", 1) +
-                                            CharacterLines("rabbit-head", "md2blinkeyes", 2));
-        ASSERT_TRUE(CharacterManager::Instance()->Load("pets-list.txt"));
+        WritePetCharacters([](const std::string& name, const std::string& bytes) { Folder().Write(name, bytes); });
+        ASSERT_TRUE(CharacterManager::Instance()->Load("pet-list.txt"));
     }
     void TearDown() override
     {

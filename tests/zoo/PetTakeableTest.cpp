@@ -1,7 +1,10 @@
 // Carriable items: the carry sequence between item, avatar and action menu, the near object,
 // the commands and the action button, items that leave while kept, and the bodies of the
 // takeable classes in level files.
+#include "support/HudTesting.h"
 #include "support/ZooFixture.h"
+
+#include "support/BodyFiles.h"
 
 #include "core/File.h"
 #include "core/FileImplMem.h"
@@ -436,20 +439,7 @@ protected:
     template <class Object>
     std::vector<std::string> LoadBody(Object& object, const std::string& body, bool* loaded)
     {
-        return Messages(ConsoleLines([&] {
-            File file(false, File::IMPL_MEM);
-            file.GetMemImpl()->SetBuffer(body);
-            ASSERT_TRUE(file.OpenRead("body.txt"));
-            *loaded = object.Load(file);
-        }));
-    }
-    template <class Object>
-    std::string SaveBody(const Object& object)
-    {
-        File file(false, File::IMPL_MEM);
-        EXPECT_TRUE(file.OpenWrite("body.txt", 0, false, true, true));
-        EXPECT_TRUE(object.Save(file));
-        return file.GetMemImpl()->GetBuffer();
+        return Messages(ConsoleLines([&] { *loaded = TovuTest::LoadBody(object, body); }));
     }
 };
 

@@ -431,6 +431,16 @@ def sparkle():
     return tovubmp.supersampled((32, 32), draw_sparkle, (255, 255, 230, 0))
 
 
+def pet_star():
+    """The hatching burst's star: gold, brighter towards the middle."""
+    image = Image.new("RGBA", (16, 16))
+    for y in range(16):
+        for x in range(16):
+            d = math.hypot(x - 7.5, y - 7.5) / 10.6
+            image.putpixel((x, y), (255, int(236 - 60 * d), int(150 - 110 * d), 255))
+    return image
+
+
 def shooting_star():
     def draw_star(image, s):
         draw = ImageDraw.Draw(image)
@@ -491,6 +501,7 @@ TEXTURES = [
     ("moon.bmp", "moon-a.bmp", moon),
     ("sunsparkle.bmp", "sunsparkle-a.bmp", sparkle),
     ("shstar.bmp", "shstar-a.bmp", shooting_star),
+    ("pet-star.bmp", None, pet_star),
     ("pet-trail.bmp", "pet-trail-a.bmp", paw_print),
     ("pet-floater.bmp", "pet-floater-a.bmp", floater),
     ("pet-count.bmp", "pet-count-a.bmp", pet_count),

@@ -1,0 +1,56 @@
+#include "zoo/Dino.h"
+
+#include "runtime/Engine.h"
+#include "world/GameObjectLevel.h"
+#include "zoo/PetAi.h"
+#include "zoo/PetAiDecide.h"
+#include "zoo/PetSettings.h"
+#include "zoo/Veg.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr float PREY_CHECK_INTERVAL = 1.0f;
+
+} // namespace
+
+Dino::Dino() { SetDecision(new DinoDecide); }
+
+void Dino::LookForPrey()
+{
+    m_preyCheckTimer += Engine::Instance()->GetDeltaTime();
+    if (m_preyCheckTimer < PREY_CHECK_INTERVAL) {
+        return;
+    }
+    m_preyCheckTimer = 0.0f;
+    const GameObjectLevel* const level = GetLevel();
+    PetAi* const ai = GetCurrentAi();
+    if (!level || !ai) {
+        return;
+    }
+    const float losRadius = GetPetSettings().losRadius;
+    const Vec3f position = GetPosition();
+    RCPtr<GameObject> best;
+    float bestDistance = 1e9f;
+    // The room's objects in ascending id order: the lower id wins a tie.
+    for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
+        Veg* const prey = dynamic_cast<Veg*>(recipient.GetPtr());
+        if (!prey || prey->IsEgg() || prey->GetState() == STATE_DYING || prey->GetState() == STATE_REMOVED ||
+            !ai->HasLineOfSightTo(prey, losRadius)) {
+            continue;
+        }
+        const float d = (prey->GetPosition() - position).Length();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = prey;
+        }
+    }
+    if (best) {
+        FollowObject(best.GetPtr());
+    }
+}
+
+} // namespace Tovu

@@ -1,0 +1,151 @@
+// The pencil: the nearest item it points at while carried, the items it never points at, its
+// action text and action, and its level-file body.
+#include "support/ZooFixture.h"
+
+#include "support/BodyFiles.h"
+
+#include "core/StringTable.h"
+#include "runtime/Engine.h"
+#include "world/Level.h"
+#include "zoo/Pencil.h"
+#include "zoo/PetPlayer.h"
+#include "zoo/PetTakeableMesh.h"
+
+#include <gmock/gmock.h>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+class Item : public PetTakeableMesh
+{
+public:
+    const char* GetTypeName() const override { return "item"; }
+};
+
+// An item that is no pencil target, as the organ is not.
+class Untargeted : public Item
+{
+public:
+    Untargeted() { m_pencilTarget = false; }
+};
+
+class PencilTest : public ZooTest
+{
+protected:
+    void SetUp() override
+    {
+        ZooTest::SetUp();
+        LoadZoo();
+        AddToRoom(pencil, 300, 0, 0, 0);
+    }
+    void Carry()
+    {
+        Avatar()->SetCarried(pencil.GetPtr());
+        ASSERT_EQ(pencil->GetCarrier(), Avatar());
+    }
+    RCPtr<Item> AddItem(const int id, const float x, const int state = PetTakeable::STATE_LYING)
+    {
+        const RCPtr<Item> item = new Item;
+        AddToRoom(item, id, x, 0, 0);
+        item->SetState(state);
+        return item;
+    }
+
+    RCPtr<Pencil> pencil = new Pencil;
+};
+
+TEST_F(PencilTest, ItPointsAtTheNearestItemWithinThreeUnitsOfItsCarrier)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<float> distances;
+        int target; // index into distances, -1 none
+    };
+    const Case cases[] = {
+        {"just inside", {2.9f}, 0},
+        {"exactly 3", {3.0f}, -1},
+        {"nearer wins", {2.0f, 1.0f}, 1},
+        {"nearer first", {1.0f, 2.0f}, 0},
+        {"a tie keeps the first", {1.5f, 1.5f}, 0},
+    };
+    int id = 400;
+    for (const Case& c : cases) {
+        std::vector<RCPtr<Item>> items;
+        for (const float d : c.distances) {
+            items.push_back(AddItem(id++, d));
+        }
+        Carry();
+        pencil->Update();
+        EXPECT_EQ(pencil->GetTarget(), c.target < 0 ? nullptr : items[static_cast<size_t>(c.target)].GetPtr())
+            << c.what;
+        Avatar()->SetCarried(nullptr);
+        for (const RCPtr<Item>& item : items) {
+            Engine::Instance()->EraseGameObject(item->GetId());
+        }
+    }
+}
+
+TEST_F(PencilTest, ItNeverPointsAtPencilsUntargetedItemsOrItemsRemovedOrBeingEaten)
+{
+    const RCPtr<Pencil> other = new Pencil;
+    AddToRoom(other, 301, 0.5f, 0, 0);
+    const RCPtr<Untargeted> organ = new Untargeted;
+    AddToRoom(organ, 302, 0.6f, 0, 0);
+    AddItem(303, 0.7f, GameObject::STATE_REMOVED);
+    AddItem(304, 0.8f, 9);
+    const RCPtr<Item> plain = AddItem(305, 2.5f);
+    Carry();
+    pencil->Update();
+    EXPECT_EQ(pencil->GetTarget(), plain.GetPtr());
+}
+
+TEST_F(PencilTest, LyingOnTheGroundItPointsAtNothing)
+{
+    AddItem(400, 0.5f);
+    pencil->Update();
+    EXPECT_EQ(pencil->GetTarget(), nullptr);
+}
+
+TEST_F(PencilTest, WithATargetTheActionKeepsItCarriedAndNamesTheTarget)
+{
+    Write("pencil-texts.txt", "11\n2\n61=drop the pencil\n80=write its name\n");
+    ASSERT_TRUE(StringTable::Load("pencil-texts.txt"));
+    Carry();
+    pencil->Update();
+    EXPECT_EQ(pencil->GetActionText(), "drop the pencil");
+    AddItem(400, 1.0f);
+    pencil->Update();
+    ASSERT_NE(pencil->GetTarget(), nullptr);
+    EXPECT_EQ(pencil->GetActionText(), "write its name");
+    EXPECT_TRUE(pencil->ActOnCarried());
+    EXPECT_EQ(Avatar()->GetCarried(), pencil.GetPtr());
+
+    Engine::Instance()->EraseGameObject(400);
+    pencil->Update();
+    EXPECT_TRUE(pencil->ActOnCarried());
+    EXPECT_EQ(Avatar()->GetCarried(), nullptr);
+    EXPECT_EQ(pencil->GetState(), PetTakeable::STATE_DROPPED);
+}
+
+TEST_F(PencilTest, ABodyRoundTripKeepsOnlyTheOrientation)
+{
+    pencil->SetOrientation(Orientation(1, 2, 3, 0, 45, 0));
+    const std::string saved = SaveBody(*pencil);
+    EXPECT_THAT(saved, testing::HasSubstr("// Translation x, y, z"));
+    EXPECT_THAT(saved, testing::Not(testing::HasSubstr(".move")));
+    const RCPtr<Pencil> again = new Pencil;
+    EXPECT_TRUE(LoadBody(*again, saved));
+    EXPECT_EQ(*again->GetOrientation(), Orientation(1, 2, 3, 0, 45, 0));
+    EXPECT_EQ(SaveBody(*again), saved);
+
+    std::vector<std::string> lines;
+    const RCPtr<Pencil> cut = new Pencil;
+    lines = ConsoleLines([&] { EXPECT_FALSE(LoadBody(*cut, "1\n2\n")); });
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("Expected pencil orientation")));
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The shipped zoos, loaded with the game's own workers: with no line but the pets' diagnostics,
+// with player 0's avatar, with items clear of its start, with portals that lead outside every
+// portal of their room, and, in the first zoo, pets that wear every mesh and skin their entries
+// name and like only objects that are there; the hatching stars load silently too.
+#include "core/BoundingSphere.h"
+#include "core/StringTable.h"
+#include "render/CharacterManager.h"
+#include "render/TovuGL.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "scene/ExplosionEffect.h"
+#include "scene/SingleCompositeFactory.h"
+#include "support/RecordingGL.h"
+#include "support/ShippedData.h"
+#include "world/CharacterGameObject.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "world/Portal.h"
+#include "world/PortalDestination.h"
+#include "zoo/Pet.h"
+#include "zoo/PetCounters.h"
+#include "zoo/PetSettings.h"
+#include "zoo/PetTakeable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+// The console without the pets' own diagnostic lines: each new pet's, and a dinosaur's list of
+// candidates when it decides.
+std::string WithoutPetDiagnostics(const std::string& console)
+{
+    std::istringstream in(console);
+    std::string kept;
+    const std::string made = " ReDecide: go back to decide state";
+    for (std::string line; std::getline(in, line);) {
+        const bool diagnostic = line.rfind("DECIDE: Pet ", 0) == 0 || line.rfind("Pet: ", 0) == 0 ||
+                                (line.size() >= made.size() && line.compare(line.size() - made.size(), made.size(), made) == 0);
+        if (!diagnostic) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+class ShippedZoo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gl = RecordingGL::Install();
+        RegisterDefaultSettings();
+        RegisterSceneComponentTypes();
+        RegisterGameTypes();
+        ReloadPetSettings();
+        std::string console;
+        ASSERT_TRUE(LoadShipped([] { return CharacterManager::Instance()->Load("charlist.txt"); }, &console)) << console;
+        EXPECT_EQ(console, "");
+        // The pets' names are texts of the language file.
+        ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
+    }
+    void TearDown() override
+    {
+        Engine::Instance()->ClearGameObjects();
+        LevelServer::Instance()->ResetFactory();
+        LevelServer::Instance()->ClearCache();
+        CharacterManager::Instance()->Clear();
+        TovuGL::SetImpl(nullptr);
+    }
+    // Loads the zoo from the shipped set; false with its console lines on failure.
+    static RCPtr<Level> Load(const char* zoo, std::string* console)
+    {
+        Engine::Instance()->ClearGameObjects();
+        LevelServer::Instance()->ResetFactory();
+        ResetPetCounters();
+        return LoadShippedLevel(zoo, console) ? LevelServer::Instance()->GetCurrentLevel() : RCPtr<Level>();
+    }
+    static std::vector<Pet*> Pets(const Level& level)
+    {
+        std::vector<Pet*> pets;
+        for (const RCPtr<GameObject>& object : level.GetGameObjects()) {
+            if (auto* pet = dynamic_cast<Pet*>(object.GetPtr())) {
+                pets.push_back(pet);
+            }
+        }
+        return pets;
+    }
+
+    RCPtr<RecordingGL> gl;
+};
+
+// Their items lie clear of the avatar's start, and their portals lead somewhere: each
+// destination exists and lies outside every portal of its room, or a traveller would be sent
+// straight back.
+TEST_F(ShippedZoo, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoom)
+{
+    for (const char* zoo : {"zoo.lvl", "level0.tovu2"}) {
+        SCOPED_TRACE(zoo);
+        std::string console;
+        const RCPtr<Level> level = Load(zoo, &console);
+        ASSERT_TRUE(level) << console;
+        // Only the look-up of the level's binary form, which is not shipped.
+        EXPECT_EQ(WithoutPetDiagnostics(WithoutBinaryLeafLookUps(console)),
+                  "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
+        const RCPtr<CharacterGameObject> avatar = Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1);
+        ASSERT_TRUE(avatar) << "player 0's avatar";
+        // Every item (the pets too) lies clear of where a new game puts the avatar.
+        const Vec3f start(Engine::Instance()->GetConfigFloat("player-init-x"), 0.0f,
+                          Engine::Instance()->GetConfigFloat("player-init-z"));
+        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+            auto* item = dynamic_cast<PetTakeable*>(object.GetPtr());
+            if (!item || item->GetRoomId() != 0) {
+                continue;
+            }
+            const BoundingSphere* sphere = item->GetBoundingSphere();
+            ASSERT_TRUE(sphere) << "item " << item->GetId();
+            const Vec3f at = sphere->GetCentre();
+            const float apart = std::hypot(at.x - start.x, at.z - start.z);
+            EXPECT_GT(apart, sphere->GetRadius() + avatar->GetSphereRadius()) << "item " << item->GetId();
+        }
+        std::vector<Portal*> portals;
+        for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+            if (auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
+                portals.push_back(portal);
+            }
+        }
+        EXPECT_FALSE(portals.empty());
+        for (Portal* portal : portals) {
+            auto* destination = dynamic_cast<PortalDestination*>(
+                Engine::Instance()->GetGameObject(portal->GetDestinationId()).GetPtr());
+            ASSERT_TRUE(destination) << "portal " << portal->GetId() << " leads to no destination";
+            EXPECT_GE(destination->GetRoomId(), 0);
+            EXPECT_LT(destination->GetRoomId(), level->GetRoomCount());
+            const Vec3f arrival = destination->GetOrientation()->GetVertex();
+            for (Portal* other : portals) {
+                if (other->GetRoomId() != destination->GetRoomId()) {
+                    continue;
+                }
+                const BoundingSphere& sphere = *other->GetBoundingSphere();
+                EXPECT_GT((arrival - sphere.GetCentre()).Length(), sphere.GetRadius())
+                    << "destination " << destination->GetId() << " lies inside portal " << other->GetId();
+            }
+        }
+    }
+}
+
+TEST_F(ShippedZoo, TheFirstZoosPetsWearWhatTheyNameAndLikeWhatIsThere)
+{
+    std::string console;
+    const RCPtr<Level> level = Load("level0.tovu2", &console);
+    ASSERT_TRUE(level) << console;
+    const std::vector<Pet*> pets = Pets(*level);
+    ASSERT_EQ(pets.size(), 7u);
+    int herbivores = 0;
+    int eggs = 0;
+    int dinosaurs = 0;
+    for (Pet* pet : pets) {
+        SCOPED_TRACE(pet->GetId());
+        EXPECT_EQ(pet->GetRoomId(), 0);
+        EXPECT_FALSE(pet->GetName().empty());
+        EXPECT_EQ(pet->GetName().find("Localise error"), std::string::npos) << pet->GetName();
+        ASSERT_EQ(pet->GetNumStages(), 2);
+        EXPECT_EQ(pet->GetGrowthStage(0)->GetNumMeshes(), 1);
+        EXPECT_EQ(pet->GetGrowthStage(1)->GetNumMeshes(), pet->IsCarnivore() ? 1 : 6);
+        EXPECT_GE(pet->GetSize(), 0.6f);
+        EXPECT_LE(pet->GetSize(), 1.0f);
+        for (const auto& [id, liking] : pet->GetStats()->GetLikingsById()) {
+            EXPECT_TRUE(Engine::Instance()->GetGameObject(id)) << "liked id " << id;
+        }
+        dinosaurs += pet->IsCarnivore() ? 1 : 0;
+        eggs += pet->IsEgg() ? 1 : 0;
+        herbivores += !pet->IsCarnivore() && !pet->IsEgg() ? 1 : 0;
+    }
+    EXPECT_EQ(dinosaurs, 1);
+    EXPECT_EQ(eggs, 1);
+    EXPECT_EQ(herbivores, 5);
+    EXPECT_EQ(GetNumHerbivorePets(), 5);
+}
+
+TEST_F(ShippedZoo, TheHatchingStarsLoadSilently)
+{
+    ExplosionEffect stars;
+    std::string console;
+    EXPECT_TRUE(LoadShipped([&] { return stars.Load("pet-stars-explode.txt"); }, &console)) << console;
+    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    EXPECT_EQ(stars.GetParticles().size(), 30u);
+}
+
+} // namespace
