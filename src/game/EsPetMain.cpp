@@ -20,6 +20,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
@@ -105,6 +106,7 @@ bool EsPetMain::Load()
 void EsPetMain::OnNewGame()
 {
     TutorialBox::Instance()->Clear();
+    ArtefactOrgan::StopAnyPlaying();
     m_level = LevelServer::Instance()->GetCurrentLevel();
     ClearPlayers();
     m_cameras.EraseAll();
@@ -206,7 +208,11 @@ void EsPetMain::SetActive(const bool active)
     if (active) {
         SetGameOpen(true);
         Engine::Instance()->PlaySong("vnx2.it");
-    } else if (PetPlayer* avatar = GetPlayerObject(0)) {
+        return;
+    }
+    // Notes held when play is left would never hear their release.
+    ArtefactOrgan::StopAnyPlaying();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
         avatar->SetMouseDown(false);
     }
 }

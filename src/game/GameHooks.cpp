@@ -16,6 +16,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/ArtefactCamera.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/PetBlock.h"
 #include "zoo/Pencil.h"
 #include "zoo/PetPlayerInfo.h"
@@ -52,6 +53,7 @@ void RegisterGameTypes()
     LevelWorkerAddPetPlayer::Register();
     PetBlock::Register();
     ArtefactCamera::Register();
+    ArtefactOrgan::Register();
     Pencil::Register();
     Portal::Register();
     PortalDestination::Register();

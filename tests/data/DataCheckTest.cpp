@@ -45,6 +45,7 @@
 #include "world/LevelServer.h"
 #include "world/Portal.h"
 #include "runtime/GameHooks.h"
+#include "zoo/GuiOrganKey.h"
 #include "zoo/PetTakeable.h"
 #include "world/PortalDestination.h"
 #include "support/MemoryArchive.h"
@@ -620,6 +621,8 @@ const GuiFile GUI_FILES[] = {
     {"button-yes.txt", GuiForm::TextButton, nullptr},
     {"button-no.txt", GuiForm::TextButton, nullptr},
     {"achievements-gui.txt", GuiForm::Layout, nullptr},
+    {"organ-ok-button.txt", GuiForm::TextButton, nullptr},
+    {"piano-keys-gui-layout.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -649,6 +652,8 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     RegisterDefaultSettings();
+    // The game's own elements ("organ-key").
+    RegisterGameTypes();
     File::SetRoot(BUILD_DATA.string(), "/");
     testing::internal::CaptureStdout();
     ASSERT_TRUE(Engine::Instance()->LoadConfig(SETTINGS));
@@ -682,6 +687,13 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         const RCPtr<GuiLayout> layout = new GuiLayout;
         ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
         EXPECT_TRUE(layout->GetElement("ok-button")) << name;
+    }
+    // The organ's keyboard: the 24 keys its computer keys reach, each an organ key.
+    const RCPtr<GuiLayout> keys = new GuiLayout;
+    ASSERT_TRUE(LoadShipped([&] { return keys->OpenAndLoad("piano-keys-gui-layout.txt"); }, &console)) << console;
+    ASSERT_EQ(keys->GetNumChildren(), 24);
+    for (int i = 0; i < keys->GetNumChildren(); ++i) {
+        EXPECT_TRUE(dynamic_cast<GuiOrganKey*>(keys->GetChild(i).GetPtr())) << "key " << i;
     }
     TovuGL::SetImpl(nullptr);
 }
