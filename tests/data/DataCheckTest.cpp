@@ -44,6 +44,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/Portal.h"
+#include "game/ShopItem.h"
 #include "runtime/GameHooks.h"
 #include "zoo/GuiOrganKey.h"
 #include "zoo/PetTakeable.h"
@@ -652,6 +653,7 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     RegisterDefaultSettings();
+    RegisterSceneComponentTypes();
     // The game's own elements ("organ-key").
     RegisterGameTypes();
     File::SetRoot(BUILD_DATA.string(), "/");
@@ -688,6 +690,21 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
         EXPECT_TRUE(layout->GetElement("ok-button")) << name;
     }
+    // The shop's stock, with every item's model and zoo entry (the organ's keyboard among them).
+    std::vector<RCPtr<ShopItem>> items;
+    EXPECT_TRUE(LoadShipped(
+        [&] {
+            File file(true, File::IMPL_DATA);
+            return file.OpenRead("pet-shop.txt") && LoadShopItems(&file, &items);
+        },
+        &console))
+        << console;
+    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    std::vector<std::string> kinds;
+    for (const RCPtr<ShopItem>& item : items) {
+        kinds.push_back(item->GetActivatableType());
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"camera", "organ", "pencil"}));
     // The organ's keyboard: the 24 keys its computer keys reach, each an organ key.
     const RCPtr<GuiLayout> keys = new GuiLayout;
     ASSERT_TRUE(LoadShipped([&] { return keys->OpenAndLoad("piano-keys-gui-layout.txt"); }, &console)) << console;
