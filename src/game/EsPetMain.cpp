@@ -21,6 +21,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
@@ -107,6 +108,7 @@ bool EsPetMain::Load()
 void EsPetMain::OnNewGame()
 {
     TutorialBox::Instance()->Clear();
+    ArtefactOrgan::StopAnyPlaying();
     m_level = LevelServer::Instance()->GetCurrentLevel();
     ClearPlayers();
     m_cameras.EraseAll();
@@ -208,7 +210,11 @@ void EsPetMain::SetActive(const bool active)
     if (active) {
         SetGameOpen(true);
         Engine::Instance()->PlaySong("vnx2.it");
-    } else if (PetPlayer* avatar = GetPlayerObject(0)) {
+        return;
+    }
+    // Notes held when play is left would never hear their release.
+    ArtefactOrgan::StopAnyPlaying();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
         avatar->SetMouseDown(false);
     }
 }

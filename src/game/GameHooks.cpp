@@ -18,6 +18,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/ArtefactCamera.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/LevelWorkerAddPet.h"
 #include "zoo/PetBlock.h"
 #include "zoo/Pencil.h"
@@ -58,6 +59,7 @@ void RegisterGameTypes()
     LevelWorkerAddPetPlayer::Register();
     PetBlock::Register();
     ArtefactCamera::Register();
+    ArtefactOrgan::Register();
     Pencil::Register();
     Portal::Register();
     PortalDestination::Register();
