@@ -1,6 +1,7 @@
 // The organ: its keys and their notes through the MIDI stream, the sound font loaded once, the
 // on-screen keyboard's rules for black keys and for a press between two keys, the keyboard's
 // slide, every way that playing ends, the drop, and its level-file body.
+#include "support/HudTesting.h"
 #include "support/ZooFixture.h"
 
 #include "support/BodyFiles.h"

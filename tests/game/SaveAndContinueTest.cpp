@@ -63,8 +63,9 @@ TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGa
     ASSERT_TRUE(online.Server().WaitForRequests(2, std::chrono::seconds(10)));
     ASSERT_EQ(online.OfTask("10").size(), 1u);
     EXPECT_EQ(LoopbackHttpServer::Parameter(online.OfTask("10")[0], "playerid"), "42");
+    // The first zoo's pets by species (two of 100, one each of 101 to 103), then the hearts.
     EXPECT_EQ(LoopbackHttpServer::Parameter(online.OfTask("10")[0], "stats"),
-              "100:0,101:0,102:0,103:0,200:" + std::to_string(record->GetHearts()));
+              "100:2,101:1,102:1,103:1,200:" + std::to_string(record->GetHearts()));
     EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "eve.tovu2", "eve-prog.txt"}));
     RunUntil("pet-title");
     ASSERT_EQ(CurrentStateName(), "pet-title");
