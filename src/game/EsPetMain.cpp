@@ -23,6 +23,7 @@
 #include "world/SortScene.h"
 #include "zoo/ArtefactOrgan.h"
 #include "zoo/HudMenu.h"
+#include "zoo/Occluder.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
@@ -30,6 +31,7 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/PetTree.h"
 #include "zoo/Screenshot.h"
 #include "zoo/TutorialBox.h"
 
@@ -240,6 +242,8 @@ void EsPetMain::UpdateWorld()
     if (PetCamera* camera = dynamic_cast<PetCamera*>(GetCamera(0))) {
         camera->SetOverhead(false);
     }
+    // Only what still meets the avatar this frame fades.
+    Occluder::MakeAllOpaque();
     EngineRunningBase::Update();
     CheckCollisions();
     OnPostUpdate();
@@ -420,7 +424,7 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
         if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
-            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible)) {
+            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible)) {
             continue;
         }
         const BoundingSphere* sphere = visible->GetBoundingSphere();

@@ -104,7 +104,8 @@ private:
 };
 
 // The object under a point of the current room: the nearest centre of a visible object not
-// removed, with a collision volume of its own, whose sphere holds the point; a sort scene never.
+// removed, with a collision volume of its own, whose sphere holds the point; a sort scene or a
+// tree never.
 VisibleGameObject* FindObjectAtPoint(const Vec3f& point);
 // The pause, at once (also the Esc button's click).
 void PauseGame();

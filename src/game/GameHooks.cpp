@@ -20,9 +20,15 @@
 #include "zoo/ArtefactCamera.h"
 #include "zoo/ArtefactOrgan.h"
 #include "zoo/LevelWorkerAddPet.h"
-#include "zoo/PetBlock.h"
+#include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/Pencil.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetDoorway.h"
+#include "zoo/PetFence.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTree.h"
+#include "zoo/RampAndRock.h"
+#include "zoo/ShopDoorway.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -57,12 +63,19 @@ void RegisterGameTypes()
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
-    PetBlock::Register();
+    LevelWorkerAddPetFood::Register();
+    Pencil::Register();
     ArtefactCamera::Register();
     ArtefactOrgan::Register();
-    Pencil::Register();
+    PetBlock::Register();
+    PetFence::Register();
+    PetTree::Register();
+    PetRock::Register();
+    ShopDoorway::Register();
     Portal::Register();
     PortalDestination::Register();
+    PetDoorway::Register();
+    Ramp::Register();
 }
 
 void OnProgramQuit()

@@ -10,8 +10,11 @@
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/TutorialBox.h"
+
+#include <vector>
 
 namespace Tovu
 {
@@ -54,6 +57,12 @@ void PetTakeable::BeEaten() { SetState(STATE_REMOVED); }
 
 void PetTakeable::Drop()
 {
+    LetFall();
+    ++m_dropCount;
+}
+
+void PetTakeable::LetFall()
+{
     m_collisionDirty = true;
     SetState(STATE_DROPPED);
     SetFalling(false);
@@ -63,7 +72,12 @@ void PetTakeable::Drop()
         carrier->SetCarried(nullptr);
     }
     SetCarrier(nullptr);
-    ++m_dropCount;
+}
+
+void PetTakeable::KeepPlaceQuietly()
+{
+    m_dropTimer = 0.0f;
+    m_collisionDirty = false;
 }
 
 void PetTakeable::OnPickedUp() { ++m_pickUpCount; }
@@ -241,6 +255,25 @@ bool PetTakeable::IsGone() const
 {
     const int state = GetState();
     return state == STATE_REMOVED || state == STATE_DYING;
+}
+
+void PetTakeable::NotifyFoodDropped(PetFood& food)
+{
+    const GameObjectLevel* level = food.GetLevel();
+    if (!level) {
+        return;
+    }
+    // A snapshot: a listener may move or erase objects.
+    std::vector<RCPtr<PetTakeable>> listeners;
+    for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), food.GetRoomId())) {
+        auto* takeable = dynamic_cast<PetTakeable*>(recipient.GetPtr());
+        if (takeable && takeable != static_cast<PetTakeable*>(&food)) {
+            listeners.emplace_back(takeable);
+        }
+    }
+    for (const RCPtr<PetTakeable>& listener : listeners) {
+        listener->OnFoodDropped(food);
+    }
 }
 
 bool PetTakeable::LoadPlace(File& file)

@@ -10,6 +10,7 @@ namespace Tovu
 
 class File;
 class Level;
+class PetFood;
 class PetPlayer;
 
 // Everything in the zoo the avatar can stand next to, pick up, carry and drop. It lies (state
@@ -82,6 +83,8 @@ public:
     bool IsPencilTarget() const { return m_pencilTarget; }
     // At its carrier's place, 2.0 higher.
     virtual void FollowCarrier();
+    // A fruit was dropped in its room; nothing here (pets hear of it).
+    virtual void OnFoodDropped(PetFood& /*food*/) {}
     // A walking avatar passes through it (hatched pets); not here.
     virtual bool IsWalkedThrough() const { return false; }
 
@@ -111,6 +114,8 @@ public:
     std::string GetPickUpText() const;
     // Removed or being eaten: no avatar offers, takes or keeps it.
     bool IsGone() const;
+    // Every takeable of the fruit's room but the fruit hears that it was dropped.
+    static void NotifyFoodDropped(PetFood& food);
 
     void SetName(const std::string& name) { m_name = name; }
     const std::string& GetName() const { return m_name; }
@@ -121,6 +126,11 @@ public:
     const std::string& GetCollisionVolumeName() const { return m_collisionVolumeName; }
 
 protected:
+    // The drop without the count: falls afresh with a small upward start, the carrier lets go.
+    void LetFall();
+    // Lies where it is after a room change, its shadow kept: timer restarted, nothing to gather.
+    void KeepPlaceQuietly();
+
     // An artefact's action while carried: false while the carrier is in the air, else the
     // carrier drops it and true.
     bool DropUnlessCarrierInTheAir();

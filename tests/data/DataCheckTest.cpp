@@ -254,8 +254,10 @@ private:
         std::string line;
         while (file.GetDataLine(&line)) {
             ++texts;
-            if (line.find('=') != std::string::npos) {
-                m_stringIds.insert(std::atoi(line.c_str()));
+            if (line.find('=') != std::string::npos && !m_stringIds.insert(std::atoi(line.c_str())).second) {
+                // The later text wins, so the earlier screen shows another's words.
+                m_problems.push_back(std::string(STRINGS) + " gives text " + std::to_string(std::atoi(line.c_str())) +
+                                     " twice");
             }
         }
         if (texts != count) {
@@ -387,7 +389,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 48, 60, 61, 62, 63, 64, 65, 66, 80, 101, 102}) {
+    for (const int id : {5, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 80, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
@@ -414,7 +416,7 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"},
         {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
         {"wh8.bmp", ""},                    {"sky5top.bmp", ""},
-        {"pet-count.bmp", "pet-count-a.bmp"}};
+        {"diag.bmp", ""},                   {"pet-count.bmp", "pet-count-a.bmp"}};
     for (const auto& entry : entries) {
         // The window's icon is a picture for the window system, with its alpha inside.
         if (ToLower(GetFileExt(entry.first)) == "bmp" && entry.first != kWindowIconFile) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The fuzz targets' data folder, made once a run: a small leaf "crate.leaf" and the composites
-// "crate.comp" and "cam.comp" (the camera's own look) of it; the File root and the save folder.
-
+// The data folder of the fuzz targets that read items, made once per run: a small leaf
+// "crate.leaf", the composites "crate.comp" and "cam.comp" (the camera's own look) of it, the
+// save folder, the scene types.
 #include "core/File.h"
 #include "scene/SingleCompositeFactory.h"
 
@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
-inline void FuzzDataFolder()
+namespace TovuFuzz
+{
+
+inline void MakeCrateDataFolder()
 {
     static const bool made = [] {
         char pattern[] = "/tmp/tovu-fuzz-XXXXXX";
@@ -27,3 +30,5 @@ inline void FuzzDataFolder()
     }();
     (void)made;
 }
+
+} // namespace TovuFuzz

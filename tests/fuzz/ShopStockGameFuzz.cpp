@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    FuzzDataFolder();
+    TovuFuzz::MakeCrateDataFolder();
     static const bool registered = [] {
         Tovu::RegisterGameTypes();
         return true;

@@ -2,6 +2,7 @@
 // memory: the level-file body of a mesh takeable, of a composite takeable, of a "pet-block", a
 // "camera", a "pencil" or an "organ", or the "add-pet-player" entry (whose load must save back
 // to what it read).
+#include "FuzzDataFolder.h"
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "game/LevelWorkerAddPetPlayer.h"
@@ -12,7 +13,6 @@
 #include "zoo/PetTakeableComp.h"
 #include "zoo/PetTakeableMesh.h"
 
-#include "FuzzDataFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (size == 0) {
         return 0;
     }
-    FuzzDataFolder();
+    TovuFuzz::MakeCrateDataFolder();
     const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 7) {
     case 0: LoadBody<Tovu::PetTakeableMesh>(body); break;

@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const bool registered = [] {
-        FuzzDataFolder();
+        TovuFuzz::MakeCrateDataFolder();
         Tovu::RegisterGameTypes();
         return true;
     }();

@@ -18,6 +18,7 @@
 #include "scene/SingleCompositeFactory.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
+#include "zoo/BoxMap.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
@@ -183,6 +184,9 @@ TEST_F(GameStart, ANewPlayerStartsTheFirstZooWithEveryTypeLockedAndNoHint)
     EXPECT_EQ(play->Count("OnNewGame"), 1);
     EXPECT_TRUE(GetPlayerObject(0));
     EXPECT_FALSE(TutorialBox::Instance()->IsVisible());
+    // The room has its map of placed boxes, empty in a zoo without blocks.
+    ASSERT_NE(GetBoxMap(0), nullptr);
+    EXPECT_TRUE(GetBoxMap(0)->GetBoxes().empty());
 }
 
 TEST_F(GameStart, ASavedPlayerContinuesTheZooWithTheRecordAsSavedAndTheWelcomeBackHint)
@@ -196,6 +200,7 @@ TEST_F(GameStart, ASavedPlayerContinuesTheZooWithTheRecordAsSavedAndTheWelcomeBa
     ExpectWelcome("Welcome back to Tovu Critterden!");
     RunUntilLeft();
     EXPECT_EQ(Current(), play.GetPtr()) << console;
+    EXPECT_NE(GetBoxMap(0), nullptr);
     ASSERT_TRUE(TutorialBox::Instance()->IsVisible());
     EXPECT_THAT(TutorialBox::Instance()->GetPages().front().front(), testing::HasSubstr("Hello, welcome back"));
 }
