@@ -16,10 +16,12 @@ namespace
 // One unit of alpha a second.
 constexpr float FADE_SPEED = 1.0f;
 
+// Never destroyed: trees of a level that the level server frees at exit, after the statics of
+// this file, still leave it.
 std::vector<Occluder*>& Occluders()
 {
-    static std::vector<Occluder*> occluders;
-    return occluders;
+    static std::vector<Occluder*>* const occluders = new std::vector<Occluder*>;
+    return *occluders;
 }
 
 } // namespace
