@@ -45,6 +45,12 @@ void CollisionVolume::Merge(const CollisionVolume& other)
     m_box.AddBox(other.m_box);
 }
 
+void CollisionVolume::MergeHeightPolys(const CollisionVolume& other)
+{
+    m_heightPolys.insert(m_heightPolys.end(), other.m_heightPolys.begin(), other.m_heightPolys.end());
+    m_box.AddBox(other.m_box);
+}
+
 const HeightPoly* CollisionVolume::GetHeightPolyInRange(const float x, const float yMax, const float yMin,
                                                         const float z) const
 {

@@ -25,6 +25,8 @@ public:
     void AddTri(const CollisionTri& tri);
     // Appends copies of the other's polygons and walls and grows the box round it.
     void Merge(const CollisionVolume& other);
+    // The same for the other's height polygons only.
+    void MergeHeightPolys(const CollisionVolume& other);
 
     // The highest floor under (x, z) whose height lies in [yMin, yMax]; null when none.
     const HeightPoly* GetHeightPolyInRange(float x, float yMax, float yMin, float z) const;

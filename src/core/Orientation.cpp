@@ -120,6 +120,16 @@ bool Orientation::Load(File* const file)
     return true;
 }
 
+bool Orientation::IsFinite() const
+{
+    for (const float value : {m_x, m_y, m_z, m_xRot, m_yRot, m_zRot}) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Orientation::Save(File* const file) const
 {
     if (!file->WriteComment("// Translation x, y, z")) {

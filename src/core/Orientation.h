@@ -47,6 +47,8 @@ public:
 
     // Position then rotations, six floats; false at the first value missing.
     bool Load(File* file);
+    // Every value a finite number (a binary file can hold any bits).
+    bool IsFinite() const;
     bool Save(File* file) const;
 
 private:

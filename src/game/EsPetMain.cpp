@@ -4,6 +4,7 @@
 #include "core/Orientation.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
+#include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
@@ -20,7 +21,9 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/HudMenu.h"
+#include "zoo/Occluder.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
@@ -28,6 +31,7 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/PetTree.h"
 #include "zoo/Screenshot.h"
 #include "zoo/TutorialBox.h"
 
@@ -106,6 +110,7 @@ bool EsPetMain::Load()
 void EsPetMain::OnNewGame()
 {
     TutorialBox::Instance()->Clear();
+    ArtefactOrgan::StopAnyPlaying();
     m_level = LevelServer::Instance()->GetCurrentLevel();
     ClearPlayers();
     m_cameras.EraseAll();
@@ -207,12 +212,20 @@ void EsPetMain::SetActive(const bool active)
     if (active) {
         SetGameOpen(true);
         Engine::Instance()->PlaySong("vnx2.it");
-    } else if (PetPlayer* avatar = GetPlayerObject(0)) {
+        return;
+    }
+    // Notes held when play is left would never hear their release.
+    ArtefactOrgan::StopAnyPlaying();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
         avatar->SetMouseDown(false);
     }
 }
 
-void EsPetMain::Update() { UpdateWorld(); }
+void EsPetMain::Update()
+{
+    UpdateWorld();
+    OnlineManager::Instance()->Update();
+}
 
 void EsPetMain::UpdateWorld()
 {
@@ -229,6 +242,8 @@ void EsPetMain::UpdateWorld()
     if (PetCamera* camera = dynamic_cast<PetCamera*>(GetCamera(0))) {
         camera->SetOverhead(false);
     }
+    // Only what still meets the avatar this frame fades.
+    Occluder::MakeAllOpaque();
     EngineRunningBase::Update();
     CheckCollisions();
     OnPostUpdate();
@@ -409,7 +424,7 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
         if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
-            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible)) {
+            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible)) {
             continue;
         }
         const BoundingSphere* sphere = visible->GetBoundingSphere();

@@ -16,6 +16,7 @@
 #include "world/LevelServer.h"
 #include "world/LevelWorker.h"
 #include "zoo/ActivatedTypes.h"
+#include "zoo/BoxMap.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTakeable.h"
@@ -76,7 +77,7 @@ bool EsPetStartGame::ChooseSavedGame()
         return false;
     }
     player->FinishInterruptedSave();
-    if (!FileExists(player->GetLevelFileName())) {
+    if (!PathExists(player->GetLevelFileName())) {
         return false;
     }
     if (!player->LoadProgress()) {
@@ -142,6 +143,7 @@ void EsPetStartGame::OnLoadStep(const int answer)
     if (m_newGame) {
         ActivateTakeableTypes(*level);
     }
+    BuildCollisionMaps();
     engine->ResetGame(false);
     if (!m_newGame) {
         TutorialBox::Instance()->AddText("Hello, welcome back to your zoo!");

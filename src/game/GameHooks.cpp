@@ -1,6 +1,7 @@
 #include "runtime/GameHooks.h"
 
 #include "game/EsAchievements.h"
+#include "game/EsPetListOnlineZoos.h"
 #include "game/EsPetGameOver.h"
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
@@ -8,6 +9,7 @@
 #include "game/EsPetMainMenu.h"
 #include "game/EsPetPaused.h"
 #include "game/EsPetStartGame.h"
+#include "game/EsPetUpload.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PetAccessors.h"
@@ -16,10 +18,17 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/ArtefactCamera.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/LevelWorkerAddPet.h"
-#include "zoo/PetBlock.h"
+#include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/Pencil.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetDoorway.h"
+#include "zoo/PetFence.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTree.h"
+#include "zoo/RampAndRock.h"
+#include "zoo/ShopDoorway.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -45,6 +54,8 @@ void RegisterGameStates()
     engine->AddState("pet-paused", new EsPetPaused);
     engine->AddState("achievements", new EsAchievements);
     engine->AddState("pet-game-over", new EsPetGameOver);
+    engine->AddState("pet-list-zoos", new EsPetListOnlineZoos);
+    engine->AddState("pet-upload", new EsPetUpload);
 }
 
 void RegisterGameTypes()
@@ -52,11 +63,19 @@ void RegisterGameTypes()
     // The zoo's workers and objects join in their places as they are built.
     LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
-    PetBlock::Register();
-    ArtefactCamera::Register();
+    LevelWorkerAddPetFood::Register();
     Pencil::Register();
+    ArtefactCamera::Register();
+    ArtefactOrgan::Register();
+    PetBlock::Register();
+    PetFence::Register();
+    PetTree::Register();
+    PetRock::Register();
+    ShopDoorway::Register();
     Portal::Register();
     PortalDestination::Register();
+    PetDoorway::Register();
+    Ramp::Register();
 }
 
 void OnProgramQuit()

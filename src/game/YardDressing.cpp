@@ -47,7 +47,8 @@ void AddYardSign(const Room& yard)
 void DressYard(Level* level)
 {
     SortScene* panes = SortScene::GetOrCreate(level, kYard);
-    if (!panes || !panes->GetPieces().empty()) {
+    // Once for a level: its trees may have filled the scene first.
+    if (!panes || panes->HasSolid(kYardPanes)) {
         return;
     }
     const RCPtr<SolidComponent> glass = LoadSolidComponent(kYardPanes);

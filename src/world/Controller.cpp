@@ -74,7 +74,7 @@ void Controller::UpdateHeight(FreeMovingGameObject* object, const float maxStep)
     const float z = o->GetZ();
     const CollisionVolume* volume = object->GetCollisionVolume();
 
-    const float band = std::max(1.0f, 0.25f * std::fabs(object->GetVerticalSpeed()));
+    const float band = object->GetHeightSearchBand();
     const HeightPoly* poly = volume ? volume->GetHeightPolyInRange(x, startY + band, startY - band, z) : nullptr;
     const float ground = poly ? poly->GetHeight(x, z) : NO_GROUND;
 

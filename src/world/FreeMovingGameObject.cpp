@@ -9,6 +9,7 @@
 #include "world/Platform.h"
 #include "world/PlayerMessage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovu
@@ -46,21 +47,30 @@ void FreeMovingGameObject::RecalcCollisionVolume()
     VisibleGameObject::RecalcCollisionVolume();
     m_movingVolume = m_surroundings;
     const GameObjectLevel* level = GetLevel();
-    const BoundingSphere* sphere = GetCollisionSphere();
+    const BoundingSphere* sphere = GetGatherSphere();
     if (!level || !sphere) {
         return;
     }
     std::vector<VisibleGameObject*> candidates;
     CollisionCandidates::Find(level->GetId(), level->GetCurrentRoomId(), *sphere, &candidates);
     for (VisibleGameObject* other : candidates) {
-        if (other == this || !IsObstacle(*other)) {
-            continue;
+        if (other != this && IsObstacle(*other)) {
+            GatherVolumeOf(*other);
         }
-        const CollisionVolume* volume = other->GetOwnCollisionVolume();
-        const BoundingSphere* otherSphere = other->GetBoundingSphere();
-        if (volume && otherSphere && sphere->Intersects(*otherSphere)) {
-            m_movingVolume.Merge(*volume);
-        }
+    }
+}
+
+void FreeMovingGameObject::GatherVolumeOf(VisibleGameObject& other)
+{
+    const CollisionVolume* volume = other.GetOwnCollisionVolume();
+    const BoundingSphere* otherSphere = other.GetBoundingSphere();
+    if (!volume || !otherSphere) {
+        return;
+    }
+    if (m_collisionSphere.Intersects(*otherSphere)) {
+        m_movingVolume.Merge(*volume);
+    } else if (m_gatherSphere.Intersects(*otherSphere)) {
+        m_movingVolume.MergeHeightPolys(*volume);
     }
 }
 
@@ -85,6 +95,25 @@ BoundingSphere* FreeMovingGameObject::GetCollisionSphere()
     }
     return &m_collisionSphere;
 }
+
+const BoundingSphere* FreeMovingGameObject::GetGatherSphere()
+{
+    const BoundingSphere* sphere = GetCollisionSphere();
+    if (!sphere) {
+        return nullptr;
+    }
+    // Kept for GatherVolumeOf, whatever sphere an override answers.
+    m_collisionSphere = *sphere;
+    m_gatherSphere = *sphere;
+    const Vec3f feet = m_orientation.GetVertex();
+    const float reach = (sphere->GetCentre() - feet).Length() + GetHeightSearchBand();
+    if (reach > std::fabs(sphere->GetRadius())) {
+        m_gatherSphere.SetRadius(reach);
+    }
+    return &m_gatherSphere;
+}
+
+float FreeMovingGameObject::GetHeightSearchBand() const { return std::max(1.0f, 0.25f * std::fabs(m_verticalSpeed)); }
 
 void FreeMovingGameObject::OnFallen(float) {}
 

@@ -37,6 +37,17 @@ public:
     CollisionVolume* GetCollisionVolume() override;
     // The bounding sphere, widened while falling fast.
     BoundingSphere* GetCollisionSphere() override;
+    // The collision sphere (set afresh), grown where needed to reach down to the heights the
+    // ground search looks at under the object: the gathers look for others within it, so that
+    // what the object stands on (a crate's top) is found even when its sphere sits well above
+    // its feet. Null without a bounding sphere.
+    const BoundingSphere* GetGatherSphere();
+    // Another object's own volume joins the moving volume when its sphere meets the collision
+    // sphere; its floors alone when it lies only within the gather sphere (both as the last
+    // GetGatherSphere left them).
+    void GatherVolumeOf(VisibleGameObject& other);
+    // How far above and below its height the ground search looks: 1, more while falling fast.
+    float GetHeightSearchBand() const;
 
     // Whether the other object's own volume is gathered as an obstacle: not when it is removed,
     // not collided with or dying.
@@ -124,6 +135,7 @@ protected:
     bool m_stopOnLanding = true;
     RCPtr<Controller> m_controller;
     BoundingSphere m_collisionSphere;
+    BoundingSphere m_gatherSphere;
 
 private:
     // 0: none.

@@ -77,6 +77,12 @@ public:
     void SetRoomId(int roomId) { m_roomId = roomId; }
     GameObjectLevel* GetLevel() const { return m_level; }
     void SetLevel(GameObjectLevel* level) { m_level = level; }
+    // Its body was read whole but refused (reported): the level goes on without it.
+    bool IsLoadRefused() const { return m_loadRefused; }
+
+protected:
+    // Called by a Load that read its whole body and refuses what it names.
+    void RefuseLoad() { m_loadRefused = true; }
 
 private:
     int m_roomId = 0;
@@ -84,6 +90,7 @@ private:
     GameObjectLevel* m_level = nullptr;
     bool m_drawLast = false;
     bool m_secondPass = false;
+    bool m_loadRefused = false;
 };
 
 } // namespace Tovu

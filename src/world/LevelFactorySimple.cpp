@@ -64,6 +64,9 @@ int LevelFactorySimple::LoadStep(File* file)
         file->ReportError("Failed loading worker.");
         return STEP_FAILED;
     }
+    if (worker->IsRefused()) {
+        return STEP_MORE;
+    }
     worker->SetOwner(this);
     m_workers.push_back(worker);
     return STEP_MORE;

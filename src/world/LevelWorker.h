@@ -30,6 +30,9 @@ public:
     virtual bool AddToLevel(Level* level, PlacementGrid* grid) = 0;
     // Takes the worker's things out of the game again; the base does nothing and says false.
     virtual bool RemoveFromLevel();
+    // After a Load that read the whole body: it was refused (and reported), so the level goes
+    // on without it and keeps nothing of it. The base refuses nothing.
+    virtual bool IsRefused() const { return false; }
 
     // Seeds the engine's shared random numbers: with one seed the grid fill and the workers'
     // random choices come out the same.

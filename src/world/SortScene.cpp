@@ -118,8 +118,14 @@ void SortScene::AddSolid(const RCPtr<SolidComponent>& solid)
     } else {
         m_pieces.push_back(solid);
     }
+    m_addedNames.push_back(solid->GetName());
     // The new pieces take their places at the next sort, even if the camera has not moved.
     m_sortDue = true;
+}
+
+bool SortScene::HasSolid(const std::string& name) const
+{
+    return std::find(m_addedNames.begin(), m_addedNames.end(), name) != m_addedNames.end();
 }
 
 void SortScene::Flatten(SolidComposite* composite, std::vector<SolidComposite*> ancestors)

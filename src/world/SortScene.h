@@ -49,6 +49,8 @@ public:
 
     // Breaks the solid into pieces and adds its collision geometry.
     void AddSolid(const RCPtr<SolidComponent>& solid);
+    // Whether a solid of that file name was added.
+    bool HasSolid(const std::string& name) const;
     // In draw order, as last sorted.
     const std::vector<RCPtr<SolidComponent>>& GetPieces() const { return m_pieces; }
 
@@ -63,6 +65,7 @@ private:
     bool m_sortDue = true;
     BoundingSphere m_sphere;
     std::vector<std::string> m_solidNames;
+    std::vector<std::string> m_addedNames;
 };
 
 } // namespace Tovu

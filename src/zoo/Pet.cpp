@@ -178,7 +178,7 @@ void Pet::RecalcCollisionVolume()
     VisibleGameObject::RecalcCollisionVolume();
     m_movingVolume = m_surroundings;
     const GameObjectLevel* const level = GetLevel();
-    const BoundingSphere* const sphere = GetCollisionSphere();
+    const BoundingSphere* const sphere = GetGatherSphere();
     if (!level || !sphere) {
         return;
     }
@@ -193,11 +193,7 @@ void Pet::RecalcCollisionVolume()
         if (m_carnivore && pet && !pet->IsCarnivore()) {
             continue;
         }
-        const CollisionVolume* const volume = other->GetOwnCollisionVolume();
-        const BoundingSphere* const otherSphere = other->GetBoundingSphere();
-        if (volume && otherSphere && sphere->Intersects(*otherSphere)) {
-            m_movingVolume.Merge(*volume);
-        }
+        GatherVolumeOf(*other);
     }
 }
 

@@ -2,12 +2,18 @@
 
 #include "core/File.h"
 #include "core/Localise.h"
+#include "core/CollisionVolume.h"
+#include "core/HeightPoly.h"
+#include "render/SingleTextureServer.h"
+#include "render/Texture.h"
+#include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/BlockController.h"
+#include "zoo/BoxMap.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
@@ -21,6 +27,11 @@ namespace
 {
 
 constexpr int PICKED_UP_HINT = 10;
+// A carried block is held this far above where it would be put down.
+constexpr float CARRIED_HEIGHT = 2.0f;
+// The preview over a taken spot.
+constexpr float TAKEN_BRIGHTNESS = 0.5f;
+constexpr float PREVIEW_SIZE = 2.0f;
 constexpr int BLOCK_MENU_HINT = 7;
 
 } // namespace
@@ -44,6 +55,7 @@ PetBlock::PetBlock()
     SetSecondPass(true);
     SetDrawLast(false);
     SetController(new BlockController);
+    m_placementShadow.SetCaster(this);
 }
 
 PetBlock::~PetBlock() = default;
@@ -55,9 +67,14 @@ bool PetBlock::Load(File& file)
     }
     const Orientation place = m_orientation;
     const std::string name = ReadSolidName(file);
-    const RCPtr<SolidComponent> solid = LoadSolidComponent(name);
+    const RCPtr<SolidComponent> solid = File::IsSafeName(name) ? LoadSolidComponent(name) : nullptr;
     if (!solid) {
         file.ReportError("Bad solid - failed to load: " + name);
+        // A body read whole naming a bad solid loses the block, not the zoo.
+        if (!name.empty()) {
+            RefuseLoad();
+            return true;
+        }
         return false;
     }
     SetCollisionSolid(solid);
@@ -90,12 +107,88 @@ void PetBlock::CreateShadow()
     }
 }
 
-void PetBlock::RecalcOwnCollisionVolume() { CharacterGameObject::RecalcOwnCollisionVolume(); }
+void PetBlock::RecalcOwnCollisionVolume()
+{
+    BoxMap* map = GetState() == STATE_DROPPED ? GetBoxMap(GetRoomId()) : nullptr;
+    if (map) {
+        map->Remove(GetId());
+    }
+    CharacterGameObject::RecalcOwnCollisionVolume();
+    if (map) {
+        map->Add(GetMapBox(), GetId());
+    }
+}
+
+void PetBlock::DrawShadow()
+{
+    if (GetState() != STATE_CARRIED) {
+        PetTakeable::DrawShadow();
+        return;
+    }
+    if (!m_stripesLoaded) {
+        // On the first preview, not at construction: loading a zoo or a body uploads nothing.
+        m_stripesLoaded = true;
+        Texture* stripes = SingleTextureServer::Instance()->GetTexture("diag.bmp", "");
+        if (stripes && !stripes->IsUploaded()) {
+            stripes->Upload(false);
+        }
+        m_placementShadow.SetTexture(stripes);
+    }
+    const float brightness = IsPlacementFree() ? 1.0f : TAKEN_BRIGHTNESS;
+    m_placementShadow.SetPlacementBox(m_placementBox);
+    m_placementShadow.Invalidate();
+    Engine* engine = Engine::Instance();
+    engine->PushColour(brightness, brightness, brightness, brightness);
+    TovuGL::PushMatrix();
+    m_stripeScroll.Apply();
+    m_placementShadow.Draw(m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(), PREVIEW_SIZE,
+                           *GetCollisionVolume());
+    m_stripeScroll.Restore();
+    TovuGL::PopMatrix();
+    engine->PopColour();
+}
+
+BoundingBox PetBlock::ComputeBoxAt(const Orientation& place)
+{
+    const Orientation saved = m_orientation;
+    FreeMovingGameObject::SetOrientation(place);
+    CharacterGameObject::RecalcOwnCollisionVolume();
+    const BoundingBox box = GetCollisionBox();
+    FreeMovingGameObject::SetOrientation(saved);
+    CharacterGameObject::RecalcOwnCollisionVolume();
+    return box;
+}
+
+bool PetBlock::IsPlacementFree()
+{
+    const bool carried = GetCarrier() != nullptr;
+    if (carried) {
+        // Where the carrier holds it now, though no frame may have moved it there yet.
+        FollowCarrier();
+    }
+    Orientation place = m_orientation;
+    SnapOrientation(&place);
+    if (carried) {
+        place.SetY(place.GetY() - CARRIED_HEIGHT);
+    }
+    m_placementBox = ComputeBoxAt(place);
+    const BoxMap* map = GetBoxMap(GetRoomId());
+    if (map && map->Intersects(m_placementBox, GetId())) {
+        return false;
+    }
+    // A spot over no ground (beyond the walls, where a pick on the far plane leads) is taken.
+    const BoundingBox& b = m_placementBox;
+    return GetCollisionVolume()->GetHeightPoly((b.GetXMin() + b.GetXMax()) * 0.5f, b.GetYMax(),
+                                               (b.GetZMin() + b.GetZMax()) * 0.5f) != nullptr;
+}
 
 void PetBlock::OnLanded() { MarkAllTakeablesCollisionDirty(); }
 
 void PetBlock::Drop()
 {
+    if (!IsPlacementFree()) {
+        return;
+    }
     Orientation o = m_orientation;
     SnapOrientation(&o);
     SetOrientation(o);
@@ -105,6 +198,9 @@ void PetBlock::Drop()
 void PetBlock::OnPickedUp()
 {
     PetTakeable::OnPickedUp();
+    if (BoxMap* map = GetBoxMap(GetRoomId())) {
+        map->Remove(GetId());
+    }
     ShowTutorialOnce(Localise("When you pick something up, the black and white stripes on the ground show you "
                               "where it will go when you drop it."),
                      PICKED_UP_HINT, 0);

@@ -71,6 +71,13 @@ float OwnHeight(VisibleGameObject& object)
     return box.GetYMax() > box.GetYMin() ? box.GetYMax() - box.GetYMin() : 0.0f;
 }
 
+// Whether two snapped placements are one: the same grid square, turned alike.
+bool IsSameSpot(const Orientation& a, const Orientation& b)
+{
+    const float turn = std::fmod(a.GetYRot() - b.GetYRot(), 360.0f);
+    return a.GetX() == b.GetX() && a.GetZ() == b.GetZ() && turn == 0.0f;
+}
+
 } // namespace
 
 bool PetPlayer::CommandDragRotate::Do()
@@ -85,9 +92,15 @@ bool PetPlayer::CommandDragRotate::Do()
 bool PetPlayer::CommandCancelDrag::Do()
 {
     PetCommand::Do();
-    if (PetPlayer* avatar = GetPlayerObject(0)) {
-        avatar->SetDragging(false);
+    PetPlayer* avatar = GetPlayerObject(0);
+    if (!avatar) {
+        return false;
     }
+    // Over another box or beyond the walls the block is not put down: positioning goes on.
+    if (auto* block = dynamic_cast<PetBlock*>(avatar->GetDragObject()); block && !block->IsPlacementFree()) {
+        return false;
+    }
+    avatar->SetDragging(false);
     return false;
 }
 
@@ -144,9 +157,6 @@ void PetPlayer::Update()
                 o.SetX(m_destination.x);
                 o.SetZ(m_destination.z);
                 drag->SetOrientation(o);
-            }
-            if (PetBlock* block = dynamic_cast<PetBlock*>(drag)) {
-                block->OnMovedByPlayer();
             }
         }
     }
@@ -354,6 +364,10 @@ void PetPlayer::SetDragging(const bool on)
         if (drag) {
             drag->SetState(PetTakeable::STATE_CARRIED);
         }
+        if (const Orientation* at = drag ? drag->GetOrientation() : nullptr) {
+            m_dragStart = *at;
+            SnapOrientation(&m_dragStart);
+        }
         return;
     }
     if (drag) {
@@ -366,6 +380,10 @@ void PetPlayer::SetDragging(const bool on)
             Orientation o = *at;
             SnapOrientation(&o);
             drag->SetOrientation(o);
+            auto* block = dynamic_cast<PetBlock*>(drag);
+            if (block && !IsSameSpot(o, m_dragStart)) {
+                block->OnMovedByPlayer();
+            }
         }
         SetHeight(GetHeight() + OwnHeight(*drag));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Orientation.h"
 #include "core/RCPtr.h"
 #include "core/Vec3f.h"
 #include "scene/SolidComponent.h"
@@ -30,7 +31,8 @@ public:
         // False.
         bool Do() override;
     };
-    // Positioning's "done": player 0's avatar puts down what it positions.
+    // Positioning's "done": player 0's avatar puts down what it positions, unless it is a block
+    // whose spot is taken (positioning goes on).
     class CommandCancelDrag : public PetCommand
     {
     public:
@@ -93,7 +95,8 @@ public:
     bool IsDragging() const { return m_dragging; }
     // On: the camera overhead, the avatar stops, the menu offers "rotate" and "done", the item
     // is held (state 5, drawn last, followed by nobody). Off: the item is put down on the grid
-    // (state 42) and the avatar steps up onto it; the camera comes down again.
+    // (state 42) and the avatar steps up onto it, a block put on another spot or turn hearing
+    // that it was moved; the camera comes down again.
     void SetDragging(bool on);
     // The drag object's y rotation + 90.
     void RotateDragObject();
@@ -119,6 +122,8 @@ private:
     bool m_mouseDown = false;
     int m_dragId = 0;
     bool m_dragging = false;
+    // Where the positioned item lay, snapped, when positioning began.
+    Orientation m_dragStart;
     FootprintTrail m_trail;
 };
 

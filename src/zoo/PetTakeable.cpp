@@ -3,14 +3,18 @@
 #include "core/File.h"
 #include "core/Localise.h"
 #include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
 #include "scene/Shadow.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/TutorialBox.h"
+
+#include <vector>
 
 namespace Tovu
 {
@@ -53,6 +57,12 @@ void PetTakeable::BeEaten() { SetState(STATE_REMOVED); }
 
 void PetTakeable::Drop()
 {
+    LetFall();
+    ++m_dropCount;
+}
+
+void PetTakeable::LetFall()
+{
     m_collisionDirty = true;
     SetState(STATE_DROPPED);
     SetFalling(false);
@@ -62,7 +72,12 @@ void PetTakeable::Drop()
         carrier->SetCarried(nullptr);
     }
     SetCarrier(nullptr);
-    ++m_dropCount;
+}
+
+void PetTakeable::KeepPlaceQuietly()
+{
+    m_dropTimer = 0.0f;
+    m_collisionDirty = false;
 }
 
 void PetTakeable::OnPickedUp() { ++m_pickUpCount; }
@@ -242,6 +257,25 @@ bool PetTakeable::IsGone() const
     return state == STATE_REMOVED || state == STATE_DYING;
 }
 
+void PetTakeable::NotifyFoodDropped(PetFood& food)
+{
+    const GameObjectLevel* level = food.GetLevel();
+    if (!level) {
+        return;
+    }
+    // A snapshot: a listener may move or erase objects.
+    std::vector<RCPtr<PetTakeable>> listeners;
+    for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), food.GetRoomId())) {
+        auto* takeable = dynamic_cast<PetTakeable*>(recipient.GetPtr());
+        if (takeable && takeable != static_cast<PetTakeable*>(&food)) {
+            listeners.emplace_back(takeable);
+        }
+    }
+    for (const RCPtr<PetTakeable>& listener : listeners) {
+        listener->OnFoodDropped(food);
+    }
+}
+
 bool PetTakeable::LoadPlace(File& file)
 {
     Orientation o;
@@ -256,6 +290,33 @@ bool PetTakeable::LoadPlace(File& file)
 bool PetTakeable::SavePlace(File& file) const
 {
     m_orientation.Save(&file);
+    return !file.HasError();
+}
+
+bool PetTakeable::LoadCollisionVolume(File& file)
+{
+    std::string name;
+    if (!file.GetDataLine(&name)) {
+        file.ReportError("Expected collision volume solid name for camera");
+        return false;
+    }
+    const RCPtr<SolidComponent> volume = LoadSolidComponent(name);
+    if (!volume) {
+        file.ReportError("Bad collision volume name for camera");
+        return false;
+    }
+    m_collisionVolumeName = name;
+    SetCollisionSolid(volume);
+    CreateShadow();
+    SetShadowSize(2.0f);
+    SetBoundingSphereParams(2.0f, 0.0f, 1.0f, 0.0f);
+    return true;
+}
+
+bool PetTakeable::SaveCollisionVolume(File& file) const
+{
+    file.WriteComment("// Collision volume");
+    file.WriteString(m_collisionVolumeName);
     return !file.HasError();
 }
 

@@ -10,6 +10,7 @@ namespace Tovu
 
 class File;
 class Level;
+class PetFood;
 class PetPlayer;
 
 // Everything in the zoo the avatar can stand next to, pick up, carry and drop. It lies (state
@@ -82,6 +83,8 @@ public:
     bool IsPencilTarget() const { return m_pencilTarget; }
     // At its carrier's place, 2.0 higher.
     virtual void FollowCarrier();
+    // A fruit was dropped in its room; nothing here (pets hear of it).
+    virtual void OnFoodDropped(PetFood& /*food*/) {}
     // A walking avatar passes through it (hatched pets); not here.
     virtual bool IsWalkedThrough() const { return false; }
 
@@ -111,6 +114,8 @@ public:
     std::string GetPickUpText() const;
     // Removed or being eaten: no avatar offers, takes or keeps it.
     bool IsGone() const;
+    // Every takeable of the fruit's room but the fruit hears that it was dropped.
+    static void NotifyFoodDropped(PetFood& food);
 
     void SetName(const std::string& name) { m_name = name; }
     const std::string& GetName() const { return m_name; }
@@ -118,8 +123,14 @@ public:
     bool IsCollisionDirty() const { return m_collisionDirty; }
     int GetPickUpCount() const { return m_pickUpCount; }
     int GetDropCount() const { return m_dropCount; }
+    const std::string& GetCollisionVolumeName() const { return m_collisionVolumeName; }
 
 protected:
+    // The drop without the count: falls afresh with a small upward start, the carrier lets go.
+    void LetFall();
+    // Lies where it is after a room change, its shadow kept: timer restarted, nothing to gather.
+    void KeepPlaceQuietly();
+
     // An artefact's action while carried: false while the carrier is in the air, else the
     // carrier drops it and true.
     bool DropUnlessCarrierInTheAir();
@@ -127,6 +138,13 @@ protected:
     // ("Failed to load PetTakeable OR") and false.
     bool LoadPlace(File& file);
     bool SavePlace(File& file) const;
+    // An artefact's line naming the solid of its collision volume, and the volume with a
+    // shadow of size 2.0 and a sphere of radius 2.0 one unit up. A missing line ("Expected
+    // collision volume solid name for camera") or solid ("Bad collision volume name for camera")
+    // is reported and false.
+    bool LoadCollisionVolume(File& file);
+    // "// Collision volume" and the name.
+    bool SaveCollisionVolume(File& file) const;
 
     std::string m_displayName = "nice item";
     int m_sellValue = 0;
@@ -140,6 +158,7 @@ private:
     std::string m_name;
     int m_pickUpCount = 0;
     int m_dropCount = 0;
+    std::string m_collisionVolumeName;
 };
 
 // Every takeable of the current level's current room gathers its surroundings again.

@@ -41,6 +41,9 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
+#include "game/ShopItem.h"
+#include "runtime/GameHooks.h"
+#include "zoo/GuiOrganKey.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
@@ -251,8 +254,10 @@ private:
         std::string line;
         while (file.GetDataLine(&line)) {
             ++texts;
-            if (line.find('=') != std::string::npos) {
-                m_stringIds.insert(std::atoi(line.c_str()));
+            if (line.find('=') != std::string::npos && !m_stringIds.insert(std::atoi(line.c_str())).second) {
+                // The later text wins, so the earlier screen shows another's words.
+                m_problems.push_back(std::string(STRINGS) + " gives text " + std::to_string(std::atoi(line.c_str())) +
+                                     " twice");
             }
         }
         if (texts != count) {
@@ -384,7 +389,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 48, 60, 61, 62, 63, 64, 65, 66, 80, 101, 102}) {
+    for (const int id : {5, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 80, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
@@ -411,7 +416,7 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
         {"shadow.bmp", "shadow_a.bmp"},     {"sky5top.bmp", "sky5top.bmp"},
         {"vnx1.bmp", ""},                   {"vnx1.bmp", "vnx1-a.bmp"},
         {"wh8.bmp", ""},                    {"sky5top.bmp", ""},
-        {"pet-count.bmp", "pet-count-a.bmp"}};
+        {"diag.bmp", ""},                   {"pet-count.bmp", "pet-count-a.bmp"}};
     for (const auto& entry : entries) {
         // The window's icon is a picture for the window system, with its alpha inside.
         if (ToLower(GetFileExt(entry.first)) == "bmp" && entry.first != kWindowIconFile) {
@@ -612,6 +617,14 @@ const GuiFile GUI_FILES[] = {
     {"button-yes.txt", GuiForm::TextButton, nullptr},
     {"button-no.txt", GuiForm::TextButton, nullptr},
     {"achievements-gui.txt", GuiForm::Layout, nullptr},
+    {"pet-main-menu-online.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"pet-pause-menu-online.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"pool-options-back-button.txt", GuiForm::TextButton, nullptr},
+    {"more1.txt", GuiForm::TextButton, nullptr},
+    {"more2.txt", GuiForm::TextButton, nullptr},
+    {"pool-player-button.txt", GuiForm::TextButton, nullptr},
+    {"organ-ok-button.txt", GuiForm::TextButton, nullptr},
+    {"piano-keys-gui-layout.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -641,6 +654,9 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     RegisterDefaultSettings();
+    RegisterSceneComponentTypes();
+    // The game's own elements ("organ-key").
+    RegisterGameTypes();
     File::SetRoot(BUILD_DATA.string(), "/");
     testing::internal::CaptureStdout();
     ASSERT_TRUE(Engine::Instance()->LoadConfig(SETTINGS));
@@ -674,6 +690,28 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         const RCPtr<GuiLayout> layout = new GuiLayout;
         ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
         EXPECT_TRUE(layout->GetElement("ok-button")) << name;
+    }
+    // The shop's stock, with every item's model and zoo entry (the organ's keyboard among them).
+    std::vector<RCPtr<ShopItem>> items;
+    EXPECT_TRUE(LoadShipped(
+        [&] {
+            File file(true, File::IMPL_DATA);
+            return file.OpenRead("pet-shop.txt") && LoadShopItems(&file, &items);
+        },
+        &console))
+        << console;
+    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    std::vector<std::string> kinds;
+    for (const RCPtr<ShopItem>& item : items) {
+        kinds.push_back(item->GetActivatableType());
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"camera", "organ", "pencil"}));
+    // The organ's keyboard: the 24 keys its computer keys reach, each an organ key.
+    const RCPtr<GuiLayout> keys = new GuiLayout;
+    ASSERT_TRUE(LoadShipped([&] { return keys->OpenAndLoad("piano-keys-gui-layout.txt"); }, &console)) << console;
+    ASSERT_EQ(keys->GetNumChildren(), 24);
+    for (int i = 0; i < keys->GetNumChildren(); ++i) {
+        EXPECT_TRUE(dynamic_cast<GuiOrganKey*>(keys->GetChild(i).GetPtr())) << "key " << i;
     }
     TovuGL::SetImpl(nullptr);
 }

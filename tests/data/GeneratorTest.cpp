@@ -81,7 +81,7 @@ TEST_P(Generators, WriteTheSameBytesAsTheBuildDid)
 
 INSTANTIATE_TEST_SUITE_P(Data, Generators,
                          testing::Values("textures/textures.py", "fonts/fonts.py", "audio/make_audio.py",
-                                         "letters/letters.py", "models/models.py"));
+                                         "letters/letters.py", "models/models.py", "props/props.py"));
 
 TEST(GeneratedTextures, AreUncompressed24BitBmpsWithPowerOfTwoSides)
 {

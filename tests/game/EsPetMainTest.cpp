@@ -35,6 +35,7 @@
 #include "world/SingleLevelWorkerFactory.h"
 #include "world/SortScene.h"
 #include "zoo/HudMenu.h"
+#include "zoo/Occluder.h"
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCommand.h"
@@ -440,6 +441,35 @@ TEST_F(PlayState, AFrameUpdatesTheCameraOnceThenTheRoomThenCollidesThenTheHook)
         RunFrame();
     }
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "camera"), 30) << "one camera update a frame, none in the draw";
+}
+
+// Occluders are made opaque before the collision pass, so only one the avatar still meets fades.
+TEST_F(PlayState, EachFrameOnlyTheOccludersTheAvatarStillMeetsFade)
+{
+    struct Screen : Occluder {
+        const char* GetTypeName() const override { return "screen"; }
+    };
+    LoadPlay();
+    StartGame();
+    const Vec3f at = Avatar()->GetBoundingSphere()->GetCentre();
+    const RCPtr<Screen> behind = new Screen;
+    const RCPtr<Screen> away = new Screen;
+    for (const RCPtr<Screen>& screen : {behind, away}) {
+        screen->SetId(screen == behind ? 300 : 301);
+        screen->SetRoomId(0);
+        level->AddGameObject(RCPtr<GameObject>(screen.GetPtr()));
+    }
+    behind->SetBox(BoundingBox(at.x - 1, at.x + 1, at.y - 1, at.y + 1, at.z - 1, at.z + 1));
+    behind->UpdateBoundingSphere(Matrix::Identity());
+    away->SetOpaque(false);
+    play->Update();
+    EXPECT_TRUE(behind->IsFading());
+    EXPECT_FALSE(away->IsFading());
+
+    behind->SetBox(BoundingBox(at.x + 5, at.x + 6, at.y - 1, at.y + 1, at.z - 1, at.z + 1));
+    behind->UpdateBoundingSphere(Matrix::Identity());
+    play->Update();
+    EXPECT_FALSE(behind->IsFading());
 }
 
 // The avatar and one other object a frame collide with their room; props are neither pets nor

@@ -194,6 +194,9 @@ CrateSight g_carrying;
 CrateSight g_dropped;
 bool g_liftPressed = false;
 bool g_dropPressed = false;
+// Of the second before the dropped frame, the frames in which the avatar was not standing on
+// the crate's top.
+int g_offTheCrateTop = 0;
 // How many of the sign's list colours show in the sign's part of the picture.
 int g_signColours = 0;
 // The pixel through the pane, and the same pixel drawn without the room's sort scene.
@@ -602,6 +605,9 @@ void AfterFrame()
         }
         TypeKey(SDLK_SPACE);
     }
+    if (g_roomFrames > DROPPED_FRAME - 30 && g_roomFrames <= DROPPED_FRAME) {
+        g_offTheCrateTop += player->IsFalling() || std::abs(player->GetPosition().y - 1.0f) > 0.001f ? 1 : 0;
+    }
     switch (g_roomFrames) {
     case ESCAPE_FRAME: {
         g_moved = player->GetPosition();
@@ -818,7 +824,7 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_LT(g_nightSky.mean.r + g_nightSky.mean.g + g_nightSky.mean.b, 3 * 80) << colour(g_nightSky);
     EXPECT_GT(g_nightSky.mean.b, g_nightSky.mean.r) << colour(g_nightSky);
     // Walked into the crate, the avatar has it as its near object; Space lifted it above the
-    // avatar, the next Space dropped it, and the avatar stands on it.
+    // avatar, the next Space dropped it, and the avatar stands on its top, a second later too.
     EXPECT_EQ(g_nearAtCrate, CRATE);
     EXPECT_TRUE(g_liftPressed);
     EXPECT_TRUE(g_dropPressed);
@@ -829,8 +835,7 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
         << "crate " << g_carrying.cratePicture.row << ", avatar " << g_carrying.avatarPicture.row;
     EXPECT_EQ(g_dropped.carried, 0);
     EXPECT_NEAR(g_dropped.crate.y, 0.0f, 0.01f);
-    // (On the crate, not on the floor: standing at its edge it still bobs by a tenth.)
-    EXPECT_GT(g_dropped.avatar.y, 0.8f);
+    EXPECT_EQ(g_offTheCrateTop, 0) << "frames of the last second";
     EXPECT_GT(g_dropped.cratePicture.count, 100);
     EXPECT_LT(g_dropped.cratePicture.row, g_dropped.avatarPicture.row)
         << "crate " << g_dropped.cratePicture.row << ", avatar " << g_dropped.avatarPicture.row;

@@ -1,19 +1,13 @@
 // The play state's collision pass and whole world update of one frame, over a room of moving
 // objects round the avatar.
-#include "core/File.h"
 #include "core/Orientation.h"
 #include "game/EsPetMain.h"
-#include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "runtime/GameHooks.h"
-#include "scene/SingleCompositeFactory.h"
 #include "support/Mover.h"
-#include "support/RecordingGL.h"
+#include "support/PlayBench.h"
 #include "support/RoomFiles.h"
 #include "support/TempDir.h"
 #include "world/Level.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,24 +21,13 @@ namespace
 RCPtr<EsPetMain> MakePlay(const int count)
 {
     static TovuTest::TempDir folder;
-    File::SetRoot(folder.Path().string(), "/");
-    TovuTest::RecordingGL::Install();
-    RegisterDefaultSettings();
-    RegisterSceneComponentTypes();
-    RegisterGameTypes();
+    TovuTest::UseBenchFolder(folder);
     folder.Write("empty.comp", TovuTest::EmptyScene());
     folder.Write("room.lite", TovuTest::LightingFile());
     folder.Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
     folder.Write("bench.lvl", "11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n");
-    Engine::Instance()->ClearGameObjects();
-    LevelServer::Instance()->ResetFactory();
-    LevelServer::Instance()->ClearCache();
-    int answer = LevelFactory::STEP_MORE;
-    while (answer == LevelFactory::STEP_MORE) {
-        answer = LevelServer::Instance()->LoadLevel("bench.lvl", false, 0, false);
-    }
-    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    if (answer != LevelFactory::STEP_DONE || !level) {
+    const RCPtr<Level> level = TovuTest::LoadBenchLevel("bench.lvl");
+    if (!level) {
         return nullptr;
     }
     for (int i = 0; i < count; ++i) {
@@ -56,13 +39,7 @@ RCPtr<EsPetMain> MakePlay(const int count)
         mover->SetSpeed(1.0f);
         level->AddGameObject(mover);
     }
-    const RCPtr<EsPetMain> play = new EsPetMain;
-    Engine::Instance()->SetTime(0.0);
-    Engine::Instance()->SetTime(1.0 / 30.0);
-    play->OnNewGame();
-    play->ResetPlayers();
-    play->StartLevel();
-    return play;
+    return TovuTest::StartBenchGame();
 }
 
 // One step of the play state a timed iteration, over a room of count movers.

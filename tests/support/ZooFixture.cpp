@@ -99,10 +99,14 @@ void ZooTest::LoadZoo(const std::string& entries)
     int count = 2;
     std::istringstream lines(entries);
     for (std::string line; std::getline(lines, line);) {
-        count += line == "game_objects" || line == "add-pet" ? 1 : 0;
+        count += line == "game_objects" || line == "add-pet" || line == "pet-food" ? 1 : 0;
     }
-    Write("zoo.lvl", "11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" +
-                         entries);
+    LoadZooFile("11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" + entries);
+}
+
+void ZooTest::LoadZooFile(const std::string& text)
+{
+    Write("zoo.lvl", text);
     LevelServer::Instance()->ResetFactory();
     LevelServer::Instance()->ClearCache();
     int answer = LevelFactory::STEP_MORE;

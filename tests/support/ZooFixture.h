@@ -34,6 +34,8 @@ protected:
     // Loads the zoo with these extra level-file entries ("game_objects" and "add-pet" ones); the
     // avatar stands at (0, 0, 0).
     void LoadZoo(const std::string& entries = "");
+    // Loads the zoo of this whole level file, as LoadZoo does.
+    void LoadZooFile(const std::string& text);
     // One frame of dt: every object of the current room (the avatar first) updated as play
     // does, without the collision pass.
     void Frame(double dt = 0.03333);

@@ -3,6 +3,7 @@
 // takeable classes in level files.
 #include "support/HudTesting.h"
 #include "support/ZooFixture.h"
+#include "support/HudTesting.h"
 
 #include "support/BodyFiles.h"
 
@@ -135,6 +136,33 @@ TEST_F(TakeableTest, ADroppedBlockHopsFallsToTheFloorAndLiesAgainAfterTwoSeconds
     EXPECT_FALSE(block->IsFalling());
     EXPECT_EQ(block->GetOrientation()->GetY(), 0.0f);
     EXPECT_EQ(block->GetState(), PetTakeable::STATE_DROPPED);
+}
+
+// An avatar coming down onto a crate lands on its top and stands there, at its middle as near
+// its edges: its sphere sits well above its feet, yet the crate's top is gathered.
+TEST_F(TakeableTest, AnAvatarComingDownOntoACrateLandsOnItsTopAndStays)
+{
+    PetPlayer* avatar = Avatar();
+    const struct {
+        const char* where;
+        float x, z;
+    } cases[] = {{"middle", 3.0f, 0.0f}, {"by an edge", 2.55f, 0.0f}, {"by a corner", 3.45f, 0.45f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        avatar->SetOrientation(Orientation(c.x, 1.4f, c.z, 0, 0, 0));
+        avatar->SetFalling(true);
+        for (int i = 0; i < 45 && avatar->IsFalling(); ++i) {
+            Frame();
+        }
+        EXPECT_FALSE(avatar->IsFalling());
+        int fell = 0;
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+            fell += avatar->IsFalling() || avatar->GetOrientation()->GetY() != 1.0f ? 1 : 0;
+        }
+        EXPECT_EQ(fell, 0) << "frames off the top";
+        EXPECT_FLOAT_EQ(avatar->GetOrientation()->GetY(), 1.0f);
+    }
 }
 
 TEST_F(TakeableTest, AJustDroppedItemKeepsItsStateForTwoSecondsExactly)
@@ -451,23 +479,27 @@ TEST_F(TakeableBodyTest, BodiesLoadOrReportWhatIsMissing)
         const char* what;
         std::string body;
         bool loaded;
+        bool refused;
         std::vector<std::string> messages;
     };
     const BodyCase cases[] = {
-        {"whole", place + "// Solid name\ncrate.comp\n", true, {}},
-        {"short orientation", "1\n2\n", false, {"Failed to load PetTakeable OR"}},
-        {"no solid name", place, false, {"Expected solid name", "Bad solid - failed to load: "}},
-        {"missing solid", place + "nope.comp\n", false, {"Bad solid - failed to load: nope.comp"}},
+        {"whole", place + "// Solid name\ncrate.comp\n", true, false, {}},
+        {"short orientation", "1\n2\n", false, false, {"Failed to load PetTakeable OR"}},
+        {"no solid name", place, false, false, {"Expected solid name", "Bad solid - failed to load: "}},
+        {"missing solid", place + "nope.comp\n", true, true, {"Bad solid - failed to load: nope.comp"}},
+        {"a name outside the data", place + "../crate.comp\n", true, true,
+         {"Bad solid - failed to load: ../crate.comp"}},
     };
     for (const BodyCase& c : cases) {
         PetBlock block;
         bool loaded = false;
         const std::vector<std::string> messages = LoadBody(block, c.body, &loaded);
         EXPECT_EQ(loaded, c.loaded) << c.what;
+        EXPECT_EQ(block.IsLoadRefused(), c.refused) << c.what;
         for (const std::string& message : c.messages) {
             EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(message))) << c.what;
         }
-        if (c.loaded) {
+        if (c.loaded && !c.refused) {
             EXPECT_EQ(*block.GetOrientation(), Orientation(1, 2, 3, 0, 90, 0));
             EXPECT_EQ(block.GetSolid()->GetOrientation(), Orientation(1, 2, 3, 0, 90, 0));
         }

@@ -1,7 +1,9 @@
 // The shipped zoos, loaded with the game's own workers: with no line but the pets' diagnostics,
 // with player 0's avatar, with items clear of its start, with portals that lead outside every
 // portal of their room, and, in the first zoo, pets that wear every mesh and skin their entries
-// name and like only objects that are there; the hatching stars load silently too.
+// name and like only objects that are there, and trees that have their leaves and fruit, the
+// rooms' maps holding exactly the boxes of their blocks and trees; the hatching stars load
+// silently too.
 #include "core/BoundingSphere.h"
 #include "core/StringTable.h"
 #include "render/CharacterManager.h"
@@ -18,14 +20,20 @@
 #include "world/LevelServer.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "zoo/BoxMap.h"
 #include "zoo/Pet.h"
+#include "zoo/PetBlock.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetSettings.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/PetTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +202,52 @@ TEST_F(ShippedZoo, TheHatchingStarsLoadSilently)
     EXPECT_TRUE(LoadShipped([&] { return stars.Load("pet-stars-explode.txt"); }, &console)) << console;
     EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
     EXPECT_EQ(stars.GetParticles().size(), 30u);
+}
+
+// The first zoo as the game starts it: every tree has its trunk, its leaves and two fruit on it,
+// the hall's fruit lies there, and each room's map holds exactly the boxes of its lying blocks
+// and its trees.
+TEST_F(ShippedZoo, TheFirstZooMakesEveryTreeAndFruitAndEachRoomsMapHoldsTheirBoxes)
+{
+    std::string console;
+    const RCPtr<Level> level = Load("level0.tovu2", &console);
+    ASSERT_TRUE(level) << console;
+    BuildCollisionMaps();
+    std::map<int, std::multiset<std::vector<float>>> expected;
+    std::map<int, int> fruitOnTrees;
+    int trees = 0;
+    int hallFruit = 0;
+    const auto corners = [](const BoundingBox& b) {
+        return std::vector<float>{b.GetXMin(), b.GetXMax(), b.GetYMin(), b.GetYMax(), b.GetZMin(), b.GetZMax()};
+    };
+    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+        if (const auto* tree = dynamic_cast<const PetTree*>(object.GetPtr())) {
+            ++trees;
+            EXPECT_TRUE(tree->GetSolid()) << "tree " << tree->GetId();
+            EXPECT_TRUE(tree->GetLeaves()) << "tree " << tree->GetId();
+            expected[tree->GetRoomId()].insert(corners(tree->GetPlacementBox()));
+        } else if (auto* food = dynamic_cast<PetFood*>(object.GetPtr())) {
+            if (food->GetState() == PetFood::STATE_ON_TREE) {
+                ++fruitOnTrees[food->GetRoomId()];
+            } else if (food->GetRoomId() == 1) {
+                ++hallFruit;
+            }
+        } else if (auto* block = dynamic_cast<PetBlock*>(object.GetPtr())) {
+            expected[block->GetRoomId()].insert(corners(block->GetMapBox()));
+        }
+    }
+    EXPECT_GE(trees, 4);
+    EXPECT_EQ(fruitOnTrees[0], 2 * trees);
+    EXPECT_EQ(hallFruit, 1);
+    for (int room = 0; room < level->GetRoomCount(); ++room) {
+        const BoxMap* map = GetBoxMap(room);
+        ASSERT_NE(map, nullptr) << "room " << room;
+        std::multiset<std::vector<float>> filed;
+        for (const auto& [id, box] : map->GetBoxes()) {
+            filed.insert(corners(box));
+        }
+        EXPECT_EQ(filed, expected[room]) << "room " << room;
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Draws the game's textures: the logo and the loading picture, plain colours, day and night sky, grass, wood, water, a
 flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
-bar, the blob shadow, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
-bubble), and the window's icon. Usage: textures.py OUTPUT_DIR, or textures.py --list to print the
+bar, the blob shadow, the placement stripes, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
+bubble), bark, foliage, fruit skin and stone, and the window's icon. Usage: textures.py OUTPUT_DIR, or textures.py --list to print the
 names it writes."""
 
 import math
@@ -43,6 +43,14 @@ PETAL = (255, 250, 236)
 PETAL_HEART = (255, 204, 64)
 LEAF = (96, 170, 80)
 BED = (214, 204, 178)
+BARK = (120, 84, 52)
+BARK_DARK = (78, 52, 30)
+# Foliage and fruit stay pale: the trees' and fruit's colours tint them.
+FOLIAGE = (226, 236, 220)
+FOLIAGE_DARK = (170, 188, 160)
+STONE = (150, 148, 140)
+STONE_DARK = (108, 106, 100)
+STONE_LIGHT = (186, 184, 176)
 NIGHT_TOP = (8, 12, 40)
 NIGHT_LOW = (30, 40, 86)
 
@@ -60,6 +68,16 @@ def vertical_gradient(size, top, bottom):
 
 def plain(colour, side):
     return Image.new("RGBA", (side, side), colour + (255,))
+
+
+def diagonal_stripes(side=32, period=8):
+    """Black and white stripes running corner to corner that tile both ways: where a carried block
+    would go."""
+    image = Image.new("RGBA", (side, side))
+    for y in range(side):
+        for x in range(side):
+            image.putpixel((x, y), WHITE + (255,) if (x + y) % period < period // 2 else (0, 0, 0, 255))
+    return image
 
 
 def sky():
@@ -152,28 +170,93 @@ def water():
     return image
 
 
+def tiled(side, x, y, paint):
+    """Paints at (x, y) and at its copies one side away, so that what crosses an edge comes back
+    at the opposite one."""
+    for shift_x in (-side, 0, side):
+        for shift_y in (-side, 0, side):
+            paint(x + shift_x, y + shift_y)
+
+
 def flower():
     """A bed of pale blossoms among leaves; the bed's pulsing colour tints it."""
     side = 128
     image = plain(BED, side)
     draw = ImageDraw.Draw(image)
     rng = random.Random(7)
+    def leaf(cx, cy):
+        draw.ellipse([cx - 7, cy - 3, cx + 7, cy + 3], fill=LEAF + (255,))
+
+    def blossom(cx, cy):
+        for k in range(5):
+            a = 2 * math.pi * k / 5
+            px, py = cx + 5 * math.cos(a), cy + 5 * math.sin(a)
+            draw.ellipse([px - 4, py - 4, px + 4, py + 4], fill=PETAL + (255,))
+        draw.ellipse([cx - 3, cy - 3, cx + 3, cy + 3], fill=PETAL_HEART + (255,))
+
     for _ in range(60):
-        x, y = rng.randrange(side), rng.randrange(side)
-        for shift_x in (-side, 0, side):
-            for shift_y in (-side, 0, side):
-                cx, cy = x + shift_x, y + shift_y
-                draw.ellipse([cx - 7, cy - 3, cx + 7, cy + 3], fill=LEAF + (255,))
+        tiled(side, rng.randrange(side), rng.randrange(side), leaf)
     for _ in range(26):
+        tiled(side, rng.randrange(side), rng.randrange(side), blossom)
+    return image
+
+
+def bark():
+    """Ridges running up the trunk, wavy so that the wrap round it does not show."""
+    side = 64
+    image = plain(BARK, side)
+    pixels = image.load()
+    for y in range(side):
+        for x in range(side):
+            ridge = math.sin((x + 3 * math.sin(y * 2 * math.pi / side)) * 2 * math.pi / 8)
+            pixels[x, y] = lerp(BARK_DARK, BARK, 0.5 + 0.5 * ridge) + (255,)
+    return image
+
+
+def foliage():
+    """Overlapping leaves, light on a shaded ground, tiling both ways."""
+    side = 128
+    image = plain(FOLIAGE_DARK, side)
+    draw = ImageDraw.Draw(image)
+    rng = random.Random(5)
+    def leaf(cx, cy):
+        draw.ellipse([cx - 9, cy - 4, cx + 9, cy + 4], fill=FOLIAGE + (255,))
+        draw.line([(cx - 8, cy), (cx + 8, cy)], fill=FOLIAGE_DARK + (255,), width=1)
+
+    for _ in range(90):
+        tiled(side, rng.randrange(side), rng.randrange(side), leaf)
+    return image
+
+
+def fruit_skin():
+    """A fruit's skin: white with a bright spot up top and a darker foot."""
+    side = 32
+    image = Image.new("RGBA", (side, side))
+    pixels = image.load()
+    for y in range(side):
+        for x in range(side):
+            shade = 0.75 + 0.25 * (y / (side - 1))
+            pixels[x, y] = lerp((0, 0, 0), WHITE, shade) + (255,)
+    return image
+
+
+def stone():
+    """Speckled grey stone with a few darker cracks, tiling both ways."""
+    side = 64
+    image = plain(STONE, side)
+    pixels = image.load()
+    rng = random.Random(13)
+    for y in range(side):
+        for x in range(side):
+            roll = rng.random()
+            if roll < 0.12:
+                pixels[x, y] = STONE_DARK + (255,)
+            elif roll > 0.9:
+                pixels[x, y] = STONE_LIGHT + (255,)
+    draw = ImageDraw.Draw(image)
+    for _ in range(4):
         x, y = rng.randrange(side), rng.randrange(side)
-        for shift_x in (-side, 0, side):
-            for shift_y in (-side, 0, side):
-                cx, cy = x + shift_x, y + shift_y
-                for k in range(5):
-                    a = 2 * math.pi * k / 5
-                    px, py = cx + 5 * math.cos(a), cy + 5 * math.sin(a)
-                    draw.ellipse([px - 4, py - 4, px + 4, py + 4], fill=PETAL + (255,))
-                draw.ellipse([cx - 3, cy - 3, cx + 3, cy + 3], fill=PETAL_HEART + (255,))
+        wrapped_line(draw, (x, y), (x + rng.randrange(-12, 13), y + rng.randrange(6, 16)), STONE_DARK + (255,), 1, side)
     return image
 
 
@@ -497,6 +580,7 @@ TEXTURES = [
     ("load-frame.bmp", None, load_frame),
     ("load-fill.bmp", None, load_fill),
     ("shadow.bmp", "shadow_a.bmp", shadow),
+    ("diag.bmp", None, diagonal_stripes),
     ("sun.bmp", "sun-a.bmp", sun),
     ("moon.bmp", "moon-a.bmp", moon),
     ("sunsparkle.bmp", "sunsparkle-a.bmp", sparkle),
@@ -505,6 +589,10 @@ TEXTURES = [
     ("pet-trail.bmp", "pet-trail-a.bmp", paw_print),
     ("pet-floater.bmp", "pet-floater-a.bmp", floater),
     ("pet-count.bmp", "pet-count-a.bmp", pet_count),
+    ("bark.bmp", None, bark),
+    ("leaf.bmp", None, foliage),
+    ("fruit.bmp", None, fruit_skin),
+    ("stone.bmp", None, stone),
 ]
 
 

@@ -1,0 +1,111 @@
+#include "zoo/LevelWorkerAddPetFood.h"
+
+#include "core/File.h"
+#include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
+#include "world/Level.h"
+#include "world/SingleLevelWorkerFactory.h"
+#include "zoo/PetFood.h"
+
+#include <iterator>
+#include <string>
+
+namespace Tovu
+{
+
+bool LevelWorkerAddPetFood::Load(File* file)
+{
+    m_refused = false;
+    m_solid = nullptr;
+    if (!LoadRoomId(file)) {
+        return false;
+    }
+    if (!file->GetDataLine(&m_foodName)) {
+        file->ReportError("Expected food name");
+        return false;
+    }
+    if (!m_orientation.Load(file)) {
+        file->ReportError("Failed to load food or.");
+        return false;
+    }
+    if (File::IsSafeName(m_foodName)) {
+        m_solid = LoadSolidComponent(m_foodName);
+    }
+    if (!m_solid) {
+        file->ReportError("Bad food - failed to load: " + m_foodName);
+        m_refused = true;
+    }
+    return true;
+}
+
+bool LevelWorkerAddPetFood::Save(File* file)
+{
+    if (!SaveRoomId(file)) {
+        return false;
+    }
+    file->WriteString(m_foodName);
+    return m_orientation.Save(file) && !file->HasError();
+}
+
+bool LevelWorkerAddPetFood::AddToLevel(Level* level, PlacementGrid* /*grid*/)
+{
+    const int id = FindFreeFoodId();
+    if (m_refused || id == 0) {
+        if (id == 0) {
+            Engine::Instance()->ReportError("No free id for the fruit " + m_foodName);
+        }
+        return true;
+    }
+    const RCPtr<PetFood> food = new PetFood;
+    food->SetId(id);
+    food->SetRoomId(GetRoomId());
+    food->SetSolid(m_solid);
+    food->SetOrientation(m_orientation);
+    // Eaten, it grows again where the entry put it.
+    food->SetHome(m_orientation, GetRoomId());
+    AddGameObject(level, RCPtr<GameObject>(food.GetPtr()));
+    return true;
+}
+
+RCPtr<PetFood> LevelWorkerAddPetFood::AddTreeFruit(Level* level, const Orientation& place, const int foodType)
+{
+    static const char* const FRUIT[] = {"fruit1.comp", "fruit2.comp", "fruit3.comp", "fruit4.comp"};
+    if (foodType < 0 || foodType >= static_cast<int>(std::size(FRUIT))) {
+        return nullptr;
+    }
+    const int id = FindFreeFoodId();
+    if (id == 0) {
+        Engine::Instance()->ReportError(std::string("No free id for the fruit ") + FRUIT[foodType]);
+        return nullptr;
+    }
+    const RCPtr<SolidComponent> solid = LoadSolidComponent(FRUIT[foodType]);
+    if (!solid) {
+        return nullptr;
+    }
+    const RCPtr<PetFood> food = new PetFood;
+    food->SetLevel(level);
+    food->SetId(id);
+    food->SetRoomId(GetRoomId());
+    food->SetSolid(solid);
+    food->SetOrientation(place);
+    food->SetHome(place, GetRoomId());
+    food->SetState(PetFood::STATE_ON_TREE);
+    AddGameObject(level, RCPtr<GameObject>(food.GetPtr()));
+    return food;
+}
+
+void LevelWorkerAddPetFood::Register()
+{
+    SingleLevelWorkerFactory::Instance()->Add("pet-food",
+                                              [] { return static_cast<LevelWorker*>(new LevelWorkerAddPetFood); });
+}
+
+int FindFreeFoodId()
+{
+    Engine* engine = Engine::Instance();
+    static const int lower = static_cast<int>(engine->GetConfigFloat("lower-pet-food"));
+    static const int upper = static_cast<int>(engine->GetConfigFloat("upper-pet-food"));
+    return FindFreeId(lower, upper);
+}
+
+} // namespace Tovu

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Orientation.h"
+#include "core/RCPtr.h"
+#include "scene/SolidComponent.h"
+#include "world/LevelWorker.h"
+
+#include <string>
+
+namespace Tovu
+{
+
+class PetFood;
+
+// "pet-food": one piece of fruit lying in a room. Body: the room id, the fruit's solid file
+// name, its orientation. A name that cannot name a file, or whose solid does not load, is
+// refused with one line: the zoo loads on without it. The fruit takes the first free food id
+// and hangs again at the entry's place and room once eaten.
+class LevelWorkerAddPetFood : public LevelWorker
+{
+public:
+    // The room id, "Expected food name", "Failed to load food or."; false at the first missing
+    // value. A bad name: reported, true and refused.
+    bool Load(File* file) override;
+    bool Save(File* file) override;
+    const char* GetTypeName() const override { return "pet-food"; }
+    // The fruit, lying; true.
+    bool AddToLevel(Level* level, PlacementGrid* grid) override;
+    bool IsRefused() const override { return m_refused; }
+
+    // A fruit of the food type (0 to 3) hanging on its tree at the place in the worker's room,
+    // its home, filed with the level but under no worker, so it is never saved. Null, after one
+    // line, when its solid does not load or no food id is free.
+    RCPtr<PetFood> AddTreeFruit(Level* level, const Orientation& place, int foodType);
+
+    // Adds "pet-food" to the level workers.
+    static void Register();
+
+private:
+    std::string m_foodName;
+    Orientation m_orientation;
+    RCPtr<SolidComponent> m_solid;
+    bool m_refused = false;
+};
+
+// The first free id of the food range ("lower-pet-food" to "upper-pet-food"); 0 when every id
+// is in use.
+int FindFreeFoodId();
+
+} // namespace Tovu

@@ -1,0 +1,86 @@
+#include "zoo/Occluder.h"
+
+#include "render/TovuGL.h"
+#include "runtime/Engine.h"
+#include "world/CharacterGameObject.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Tovu
+{
+
+namespace
+{
+
+// One unit of alpha a second.
+constexpr float FADE_SPEED = 1.0f;
+
+// Never destroyed: trees of a level that the level server frees at exit, after the statics of
+// this file, still leave it.
+std::vector<Occluder*>& Occluders()
+{
+    static std::vector<Occluder*>* const occluders = new std::vector<Occluder*>;
+    return *occluders;
+}
+
+} // namespace
+
+Occluder::Occluder() { Occluders().push_back(this); }
+
+Occluder::~Occluder()
+{
+    std::vector<Occluder*>& occluders = Occluders();
+    occluders.erase(std::remove(occluders.begin(), occluders.end(), this), occluders.end());
+}
+
+void Occluder::Draw()
+{
+    const float step = FADE_SPEED * Engine::Instance()->GetDeltaTime();
+    if (m_fading) {
+        m_alpha = std::max(m_minAlpha, m_alpha - step);
+    } else {
+        m_alpha = std::min(1.0f, m_alpha + step);
+    }
+    TovuGL::PushAttrib(TovuGL::BLENDING);
+    TovuGL::Enable(TovuGL::BLENDING);
+    Engine* engine = Engine::Instance();
+    engine->PushColour(1.0f, 1.0f, 1.0f, m_alpha);
+    if (m_alpha > 0.0f) {
+        SolidGameObject::Draw();
+    }
+    engine->PopColour();
+    TovuGL::PopAttrib();
+}
+
+void Occluder::UpdateBoundingSphere(const Matrix& m)
+{
+    SolidGameObject::UpdateBoundingSphere(m);
+    const BoundingSphere* solid = SolidGameObject::GetBoundingSphere();
+    m_sphere = solid ? *solid : BoundingSphere();
+    // An empty box has no sphere: its corners lie 1000 out.
+    if (m_sphere.GetRadius() == 0.0f && m_box.GetXMin() <= m_box.GetXMax()) {
+        m_sphere = m_box.GetBoundingSphere();
+    }
+}
+
+void Occluder::OnPlayerCollision(CharacterGameObject* player)
+{
+    const BoundingSphere* sphere = player ? player->GetBoundingSphere() : nullptr;
+    if (sphere && m_box.IntersectsSphere(*sphere)) {
+        SetOpaque(false);
+    }
+}
+
+void Occluder::SetOpaque(const bool opaque) { m_fading = !opaque; }
+
+void Occluder::MakeAllOpaque()
+{
+    for (Occluder* occluder : Occluders()) {
+        occluder->SetOpaque(true);
+    }
+}
+
+size_t Occluder::GetCount() { return Occluders().size(); }
+
+} // namespace Tovu

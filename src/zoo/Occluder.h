@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/BoundingBox.h"
+#include "core/BoundingSphere.h"
+#include "world/SolidGameObject.h"
+
+namespace Tovu
+{
+
+// Scenery that turns see-through while the avatar is inside its box, so that the player keeps
+// sight of the avatar (trees, houses), and solid again once it has left. Every occluder alive is
+// on one list, which owns none of them; the play state makes them all opaque each frame before
+// the collision pass decides anew which fade.
+class Occluder : public SolidGameObject
+{
+public:
+    // Opaque, alpha 1, minimum alpha 0.1, an empty box; on the list.
+    Occluder();
+    // Off the list.
+    ~Occluder() override;
+
+    // Blended at its alpha, which moves one unit a second towards the minimum while fading and
+    // back to 1 while not; nothing drawn at alpha 0.
+    void Draw() override;
+    BoundingSphere* GetBoundingSphere() override { return &m_sphere; }
+    // The solid's sphere; the box's where the solid's has no radius.
+    void UpdateBoundingSphere(const Matrix& m) override;
+    // Starts fading when the box round the avatar's sphere meets the box (touching is not
+    // meeting).
+    void OnPlayerCollision(CharacterGameObject* player) override;
+    // Opaque: not fading.
+    virtual void SetOpaque(bool opaque);
+
+    void SetBox(const BoundingBox& box) { m_box = box; }
+    const BoundingBox& GetBox() const { return m_box; }
+    bool IsFading() const { return m_fading; }
+    float GetAlpha() const { return m_alpha; }
+    void SetMinAlpha(float alpha) { m_minAlpha = alpha; }
+
+    // Every occluder alive.
+    static void MakeAllOpaque();
+    static size_t GetCount();
+
+private:
+    bool m_fading = false;
+    BoundingBox m_box{1000.0f, -1000.0f, 1000.0f, -1000.0f, 1000.0f, -1000.0f};
+    BoundingSphere m_sphere;
+    float m_alpha = 1.0f;
+    float m_minAlpha = 0.1f;
+};
+
+} // namespace Tovu

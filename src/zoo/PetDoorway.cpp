@@ -1,0 +1,13 @@
+#include "zoo/PetDoorway.h"
+
+#include "world/SingleGameObjectFactory.h"
+
+namespace Tovu
+{
+
+void PetDoorway::Register()
+{
+    SingleGameObjectFactory::Instance()->Add("pet-doorway", [] { return static_cast<GameObject*>(new PetDoorway); });
+}
+
+} // namespace Tovu

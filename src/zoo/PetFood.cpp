@@ -1,0 +1,200 @@
+#include "zoo/PetFood.h"
+
+#include "core/Localise.h"
+#include "core/Message.h"
+#include "render/TovuGL.h"
+#include "runtime/Engine.h"
+#include "runtime/SoundRateLimiter.h"
+#include "world/FallDownController.h"
+#include "zoo/HudMenu.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayer.h"
+#include "zoo/PetPlayerInfo.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int FRUIT_EATEN_STAT = 2;
+// Seconds after the meal until the fruit is gone, and until it hangs again.
+constexpr float GONE_DELAY = 1.0f;
+constexpr float REGROW_DELAY = 5.0f;
+// A carrier that lets go of a fruit steps on a little and slows down.
+constexpr float CARRIER_SPEED = 1.0f;
+constexpr float CARRIER_ACCELERATION = -1.0f;
+
+float GrowSpeed()
+{
+    static const float speed = Engine::Instance()->GetConfigFloat("fruit-grow-speed");
+    return speed;
+}
+
+float FallDelay()
+{
+    static const float delay = Engine::Instance()->GetConfigFloat("pet-food-fall-delay");
+    return delay;
+}
+
+} // namespace
+
+PetFood::PetFood()
+{
+    Engine* engine = Engine::Instance();
+    SetController(new FallDownController);
+    SetBounceFactor(engine->GetConfigFloat("food-bounce"));
+    SetSecondPass(true);
+    m_displayName = Localise("food");
+}
+
+PetFood::~PetFood() = default;
+
+void PetFood::SetHome(const Orientation& place, const int roomId)
+{
+    m_home = place;
+    m_homeRoom = roomId;
+}
+
+std::string PetFood::GetFoodName() const { return m_solid ? m_solid->GetName() : std::string(); }
+
+void PetFood::SetState(const int state)
+{
+    if (state == STATE_ON_TREE) {
+        m_picked = false;
+        SetOrientation(m_home);
+        if (GetRoomId() != m_homeRoom) {
+            Engine::Instance()->SetGameObjectRoom(GetId(), m_homeRoom);
+        }
+        if (!IsDemoMode()) {
+            SoundRateLimiter::Instance()->PlayWav("whistleup.wav", 1.0f);
+        }
+    } else if (state == STATE_DYING) {
+        m_size = 1.0f;
+    } else if (state == STATE_LYING) {
+        Drop();
+    }
+    PetTakeableComp::SetState(state);
+}
+
+void PetFood::Draw()
+{
+    if (!m_solid) {
+        return;
+    }
+    TovuGL::PushMatrix();
+    m_orientation.Draw();
+    if (m_size < 1.0f) {
+        TovuGL::Scale(m_size, m_size, m_size);
+    }
+    m_solid->Draw();
+    TovuGL::PopMatrix();
+}
+
+void PetFood::Update()
+{
+    const float step = GrowSpeed() * Engine::Instance()->GetDeltaTime();
+    const int state = GetState();
+    if (state == STATE_DYING && m_size > 0.0f) {
+        m_size = std::max(0.0f, m_size - step);
+    }
+    if (state == STATE_ON_TREE) {
+        if (m_size < 1.0f) {
+            m_size = std::min(1.0f, m_size + step);
+        }
+        return;
+    }
+    PetTakeableComp::Update();
+}
+
+void PetFood::OnPlayerCollision(CharacterGameObject* other)
+{
+    if (GetState() == STATE_CARRIED || IsGone()) {
+        return;
+    }
+    PetPlayer* player = dynamic_cast<PetPlayer*>(other);
+    if (player && !player->GetCarried()) {
+        player->SetNearObject(this);
+    }
+}
+
+void PetFood::OnEnterRoom() { KeepPlaceQuietly(); }
+
+void PetFood::RecalcCollisionVolume()
+{
+    if (GetState() != STATE_ON_TREE) {
+        FreeMovingGameObject::RecalcCollisionVolume();
+    }
+}
+
+CollisionVolume* PetFood::GetOwnCollisionVolume()
+{
+    return GetState() == STATE_ON_TREE ? nullptr : CharacterGameObject::GetOwnCollisionVolume();
+}
+
+void PetFood::BeEaten()
+{
+    // Asked before the state changes: the avatar no longer answers a fruit being eaten.
+    const PetPlayer* avatar = GetPlayerObject(0);
+    const bool near = avatar && avatar->GetNearObject() == this;
+    SoundRateLimiter::Instance()->PlayWav("burp.wav", 1.0f);
+    SetState(STATE_DYING);
+    Engine* engine = Engine::Instance();
+    engine->SendGameMessage(new Message("eaten-die", GONE_DELAY, GetId(), GetId(), STATE_REMOVED));
+    engine->SendGameMessage(new Message("pet-food-regen", REGROW_DELAY, GetId(), GetId(), STATE_ON_TREE));
+    if (PetPlayerInfo* info = GetPetPlayerInfo(0)) {
+        info->IncStat(FRUIT_EATEN_STAT);
+    }
+    if (near) {
+        HudMenu::Instance()->Clear();
+    }
+}
+
+void PetFood::Drop()
+{
+    NotifyFoodDropped(*this);
+    if (PetPlayer* carrier = GetCarrier()) {
+        carrier->SetSpeed(CARRIER_SPEED);
+        carrier->SetAcceleration(CARRIER_ACCELERATION);
+    }
+    LetFall();
+}
+
+bool PetFood::ActOnCarried()
+{
+    PetPlayer* carrier = GetCarrier();
+    if (carrier && carrier->IsFalling()) {
+        return false;
+    }
+    if (carrier) {
+        carrier->DropCarried();
+    }
+    return true;
+}
+
+bool PetFood::TakeBy(PetPlayer* player)
+{
+    if (GetState() != STATE_ON_TREE) {
+        player->SetCarried(this);
+        return true;
+    }
+    // Shaken once; a second take while it still hangs does not shake it again.
+    if (!m_picked) {
+        m_picked = true;
+        Engine::Instance()->SendGameMessage(new Message("food-fall-down", FallDelay(), GetId(), GetId(), STATE_LYING));
+        player->SetAnimJump();
+    }
+    player->SetNearObject(nullptr);
+    player->SetNearObject(this);
+    return true;
+}
+
+std::string PetFood::GetActionText() const
+{
+    if (GetState() == STATE_CARRIED) {
+        return Localise("$$$61");
+    }
+    return m_picked ? GetPickUpText() : Localise("$$$62");
+}
+
+} // namespace Tovu

@@ -1,0 +1,36 @@
+#include "zoo/ShopDoorway.h"
+
+#include "runtime/Engine.h"
+#include "world/CharacterGameObject.h"
+#include "world/SingleGameObjectFactory.h"
+#include "zoo/TutorialBox.h"
+
+namespace Tovu
+{
+
+void ShopDoorway::Update()
+{
+    if (m_enteredId == 0) {
+        return;
+    }
+    const RCPtr<GameObject> entered = Engine::Instance()->GetGameObjectAs<GameObject>(m_enteredId);
+    if (!entered || !Intersects(entered.GetPtr())) {
+        m_enteredId = 0;
+    }
+}
+
+void ShopDoorway::OnPlayerCollision(CharacterGameObject* player)
+{
+    if (!player || m_enteredId != 0 || TutorialBox::Instance()->IsVisible()) {
+        return;
+    }
+    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_FADE_OUT);
+    m_enteredId = player->GetId();
+}
+
+void ShopDoorway::Register()
+{
+    SingleGameObjectFactory::Instance()->Add("pet-shop-door", [] { return static_cast<GameObject*>(new ShopDoorway); });
+}
+
+} // namespace Tovu

@@ -1,0 +1,34 @@
+#pragma once
+
+// The data folder of the fuzz targets that read items, made once per run: a small leaf
+// "crate.leaf", the composites "crate.comp" and "cam.comp" (the camera's own look) of it, the
+// save folder, the scene types.
+#include "core/File.h"
+#include "scene/SingleCompositeFactory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace TovuFuzz
+{
+
+inline void MakeCrateDataFolder()
+{
+    static const bool made = [] {
+        char pattern[] = "/tmp/tovu-fuzz-XXXXXX";
+        const char* folder = mkdtemp(pattern);
+        const std::filesystem::path path = folder ? folder : "/tmp";
+        std::ofstream(path / "crate.leaf") << "// File version\n12\n4\n2\n1\n0\n0\n0\n0\n0\n1\n1\n0\n0\n1\n1\n";
+        for (const char* name : {"crate.comp", "cam.comp"}) {
+            std::ofstream(path / name) << "// File version\n1\n1\ncrate.leaf\n0\n0\n0\n0\n0\n0\n";
+        }
+        setenv("TOVU_SAVE_DIR", (path.string() + "/").c_str(), 1);
+        Tovu::File::SetRoot(path.string(), "/");
+        Tovu::RegisterSceneComponentTypes();
+        return true;
+    }();
+    (void)made;
+}
+
+} // namespace TovuFuzz

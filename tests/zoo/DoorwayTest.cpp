@@ -1,0 +1,139 @@
+// The zoo's doorways: a frame drawn after everything else, and the shop door that opens the
+// shop once each time the avatar walks into it.
+#include "support/EngineTesting.h"
+#include "support/RoomFiles.h"
+#include "support/ZooFixture.h"
+
+#include "core/Orientation.h"
+#include "runtime/Engine.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "zoo/PetDoorway.h"
+#include "zoo/PetPlayer.h"
+#include "zoo/ShopDoorway.h"
+#include "zoo/TutorialBox.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+class DoorwayTest : public ZooTest
+{
+protected:
+    void SetUp() override
+    {
+        ZooTest::SetUp();
+        Engine* engine = Engine::Instance();
+        engine->AddState("pet-shop", shop.GetPtr());
+        engine->AddState("doorway-play", play.GetPtr());
+        LoadZoo(GameObjectEntry(300, "pet-doorway", 0, "crate.comp\n// Orientation\n2\n0\n-4\n0\n90\n0\n") +
+                GameObjectEntry(301, "pet-shop-door", 0, "// Sphere\n5\n0.5\n0\n1\n"));
+        door = engine->GetGameObjectAs<ShopDoorway>(301);
+        ASSERT_TRUE(door);
+        engine->ChangeState("doorway-play", Engine::CHANGE_NOW);
+    }
+    void TearDown() override
+    {
+        Engine* engine = Engine::Instance();
+        engine->AddState("pet-shop", nullptr);
+        engine->AddState("doorway-play", nullptr);
+        ZooTest::TearDown();
+    }
+    // The avatar steps to (x, 0, 0) and meets the door there, as the collision pass does
+    // while their spheres meet; then the door's update.
+    void WalkTo(const float x)
+    {
+        Avatar()->SetOrientation(Orientation(x, 0, 0, 0, 0, 0));
+        if (door->Intersects(Avatar())) {
+            Avatar()->OnCollision(door.GetPtr());
+        }
+        door->Update();
+    }
+    // Whether the shop is on its way: the fade runs to its end, play current again after.
+    bool ShopOpened()
+    {
+        Engine* engine = Engine::Instance();
+        const bool fading = engine->IsInTransition();
+        for (int i = 0; i < 200 && engine->IsInTransition(); ++i) {
+            Step(0.05);
+            engine->UpdateFade();
+        }
+        const bool opened = engine->GetCurrentState() == shop;
+        engine->ChangeState("doorway-play", Engine::CHANGE_NOW);
+        return fading && opened;
+    }
+
+    RCPtr<RecordingState> shop = new RecordingState;
+    RCPtr<RecordingState> play = new RecordingState;
+    RCPtr<ShopDoorway> door;
+};
+
+TEST_F(DoorwayTest, TheDoorwayLoadsItsFrameDrawnInTheSecondPassAndSavesItBack)
+{
+    const RCPtr<PetDoorway> frame = Engine::Instance()->GetGameObjectAs<PetDoorway>(300);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->IsDrawLast());
+    EXPECT_EQ(*frame->GetOrientation(), Orientation(2, 0, -4, 0, 90, 0));
+    m_gl->Clear();
+    frame->Draw();
+    EXPECT_GT(m_gl->Count("DrawTriList"), 0);
+
+    const std::string saved = (m_saveDir.Path() / "saved.lvl").string();
+    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved, false));
+    std::ifstream in(saved);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("pet-doorway\n0\n// Solid name\ncrate.comp\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("pet-shop-door\n"), std::string::npos) << text;
+}
+
+TEST_F(DoorwayTest, TheShopDoorOpensTheShopOnceUntilTheAvatarHasSteppedOut)
+{
+    m_gl->Clear();
+    door->Draw();
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 0) << "the door is never drawn";
+
+    WalkTo(-3.0f);
+    EXPECT_FALSE(ShopOpened()) << "away from the door";
+    WalkTo(4.5f);
+    EXPECT_TRUE(ShopOpened());
+    EXPECT_TRUE(door->IsEntered());
+    // Back from the shop, still on the door.
+    WalkTo(4.8f);
+    EXPECT_FALSE(ShopOpened());
+    WalkTo(5.2f);
+    EXPECT_FALSE(ShopOpened());
+    WalkTo(8.0f);
+    EXPECT_FALSE(door->IsEntered());
+    WalkTo(5.0f);
+    EXPECT_TRUE(ShopOpened());
+}
+
+TEST_F(DoorwayTest, WhileAHintShowsTheDoorStaysShutAndOpensAtTheNextTouchOnceItIsClosed)
+{
+    TutorialBox::Instance()->AddText("A hint about the shop.");
+    ASSERT_TRUE(TutorialBox::Instance()->IsVisible());
+    WalkTo(5.0f);
+    EXPECT_FALSE(ShopOpened());
+    EXPECT_FALSE(door->IsEntered());
+    TutorialBox::Instance()->Clear();
+    WalkTo(5.1f);
+    EXPECT_TRUE(ShopOpened());
+}
+
+TEST_F(DoorwayTest, AnAvatarGoneFromTheZooIsForgotten)
+{
+    WalkTo(5.0f);
+    ASSERT_TRUE(ShopOpened());
+    Engine::Instance()->ClearGameObjects();
+    door->Update();
+    EXPECT_FALSE(door->IsEntered());
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The play state's world update of one frame in a yard of fruit trees (each with its two fruit
+// hanging), and the striped preview of a carried block.
+#include "core/Orientation.h"
+#include "runtime/Engine.h"
+#include "support/PlayBench.h"
+#include "support/RoomFiles.h"
+#include "support/SceneFixtures.h"
+#include "support/ZooFixture.h"
+#include "zoo/BoxMap.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetPlayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace Tovu;
+
+namespace
+{
+
+// A floored yard with the avatar, count trees in rows three apart and a crate, loaded and
+// started as a new game of the play state.
+RCPtr<EsPetMain> MakeYard(const int trees)
+{
+    static TovuTest::TempDir folder;
+    TovuTest::UseBenchFolder(folder);
+    TovuTest::LeafSpec cube;
+    cube.vertices = TovuTest::UnitCube();
+    folder.Write("cube.leaf", TovuTest::LeafFile(cube, false));
+    TovuTest::LeafSpec floor;
+    for (const TovuTest::LeafVertex& v : TovuTest::FloorSquare()) {
+        floor.vertices.push_back({v.x * 40.0f, v.y, v.z * 40.0f, v.u, v.v});
+    }
+    folder.Write("floor.leaf", TovuTest::LeafFile(floor, false));
+    folder.Write("floor.comp", TovuTest::CompFile({{"floor.leaf", {0, 0, 0, 0, 0, 0}}}));
+    for (const char* name : {"wq-tree.comp", "crate.comp", "fruit1.comp", "canopy.comp"}) {
+        folder.Write(name, TovuTest::CompFile({{"cube.leaf", {0, 0, 0, 0, 0, 0}}}));
+    }
+    for (const char* colour : {"red", "yellow", "blue"}) {
+        folder.Write(std::string("wq-tree-leaves-") + colour + ".attr", "12\ncolour\n1\n0\n0\n1\ncanopy.comp\n");
+    }
+    folder.Write("room.lite", TovuTest::LightingFile());
+    folder.Write("out.room", "1\nroom.lite\nfloor.comp\n1\n0\n");
+    std::string entries;
+    for (int i = 0; i < trees; ++i) {
+        const std::string x = std::to_string(3 * (i % 10) - 15);
+        const std::string z = std::to_string(-3 * (i / 10) - 3);
+        entries += TovuTest::GameObjectEntry(300 + i, "pet-tree", 0, x + "\n0\n" + z + "\n0\n0\n0\n0\n");
+    }
+    entries += TovuTest::GameObjectEntry(200, "pet-block", 0, "2\n0\n4\n0\n0\n0\ncrate.comp\n");
+    folder.Write("bench.lvl", "11\n" + std::to_string(trees + 3) + "\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n" +
+                                  entries);
+    if (!TovuTest::LoadBenchLevel("bench.lvl")) {
+        return nullptr;
+    }
+    const RCPtr<EsPetMain> play = TovuTest::StartBenchGame();
+    BuildCollisionMaps();
+    return play;
+}
+
+// One world update a timed iteration, in a yard of that many trees.
+void UpdateWorldWithTrees(benchmark::State& bench)
+{
+    const RCPtr<EsPetMain> play = MakeYard(static_cast<int>(bench.range(0)));
+    if (!play) {
+        bench.SkipWithError("the yard did not load");
+        return;
+    }
+    for (auto _ : bench) {
+        play->UpdateWorld();
+    }
+    Engine::Instance()->ClearGameObjects();
+}
+
+// The preview of the crate the avatar carries, drawn over the yard's map of tree boxes: the
+// placement test and the striped outline.
+void CarriedBlockPreview(benchmark::State& bench)
+{
+    const RCPtr<EsPetMain> play = MakeYard(static_cast<int>(bench.range(0)));
+    const RCPtr<PetBlock> crate = Engine::Instance()->GetGameObjectAs<PetBlock>(200);
+    PetPlayer* avatar = GetPlayerObject(0);
+    if (!play || !crate || !avatar) {
+        bench.SkipWithError("the yard did not load");
+        return;
+    }
+    avatar->SetOrientation(Orientation(2, 0, 3, 0, 0, 0));
+    crate->TakeBy(avatar);
+    play->UpdateWorld();
+    for (auto _ : bench) {
+        crate->DrawShadow();
+    }
+    Engine::Instance()->ClearGameObjects();
+}
+
+} // namespace
+
+BENCHMARK(UpdateWorldWithTrees)->Arg(5)->Arg(20)->Arg(50);
+BENCHMARK(CarriedBlockPreview)->Arg(5)->Arg(50);
