@@ -19,7 +19,6 @@
 #include "zoo/BoxMap.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayerInfo.h"
-#include "zoo/PetTakeable.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -139,10 +138,6 @@ void EsPetStartGame::OnLoadStep(const int answer)
     }
     const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
     DressYard(level.GetPtr());
-    // Until awards hand them out, a new game may handle every kind of item its zoo holds.
-    if (m_newGame) {
-        ActivateTakeableTypes(*level);
-    }
     BuildCollisionMaps();
     engine->ResetGame(false);
     if (!m_newGame) {

@@ -334,13 +334,4 @@ void MarkAllTakeablesCollisionDirty()
     }
 }
 
-void ActivateTakeableTypes(const Level& level)
-{
-    for (const RCPtr<GameObject>& object : level.GetGameObjects()) {
-        if (const auto* takeable = dynamic_cast<const PetTakeable*>(object.GetPtr())) {
-            SetTypeActivated(takeable->GetTypeNameString());
-        }
-    }
-}
-
 } // namespace Tovu

@@ -9,7 +9,6 @@ namespace Tovu
 {
 
 class File;
-class Level;
 class Pet;
 class PetFood;
 class PetPlayer;
@@ -164,7 +163,5 @@ private:
 
 // Every takeable of the current level's current room gathers its surroundings again.
 void MarkAllTakeablesCollisionDirty();
-// The kind of every takeable of the level becomes activated.
-void ActivateTakeableTypes(const Level& level);
 
 } // namespace Tovu

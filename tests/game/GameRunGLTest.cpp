@@ -17,6 +17,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/ActivatedTypes.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
@@ -69,7 +70,8 @@ constexpr int MIDNIGHT_FRAME = 258;
 constexpr int NIGHT_SKY_FRAME = 265;
 constexpr int NOON_AGAIN_FRAME = 267;
 // Once the gaze is down again, a floor point beyond the crate is clicked: the avatar walks into
-// the crate and stays against it. From the next frame below the player presses Space, a press a
+// the crate and stays against it; there the crate's kind is handed out, as the tutorial's end
+// would. From the next frame below the player presses Space, a press a
 // frame: while a hint shows, the press reads it out and closes it; otherwise the first lifts
 // the crate and the next drops it, a second before the last frame below.
 constexpr int CRATE_WALK_FRAME = 335;
@@ -184,6 +186,12 @@ Patch g_centred;
 // The crate: the avatar's near object against it; what the avatar carries, where it and the
 // crate are and what they cover in the picture, while carried and once dropped.
 int g_nearAtCrate = 0;
+// Whether the avatar could handle the kinds of item the tutorial hands out as play opens, and
+// the crate's as the avatar reaches it; its near object then, before the crate is handed out.
+int g_nearWhileLocked = 0;
+bool g_petsHandledAtStart = true;
+bool g_crateHandledAtStart = true;
+bool g_crateHandledAtCrate = true;
 struct CrateSight {
     int carried = -1;
     Vec3f avatar;
@@ -585,6 +593,8 @@ void AfterFrame()
         RequestQuit();
     }
     if (g_roomFrames == PETS_SEEN_FRAME) {
+        g_petsHandledAtStart = IsTypeActivated("pet");
+        g_crateHandledAtStart = IsTypeActivated("crate.comp");
         g_pets = PetsInRoom(YARD);
         FilePets(g_pets, PARKING_ROOM);
     }
@@ -708,7 +718,13 @@ void AfterFrame()
         break;
     }
     case CRATE_WALK_RELEASE_FRAME: PressOver(player->GetDestination(), *player, false); break;
-    case AT_CRATE_FRAME: g_nearAtCrate = player->GetNearObject() ? player->GetNearObject()->GetId() : 0; break;
+    case AT_CRATE_FRAME:
+        g_nearWhileLocked = player->GetNearObject() ? player->GetNearObject()->GetId() : 0;
+        g_crateHandledAtCrate = IsTypeActivated("crate.comp");
+        // The tutorial's last step hands the crate out, after hearts this run does not earn.
+        SetTypeActivated("crate.comp");
+        break;
+    case AT_CRATE_FRAME + 1: g_nearAtCrate = player->GetNearObject() ? player->GetNearObject()->GetId() : 0; break;
     case DROPPED_FRAME: g_dropped = LookAtCrate(*player); break;
     case FAR_WALL_FRAME:
         player->SetOrientation(Orientation(BEFORE_THE_FAR_WALL.x, BEFORE_THE_FAR_WALL.y, BEFORE_THE_FAR_WALL.z, 0, 0, 0));
@@ -844,6 +860,11 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     // Walked into the crate, the avatar has it as its near object; Space lifted it above the
     // avatar, the next Space dropped it, and the avatar stands on its top, a second later too.
     EXPECT_EQ(g_nearAtCrate, CRATE);
+    // A new game hands out no kind of item: the tutorial's awards do.
+    EXPECT_FALSE(g_petsHandledAtStart);
+    EXPECT_FALSE(g_crateHandledAtStart);
+    EXPECT_FALSE(g_crateHandledAtCrate);
+    EXPECT_EQ(g_nearWhileLocked, 0);
     EXPECT_TRUE(g_liftPressed);
     EXPECT_TRUE(g_dropPressed);
     EXPECT_EQ(g_carrying.carried, CRATE);
