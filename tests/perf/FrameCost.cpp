@@ -4,30 +4,45 @@
 // "play-held" the same with the left button pressed on the play view anew every frame, so that
 // the avatar keeps walking to the point under the mouse and every frame reads the depth there
 // for the pick; with "play-sky"
-// the play camera keeps looking up into the zoo's sky at 19:00, when it draws both its boxes.
+// the play camera keeps looking up into the zoo's sky at 19:00, when it draws both its boxes;
+// with "pets" the starting zoo in play with 50 pets (45 herbivores, 5 dinosaurs) and crates to
+// 200 objects in the yard, spread in front of the avatar's start; with "floor" only a clear and
+// one textured, blended quad over the whole window, the least a frame costs.
 // Times whole frames as the program runs them (draw, then the update of one 1/30 s step, then
 // the swap), with no sleep, and prints milliseconds per frame: mean, median and 95th percentile
-// of the whole frame and of each of its three parts. Run under xvfb-run; the arguments are the
-// scene ("crowd", the default, "play", "play-held" or "play-sky") and the number of frames timed
-// (default 300), after 30 untimed ones.
+// of the whole frame and of each of its three parts. Run under xvfb-run (LP_NUM_THREADS=1 for
+// one rasteriser thread); the arguments are the scene ("crowd", the default, "play",
+// "play-held", "play-sky", "pets" or "floor") and the number of frames timed (default 300),
+// after 30 untimed ones.
+#include "core/File.h"
+#include "core/FileImplMem.h"
 #include "core/Orientation.h"
 #include "game/EsPetMain.h"
 #include "game/EsPetStartGame.h"
 #include "platform/Window.h"
 #include "render/FontManager.h"
+#include "render/TexturedQuad.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineState.h"
 #include "runtime/GameHooks.h"
 #include "scene/Text3dMaker.h"
 #include "support/CharacterCrowd.h"
 #include "support/OwnLevelState.h"
+#include "support/PetFixture.h"
+#include "support/RoomFiles.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
 #include "world/Level.h"
+#include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
+#include "world/LevelWorker.h"
 #include "world/PlayerScreen.h"
 #include "world/SimpleTargetCamera.h"
+#include "world/SingleLevelWorkerFactory.h"
+#include "zoo/BoxMap.h"
+#include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
@@ -128,6 +143,98 @@ bool EnterPlay()
     return false;
 }
 
+// The "pets" run's yard: the starting zoo's seven pets (five herbivores, an egg, a dinosaur) and
+// 43 more, every tenth of them a dinosaur, and crates up to 200 objects, on a grid in front of
+// the avatar's start. Free ids above the zoo's own.
+constexpr int YARD_OBJECTS = 200;
+constexpr int EXTRA_PETS = 43;
+constexpr int FIRST_EXTRA_PET = 5100;
+constexpr int FIRST_EXTRA_CRATE = 12000;
+constexpr int GRID_COLUMNS = 12;
+constexpr float GRID_SPACING = 1.4f;
+const Vec3f GRID_CORNER(-8.0f, 0.0f, -8.0f);
+
+// A level file's entry (its worker's name line, then its body) added to the level in play now.
+bool AddEntry(LevelFactorySimple* factory, const std::string& entry)
+{
+    const std::size_t end = entry.find('\n');
+    const RCPtr<LevelWorker> worker = SingleLevelWorkerFactory::Instance()->Create(entry.substr(0, end));
+    File file(false, File::IMPL_MEM);
+    file.GetMemImpl()->SetBuffer(entry.substr(end + 1));
+    return worker && file.OpenRead("pets-run.txt", false, true) && worker->Load(&file) &&
+           factory->AddWorker(worker, true);
+}
+
+// Fills the yard of the zoo in play as the "pets" run has it; false when an entry is refused.
+bool CrowdTheYard()
+{
+    auto* factory = dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (!factory || !level) {
+        return false;
+    }
+    const int present = static_cast<int>(Engine::Instance()->GetGameObjectsInRoom(level->GetId(), 0).size());
+    const int crates = YARD_OBJECTS - present - EXTRA_PETS;
+    int pets = 0;
+    for (int k = 0; k < EXTRA_PETS + crates; ++k) {
+        const float x = GRID_CORNER.x + static_cast<float>(k % GRID_COLUMNS) * GRID_SPACING;
+        const float z = GRID_CORNER.z + static_cast<float>(k / GRID_COLUMNS) * GRID_SPACING;
+        // The pets spread evenly among the crates.
+        const bool pet = (k + 1) * EXTRA_PETS / (EXTRA_PETS + crates) > k * EXTRA_PETS / (EXTRA_PETS + crates);
+        std::string entry;
+        if (pet) {
+            TovuTest::PetSpec spec = TovuTest::At(FIRST_EXTRA_PET + pets, x, z);
+            spec.carnivore = pets % 10 == 9;
+            spec.size = spec.carnivore ? 1.0f : 0.6f + 0.02f * static_cast<float>(pets % 20);
+            spec.yRot = static_cast<float>(pets * 47 % 360);
+            entry = TovuTest::PetEntryText(spec);
+            ++pets;
+        } else {
+            entry = TovuTest::GameObjectEntry(FIRST_EXTRA_CRATE + k, "pet-block", 0,
+                                              std::to_string(x) + "\n0\n" + std::to_string(z) + "\n0\n0\n0\ncrate.comp\n");
+        }
+        if (!AddEntry(factory, entry)) {
+            std::fprintf(stderr, "The yard refused entry %d.\n", k);
+            return false;
+        }
+    }
+    BuildCollisionMaps();
+    return true;
+}
+
+// The yard as the last frame left it: its objects, its pets and how many of them were drawn.
+struct YardCount
+{
+    int objects = 0;
+    int pets = 0;
+    int drawn = 0;
+};
+
+YardCount CountTheYard()
+{
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    YardCount count;
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), 0)) {
+        ++count.objects;
+        if (const auto* pet = dynamic_cast<const Pet*>(object.GetPtr())) {
+            ++count.pets;
+            count.drawn += pet->WasDrawn() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The floor of a frame's cost: one textured, blended quad over the whole window.
+class FloorState : public EngineState
+{
+public:
+    bool Load() override { return m_quad.SetTexture("grass.bmp", ""); }
+    void Draw2d() override { m_quad.Draw(0.0f, 0.0f, 17.0f, 26.0f); }
+
+private:
+    TexturedQuad m_quad;
+};
+
 // The sky half way through dusk.
 Timestamp AtDusk() { return TovuTest::TodayAt(19); }
 
@@ -141,13 +248,18 @@ int main(int argc, char** argv)
     int arg = 1;
     const std::string scene = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) == 0 ? argv[arg++] : "crowd";
     const int frames = argc > arg ? std::atoi(argv[arg]) : 300;
-    if (frames < 1 || (scene != "crowd" && scene != "play" && scene != "play-held" && scene != "play-sky")) {
-        std::fputs("usage: frame_cost [crowd | play | play-held | play-sky] [frames]\n", stderr);
+    if (frames < 1 || (scene != "crowd" && scene != "play" && scene != "play-held" && scene != "play-sky" &&
+                       scene != "pets" && scene != "floor")) {
+        std::fputs("usage: frame_cost [crowd | play | play-held | play-sky | pets | floor] [frames]\n", stderr);
         return 2;
     }
-    const bool play = scene != "crowd";
+    const bool floor = scene == "floor";
+    const bool play = scene != "crowd" && !floor;
     const bool held = scene == "play-held";
     const bool sky = scene == "play-sky";
+    const bool pets = scene == "pets";
+    // The yard's objects as the timing starts; pet tasks and graves may add more as it runs.
+    int crowded = 0;
     const TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
     bool fullscreen = false;
@@ -177,6 +289,18 @@ int main(int argc, char** argv)
         if (sky) {
             PetDayNightSky::SetClock(&AtDusk);
         }
+        if (pets && !CrowdTheYard()) {
+            return 1;
+        }
+        crowded = CountTheYard().objects;
+    } else if (floor) {
+        const RCPtr<FloorState> state = new FloorState;
+        if (!state->Load()) {
+            std::fputs("No floor texture in the built data.\n", stderr);
+            return 1;
+        }
+        engine->AddState("frame-cost", state.GetPtr());
+        engine->ChangeState("frame-cost", 1);
     } else {
         const RCPtr<Level> level = TovuTest::MakeCrowdLevel(CHARACTERS);
         if (!level) {
@@ -220,9 +344,16 @@ int main(int argc, char** argv)
             swap.push_back(Ms(updated, swapped));
         }
     }
-    if (play) {
+    if (pets) {
+        const YardCount yard = CountTheYard();
+        std::printf("%d frames, the starting zoo in play with %d pets and %d objects in the yard (%d at the start), "
+                    "%d x %d; %d pets drawn in the last frame\n",
+                    frames, yard.pets, yard.objects, crowded, WIDTH, HEIGHT, yard.drawn);
+    } else if (play) {
         std::printf("%d frames, the starting zoo in play%s, %d x %d; the avatar walked %.1f\n", frames,
                     held ? " with the button held" : sky ? " looking up into the sky" : "", WIDTH, HEIGHT, walked);
+    } else if (floor) {
+        std::printf("%d frames, a clear and one textured, blended quad, %d x %d\n", frames, WIDTH, HEIGHT);
     } else {
         std::printf("%d frames, %d characters, %d x %d\n", frames, CHARACTERS, WIDTH, HEIGHT);
     }
