@@ -22,6 +22,7 @@
 #include "zoo/PetBlock.h"
 #include "zoo/PetDoorway.h"
 #include "zoo/PetFence.h"
+#include "zoo/PetGate.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTree.h"
 #include "zoo/RampAndRock.h"
@@ -63,6 +64,7 @@ void RegisterGameTypes()
     ArtefactCamera::Register();
     PetBlock::Register();
     PetFence::Register();
+    PetGate::Register();
     PetTree::Register();
     PetRock::Register();
     ShopDoorway::Register();

@@ -248,6 +248,17 @@ TEST_F(ZooEntryTest, BadEntriesAreRefusedOrFailAndTheRestLoads)
          {"Failed to load food or."}},
         {"a block without its place", "", GameObjectEntry(300, "pet-block", 0, "1\n2\n"), false, 0,
          {"Failed to load PetTakeable OR"}},
+        {"a gate whose solid has no door", "pet-gate",
+         GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\ncrate.comp\n0\n"), true, 300,
+         {"Bad gate solid - no door: crate.comp"}},
+        {"a gate's lock name that cannot name a file", "pet-gate",
+         GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\n/crate.comp\n1\n"), true, 300,
+         {"Bad gate lock solid: /crate.comp"}},
+        {"a gate's lock that does not load", "pet-gate",
+         GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\nno-lock.comp\n1\n"), true, 300,
+         {"Bad gate lock solid: no-lock.comp"}},
+        {"a gate without its locked flag", "", GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\ncrate.comp\n"),
+         false, 0, {"Expected gate locked flag"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

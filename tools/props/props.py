@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Builds the zoo's props as text scene files: the fruit tree's trunk and its canopy under three
-leaf colours, the four kinds of fruit, a stone block, a ramp and two rocks.
+leaf colours, the four kinds of fruit, a stone block, a ramp, two rocks, a fence and a gate
+with its lock.
 Usage: props.py OUTPUT_DIR, or props.py --list to print the names it writes.
 
 Most shapes are closed surfaces of revolution about the y axis ("lathes"), standing on y = 0
@@ -124,6 +125,16 @@ WEDGE_FACES = [(0, 1, 3, 2), (0, 1, 5, 4), (2, 3, 5, 4), (0, 2, 4), (1, 3, 5)]
 # Two rocks: low, lumpy lathes of few sides.
 ROCKS = ([(0, 0), (0.55, 0), (0.5, 0.3), (0.3, 0.55), (0, 0.6)], [(0, 0), (0.4, 0), (0.42, 0.4), (0.2, 0.75), (0, 0.8)])
 
+# Fencing: a board 1 long, 0.8 high and 0.1 thin round its centre; the gate's door is such a
+# board running along +x from its hinge, which stands at the gate's left end.
+def board(x0, x1, y0, y1, half_depth):
+    return [(x, y, z) for y in (y0, y1) for z in (-half_depth, half_depth) for x in (x0, x1)]
+
+
+FENCE = board(-0.5, 0.5, 0, 0.8, 0.05)
+DOOR = board(0, 1, 0.05, 0.8, 0.04)
+LOCK = board(-0.1, 0.1, 0.3, 0.55, 0.1)
+
 LEAF_COLOURS = (("red", (1.0, 0.45, 0.4, 1.0)), ("yellow", (1.0, 0.9, 0.35, 1.0)), ("blue", (0.5, 0.65, 1.0, 1.0)))
 FRUIT_COLOURS = ((1.0, 0.25, 0.2, 1.0), (1.0, 0.7, 0.15, 1.0), (0.6, 0.3, 0.85, 1.0), (0.45, 0.9, 0.3, 1.0))
 
@@ -148,6 +159,17 @@ def files():
     for number, profile in enumerate(ROCKS, start=1):
         out["rock%d.leaf" % number] = leaf_file("Rock %d." % number, "stone.bmp", lathe(profile, 1.0, 7), True, False)
         out["rock%d.comp" % number] = comp_file("Rock %d, to carry and position." % number, [("rock%d.leaf" % number, HERE)])
+    out["fence.leaf"] = leaf_file("A fence board 1 long and 0.8 high.", "bark.bmp",
+                                  faces(FENCE, CUBE_FACES, (0, 0.4, 0)), True, False)
+    out["fence.comp"] = comp_file("A piece of fence.", [("fence.leaf", HERE)])
+    out["pet-gate-door.leaf"] = leaf_file("A gate's door 1 long along +x from its hinge.", "bark.bmp",
+                                          faces(DOOR, CUBE_FACES, (0.5, 0.4, 0)), True, False)
+    out["pet-gate-hinge.comp"] = comp_file("The gate's hinge: its first child is the door it turns.",
+                                           [("pet-gate-door.leaf", HERE)])
+    out["pet-gate.comp"] = comp_file("A gate: the hinge at its left end.", [("pet-gate-hinge.comp", (-0.5, 0, 0, 0, 0, 0))])
+    out["pet-gate-lock.leaf"] = leaf_file("A lock over the gate's middle.", "stone.bmp",
+                                          faces(LOCK, CUBE_FACES, (0, 0.425, 0)), True, False)
+    out["pet-gate-lock.comp"] = comp_file("The lock a locked gate shows.", [("pet-gate-lock.leaf", HERE)])
     for name, rgba in LEAF_COLOURS:
         out["wq-tree-leaves-%s.attr" % name] = colour_file("The tree's foliage in %s." % name, rgba, "wq-canopy.comp")
     for number, rgba in enumerate(FRUIT_COLOURS, start=1):
