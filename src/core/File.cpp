@@ -104,10 +104,24 @@ bool File::IsSafeName(const std::string& name)
 
 FileImplMem* File::GetMemImpl() const { return dynamic_cast<FileImplMem*>(m_impl.GetPtr()); }
 
+bool File::RefusedName(const std::string& name, const bool useRoot)
+{
+    const std::string& refusal = UntrustedNames::GetRefusal();
+    if (refusal.empty() || (useRoot && IsSafeName(name))) {
+        return false;
+    }
+    Tovu::ReportError(refusal + name);
+    m_error = true;
+    return true;
+}
+
 bool File::OpenRead(const std::string& name, bool binary, bool useRoot)
 {
     m_fileName = name;
     m_binary = binary;
+    if (RefusedName(name, useRoot)) {
+        return false;
+    }
     if (!m_impl->OpenRead(useRoot ? Root() : std::string(), NormaliseSeparators(name), binary)) {
         m_error = true;
         return false;
@@ -356,6 +370,32 @@ void File::ReportError(const std::string& message) const
 {
     Tovu::ReportError(m_fileName + ", Line " + ToString(m_lineCount) + ": ");
     Tovu::ReportError(message);
+}
+
+namespace
+{
+
+std::string& Refusal()
+{
+    static std::string refusal;
+    return refusal;
+}
+
+} // namespace
+
+UntrustedNames::UntrustedNames(const std::string& refusal) : m_previous(Refusal())
+{
+    Refusal() = refusal;
+}
+
+UntrustedNames::~UntrustedNames()
+{
+    Refusal() = m_previous;
+}
+
+const std::string& UntrustedNames::GetRefusal()
+{
+    return Refusal();
 }
 
 } // namespace Tovu

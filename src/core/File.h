@@ -48,7 +48,8 @@ public:
     static bool IsSafeName(const std::string& name);
 
     // Opens (root +) name; a versioned file's version is read at once. False, with the error
-    // state set and no message, when the file cannot be opened.
+    // state set and no message, when the file cannot be opened (or, while an UntrustedNames
+    // lives, after its report when the name is refused).
     bool OpenRead(const std::string& name, bool binary = false, bool useRoot = true);
     // Opens for writing (truncate false appends) and writes the version header of a versioned
     // file. False when the file cannot be opened.
@@ -95,6 +96,9 @@ public:
 
 private:
     bool ReadVersion();
+    // While an UntrustedNames lives: true, after its report, for a name that is unsafe or read
+    // without the root.
+    bool RefusedName(const std::string& name, bool useRoot);
     bool WriteBytes(const void* bytes, int count);
     bool WriteLine(const std::string& text);
     bool Fail(const std::string& message);
@@ -108,6 +112,25 @@ private:
     bool m_hasVersion;
     bool m_writing = false;
     bool m_closed = false;
+};
+
+// While one lives, every File refuses to read a name that fails File::IsSafeName or is opened
+// without the data root, reporting the refusal text followed by the name: the files that data
+// from outside the program names can then be neither outside the data folder nor the player's.
+// Writes (the program's own error log among them) are not touched. Main thread only; they nest.
+class UntrustedNames
+{
+public:
+    explicit UntrustedNames(const std::string& refusal);
+    ~UntrustedNames();
+    UntrustedNames(const UntrustedNames&) = delete;
+    UntrustedNames& operator=(const UntrustedNames&) = delete;
+
+    // The text of the innermost living one; "" when none lives.
+    static const std::string& GetRefusal();
+
+private:
+    std::string m_previous;
 };
 
 } // namespace Tovu

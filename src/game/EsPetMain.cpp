@@ -4,6 +4,7 @@
 #include "core/Orientation.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
+#include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
@@ -20,6 +21,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Occluder.h"
 #include "zoo/Pet.h"
@@ -108,6 +110,7 @@ bool EsPetMain::Load()
 void EsPetMain::OnNewGame()
 {
     TutorialBox::Instance()->Clear();
+    ArtefactOrgan::StopAnyPlaying();
     m_level = LevelServer::Instance()->GetCurrentLevel();
     ClearPlayers();
     m_cameras.EraseAll();
@@ -209,12 +212,20 @@ void EsPetMain::SetActive(const bool active)
     if (active) {
         SetGameOpen(true);
         Engine::Instance()->PlaySong("vnx2.it");
-    } else if (PetPlayer* avatar = GetPlayerObject(0)) {
+        return;
+    }
+    // Notes held when play is left would never hear their release.
+    ArtefactOrgan::StopAnyPlaying();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
         avatar->SetMouseDown(false);
     }
 }
 
-void EsPetMain::Update() { UpdateWorld(); }
+void EsPetMain::Update()
+{
+    UpdateWorld();
+    OnlineManager::Instance()->Update();
+}
 
 void EsPetMain::UpdateWorld()
 {

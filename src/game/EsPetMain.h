@@ -29,14 +29,15 @@ public:
 
     // Avatar 0 to its start in room 0; the heads-up menu emptied.
     void ResetPlayers() override;
-    // The hint box emptied; the viewports, cameras and control styles anew; the cameras of the
-    // last game erased.
+    // The hint box emptied, an organ's playing ended; the viewports, cameras and control styles
+    // anew; the cameras of the last game erased.
     void OnNewGame() override;
     // The base's start, then avatar 0 filed in the current room, which is entered again; the
     // avatar's mouse-held flag cleared.
     void StartLevel() override;
-    // Active: a game is open (SetGameOpen) and the zoo's song plays. Inactive: the avatar's
-    // mouse-held flag cleared, so a release that lands elsewhere leaves no held button behind.
+    // Active: a game is open (SetGameOpen) and the zoo's song plays. Inactive: an organ's
+    // playing ends, and the avatar's mouse-held flag is cleared, so a release that lands
+    // elsewhere leaves no held button behind.
     void SetActive(bool active) override;
     // Registers the zoo's types, gives the player names the game's rename and delete of a
     // profile's files, loads the hint box ("Failed to load tutorial"), makes the game's screen

@@ -1,6 +1,7 @@
 #include "game/EsPetMainMenu.h"
 
 #include "core/GameState.h"
+#include "game/OnlineManager.h"
 #include "gui/EngineStateChoosePlayer.h"
 #include "gui/EngineStateGetPlayerName.h"
 #include "gui/ScreenStyle.h"
@@ -41,6 +42,8 @@ void PlayCallback()
     }
 }
 
+void OnlineZoosCallback() { Engine::Instance()->ChangeState("pet-list-zoos", Engine::CHANGE_NOW); }
+
 void PlayerMaintCallback() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
 
 void OptionsCallback()
@@ -54,12 +57,15 @@ void OptionsCallback()
 
 bool EsPetMainMenu::Load()
 {
-    m_menu = LoadSlidingMenu("pet-main-menu.txt", "Main menu", ITEMS);
+    const bool online = IsServerNamed();
+    const int items = online ? ITEMS + 1 : ITEMS;
+    m_menu = LoadSlidingMenu(online ? "pet-main-menu-online.txt" : "pet-main-menu.txt", "Main menu", items);
     if (!m_menu) {
         return false;
     }
-    const GuiCallback actions[ITEMS] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback, &RequestQuit};
-    for (int i = 0; i < ITEMS; ++i) {
+    const GuiCallback actions[ITEMS + 1] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback, &RequestQuit,
+                                            &OnlineZoosCallback};
+    for (int i = 0; i < items; ++i) {
         m_menu->GetChild(i)->SetCallback(actions[i]);
     }
     m_menu->SetPos(4.0f, Engine::Instance()->GetConfigFloat("pool_choose_button_x1"));

@@ -12,7 +12,8 @@ namespace Tovu
 // the choice of players afresh; after 20 s the demo takes over, whatever the mouse does.
 //
 // Its menu file "pet-main-menu.txt" (the menu form) holds at least four items, in the order
-// play, players, options, quit.
+// play, players, options, quit. When the player's settings name an online server it is
+// "pet-main-menu-online.txt", whose fifth item lists the online zoos.
 class EsPetMainMenu : public EngineStateText
 {
 public:
@@ -43,5 +44,7 @@ private:
 void PlayCallback();
 void PlayerMaintCallback();
 void OptionsCallback();
+// The online menu's fifth item: "pet-list-zoos".
+void OnlineZoosCallback();
 
 } // namespace Tovu

@@ -52,14 +52,20 @@ void PauseSaveAndQuit()
 
 void PauseAchievements() { OpenFromPause("achievements", "pet-paused"); }
 
+void PauseUploadZoo() { Engine::Instance()->ChangeState("pet-upload", Engine::CHANGE_NOW); }
+
 bool EsPetPaused::Load()
 {
-    m_menu = LoadSlidingMenu("pet-pause-menu.txt", "Pause menu", ITEMS, 10.0f, 2.0f);
+    const bool online = IsServerNamed();
+    const int items = online ? ITEMS + 1 : ITEMS;
+    m_menu = LoadSlidingMenu(online ? "pet-pause-menu-online.txt" : "pet-pause-menu.txt", "Pause menu", items,
+                             10.0f, 2.0f);
     if (!m_menu) {
         return false;
     }
-    const GuiCallback actions[ITEMS] = {&PauseBackToGame, &PauseOptions, &PauseSaveAndQuit, &PauseAchievements};
-    for (int i = 0; i < ITEMS; ++i) {
+    const GuiCallback actions[ITEMS + 1] = {&PauseBackToGame, &PauseOptions, &PauseSaveAndQuit, &PauseAchievements,
+                                            &PauseUploadZoo};
+    for (int i = 0; i < items; ++i) {
         m_menu->GetChild(i)->SetCallback(actions[i]);
     }
     m_menu->SetPos(MENU_TOP, MENU_LEFT);

@@ -13,6 +13,8 @@ namespace Tovu
 // achievements (both screens come back here). The zoo does not run meanwhile.
 //
 // Its menu file "pet-pause-menu.txt" (the menu form) holds at least four items, in that order.
+// When the player's settings name an online server it is "pet-pause-menu-online.txt", whose
+// fifth item uploads the zoo.
 class EsPetPaused : public EngineState
 {
 public:
@@ -44,5 +46,7 @@ void PauseOptions();
 // or try again.
 void PauseSaveAndQuit();
 void PauseAchievements();
+// The online menu's fifth item: "pet-upload".
+void PauseUploadZoo();
 
 } // namespace Tovu

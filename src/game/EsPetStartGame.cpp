@@ -77,7 +77,7 @@ bool EsPetStartGame::ChooseSavedGame()
         return false;
     }
     player->FinishInterruptedSave();
-    if (!FileExists(player->GetLevelFileName())) {
+    if (!PathExists(player->GetLevelFileName())) {
         return false;
     }
     if (!player->LoadProgress()) {

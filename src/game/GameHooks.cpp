@@ -1,6 +1,7 @@
 #include "runtime/GameHooks.h"
 
 #include "game/EsAchievements.h"
+#include "game/EsPetListOnlineZoos.h"
 #include "game/EsPetGameOver.h"
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
@@ -8,6 +9,7 @@
 #include "game/EsPetMainMenu.h"
 #include "game/EsPetPaused.h"
 #include "game/EsPetStartGame.h"
+#include "game/EsPetUpload.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PetAccessors.h"
@@ -16,6 +18,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/ArtefactCamera.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/LevelWorkerAddPet.h"
 #include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/Pencil.h"
@@ -52,6 +55,8 @@ void RegisterGameStates()
     engine->AddState("pet-paused", new EsPetPaused);
     engine->AddState("achievements", new EsAchievements);
     engine->AddState("pet-game-over", new EsPetGameOver);
+    engine->AddState("pet-list-zoos", new EsPetListOnlineZoos);
+    engine->AddState("pet-upload", new EsPetUpload);
 }
 
 void RegisterGameTypes()
@@ -62,6 +67,7 @@ void RegisterGameTypes()
     LevelWorkerAddPetFood::Register();
     Pencil::Register();
     ArtefactCamera::Register();
+    ArtefactOrgan::Register();
     PetBlock::Register();
     PetFence::Register();
     PetGate::Register();

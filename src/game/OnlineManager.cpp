@@ -1,32 +1,370 @@
 #include "game/OnlineManager.h"
 
+#include "core/File.h"
+#include "core/FileImplMem.h"
+#include "core/GameState.h"
+#include "core/ReportError.h"
+#include "core/SaveDir.h"
+#include "game/EsPetListOnlineZoos.h"
+#include "game/StatsPage.h"
+#include "net/UrlEncode.h"
+#include "runtime/Engine.h"
+#include "runtime/Shell.h"
+#include "world/LevelServer.h"
+#include "zoo/PetPlayerInfo.h"
 #include "zoo/Screenshot.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace Tovu
 {
 
+namespace
+{
+
+constexpr const char* kScript = "/vnx-online.pl";
+constexpr int kLevelFileVersion = 11;
+constexpr int kDefaultUploadBlock = 10000;
+
+constexpr int kShortDeadlineMs = 30000;
+constexpr int kLongDeadlineMs = 120000;
+constexpr std::size_t kDownloadCap = 4 * 1024 * 1024;
+constexpr std::size_t kListCap = 256 * 1024;
+constexpr std::size_t kReplyCap = 16 * 1024;
+
+// The first text of child `second` of child `first` of the document when that node carries
+// the name, else null.
+const std::string* NamedText(const XmlNode& document, int first, int second, const char* name)
+{
+    const XmlNode node = document.GetChild(first).GetChild(second);
+    return StringsEqual(node.GetName(), name) ? node.GetText(0) : nullptr;
+}
+
+class PetOnlineReqId : public OnlineReq
+{
+public:
+    PetOnlineReqId(const std::string& url, const HttpLimits& limits, OnlineManager* manager,
+                   PetPlayerInfo* player)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::REQUEST_ID, limits, true),
+          m_manager(manager), m_player(player)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        if (!result.GetSuccess()) {
+            return;
+        }
+        const std::string* text = NamedText(result.GetDocument(), 0, 1, "id");
+        const int id = text ? ParseOnlineId(*text) : -1;
+        // A record that got its id meanwhile keeps it; a record that is no longer the one
+        // playing must not hand its id to the manager, or statistics would go out under it.
+        if (id == -1 || m_player->GetOnlineId() != -1) {
+            return;
+        }
+        m_player->SetOnlineId(id);
+        if (GetPetPlayerInfo(0) == m_player.GetPtr()) {
+            m_manager->SetOnlineId(id);
+        }
+    }
+
+private:
+    OnlineManager* m_manager;
+    const RCPtr<PetPlayerInfo> m_player;
+};
+
+class PetOnlineUpload : public OnlineReq
+{
+public:
+    PetOnlineUpload(const std::string& url, const HttpLimits& limits, OnlineManager* manager,
+                    int followUpTask)
+        : OnlineReq(url, HttpClient::Post, OnlineManager::UPLOAD, limits),
+          m_manager(manager), m_followUpTask(followUpTask)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        if (result.GetSuccess()) {
+            m_manager->RequestCopyUploadedFile(m_followUpTask);
+        } else {
+            ReportError("UPLOAD FAILED: " + result.GetErrorText());
+        }
+    }
+
+private:
+    OnlineManager* m_manager;
+    int m_followUpTask;
+};
+
+class PetOnlineCopyUploadedFile : public OnlineReq
+{
+public:
+    PetOnlineCopyUploadedFile(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::COPY_UPLOADED_FILE, limits)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        if (!result.GetSuccess()) {
+            ReportError("Copy request failed: " + result.GetErrorText());
+        }
+    }
+};
+
+// The reply goes to the zoo-list screen, whether or not it is current.
+class PetListReq : public OnlineReq
+{
+public:
+    PetListReq(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::LIST_REQ, limits, true)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        EsPetListOnlineZoos* screen = GetZooListScreen();
+        if (result.GetSuccess() && screen) {
+            screen->SetZooList(result.GetDocument());
+        }
+    }
+};
+
+// Acted on only while the zoo-list screen is current and waits for a download: a reply that
+// lands after the player went on must not replace the game now playing.
+class PetOnlineDownload : public OnlineReq
+{
+public:
+    PetOnlineDownload(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::DOWNLOAD, limits, true)
+    {
+    }
+
+    void HandleResult() override
+    {
+        EsPetListOnlineZoos* screen = GetZooListScreen();
+        if (!screen || Engine::Instance()->GetCurrentState().GetPtr() != screen ||
+            !screen->IsDownloadPending()) {
+            return;
+        }
+        const HttpResult result = GetResult();
+        screen->OnDownloadReply(result.GetSuccess() ? NamedText(result.GetDocument(), 0, 1, "data") : nullptr);
+    }
+};
+
+// The server reads the statistics; the game does nothing with its answer.
+class PetSendStatsReq : public OnlineReq
+{
+public:
+    PetSendStatsReq(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::SEND_STATS, limits)
+    {
+    }
+
+    void HandleResult() override {}
+};
+
+// "i:v," for each counter that is not 0, the four species counts as 100 to 103, and the
+// hearts as 200.
+std::string StatsText(const PetPlayerInfo& player)
+{
+    std::string text;
+    for (int i = 0; i < PetPlayerInfo::NUM_STATS; ++i) {
+        if (player.GetStat(i) != 0) {
+            text += std::to_string(i) + ":" + std::to_string(player.GetStat(i)) + ",";
+        }
+    }
+    std::vector<std::pair<int, int>> species;
+    StatsPage::GetSpeciesCounts(&species);
+    for (const auto& [index, count] : species) {
+        text += std::to_string(100 + index) + ":" + std::to_string(count) + ",";
+    }
+    return text + "200:" + std::to_string(player.GetHearts());
+}
+
+// A record that is never saved (a downloaded zoo's) or has no id names nobody on the server.
+bool NamesAPlayer(const PetPlayerInfo* player)
+{
+    return player && !player->IsNoSave() && player->GetOnlineId() != -1;
+}
+
+int UploadBlockBytes()
+{
+    static const int block = [] {
+        const float value = Engine::Instance()->GetConfigFloat("upload-buf-size");
+        // A block below one byte would never end the read.
+        return value >= 1.0f && value <= static_cast<float>(INT_MAX / 2)
+                   ? static_cast<int>(value)
+                   : kDefaultUploadBlock;
+    }();
+    return block;
+}
+
+} // namespace
+
+int ParseOnlineId(const std::string& text)
+{
+    if (text.empty() || text.size() > 10) {
+        return -1;
+    }
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= INT_MAX ? static_cast<int>(value) : -1;
+}
+
+bool IsServerNamed()
+{
+    const GameState* settings = Engine::Instance()->GetGameState();
+    const std::string server = settings ? settings->GetValue("server") : std::string();
+    return !server.empty() && server != kDefaultServerBase;
+}
+
 OnlineManager* OnlineManager::Instance()
 {
-    static OnlineManager manager;
+    static OnlineManager manager([] {
+        const GameState* settings = Engine::Instance()->GetGameState();
+        return settings ? settings->GetValue("server") : std::string();
+    }());
     return &manager;
 }
 
-void OnlineManager::Update() { ++m_calls.update; }
+OnlineManager::OnlineManager(const std::string& serverBase) : m_url(serverBase + kScript) {}
 
-void OnlineManager::RequestPlayerId(PetPlayerInfo* /*player*/) { ++m_calls.requestPlayerId; }
+OnlineManager::~OnlineManager() = default;
 
-void OnlineManager::SetOnlineId(const int id)
+void OnlineManager::Update() { m_requests.Update(); }
+
+void OnlineManager::SetOnlineId(const int id) { m_onlineId = id >= 1 ? id : -1; }
+
+void OnlineManager::RequestPlayerId(PetPlayerInfo* player)
 {
-    ++m_calls.setOnlineId;
-    m_calls.lastOnlineId = id;
+    m_onlineId = -1;
+    if (!player) {
+        return;
+    }
+    const std::string url = m_url + "?task=2&playername=" + UrlEncodeValue(player->GetName());
+    Send(new PetOnlineReqId(url, LimitsFor(REQUEST_ID), this, player), 1);
 }
 
-void OnlineManager::SendStats(PetPlayerInfo* /*player*/) { ++m_calls.sendStats; }
-
-void OnlineManager::UploadPicture(PetPlayerInfo* /*player*/, const int n)
+void OnlineManager::UploadZoo(PetPlayerInfo* player)
 {
-    ++m_calls.uploadPicture;
-    m_calls.lastPicture = n;
+    if (!NamesAPlayer(player)) {
+        return;
+    }
+    File file(true, File::IMPL_MEM);
+    file.OpenWrite("memfile", kLevelFileVersion, false);
+    if (!LevelServer::Instance()->SaveFactory(&file)) {
+        ReportError("Failed to save level to mem?!?!");
+        return;
+    }
+    const std::string url = m_url + "?task=3&playerid=" + std::to_string(player->GetOnlineId()) +
+                            "&level=" + UrlEncodeValue(file.GetMemImpl()->GetBuffer());
+    Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 6), 2);
+}
+
+void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
+{
+    if (!NamesAPlayer(player)) {
+        return;
+    }
+    // PathExists, not FileExists: the console line would name the player.
+    const std::string name = player->GetPictureFileName(n);
+    if (!PathExists(name)) {
+        return;
+    }
+    File file(false, File::IMPL_STD);
+    if (!file.OpenRead(name, true, false)) {
+        return;
+    }
+    std::string url = m_url + "?task=4&playerid=" + std::to_string(player->GetOnlineId()) + "&image=";
+    const int block = UploadBlockBytes();
+    std::vector<char> buffer(static_cast<std::size_t>(block));
+    int read;
+    do {
+        read = file.GetBinary(block, buffer.data());
+        url += UrlEncodeAll(buffer.data(), static_cast<std::size_t>(std::max(read, 0)));
+    } while (read == block);
+    Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 7), 2);
+}
+
+void OnlineManager::RequestCopyUploadedFile(const int task)
+{
+    if (m_onlineId == -1) {
+        return;
+    }
+    const std::string url =
+        m_url + "?task=" + std::to_string(task) + "&playerid=" + std::to_string(m_onlineId);
+    Send(new PetOnlineCopyUploadedFile(url, LimitsFor(COPY_UPLOADED_FILE)), 2);
+}
+
+void OnlineManager::SendStats(PetPlayerInfo* player)
+{
+    if (!player || player->IsNoSave() || m_onlineId == -1) {
+        return;
+    }
+    const std::string url = m_url + "?task=10&playerid=" + std::to_string(m_onlineId) +
+                            "&stats=" + UrlEncodeValue(StatsText(*player));
+    Send(new PetSendStatsReq(url, LimitsFor(SEND_STATS)), 1);
+}
+
+void OnlineManager::RequestZooList()
+{
+    Send(new PetListReq(m_url + "?task=1", LimitsFor(LIST_REQ)), 1);
+}
+
+void OnlineManager::RequestZooDownload(const int zooId)
+{
+    Send(new PetOnlineDownload(m_url + "?task=5&id=" + std::to_string(zooId), LimitsFor(DOWNLOAD)), 1);
+}
+
+int OnlineManager::CountRequests(const std::string& name) const
+{
+    return m_requests.CountReqs(name);
+}
+
+void OnlineManager::UseServer(const std::string& serverBase)
+{
+    m_requests.Clear();
+    m_onlineId = -1;
+    m_url = serverBase + kScript;
+}
+
+void OnlineManager::CapWaits(const int waitMs, const int deadlineMs)
+{
+    m_waitCapMs = waitMs;
+    m_deadlineCapMs = deadlineMs;
+}
+
+HttpLimits OnlineManager::LimitsFor(const std::string& name) const
+{
+    HttpLimits limits;
+    const bool big = name == UPLOAD || name == DOWNLOAD;
+    limits.deadlineMs = big ? kLongDeadlineMs : kShortDeadlineMs;
+    limits.maxReplyBytes = name == DOWNLOAD ? kDownloadCap : (name == LIST_REQ ? kListCap : kReplyCap);
+    if (m_waitCapMs > 0) {
+        limits.timeoutMs = std::min(limits.timeoutMs, m_waitCapMs);
+    }
+    if (m_deadlineCapMs > 0) {
+        limits.deadlineMs = std::min(limits.deadlineMs, m_deadlineCapMs);
+    }
+    return limits;
+}
+
+void OnlineManager::Send(OnlineReq* request, const int maxOfName)
+{
+    m_requests.AddReq(RCPtr<OnlineReq>(request), maxOfName);
 }
 
 void OnPictureTaken(PetPlayerInfo* record, const int n) { OnlineManager::Instance()->UploadPicture(record, n); }

@@ -1,45 +1,89 @@
 #pragma once
 
+#include "core/RCPtr.h"
+#include "net/HttpClient.h"
+#include "net/OnlineReqManager.h"
+
+#include <string>
+
 namespace Tovu
 {
 
 class PetPlayerInfo;
 
-// The game's link to the online server. Until the server's requests are built it sends nothing;
-// each operation only counts its calls, so that the screens can be seen to ask at the right
-// moments.
+// The game's one link to its online server: every exchange is one request to the server
+// script, its task chosen by number, run on a worker thread; the replies are handled on the
+// main thread in Update. Every value sent is encoded so that it can neither add parameters nor
+// cut the form short, and nothing of the player's data is written to the console.
 class OnlineManager
 {
 public:
-    struct Calls
-    {
-        int update = 0;
-        int requestPlayerId = 0;
-        int setOnlineId = 0;
-        int sendStats = 0;
-        int lastOnlineId = -1;
-        int uploadPicture = 0;
-        int lastPicture = -1;
-    };
+    // The request names, each with the number of its kind that may wait at once.
+    static constexpr const char* LIST_REQ = "list-req";
+    static constexpr const char* REQUEST_ID = "request-id";
+    static constexpr const char* UPLOAD = "upload";
+    static constexpr const char* DOWNLOAD = "download";
+    static constexpr const char* COPY_UPLOADED_FILE = "copy-uploaded-file";
+    static constexpr const char* SEND_STATS = "sendstats";
 
+    // The program's manager, made on first use from the player setting "server".
     static OnlineManager* Instance();
 
-    // Once a frame on the screens that wait for replies.
-    void Update();
-    // Asks for an id for a player who has none.
-    void RequestPlayerId(PetPlayerInfo* player);
-    // The id of the player now playing.
-    void SetOnlineId(int id);
-    // The player's statistics, as the game is left.
-    void SendStats(PetPlayerInfo* player);
-    // The player's picture n, just written.
-    void UploadPicture(PetPlayerInfo* player, int n);
+    // Requests go to serverBase + "/vnx-online.pl" (no slash added or removed).
+    explicit OnlineManager(const std::string& serverBase);
+    // The waiting requests are released; their late replies are dropped.
+    ~OnlineManager();
+    OnlineManager(const OnlineManager&) = delete;
+    OnlineManager& operator=(const OnlineManager&) = delete;
 
-    const Calls& GetCalls() const { return m_calls; }
-    void ResetCalls() { m_calls = Calls(); }
+    // Once a frame: the handlers of finished requests run here.
+    void Update();
+
+    int GetOnlineId() const { return m_onlineId; }
+    // The id of the player now playing (a whole number 1 and up, or -1 for none).
+    void SetOnlineId(int id);
+    // Task 2: a new id for the player; the manager has none until the reply.
+    void RequestPlayerId(PetPlayerInfo* player);
+    // Task 3, then task 6: the current zoo as the level file would hold it.
+    void UploadZoo(PetPlayerInfo* player);
+    // Task 4, then task 7: picture n of the player, when its file can be read.
+    void UploadPicture(PetPlayerInfo* player, int n);
+    // Task 6 (after a zoo) or 7 (after a picture).
+    void RequestCopyUploadedFile(int task);
+    // Task 10: the player's statistics.
+    void SendStats(PetPlayerInfo* player);
+    // Task 1: the list of zoos, for the zoo-list screen.
+    void RequestZooList();
+    // Task 5: one zoo of the list, played when the zoo-list screen still waits for it.
+    void RequestZooDownload(int zooId);
+
+    const std::string& GetUrl() const { return m_url; }
+    // Requests of that name still waiting for their reply.
+    int CountRequests(const std::string& name) const;
+    // Drops the waiting requests, forgets the id and sends what follows to another server.
+    void UseServer(const std::string& serverBase);
+    // Every later request waits at most waitMs for each step and deadlineMs in all, so that
+    // a slow server can be tried without waiting the full time.
+    void CapWaits(int waitMs, int deadlineMs);
+
+    // The limits a request of that name runs under: its own deadline and reply cap.
+    HttpLimits LimitsFor(const std::string& name) const;
 
 private:
-    Calls m_calls;
+    void Send(OnlineReq* request, int maxOfName);
+
+    std::string m_url;
+    int m_onlineId = -1;
+    int m_waitCapMs = 0;
+    int m_deadlineCapMs = 0;
+    OnlineReqManager m_requests;
 };
+
+// True when the player's settings name a server: the start-up's built-in base does not count,
+// so nothing offers to go online until the player has chosen a server.
+bool IsServerNamed();
+
+// A task-2 reply's id: a whole decimal number from 1 to 2147483647; -1 for anything else.
+int ParseOnlineId(const std::string& text);
 
 } // namespace Tovu

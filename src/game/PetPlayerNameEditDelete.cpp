@@ -47,7 +47,7 @@ void PetPlayerNameEditDelete::OnDelete(const std::string& name)
 bool PetPlayerNameEditDelete::HasFiles(const std::string& name)
 {
     for (const std::string& file : GetFileNames(name)) {
-        if (FileExists(file)) {
+        if (PathExists(file)) {
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/Thread.h"
 #include "net/HttpClient.h"
+#include "net/XmlReader.h"
 
 namespace Tovu
 {
@@ -13,13 +14,16 @@ class HttpReq::HttpReqWorker : public Thread
 public:
     explicit HttpReqWorker(HttpReq* owner)
         : m_url(owner->GetUrl()), m_method(owner->GetMethod()), m_limits(owner->GetLimits()),
-          m_owner(owner)
+          m_parseReply(owner->GetParseReply()), m_owner(owner)
     {
     }
 
     void Work() override
     {
-        const HttpResult result = HttpClient(m_limits).Request(m_url, m_method, &GetStopFlag());
+        HttpResult result = HttpClient(m_limits).Request(m_url, m_method, &GetStopFlag());
+        if (m_parseReply && result.GetSuccess() && !IsStopped()) {
+            result.SetDocument(ParseXml(result.GetText()));
+        }
         MutexLock lock(GetStopMutex());
         if (!IsStopped()) {
             m_owner->SetResult(result);
@@ -30,11 +34,13 @@ private:
     std::string m_url;
     int m_method;
     HttpLimits m_limits;
+    bool m_parseReply;
     HttpReq* m_owner;
 };
 
-HttpReq::HttpReq(const std::string& url, int method, const HttpLimits& limits)
-    : m_finished(false), m_url(url), m_method(method), m_limits(limits)
+HttpReq::HttpReq(const std::string& url, int method, const HttpLimits& limits,
+                 const bool parseReply)
+    : m_finished(false), m_url(url), m_method(method), m_limits(limits), m_parseReply(parseReply)
 {
 }
 

@@ -17,9 +17,11 @@ namespace Tovu
 class HttpReq : public Shareable
 {
 public:
-    // method: 0 GET, 1 POST. The limits are the exchange's own, handed to its client.
-    // Nothing is sent before Start.
-    HttpReq(const std::string& url, int method, const HttpLimits& limits = HttpLimits());
+    // method: 0 GET, 1 POST. The limits are the exchange's own, handed to its client. With
+    // parseReply the worker also parses a successful reply as XML, so that a big reply does
+    // not stall the main thread. Nothing is sent before Start.
+    HttpReq(const std::string& url, int method, const HttpLimits& limits = HttpLimits(),
+            bool parseReply = false);
     ~HttpReq() override;
     HttpReq(const HttpReq&) = delete;
     HttpReq& operator=(const HttpReq&) = delete;
@@ -35,6 +37,7 @@ public:
     const std::string& GetUrl() const { return m_url; }
     int GetMethod() const { return m_method; }
     const HttpLimits& GetLimits() const { return m_limits; }
+    bool GetParseReply() const { return m_parseReply; }
 
     // Worker side: stores the result and marks the request finished.
     void SetResult(const HttpResult& result);
@@ -49,6 +52,7 @@ private:
     std::string m_url;
     int m_method;
     HttpLimits m_limits;
+    bool m_parseReply;
 };
 
 } // namespace Tovu

@@ -12,10 +12,10 @@ namespace Tovu
 class OnlineReq : public HttpReq
 {
 public:
-    // method: 0 GET, 1 POST; limits as for HttpReq.
+    // method: 0 GET, 1 POST; limits and parseReply as for HttpReq.
     OnlineReq(const std::string& url, int method, const std::string& name,
-              const HttpLimits& limits = HttpLimits())
-        : HttpReq(url, method, limits), m_name(name)
+              const HttpLimits& limits = HttpLimits(), bool parseReply = false)
+        : HttpReq(url, method, limits, parseReply), m_name(name)
     {
     }
 

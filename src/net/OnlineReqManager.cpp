@@ -48,4 +48,6 @@ void OnlineReqManager::Update()
     }
 }
 
+void OnlineReqManager::Clear() { m_queue.clear(); }
+
 } // namespace Tovu

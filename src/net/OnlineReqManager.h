@@ -25,6 +25,8 @@ public:
     // Once a frame: runs the handler of every request that has finished, in queue order, and
     // drops those requests. Handlers may add requests; those are asked from the next update.
     void Update();
+    // Releases every queued request; their late results are dropped.
+    void Clear();
 
 private:
     std::list<RCPtr<OnlineReq>> m_queue;

@@ -95,16 +95,23 @@ bool Socket::Connect(int timeoutMs, const std::atomic<bool>* stop)
     return getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
-bool Socket::ListenLoopback()
+bool Socket::ListenLoopback(const int port)
 {
     Close();
     m_fd = OpenStreamSocket();
-    if (m_fd < 0) {
+    if (m_fd < 0 || port < 0 || port > 65535) {
+        Close();
         return false;
+    }
+    // A fixed port is taken again at once after a restart, not after the old connections'
+    // wait.
+    const int reuse = 1;
+    if (port != 0) {
+        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
     }
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
         listen(m_fd, 16) != 0) {

@@ -27,8 +27,8 @@ public:
     // Connects to the looked-up address within the time-out.
     bool Connect(int timeoutMs, const std::atomic<bool>* stop);
 
-    // Creates, binds to 127.0.0.1 on a port the system chooses, and listens.
-    bool ListenLoopback();
+    // Creates, binds to 127.0.0.1 on the port (0: one the system chooses), and listens.
+    bool ListenLoopback(int port = 0);
     // The port bound; 0 when there is none.
     int GetLocalPort() const;
     // Waits for the next connection and gives it to client.

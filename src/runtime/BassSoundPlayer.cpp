@@ -162,6 +162,14 @@ bool BassSoundPlayer::MidiInit(const char* const soundFontFile)
     return m_audio->Play(m_midiStream);
 }
 
+void BassSoundPlayer::MidiInitOnce(const char* const soundFontFile)
+{
+    if (!m_midiTried) {
+        m_midiTried = true;
+        MidiInit(soundFontFile);
+    }
+}
+
 void BassSoundPlayer::MidiNoteOn(const int key)
 {
     SendMidiNote(key, 127);

@@ -29,6 +29,9 @@ public:
 
     // Loads the sound font for the MIDI notes and starts the MIDI stream; false on failure.
     bool MidiInit(const char* soundFontFile);
+    // MidiInit at this player's first call only, whatever it answers: a font that failed is
+    // not read again for every note.
+    void MidiInitOnce(const char* soundFontFile);
     // Key 0 is middle C; keys that leave the MIDI range are ignored.
     void MidiNoteOn(int key);
     void MidiNoteOff(int key);
@@ -41,6 +44,7 @@ private:
     RCPtr<AudioLayer> m_audio;
     AudioHandle m_songChannel = kNoAudio;
     AudioHandle m_midiStream = kNoAudio;
+    bool m_midiTried = false;
     std::map<std::string, AudioHandle> m_samples; // decoded once per name
 };
 

@@ -9,6 +9,9 @@ namespace Tovu
 // player quits and closes down. Returns the process exit status: 0 after a normal end, 255
 // when the archive or the localised strings can't be opened, 1 when the window can't be
 // created or the fonts can't be loaded.
+// The "server" setting start-up puts in when the player's settings name none.
+extern const char* const kDefaultServerBase;
+
 int RunGame();
 
 // The start-up before the window: the registrations, the player settings ("gs.cfg"), the

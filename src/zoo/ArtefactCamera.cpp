@@ -88,35 +88,12 @@ ArtefactCamera::~ArtefactCamera() = default;
 
 bool ArtefactCamera::Load(File& file)
 {
-    if (!PetTakeableComp::Load(file)) {
-        return false;
-    }
-    std::string name;
-    if (!file.GetDataLine(&name)) {
-        file.ReportError("Expected collision volume solid name for camera");
-        return false;
-    }
-    const RCPtr<SolidComponent> volume = LoadSolidComponent(name);
-    if (!volume) {
-        file.ReportError("Bad collision volume name for camera");
-        return false;
-    }
-    m_collisionVolumeName = name;
-    SetCollisionSolid(volume);
-    CreateShadow();
-    SetShadowSize(2.0f);
-    SetBoundingSphereParams(2.0f, 0.0f, 1.0f, 0.0f);
-    return true;
+    return PetTakeableComp::Load(file) && LoadCollisionVolume(file);
 }
 
 bool ArtefactCamera::Save(File& file) const
 {
-    if (!PetTakeableComp::Save(file)) {
-        return false;
-    }
-    file.WriteComment("// Collision volume");
-    file.WriteString(m_collisionVolumeName);
-    return !file.HasError();
+    return PetTakeableComp::Save(file) && SaveCollisionVolume(file);
 }
 
 void ArtefactCamera::Draw()

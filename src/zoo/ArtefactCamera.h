@@ -78,13 +78,11 @@ public:
     void TakePicture();
     // -1 while no shutter shows.
     float GetShutterTime() const { return m_shutterTime; }
-    const std::string& GetCollisionVolumeName() const { return m_collisionVolumeName; }
 
     // Adds "camera" to the game-object factory.
     static void Register();
 
 private:
-    std::string m_collisionVolumeName;
     float m_shutterTime = -1.0f;
     // Textured at the first shutter ("black8.bmp").
     TexturedQuad m_shutter;

@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/Localise.h"
 #include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
 #include "scene/Shadow.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
@@ -302,6 +303,33 @@ bool PetTakeable::LoadPlace(File& file)
 bool PetTakeable::SavePlace(File& file) const
 {
     m_orientation.Save(&file);
+    return !file.HasError();
+}
+
+bool PetTakeable::LoadCollisionVolume(File& file)
+{
+    std::string name;
+    if (!file.GetDataLine(&name)) {
+        file.ReportError("Expected collision volume solid name for camera");
+        return false;
+    }
+    const RCPtr<SolidComponent> volume = LoadSolidComponent(name);
+    if (!volume) {
+        file.ReportError("Bad collision volume name for camera");
+        return false;
+    }
+    m_collisionVolumeName = name;
+    SetCollisionSolid(volume);
+    CreateShadow();
+    SetShadowSize(2.0f);
+    SetBoundingSphereParams(2.0f, 0.0f, 1.0f, 0.0f);
+    return true;
+}
+
+bool PetTakeable::SaveCollisionVolume(File& file) const
+{
+    file.WriteComment("// Collision volume");
+    file.WriteString(m_collisionVolumeName);
     return !file.HasError();
 }
 

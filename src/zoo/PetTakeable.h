@@ -129,6 +129,7 @@ public:
     bool IsCollisionDirty() const { return m_collisionDirty; }
     int GetPickUpCount() const { return m_pickUpCount; }
     int GetDropCount() const { return m_dropCount; }
+    const std::string& GetCollisionVolumeName() const { return m_collisionVolumeName; }
 
 protected:
     // The drop without the count: falls afresh with a small upward start, the carrier lets go.
@@ -143,6 +144,13 @@ protected:
     // ("Failed to load PetTakeable OR") and false.
     bool LoadPlace(File& file);
     bool SavePlace(File& file) const;
+    // An artefact's line naming the solid of its collision volume, and the volume with a
+    // shadow of size 2.0 and a sphere of radius 2.0 one unit up. A missing line ("Expected
+    // collision volume solid name for camera") or solid ("Bad collision volume name for camera")
+    // is reported and false.
+    bool LoadCollisionVolume(File& file);
+    // "// Collision volume" and the name.
+    bool SaveCollisionVolume(File& file) const;
 
     std::string m_displayName = "nice item";
     int m_sellValue = 0;
@@ -160,6 +168,7 @@ private:
     std::string m_name;
     int m_pickUpCount = 0;
     int m_dropCount = 0;
+    std::string m_collisionVolumeName;
 };
 
 // Every takeable of the current level's current room gathers its surroundings again.

@@ -41,6 +41,9 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
+#include "game/ShopItem.h"
+#include "runtime/GameHooks.h"
+#include "zoo/GuiOrganKey.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
@@ -386,7 +389,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 80, 101, 102}) {
+    for (const int id : {5, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 80, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
@@ -614,6 +617,14 @@ const GuiFile GUI_FILES[] = {
     {"button-yes.txt", GuiForm::TextButton, nullptr},
     {"button-no.txt", GuiForm::TextButton, nullptr},
     {"achievements-gui.txt", GuiForm::Layout, nullptr},
+    {"pet-main-menu-online.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"pet-pause-menu-online.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"pool-options-back-button.txt", GuiForm::TextButton, nullptr},
+    {"more1.txt", GuiForm::TextButton, nullptr},
+    {"more2.txt", GuiForm::TextButton, nullptr},
+    {"pool-player-button.txt", GuiForm::TextButton, nullptr},
+    {"organ-ok-button.txt", GuiForm::TextButton, nullptr},
+    {"piano-keys-gui-layout.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -643,6 +654,9 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     RegisterDefaultSettings();
+    RegisterSceneComponentTypes();
+    // The game's own elements ("organ-key").
+    RegisterGameTypes();
     File::SetRoot(BUILD_DATA.string(), "/");
     testing::internal::CaptureStdout();
     ASSERT_TRUE(Engine::Instance()->LoadConfig(SETTINGS));
@@ -676,6 +690,28 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         const RCPtr<GuiLayout> layout = new GuiLayout;
         ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
         EXPECT_TRUE(layout->GetElement("ok-button")) << name;
+    }
+    // The shop's stock, with every item's model and zoo entry (the organ's keyboard among them).
+    std::vector<RCPtr<ShopItem>> items;
+    EXPECT_TRUE(LoadShipped(
+        [&] {
+            File file(true, File::IMPL_DATA);
+            return file.OpenRead("pet-shop.txt") && LoadShopItems(&file, &items);
+        },
+        &console))
+        << console;
+    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    std::vector<std::string> kinds;
+    for (const RCPtr<ShopItem>& item : items) {
+        kinds.push_back(item->GetActivatableType());
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"camera", "organ", "pencil"}));
+    // The organ's keyboard: the 24 keys its computer keys reach, each an organ key.
+    const RCPtr<GuiLayout> keys = new GuiLayout;
+    ASSERT_TRUE(LoadShipped([&] { return keys->OpenAndLoad("piano-keys-gui-layout.txt"); }, &console)) << console;
+    ASSERT_EQ(keys->GetNumChildren(), 24);
+    for (int i = 0; i < keys->GetNumChildren(); ++i) {
+        EXPECT_TRUE(dynamic_cast<GuiOrganKey*>(keys->GetChild(i).GetPtr())) << "key " << i;
     }
     TovuGL::SetImpl(nullptr);
 }

@@ -1,16 +1,18 @@
 // Takeable body fuzz target: the first byte chooses the reader, the rest is what it reads from
 // memory: the level-file body of a mesh takeable, of a composite takeable, of a "pet-block", a
-// "camera" or a "pencil", or the "add-pet-player" entry (whose load must save back to what it
-// read).
+// "camera", a "pencil" or an "organ", or the "add-pet-player" entry (whose load must save back
+// to what it read).
 #include "FuzzDataFolder.h"
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "zoo/ArtefactCamera.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/Pencil.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetTakeableComp.h"
 #include "zoo/PetTakeableMesh.h"
+
 
 #include <cstdint>
 #include <cstdlib>
@@ -74,12 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
     TovuFuzz::MakeCrateDataFolder();
     const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
     case 0: LoadBody<Tovu::PetTakeableMesh>(body); break;
     case 1: LoadBody<Tovu::PetTakeableComp>(body); break;
     case 2: LoadBody<Tovu::PetBlock>(body); break;
     case 4: LoadBody<Tovu::ArtefactCamera>(body); break;
     case 5: LoadBody<Tovu::Pencil>(body); break;
+    case 6: LoadBody<Tovu::ArtefactOrgan>(body); break;
     default: LoadAvatars(body); break;
     }
     return 0;

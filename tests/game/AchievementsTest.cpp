@@ -2,6 +2,7 @@
 // two sizes, the fade once the page has passed, and OK.
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
+#include "support/OnlineTesting.h"
 
 #include "core/GameState.h"
 #include "game/EsAchievements.h"
@@ -42,7 +43,6 @@ protected:
         Engine::Instance()->AddState("achievements", page.GetPtr());
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
         page->SetNextStateName(nameB);
-        OnlineManager::Instance()->ResetCalls();
     }
     void TearDown() override
     {
@@ -109,7 +109,18 @@ TEST_F(Achievements, TwoPairsRiseACellASecondTheSecondShowsFromTwoPointNineAndTh
     }
     EXPECT_TRUE(secondSeen);
     EXPECT_TRUE(faded);
-    EXPECT_GT(OnlineManager::Instance()->GetCalls().update, 300);
+}
+
+// The page that follows save and quit handles the online replies meanwhile.
+TEST_F(Achievements, OnlineRepliesAreHandledWhileThePageShows)
+{
+    OnlineServerScope online;
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "achieve", false, false);
+    Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
+    Enter(*page);
+    OnlineManager::Instance()->RequestPlayerId(record.GetPtr());
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return record->GetOnlineId() == 42; }, [&] { RunFrame(); }));
+    EXPECT_EQ(OnlineManager::Instance()->GetOnlineId(), 42);
 }
 
 TEST_F(Achievements, PairsBelowTheLowestRowWaitTheirTurn)

@@ -2,6 +2,7 @@
 // and take pictures, the shutter over the frames after a picture, and a picture read in the
 // play state's frame between the 3-D pass and the overlays.
 #include "support/HudTesting.h"
+#include "support/OnlineTesting.h"
 #include "support/ZooFixture.h"
 
 #include "support/BodyFiles.h"
@@ -25,6 +26,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -50,9 +52,10 @@ protected:
         Write("cam.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
         Write("black8.bmp", MakeBmp(8, 8, Rgb{0, 0, 0}));
         fs::create_directories(GetSaveDir());
-        OnlineManager::Instance()->ResetCalls();
+        OnlineManager::Instance()->SetOnlineId(kOnlineId);
         static int counter = 0;
         record = new PetPlayerInfo(0, "Lens " + std::to_string(++counter), false, false);
+        record->SetOnlineId(kOnlineId);
         Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
         Engine::Instance()->SetViewport(64, 48);
         Engine::Instance()->AddState("pet-main", play.GetPtr());
@@ -93,7 +96,12 @@ protected:
         Avatar()->SetCarried(camera.GetPtr());
         ASSERT_EQ(Avatar()->GetCarried(), camera.GetPtr());
     }
-    int Uploads() const { return OnlineManager::Instance()->GetCalls().uploadPicture; }
+    // The pictures the server kept from this test's uploads.
+    std::vector<std::string> Uploaded() const { return online.KeptPictures(kOnlineId); }
+    int Uploads() const { return static_cast<int>(Uploaded().size()); }
+
+    static constexpr int kOnlineId = 42;
+    OnlineServerScope online;
 
     RCPtr<EsPetMain> play = new EsPetMain;
     RCPtr<PetPlayerInfo> record;
@@ -145,9 +153,9 @@ TEST_F(CameraTest, ZSwitchesToFirstPersonThenTakesPicturesWithoutTheShutterAndXL
     EXPECT_EQ(camera->GetShutterTime(), -1.0f);
     play->Draw2d();
     EXPECT_FALSE(IsScreenshotPending());
-    EXPECT_EQ(Uploads(), 1);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().lastPicture, 0);
-    EXPECT_TRUE(fs::exists(record->GetPictureFileName(0)));
+    ASSERT_TRUE(fs::exists(record->GetPictureFileName(0)));
+    std::ifstream picture(record->GetPictureFileName(0), std::ios::binary);
+    EXPECT_THAT(Uploaded(), testing::ElementsAre(std::string(std::istreambuf_iterator<char>(picture), {})));
 
     camera->OnKey('A', true);
     EXPECT_TRUE(view->IsFirstPerson());

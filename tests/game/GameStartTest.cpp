@@ -2,6 +2,7 @@
 // id, the seed, the load a step a frame and the one hand-over to play.
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
+#include "support/OnlineTesting.h"
 #include "support/RoomFiles.h"
 
 #include "core/GameState.h"
@@ -79,7 +80,6 @@ protected:
         Folder().Write("petstarttimer.txt",
                        "// File version\n1\ngui-red.bmp\n0\ngui-green.bmp\n0\n8\n6\n9\n18\n8.2\n6.2\n8.8\n17.8\n");
         ASSERT_TRUE(LoadState(*start)) << console;
-        OnlineManager::Instance()->ResetCalls();
         TutorialBox::Instance()->Unlock();
         TutorialBox::Instance()->Clear();
         engine->GetGameState()->ClearPlayerInfos();
@@ -245,23 +245,35 @@ TEST_F(GameStart, AnInterruptedSaveIsFinishedBeforeTheChoice)
 
 TEST_F(GameStart, APlayerWithoutAnOnlineIdAsksForOneAtEachEntryAndOneWithAnIdSetsIt)
 {
-    NamePlayer("startnew");
+    OnlineServerScope online;
+    online.Server().SetBehaviour(LoopbackHttpServer::Behaviour::Hold);
+    PetPlayerInfo* record = NamePlayer("startnew");
+    OnlineManager::Instance()->SetOnlineId(5);
     Enter(*start);
-    Enter(*play);
-    Enter(*start);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().requestPlayerId, 2);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().setOnlineId, 0);
+    // The earlier player's id is gone at once.
+    EXPECT_EQ(OnlineManager::Instance()->GetOnlineId(), -1);
+    ASSERT_TRUE(online.Server().WaitForHeld(1, std::chrono::seconds(10)));
+    EXPECT_EQ(LoopbackHttpServer::Parameter(online.OfTask("2").at(0), "playername"), "startnew");
+    // The replies are polled by the start screen while the zoo loads.
+    online.Server().Release();
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return record->GetOnlineId() == 42; },
+                                             [&] { start->Update(); }));
+    EXPECT_EQ(OnlineManager::Instance()->GetOnlineId(), 42);
 
-    OnlineManager::Instance()->ResetCalls();
-    GetPetPlayerInfo(0)->SetOnlineId(7);
+    // Without an answer yet, each entry asks again.
+    record->SetOnlineId(-1);
+    online.Server().SetBehaviour(LoopbackHttpServer::Behaviour::Hold);
     Enter(*play);
     Enter(*start);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().requestPlayerId, 0);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().setOnlineId, 1);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().lastOnlineId, 7);
-    // The online replies are polled each frame while the zoo loads.
-    RunFrame();
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().update, 1);
+    ASSERT_TRUE(online.Server().WaitForHeld(1, std::chrono::seconds(10)));
+    EXPECT_EQ(online.OfTask("2").size(), 2u);
+
+    // A player with an id hands it to the manager and asks for nothing.
+    record->SetOnlineId(7);
+    Enter(*play);
+    Enter(*start);
+    EXPECT_EQ(OnlineManager::Instance()->GetOnlineId(), 7);
+    EXPECT_EQ(online.OfTask("2").size(), 2u);
 }
 
 TEST_F(GameStart, AZooThatFailsToLoadOrLacksTheAvatarGoesToTheLoadFailedScreenAtOnce)

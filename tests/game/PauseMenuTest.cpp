@@ -2,6 +2,7 @@
 // with its failure; and the quit rule around play: which screens save the open game on a quit.
 #include "support/FileSizeLimit.h"
 #include "support/GuiTesting.h"
+#include "support/OnlineTesting.h"
 #include "support/RoomFiles.h"
 
 #include "core/GameState.h"
@@ -76,7 +77,8 @@ protected:
         ASSERT_TRUE(LoadState(*pause)) << console;
         ASSERT_TRUE(LoadState(*achievements)) << console;
         ASSERT_TRUE(LoadState(*gameOver)) << console;
-        OnlineManager::Instance()->ResetCalls();
+        // Held: a request sent stays in the manager's queue, where the tests count it.
+        online.Server().SetBehaviour(LoopbackHttpServer::Behaviour::Hold);
         TutorialBox::Instance()->Unlock();
         TutorialBox::Instance()->Clear();
         LoadZoo();
@@ -110,6 +112,8 @@ protected:
         records->ClearPlayerInfos();
         record = new PetPlayerInfo(0, name, false, false);
         records->AddPlayerInfo(record.GetPtr());
+        record->SetOnlineId(31);
+        OnlineManager::Instance()->SetOnlineId(31);
         RemovePair();
     }
     std::string Zoo() const { return record->GetLevelFileName(); }
@@ -144,6 +148,7 @@ protected:
     // A click on the middle of item i of the settled menu (top 5, left 8, 10 x 2).
     void ClickItem(int i) { ClickCell(13.0f, 6.0f + static_cast<float>(i) * 2.125f); }
 
+    OnlineServerScope online;
     RCPtr<RecordingState> play = new RecordingState;
     RCPtr<RecordingState> options = new RecordingState;
     RCPtr<RecordingState> title = new RecordingState;
@@ -193,7 +198,11 @@ TEST_F(PauseMenu, EscapeDoesNothingTheZooStandsStillAndBackReturns)
     EXPECT_EQ(play->Count("Update"), updates);
     EXPECT_EQ(record->GetPlayTime(), playTime);
     // The online replies are polled while paused.
-    EXPECT_GE(OnlineManager::Instance()->GetCalls().update, 100);
+    record->SetOnlineId(-1);
+    OnlineManager::Instance()->RequestPlayerId(record.GetPtr());
+    online.Server().Release();
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return record->GetOnlineId() == 42; }, [&] { RunFrame(); }));
+    EXPECT_EQ(Current(), pause.GetPtr());
 
     ClickItem(0);
     EXPECT_EQ(Current(), play.GetPtr());
@@ -212,7 +221,7 @@ TEST_F(PauseMenu, OptionsAndAchievementsComeBackToThePause)
     EXPECT_EQ(achievements->GetNextStateName(), "pet-paused");
     ClickCell(12.0f, 14.5f);
     EXPECT_EQ(Current(), pause.GetPtr());
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().sendStats, 0);
+    EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::SEND_STATS), 0);
     EXPECT_FALSE(PathExists(Zoo()));
 }
 
@@ -223,7 +232,10 @@ TEST_F(PauseMenu, SaveAndQuitWritesThePairSendsTheStatisticsAndGoesThroughTheAch
     ClickItem(2);
     EXPECT_EQ(Current(), achievements.GetPtr());
     EXPECT_EQ(achievements->GetNextStateName(), "pet-title");
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().sendStats, 1);
+    EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::SEND_STATS), 1);
+    ASSERT_TRUE(online.Server().WaitForHeld(1, std::chrono::seconds(10)));
+    EXPECT_EQ(online.OfTask("10").at(0).target,
+              "/cgi-bin/vnx-online.pl?task=10&playerid=31&stats=100%3a0%2c101%3a0%2c102%3a0%2c103%3a0%2c200%3a33");
     EXPECT_FALSE(IsGameOpen());
     ASSERT_TRUE(PathExists(Zoo()));
     const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "pauseann", false, false);
@@ -251,7 +263,7 @@ TEST_F(PauseMenu, ASaveThatFailsKeepsTheMenuShowsTheFailureAndLeavesTheOldPair)
     EXPECT_EQ(Current(), pause.GetPtr());
     EXPECT_THAT(Engine::Instance()->GetTextWriter()->GetLines(),
                 testing::Contains(testing::HasSubstr("The game could not be saved.")));
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().sendStats, 0);
+    EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::SEND_STATS), 0);
     EXPECT_TRUE(IsGameOpen());
     EXPECT_EQ(ReadFile(Zoo()), oldZoo);
     EXPECT_EQ(ReadFile(Progress()), oldProgress);

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 using namespace Tovu;
 using namespace TovuTest;
 
@@ -49,13 +52,20 @@ TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGa
     const Vec3f place = avatar->GetPosition();
     const float playTime = record->GetPlayTime();
     EXPECT_GT(playTime, 9.0f);
-    OnlineManager::Instance()->ResetCalls();
+    // The new player's id came while the zoo loaded or played.
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return record->GetOnlineId() == 42; }, [&] { Frame(); }));
+    EXPECT_EQ(OnlineManager::Instance()->GetOnlineId(), 42);
 
     Type("\x1b");
     ASSERT_EQ(CurrentStateName(), "pet-paused");
     Click(PAUSE_COLUMN, PauseItemRow(SAVE_AND_QUIT));
     ASSERT_EQ(CurrentStateName(), "achievements");
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().sendStats, 1);
+    ASSERT_TRUE(online.Server().WaitForRequests(2, std::chrono::seconds(10)));
+    ASSERT_EQ(online.OfTask("10").size(), 1u);
+    EXPECT_EQ(LoopbackHttpServer::Parameter(online.OfTask("10")[0], "playerid"), "42");
+    // The first zoo's pets by species (two of 100, one each of 101 to 103), then the hearts.
+    EXPECT_EQ(LoopbackHttpServer::Parameter(online.OfTask("10")[0], "stats"),
+              "100:2,101:1,102:1,103:1,200:" + std::to_string(record->GetHearts()));
     EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "eve.tovu2", "eve-prog.txt"}));
     RunUntil("pet-title");
     ASSERT_EQ(CurrentStateName(), "pet-title");

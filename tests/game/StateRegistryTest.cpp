@@ -17,7 +17,7 @@ TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
     for (const char* name : {"logo", "options", "choose-player", "get-name", "player-maint", "player-edit",
                              "player-delete", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
                              "pet-main-menu", "pet-paused", "pet-start", "pet-title", "achievements",
-                             "pet-game-over"}) {
+                             "pet-game-over", "pet-list-zoos", "pet-upload"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
     EXPECT_TRUE(dynamic_cast<EsPetMain*>(Engine::Instance()->GetState("pet-main").GetPtr()));

@@ -1,5 +1,6 @@
 #include "core/RCPtr.h"
 #include "game/LevelWorkerAddPetPlayer.h"
+#include "gui/SingleGuiFactory.h"
 #include "runtime/GameHooks.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
@@ -22,12 +23,13 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         RegisterGameTypes();
         std::set<std::string> names;
         SingleGameObjectFactory::Instance()->ForEachKey([&names](const std::string& name) { names.insert(name); });
-        for (const char* name : {"pencil", "camera", "pet-block", "pet-fence", "pet-gate", "pet-tree", "pet-rock", "pet-shop-door", "portal", "portaldest", "pet-doorway", "ramp"}) {
+        for (const char* name : {"pencil", "camera", "organ", "pet-block", "pet-fence", "pet-gate", "pet-tree", "pet-rock", "pet-shop-door", "portal", "portaldest", "pet-doorway", "ramp"}) {
             EXPECT_EQ(names.count(name), 1u) << name;
             const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(name);
             ASSERT_TRUE(object) << name;
             EXPECT_EQ(std::string(object->GetTypeName()), name);
         }
+        EXPECT_TRUE(SingleGuiFactory::Instance()->Has("organ-key"));
         const RCPtr<LevelWorker> worker = SingleLevelWorkerFactory::Instance()->Create("add-pet-player");
         auto* avatars = dynamic_cast<LevelWorkerAddPetPlayer*>(worker.GetPtr());
         ASSERT_NE(avatars, nullptr) << "round " << round;

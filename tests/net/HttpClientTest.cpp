@@ -1,4 +1,4 @@
-#include "support/LoopbackHttpServer.h"
+#include "online/LoopbackHttpServer.h"
 
 #include "net/HttpClient.h"
 #include "net/UrlEncode.h"

@@ -1,4 +1,4 @@
-#include "support/LoopbackHttpServer.h"
+#include "online/LoopbackHttpServer.h"
 
 #include "core/RCPtr.h"
 #include "core/ThreadRegistry.h"
@@ -22,7 +22,9 @@ using Tovu::HttpLimits;
 using Tovu::HttpReq;
 using Tovu::HttpResult;
 using Tovu::RCPtr;
+using Tovu::StringsEqual;
 using Tovu::ThreadRegistry;
+using Tovu::XmlNode;
 using TovuTest::LoopbackHttpServer;
 
 using TovuTest::WaitUntil;
@@ -42,7 +44,8 @@ protected:
 
 TEST_F(HttpReqTest, WorkerHandsTheResultOver)
 {
-    const std::string url = m_server.GetBaseUrl() + "/vnx-online.pl?task=2&playername=Ann";
+    // The zoo list: the same reply each time (an id reply hands out a new id).
+    const std::string url = m_server.GetBaseUrl() + "/vnx-online.pl?task=1";
     RCPtr<HttpReq> request = new HttpReq(url, HttpClient::Get);
     EXPECT_FALSE(request->IsFinished());
     request->Start();
@@ -50,6 +53,21 @@ TEST_F(HttpReqTest, WorkerHandsTheResultOver)
     const HttpResult result = request->GetResult();
     ASSERT_TRUE(result.GetSuccess()) << result.GetErrorText();
     EXPECT_EQ(result.GetText(), HttpClient().Request(url, HttpClient::Get).GetText());
+}
+
+// A request that asks for it gets its reply parsed on the worker; others carry no document.
+TEST_F(HttpReqTest, TheWorkerParsesTheReplyWhenAsked)
+{
+    const std::string url = m_server.GetBaseUrl() + "/vnx-online.pl?task=1";
+    for (const bool parse : {true, false}) {
+        SCOPED_TRACE(parse);
+        RCPtr<HttpReq> request = new HttpReq(url, HttpClient::Get, HttpLimits(), parse);
+        request->Start();
+        ASSERT_TRUE(WaitUntil([&] { return request->IsFinished(); }));
+        const XmlNode zoos = request->GetResult().GetDocument().GetChild(1).GetChild(1);
+        EXPECT_EQ(StringsEqual(zoos.GetName(), "zoos"), parse);
+        EXPECT_EQ(request->GetResult().GetDocument().IsEmpty(), !parse);
+    }
 }
 
 // Each request's own limits reach its exchange: a cap below or above the default, and a

@@ -1,4 +1,4 @@
-#include "support/LoopbackHttpServer.h"
+#include "online/LoopbackHttpServer.h"
 
 #include "core/RCPtr.h"
 #include "core/ThreadRegistry.h"

@@ -4,6 +4,7 @@
 #include "core/GlueFileMem.h"
 #include "platform/AudioMixer.h"
 #include "support/FakeAudioLayer.h"
+#include "support/MixerLevel.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -260,14 +261,6 @@ TEST(BassSoundPlayer, PlaysTheShippedSoundsOutOfMusicGlue)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     // The device (SDL's dummy one in the tests) pulls the mix as well; the song keeps it loud.
-    std::vector<float> out(2 * 4410);
-    double sum = 0.0;
-    for (int i = 0; i < 10; ++i) {
-        mixer->Render(out.data(), 4410);
-        for (const float v : out) {
-            sum += static_cast<double>(v) * v;
-        }
-    }
-    EXPECT_GT(std::sqrt(sum / (10.0 * static_cast<double>(out.size()))), 0.01);
+    EXPECT_GT(TovuTest::RenderedLevel(*mixer), 0.01);
     File::SetRoot("./data/", "/");
 }

@@ -26,7 +26,7 @@ constexpr int KEY_ESCAPE = 27;
 void ProgramJourney::SetUp()
 {
     setenv("TOVU_SAVE_DIR", (save.Path().string() + "/").c_str(), 1);
-    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
+    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n" + extraSettings);
     gl = RecordingGL::Install();
     Tovu::Engine* engine = Tovu::Engine::Instance();
     engine->SetSoundPlayer(Tovu::RCPtr<Tovu::SoundPlayer>(new RecordingSoundPlayer));

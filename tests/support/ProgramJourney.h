@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RCPtr.h"
+#include "support/OnlineTesting.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
@@ -53,6 +54,10 @@ protected:
     std::set<std::string> Saved() const;
 
     TempDir save;
+    // The journey's online requests go here, never to the built-in address.
+    OnlineServerScope online;
+    // Lines added to the player settings before the program starts (set in a constructor).
+    std::string extraSettings;
     Tovu::RCPtr<RecordingGL> gl;
     std::string console;
     double now = 0.0;

@@ -9,6 +9,14 @@ using namespace Tovu;
 namespace TovuTest
 {
 
+std::string WriteAvatarRoom(const TempDir& folder)
+{
+    folder.Write("empty.comp", EmptyScene());
+    folder.Write("room.lite", LightingFile());
+    folder.Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+    return "// File version\n11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n";
+}
+
 std::string GameObjectEntry(const int id, const std::string& type, const int room, const std::string& body)
 {
     return "game_objects\n" + std::to_string(id) + "\n" + type + "\n" + std::to_string(room) + "\n" + body + "end\n";

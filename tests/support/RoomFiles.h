@@ -21,6 +21,10 @@ inline const char* EmptyScene() { return "// File version\n1\n0\n"; }
 
 inline std::string LightingFile() { return "1\n1\n1\n1\n1\n0\n1\n0\n0.1\n0.2\n0.3\n1\n0.4\n0.5\n0.6\n1\n0.7\n0.8\n0.9\n1\n"; }
 
+// Writes the one empty room "out.room" (with "room.lite" and "empty.comp") into the folder, and
+// returns the text of a level of that room with the player's avatar.
+std::string WriteAvatarRoom(const TempDir& folder);
+
 // A "game_objects" entry of a level file.
 std::string GameObjectEntry(int id, const std::string& type, int room, const std::string& body);
 // A portal's body: a sphere at (x, 0, z) of radius r, and the destination's id.

@@ -6,6 +6,7 @@
 #include "core/File.h"
 #include "core/GlueFile.h"
 #include "core/GlueFileMem.h"
+#include "render/FontManager.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 
@@ -36,6 +37,10 @@ inline bool LoadShipped(Loader load, std::string* console)
 inline bool LoadShippedLevel(const std::string& name, std::string* console)
 {
     Tovu::LevelServer::Instance()->ClearCache();
+    // The game loads its fonts at start; the organ's keyboard is written in them.
+    if (!LoadShipped([] { return Tovu::FontManager::Instance()->Load(); }, console)) {
+        return false;
+    }
     return LoadShipped(
         [&name] {
             int answer = Tovu::LevelFactory::STEP_MORE;

@@ -1,6 +1,7 @@
 // Pictures of the play view: the box filter that shrinks the frame, the scale setting, the
 // numbering that never writes over a picture on disk, and what is recorded and uploaded when
 // writing works, fails or is not allowed.
+#include "support/OnlineTesting.h"
 #include "support/SceneFixtures.h"
 
 #include "core/SaveDir.h"
@@ -73,7 +74,7 @@ protected:
     void SetUp() override
     {
         TimedSceneTest::SetUp();
-        OnlineManager::Instance()->ResetCalls();
+        OnlineManager::Instance()->SetOnlineId(kOnlineId);
         Engine::Instance()->SetViewport(640, 480);
         fs::create_directories(GetSaveDir());
         m_gl->SetScreenshotBytes({10, 20, 30, 50, 60, 70});
@@ -93,8 +94,20 @@ protected:
     {
         static int counter = 0;
         m_names.push_back("Shot " + std::to_string(++counter));
-        return new PetPlayerInfo(0, m_names.back(), false, false);
+        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, m_names.back(), false, false);
+        record->SetOnlineId(kOnlineId);
+        return record;
     }
+    // The pictures the server kept from this test's uploads.
+    std::vector<std::string> Uploaded() const { return m_online.KeptPictures(kOnlineId); }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    static constexpr int kOnlineId = 42;
+    OnlineServerScope m_online;
     static std::string PictureName(const PetPlayerInfo& record, const int n)
     {
         return record.GetName() + "-img-" + std::to_string(n) + ".png";
@@ -122,14 +135,13 @@ TEST_F(PictureTest, APictureIsHalfTheViewportListedByNameAndUploadedByItsNumber)
     ASSERT_TRUE(TakeScreenshot(record.GetPtr(), true));
     EXPECT_EQ(PngSize(record->GetPictureFileName(0)), std::make_pair(320u, 240u));
     EXPECT_THAT(record->GetPictureInfo()->GetFileNames(), testing::ElementsAre(PictureName(*record, 0)));
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().uploadPicture, 1);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().lastPicture, 0);
+    EXPECT_THAT(Uploaded(), testing::ElementsAre(Bytes(record->GetPictureFileName(0))));
 
     EXPECT_EQ(GetFreePictureNumber(*record), 1);
     ASSERT_TRUE(TakeScreenshot(record.GetPtr(), false));
     EXPECT_THAT(record->GetPictureInfo()->GetFileNames(),
                 testing::ElementsAre(PictureName(*record, 0), PictureName(*record, 1)));
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().uploadPicture, 1);
+    EXPECT_EQ(Uploaded().size(), 1u);
 }
 
 TEST_F(PictureTest, APictureLeftOnDiskByAnUnsavedGameIsNotWrittenOver)
@@ -139,10 +151,9 @@ TEST_F(PictureTest, APictureLeftOnDiskByAnUnsavedGameIsNotWrittenOver)
     std::ofstream(record->GetPictureFileName(1)) << "older";
     EXPECT_EQ(GetFreePictureNumber(*record), 2);
     ASSERT_TRUE(TakeScreenshot(record.GetPtr(), true));
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().lastPicture, 2);
+    EXPECT_THAT(Uploaded(), testing::ElementsAre(Bytes(record->GetPictureFileName(2))));
     EXPECT_EQ(PngSize(record->GetPictureFileName(2)), std::make_pair(320u, 240u));
-    std::ifstream older(record->GetPictureFileName(1));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older");
+    EXPECT_EQ(Bytes(record->GetPictureFileName(1)), "older");
     EXPECT_THAT(record->GetPictureInfo()->GetFileNames(),
                 testing::ElementsAre(PictureName(*record, 0), PictureName(*record, 2)));
 }
@@ -155,10 +166,9 @@ TEST_F(PictureTest, AFailedWriteRecordsAndUploadsNothingAndKeepsTheOldPicture)
     fs::create_directory(record->GetPictureFileName(1) + ".tmp");
     EXPECT_FALSE(TakeScreenshot(record.GetPtr(), true));
     EXPECT_EQ(record->GetPictureInfo()->GetNumPictures(), 0);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().uploadPicture, 0);
+    EXPECT_TRUE(Uploaded().empty());
     EXPECT_FALSE(fs::exists(record->GetPictureFileName(1)));
-    std::ifstream older(record->GetPictureFileName(0));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older");
+    EXPECT_EQ(Bytes(record->GetPictureFileName(0)), "older");
 }
 
 TEST_F(PictureTest, RecordsThatAreNeverSavedAndNamesThatCannotNameAFileTakeNoPicture)
@@ -174,7 +184,7 @@ TEST_F(PictureTest, RecordsThatAreNeverSavedAndNamesThatCannotNameAFileTakeNoPic
     EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("not a valid name")));
     EXPECT_FALSE(fs::exists(outside->GetPictureFileName(0)));
     EXPECT_EQ(outside->GetPictureInfo()->GetNumPictures(), 0);
-    EXPECT_EQ(OnlineManager::Instance()->GetCalls().uploadPicture, 0);
+    EXPECT_TRUE(Uploaded().empty());
 }
 
 TEST_F(PictureTest, AScaleLeavingNoPixelWritesNothingAndSaysSo)

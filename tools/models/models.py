@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Builds the animated models: the avatar, the dinosaur, the egg, the body parts of every pet
-species and the title screen's critter "tovu", as MD2 files with their skins, and the character list that names them all.
+species, the title screen's critter "tovu", the organ and the shopkeeper "yelva", as MD2 files with their skins, and the character list that names them all.
 Usage: models.py OUTPUT_DIR, or models.py --list to print the names it writes.
 
 Each model is made of closed surfaces of revolution ("lathes") hung on a few bones. A pose gives
@@ -647,14 +647,16 @@ def pet_skin(coat, open_eyes):
 
 # --- The avatar, the dinosaur and the egg ---
 
+# The skeleton of the upright characters: the avatar, the mascot and the shopkeeper.
+BIPED_BONES = (("root", None), ("body", "root"), ("head", "body"), ("arm_l", "body"), ("arm_r", "body"),
+               ("leg_l", "root"), ("leg_r", "root"))
 PLAYER_SKIN_SIZE = (256, 256)
 PLAYER_REGIONS = {
     "face": (0, 0, 128, 64), "hair": (128, 0, 128, 64), "shirt": (0, 64, 128, 64), "trousers": (128, 64, 128, 64),
     "arms": (0, 128, 64, 64), "legs": (64, 128, 64, 64), "shoes": (128, 128, 64, 64), "nose": (192, 128, 32, 32),
 }
 PLAYER_RIG = Rig(
-    bones=(("root", None), ("body", "root"), ("head", "body"), ("arm_l", "body"), ("arm_r", "body"),
-           ("leg_l", "root"), ("leg_r", "root")),
+    bones=BIPED_BONES,
     pivots={"body": (0.0, 0.8, 0.0), "head": (0.0, 1.32, 0.0), "arm_l": (0.22, 1.3, 0.0),
             "arm_r": (-0.22, 1.3, 0.0), "leg_l": (0.1, 0.86, 0.0), "leg_r": (-0.1, 0.86, 0.0)},
     height=1.6, half_width=0.3, depth=0.14)
@@ -784,8 +786,7 @@ TOVU_REGIONS = {
 }
 TOVU_FUR, TOVU_DARK, TOVU_CREAM, TOVU_PINK = (250, 160, 62), (196, 106, 34), (255, 240, 200), (255, 170, 186)
 TOVU_RIG = Rig(
-    bones=(("root", None), ("body", "root"), ("head", "body"), ("arm_l", "body"), ("arm_r", "body"),
-           ("leg_l", "root"), ("leg_r", "root")),
+    bones=BIPED_BONES,
     pivots={"body": (0.0, 0.2, 0.0), "head": (0.0, 1.0, 0.0), "arm_l": (0.44, 0.72, 0.0),
             "arm_r": (-0.44, 0.72, 0.0), "leg_l": (0.2, 0.22, 0.0), "leg_r": (-0.2, 0.22, 0.0)},
     height=1.3, half_width=0.5, depth=0.45)
@@ -827,6 +828,90 @@ def tovu_skin():
     return image
 
 
+# --- The organ: a wooden cabinet with a keyboard ledge and three pipes that bounce as it plays ---
+
+ORGAN_SKIN_SIZE = (128, 128)
+ORGAN_REGIONS = {"wood": (0, 0, 128, 64), "pipes": (0, 64, 64, 64), "keys": (64, 64, 64, 64)}
+ORGAN_ANIMATIONS = BASE_ANIMATIONS + (("play", 10),)
+ORGAN_RIG = Rig(bones=(("root", None), ("pipes", "root")), pivots={"pipes": (0.0, 1.1, -0.1)},
+                height=1.9, half_width=0.6, depth=0.4)
+
+
+def organ_shapes():
+    r = ORGAN_REGIONS
+    shapes = [
+        ellipsoid("root", r["wood"], (0.0, 0.55, 0.0), (0.6, 0.55, 0.35), segments=12, rings=6),
+        ellipsoid("root", r["keys"], (0.0, 0.85, 0.3), (0.5, 0.06, 0.14), segments=10, rings=3),
+    ]
+    for x, length in ((-0.3, 0.5), (0.0, 0.7), (0.3, 0.5)):
+        shapes.append(capsule("pipes", r["pipes"], (x, 1.1 + length / 2, -0.1), 0.09, length, segments=8,
+                              cap_rings=2))
+    return shapes
+
+
+def organ_pose(animation, p, frame, rig):
+    if animation == "play":
+        bounce = abs(math.sin(2.0 * math.pi * p))
+        return {"pipes": scaling((1.0, 1.0 + 0.25 * bounce, 1.0))}
+    if animation == "stand":
+        return {"pipes": scaling((1.0, 1.0 + 0.02 * math.sin(2.0 * math.pi * p), 1.0))}
+    return {}
+
+
+def organ_skin():
+    image = Image.new("RGB", ORGAN_SKIN_SIZE, (150, 92, 52))
+    r = ORGAN_REGIONS
+    paint(image, r["wood"], lambda u, v: (120, 70, 38) if int(v * 12) % 3 == 0 else (160, 100, 56))
+    paint(image, r["pipes"], lambda u, v: (228, 196, 90))
+    paint(image, r["keys"], lambda u, v: (30, 30, 30) if int(u * 14) % 2 and v > 0.5 else (246, 244, 236))
+    return image
+
+
+# --- The shopkeeper Yelva: a tall round-bodied critter in a green apron ---
+
+YELVA_SKIN_SIZE = (256, 256)
+YELVA_REGIONS = {
+    "fur": (0, 0, 128, 64), "face": (128, 0, 128, 64), "apron": (0, 64, 128, 64), "limbs": (128, 64, 64, 64),
+    "ears": (192, 64, 64, 64),
+}
+YELVA_RIG = Rig(
+    bones=BIPED_BONES,
+    pivots={"body": (0.0, 0.3, 0.0), "head": (0.0, 1.2, 0.0), "arm_l": (0.38, 1.0, 0.0),
+            "arm_r": (-0.38, 1.0, 0.0), "leg_l": (0.16, 0.3, 0.0), "leg_r": (-0.16, 0.3, 0.0)},
+    height=1.8, half_width=0.45, depth=0.4)
+
+
+def yelva_shapes():
+    r = YELVA_REGIONS
+    shapes = [
+        ellipsoid("body", r["fur"], (0.0, 0.8, 0.0), (0.4, 0.5, 0.36), segments=14, rings=8),
+        ellipsoid("body", r["apron"], (0.0, 0.72, 0.12), (0.34, 0.36, 0.26), segments=12, rings=6),
+        ellipsoid("head", r["face"], (0.0, 1.45, 0.02), (0.3, 0.28, 0.28), segments=14, rings=8),
+    ]
+    for side, x in (("l", 1.0), ("r", -1.0)):
+        shapes.append(ellipsoid("head", r["ears"], (0.18 * x, 1.78, 0.0), (0.08, 0.16, 0.06),
+                                rotation("z", -15.0 * x), segments=8, rings=5))
+        shapes.append(capsule("arm_" + side, r["limbs"], (0.42 * x, 0.82, 0.05), 0.07, 0.34,
+                              rotation("z", 18.0 * x), segments=8, cap_rings=2))
+        shapes.append(ellipsoid("leg_" + side, r["limbs"], (0.16 * x, 0.12, 0.06), (0.12, 0.12, 0.17),
+                                segments=8, rings=4))
+    return shapes
+
+
+def yelva_skin():
+    image = Image.new("RGB", YELVA_SKIN_SIZE, (170, 140, 220))
+    r = YELVA_REGIONS
+    fur = (170, 140, 220)
+    paint(image, r["fur"], lambda u, v: fur)
+    paint(image, r["face"], lambda u, v: (250, 220, 200) if near(u, v, 0.5, 0.45, 0.2, 0.25) else fur)
+    paint(image, r["apron"], lambda u, v: (80, 170, 90) if v < 0.9 else (240, 240, 240))
+    paint(image, r["limbs"], lambda u, v: fur)
+    paint(image, r["ears"], lambda u, v: (255, 180, 200) if near(u, v, 0.5, 0.5, 0.15, 0.3) else fur)
+    draw_eyes(image, r["face"], ((0.44, 0.56), (0.56, 0.56)), 0.04, True, (40, 30, 60))
+    draw_smile(image, r["face"], (0.5, 0.42), 10, (120, 40, 60))
+    return image
+
+
 # --- The set of models and the character list ---
 
 def models():
@@ -836,7 +921,9 @@ def models():
             ("player", player_shapes(), PLAYER_RIG, body_pose, BASE_ANIMATIONS, PLAYER_SKIN_SIZE),
             ("dino", dino_shapes(), DINO_RIG, body_pose, DINO_ANIMATIONS, DINO_SKIN_SIZE),
             ("egg", egg_shapes(), EGG_RIG, egg_pose, BASE_ANIMATIONS, EGG_SKIN_SIZE),
-            ("tovu", tovu_shapes(), TOVU_RIG, body_pose, BASE_ANIMATIONS, TOVU_SKIN_SIZE)):
+            ("tovu", tovu_shapes(), TOVU_RIG, body_pose, BASE_ANIMATIONS, TOVU_SKIN_SIZE),
+            ("organ", organ_shapes(), ORGAN_RIG, organ_pose, ORGAN_ANIMATIONS, ORGAN_SKIN_SIZE),
+            ("yelva", yelva_shapes(), YELVA_RIG, body_pose, BASE_ANIMATIONS, YELVA_SKIN_SIZE)):
         mesh = Mesh(size)
         for shape in shapes:
             mesh.add(shape)
@@ -851,7 +938,8 @@ def models():
 
 
 def skins():
-    out = [("player.bmp", player_skin), ("dino.bmp", dino_skin), ("egg.bmp", egg_skin), ("tovu.bmp", tovu_skin)]
+    out = [("player.bmp", player_skin), ("dino.bmp", dino_skin), ("egg.bmp", egg_skin), ("tovu.bmp", tovu_skin),
+           ("organ.bmp", organ_skin), ("yelva.bmp", yelva_skin)]
     for s in PET_SKINS:
         out.append(("wq-pet%d.bmp" % s, lambda s=s: pet_skin(PET_COATS[s], False)))
         out.append(("wq-pet%da.bmp" % s, lambda s=s: pet_skin(PET_COATS[s], True)))

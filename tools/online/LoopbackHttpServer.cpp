@@ -1,4 +1,4 @@
-#include "support/LoopbackHttpServer.h"
+#include "online/LoopbackHttpServer.h"
 
 #include <cstdlib>
 
@@ -49,9 +49,9 @@ LoopbackHttpServer::~LoopbackHttpServer()
     Stop();
 }
 
-bool LoopbackHttpServer::Start()
+bool LoopbackHttpServer::Start(const int port)
 {
-    if (!m_listener.ListenLoopback()) {
+    if (!m_listener.ListenLoopback(port)) {
         return false;
     }
     m_port = m_listener.GetLocalPort();
@@ -89,6 +89,9 @@ void LoopbackHttpServer::SetBehaviour(Behaviour behaviour)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_behaviour = behaviour;
+    if (behaviour == Behaviour::Hold) {
+        m_released = false;
+    }
 }
 
 void LoopbackHttpServer::SetOversizedBytes(std::size_t bytes)
@@ -109,6 +112,12 @@ void LoopbackHttpServer::SetTricklePause(std::chrono::milliseconds pause)
     m_tricklePause = pause;
 }
 
+void LoopbackHttpServer::SetFixedReply(const std::string& reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fixedReply = reply;
+}
+
 void LoopbackHttpServer::SetPlayerId(int id)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -125,6 +134,12 @@ void LoopbackHttpServer::SetZooData(const std::string& levelText)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_zooData = levelText;
+}
+
+void LoopbackHttpServer::SetRequestListener(std::function<void(const Request&)> listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requestListener = std::move(listener);
 }
 
 void LoopbackHttpServer::Refuse()
@@ -167,6 +182,20 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::GetRequests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_requests;
+}
+
+std::string LoopbackHttpServer::GetStats(const int playerId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_stats.find(playerId);
+    return found == m_stats.end() ? "" : found->second;
+}
+
+std::vector<std::string> LoopbackHttpServer::GetPictures(const int playerId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_keptPictures.find(playerId);
+    return found == m_keptPictures.end() ? std::vector<std::string>() : found->second;
 }
 
 std::string LoopbackHttpServer::HeaderValue(const Request& request, const std::string& name)
@@ -227,6 +256,52 @@ std::vector<std::pair<std::string, std::string>> LoopbackHttpServer::Parameters(
     }
     const std::size_t mark = request.target.find('?');
     return DecodeForm(mark == std::string::npos ? "" : request.target.substr(mark + 1));
+}
+
+std::string LoopbackHttpServer::Parameter(const Request& request, const std::string& name)
+{
+    for (const auto& [key, value] : Parameters(request)) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return "";
+}
+
+std::string LoopbackHttpServer::Summary(const Request& request)
+{
+    const std::size_t mark = request.target.find('?');
+    const std::size_t bytes = request.method == "POST"
+                                  ? request.body.size()
+                                  : (mark == std::string::npos ? 0 : request.target.size() - mark - 1);
+    const std::string task = Parameter(request, "task");
+    return "task " + (task.empty() ? std::string("-") : task.substr(0, 8)) + " " +
+           request.method.substr(0, 8) + " " + std::to_string(bytes) + " bytes";
+}
+
+int LoopbackHttpServer::Remember(const Request& request)
+{
+    const std::string task = Parameter(request, "task");
+    const int playerId = std::atoi(Parameter(request, "playerid").c_str());
+    if (task == "2") {
+        const int id = m_playerId++;
+        m_names[id] = Parameter(request, "playername");
+        return id;
+    }
+    if (task == "3") {
+        m_pendingZoos[playerId] = Parameter(request, "level");
+    } else if (task == "4") {
+        m_pendingPictures[playerId] = Parameter(request, "image");
+    } else if (task == "6" && m_pendingZoos.count(playerId) != 0) {
+        m_keptZoos[playerId] = m_pendingZoos[playerId];
+        m_pendingZoos.erase(playerId);
+    } else if (task == "7" && m_pendingPictures.count(playerId) != 0) {
+        m_keptPictures[playerId].push_back(m_pendingPictures[playerId]);
+        m_pendingPictures.erase(playerId);
+    } else if (task == "10") {
+        m_stats[playerId] = Parameter(request, "stats");
+    }
+    return 0;
 }
 
 void LoopbackHttpServer::AcceptLoop()
@@ -298,32 +373,35 @@ bool LoopbackHttpServer::ReadRequest(Socket& client, Request& request)
     return true;
 }
 
-std::string LoopbackHttpServer::ReplyFor(const Request& request)
+std::string LoopbackHttpServer::ReplyFor(const Request& request, const int givenId)
 {
-    std::string task;
-    for (const auto& [name, value] : Parameters(request)) {
-        if (name == "task") {
-            task = value;
-        }
-    }
+    const std::string task = Parameter(request, "task");
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::string declaration = "<?xml version=\"1.0\"?>\n";
     if (task == "2") {
-        return HttpReply(declaration + "<reply><status>ok</status><id>" +
-                         std::to_string(m_playerId) + "</id></reply>\n");
+        return HttpReply(declaration + "<reply><status>ok</status><id>" + std::to_string(givenId) +
+                         "</id></reply>\n");
     }
     if (task == "1") {
+        std::vector<std::pair<int, std::string>> listed = m_zoos;
+        for (const auto& [id, level] : m_keptZoos) {
+            const auto name = m_names.find(id);
+            listed.emplace_back(id, (name == m_names.end() ? "Player " + std::to_string(id)
+                                                           : name->second) + "'s zoo");
+        }
         std::string zoos;
-        for (const auto& [id, name] : m_zoos) {
+        for (const auto& [id, name] : listed) {
             zoos += "<zoo><id>" + std::to_string(id) + "</id><name>" + XmlEscape(name) +
                     "</name></zoo>";
         }
         return HttpReply(declaration + "<status>ok</status>\n<reply><count>" +
-                         std::to_string(m_zoos.size()) + "</count><zoos>" + zoos +
+                         std::to_string(listed.size()) + "</count><zoos>" + zoos +
                          "</zoos></reply>\n");
     }
     if (task == "5") {
-        return HttpReply(declaration + "<reply><status>ok</status><data>" + XmlEscape(m_zooData) +
+        const auto kept = m_keptZoos.find(std::atoi(Parameter(request, "id").c_str()));
+        const std::string& level = kept == m_keptZoos.end() ? m_zooData : kept->second;
+        return HttpReply(declaration + "<reply><status>ok</status><data>" + XmlEscape(level) +
                          "</data></reply>\n");
     }
     return HttpReply(declaration + "<reply><status>ok</status></reply>\n");
@@ -350,15 +428,24 @@ void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
     std::size_t oversizedBytes;
     int nestingDepth;
     std::chrono::milliseconds tricklePause;
+    std::string fixedReply;
+    std::function<void(const Request&)> listener;
+    int givenId;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);
+        givenId = Remember(request);
+        listener = m_requestListener;
         behaviour = m_behaviour;
         oversizedBytes = m_oversizedBytes;
         nestingDepth = m_nestingDepth;
         tricklePause = m_tricklePause;
+        fixedReply = m_fixedReply;
     }
     m_changed.notify_all();
+    if (listener) {
+        listener(request);
+    }
 
     std::string reply;
     switch (behaviour) {
@@ -374,7 +461,7 @@ void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
             return;
         }
         lock.unlock();
-        reply = ReplyFor(request);
+        reply = ReplyFor(request, givenId);
         break;
     }
     case Behaviour::Oversized:
@@ -394,10 +481,13 @@ void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
     }
     case Behaviour::Answer:
     case Behaviour::Trickle:
-        reply = ReplyFor(request);
+        reply = ReplyFor(request, givenId);
+        break;
+    case Behaviour::Fixed:
+        reply = fixedReply;
         break;
     case Behaviour::CutShort:
-        reply = ReplyFor(request);
+        reply = ReplyFor(request, givenId);
         reply.resize(reply.size() - 10);
         break;
     }

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/RCPtr.h"
+#include "gui/EngineStateText.h"
+#include "gui/GuiComposite.h"
+#include "gui/GuiMenu.h"
+#include "gui/GuiSendable.h"
+#include "net/XmlNode.h"
+#include "zoo/PetCommand.h"
+
+#include <string>
+#include <vector>
+
+namespace Tovu
+{
+
+// One zoo of the server's list, as shown.
+struct OnlineZoo
+{
+    int id = 0;
+    std::string label;
+};
+
+// The zoos of a list reply, at most MAX_ZOOS: entries lacking a text, or whose id is not a
+// whole number from 1 to 2147483647, are skipped; labels lose their control bytes and are cut
+// to MAX_LABEL_BYTES (at a character's start). Empty when the reply has no "zoos" node.
+std::vector<OnlineZoo> ReadZooList(const XmlNode& document);
+
+// "pet-list-zoos": the zoos the online server lists, as a column of buttons four at a time,
+// with buttons for the previous and next four and a back button to the main menu. A click on
+// a zoo downloads it; the download is played only while this screen is current and waits for
+// it, so a late reply cannot throw away a game started meanwhile.
+//
+// Its files: "pool-options-back-button.txt", "more1.txt", "more2.txt" (a file that does not
+// load leaves its button and the ones after it out) and "pool-player-button.txt" for each zoo.
+class EsPetListOnlineZoos : public EngineStateText
+{
+public:
+    static constexpr int PAGE = 4;
+    static constexpr int MAX_ZOOS = 400;
+    static constexpr int MAX_LABEL_BYTES = 32;
+
+    // Nothing to load before the screen is entered; true.
+    bool Load() override;
+    // Entered: the three buttons, the list request, the first page. Left: no download waits.
+    void SetActive(bool active) override;
+    // The screen style.
+    void Draw() override;
+    // The online replies.
+    void Update() override;
+    // The style's overlay and the buttons.
+    void Draw2d() override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseButton(bool down, bool ctrl, bool shift) override;
+
+    // A list reply (whether or not the screen is current): the buttons are built anew, the
+    // page stays where it was.
+    void SetZooList(const XmlNode& document);
+    void PageUp();
+    void PageDown();
+    // A click on a zoo: its download is asked for, unless one waits already.
+    void RequestDownload(int zooId);
+    bool IsDownloadPending() const { return m_downloadPending; }
+    // The download's reply (null text: it failed or had no level): nothing waits any more, and
+    // a level text is played when it checks and builds.
+    void OnDownloadReply(const std::string* levelText);
+
+    int GetFirst() const { return m_first; }
+    int GetLast() const { return m_last; }
+    GuiComposite* GetGui() const { return m_gui.GetPtr(); }
+    // Null until a list has arrived.
+    GuiMenu* GetZooMenu() const { return m_zooMenu.GetPtr(); }
+    int GetNumZoos() const { return static_cast<int>(m_entries.size()); }
+    GuiSendable* GetEntry(int i) const;
+
+private:
+    void BuildGui();
+    void BuildZooList();
+    void SlidePage(int oldFirst, int oldLast, int newFirst, int newLast, float distance);
+
+    RCPtr<GuiComposite> m_gui;
+    RCPtr<GuiMenu> m_zooMenu;
+    std::vector<RCPtr<GuiSendable>> m_entries;
+    XmlNode m_document;
+    int m_first = 0;
+    int m_last = PAGE;
+    bool m_downloadPending = false;
+};
+
+// A zoo button's action: the download of its zoo.
+class DownloadCommand : public PetCommand
+{
+public:
+    explicit DownloadCommand(int zooId) : m_zooId(zooId) {}
+    // Asks the list screen for the download; false, so the history drops it.
+    bool Do() override;
+    int GetZooId() const { return m_zooId; }
+
+private:
+    int m_zooId;
+};
+
+// The screen as registered, or null.
+EsPetListOnlineZoos* GetZooListScreen();
+
+} // namespace Tovu

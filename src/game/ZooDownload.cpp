@@ -1,0 +1,102 @@
+#include "game/ZooDownload.h"
+
+#include "core/File.h"
+#include "core/FileImplMem.h"
+#include "core/GameState.h"
+#include "core/ReportError.h"
+#include "runtime/Engine.h"
+#include "world/Level.h"
+#include "world/LevelFactorySimple.h"
+#include "world/LevelServer.h"
+#include "world/LevelWorkerAddCharacters.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetCounters.h"
+#include "zoo/PetPlayerInfo.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr const char* kRefusal = "Refused file name in downloaded zoo: ";
+constexpr const char* kMemoryName = "downloaded data";
+
+bool OpenLevelText(File* file, const std::string& levelText)
+{
+    file->GetMemImpl()->SetBuffer(levelText);
+    return file->OpenRead(kMemoryName, false, true);
+}
+
+// The avatar of player 0 is the first character of an "add-pet-player" worker.
+bool GivesTheAvatar(const LevelWorker& worker)
+{
+    const auto* characters = dynamic_cast<const LevelWorkerAddCharacters*>(&worker);
+    return characters && std::string(worker.GetTypeName()) == "add-pet-player" &&
+           !characters->GetNames().empty();
+}
+
+} // namespace
+
+bool CheckDownloadedZoo(const std::string& levelText)
+{
+    const UntrustedNames guard(kRefusal);
+    File file(true, File::IMPL_MEM);
+    if (!OpenLevelText(&file, levelText)) {
+        return false;
+    }
+    const RCPtr<LevelFactorySimple> factory = new LevelFactorySimple;
+    int answer;
+    do {
+        answer = factory->LoadStep(&file);
+        // The count comes first: a zoo declaring too many is refused before they are read.
+        if (factory->GetNumWorkers() > kMaxDownloadedWorkers) {
+            return false;
+        }
+    } while (answer == LevelFactory::STEP_MORE);
+    if (answer != LevelFactory::STEP_DONE) {
+        return false;
+    }
+    bool room = false;
+    bool avatar = false;
+    for (const RCPtr<LevelWorker>& worker : factory->GetWorkers()) {
+        room = room || std::string(worker->GetTypeName()) == "add_room";
+        avatar = avatar || GivesTheAvatar(*worker);
+    }
+    return room && avatar;
+}
+
+bool PlayDownloadedZoo(const std::string& levelText)
+{
+    if (!CheckDownloadedZoo(levelText)) {
+        ReportError("Failed to load level.");
+        return false;
+    }
+    const UntrustedNames guard(kRefusal);
+    File file(true, File::IMPL_MEM);
+    OpenLevelText(&file, levelText);
+    ResetPetCounters();
+    LevelServer* server = LevelServer::Instance();
+    server->ClearCache();
+    server->ResetFactory();
+    int answer;
+    do {
+        answer = server->LoadStep(&file, "downloaded-data", 0, false);
+    } while (answer == LevelFactory::STEP_MORE);
+    if (answer != LevelFactory::STEP_DONE || !GetPlayerObject(0)) {
+        file.ReportError("Failed to load level.");
+        return false;
+    }
+    // Only a zoo that built replaces the players: the loaders never read the records.
+    Engine* engine = Engine::Instance();
+    GameState* records = engine->GetGameState();
+    records->ClearPlayerInfos();
+    PetPlayerInfo* visitor = new PetPlayerInfo(0, "game over", false, false);
+    visitor->SetNoSave(true);
+    records->AddPlayerInfo(visitor);
+    engine->ResetGame(false);
+    engine->ChangeState("pet-main", Engine::CHANGE_NOW);
+    return true;
+}
+
+} // namespace Tovu

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace Tovu
+{
+
+// A zoo that another player uploaded comes from outside the program: it is read whole into a
+// factory of its own before anything of the running program is replaced, and every file it
+// names must lie inside the data folder.
+
+// Workers a downloaded zoo may hold.
+constexpr int kMaxDownloadedWorkers = 4096;
+
+// Reads the level text into a detached factory without building it: true when every worker
+// reads, there are at most kMaxDownloadedWorkers, and it has a room and an avatar for the player.
+bool CheckDownloadedZoo(const std::string& levelText);
+
+// Checks the zoo, then builds it as the current level and plays it at once under a record
+// "game over" that is never saved, which becomes the only player. False after "Failed to load
+// level." when it does not check or build; the player records and the state stay as they were.
+bool PlayDownloadedZoo(const std::string& levelText);
+
+} // namespace Tovu

@@ -1,0 +1,23 @@
+// Downloaded zoo fuzz target: the input is the level text a server sends for a zoo, read
+// through the check that stands before anything of the program is replaced. It must answer
+// without a fault and never open a file outside the data folder.
+// Seeds: *.tovu2
+#include "FuzzDataFolder.h"
+
+#include "game/ZooDownload.h"
+#include "runtime/GameHooks.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    static const bool registered = [] {
+        TovuFuzz::MakeCrateDataFolder();
+        Tovu::RegisterGameTypes();
+        return true;
+    }();
+    (void)registered;
+    Tovu::CheckDownloadedZoo(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

@@ -1,0 +1,161 @@
+// The online items: the fifth items of the main and pause menus when the settings name a
+// server, and the upload screen they lead to.
+#include "support/GuiTesting.h"
+#include "support/OnlineTesting.h"
+#include "support/RoomFiles.h"
+
+#include "core/GameState.h"
+#include "game/EsPetMainMenu.h"
+#include "game/EsPetPaused.h"
+#include "game/EsPetUpload.h"
+#include "game/LevelWorkerAddPetPlayer.h"
+#include "game/OnlineManager.h"
+#include "runtime/Engine.h"
+#include "runtime/Shell.h"
+#include "scene/SingleCompositeFactory.h"
+#include "world/LevelFactory.h"
+#include "world/LevelServer.h"
+#include "zoo/PetPlayerInfo.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+using Behaviour = LoopbackHttpServer::Behaviour;
+
+constexpr int KEY_ESCAPE = 27;
+
+class OnlineItems : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_NE(AddCheriFace(), nullptr);
+        RegisterSceneComponentTypes();
+        LevelWorkerAddPetPlayer::Register();
+        goodZoo = WriteAvatarRoom(Folder());
+        Folder().Write("zoo.lvl", goodZoo);
+        Folder().Write("player-name-button.txt", "// File version\n1\n0\n8\n2\n0\n0\nItem\nface\n1\n");
+        Folder().Write("pet-main-menu.txt", "// File version\n1\n4\nPlay\nPlayers\nOptions\nQuit\n");
+        Folder().Write("pet-main-menu-online.txt", "// File version\n1\n5\nPlay\nPlayers\nOptions\nQuit\nZoos\n");
+        Folder().Write("pet-pause-menu.txt", "// File version\n1\n4\nBack\nOptions\nSave\nAchievements\n");
+        Folder().Write("pet-pause-menu-online.txt", "// File version\n1\n5\nBack\nOptions\nSave\nAchievements\nUpload\n");
+        Engine* engine = Engine::Instance();
+        engine->AddState("pet-upload", upload.GetPtr());
+        engine->AddState("pet-paused", paused.GetPtr());
+        engine->AddState("pet-list-zoos", zoos.GetPtr());
+        records()->ClearPlayerInfos();
+        record = new PetPlayerInfo(0, "uploader", false, false);
+        records()->AddPlayerInfo(record.GetPtr());
+        record->SetOnlineId(21);
+        OnlineManager::Instance()->SetOnlineId(21);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(record->GetPictureFileName(0));
+        records()->ClearPlayerInfos();
+        records()->SetValue("server", "", false);
+        Engine::Instance()->ClearGameObjects();
+        LevelServer::Instance()->ClearCache();
+        GuiTest::TearDown();
+    }
+    static GameState* records() { return Engine::Instance()->GetGameState(); }
+    LoopbackHttpServer& server() { return online.Server(); }
+
+    OnlineServerScope online;
+    std::string goodZoo;
+    RCPtr<EsPetUpload> upload = new EsPetUpload;
+    RCPtr<RecordingState> paused = new RecordingState;
+    RCPtr<RecordingState> zoos = new RecordingState;
+    RCPtr<PetPlayerInfo> record;
+};
+
+TEST_F(OnlineItems, TheMenusOfferTheOnlineItemsOnlyWhenTheSettingsNameAServer)
+{
+    struct Case
+    {
+        const char* what;
+        std::string server;
+        int items;
+    };
+    const Case cases[] = {
+        {"no server", "", 4},
+        {"the built-in base", kDefaultServerBase, 4},
+        {"a server of the player's", online.Base(), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records()->SetValue("server", c.server, false);
+        RCPtr<EsPetMainMenu> menu = new EsPetMainMenu;
+        ASSERT_TRUE(LoadState(*menu)) << console;
+        EXPECT_EQ(menu->GetMenu()->GetNumChildren(), c.items);
+        RCPtr<EsPetPaused> pause = new EsPetPaused;
+        ASSERT_TRUE(LoadState(*pause)) << console;
+        EXPECT_EQ(pause->GetMenu()->GetNumChildren(), c.items);
+        if (c.items == 5) {
+            menu->GetMenu()->GetChild(4)->Click();
+            EXPECT_EQ(Current(), zoos.GetPtr());
+            pause->GetMenu()->GetChild(4)->Click();
+            EXPECT_EQ(Current(), upload.GetPtr());
+        }
+    }
+}
+
+TEST_F(OnlineItems, EachEntrySendsTheZooAndTheFirstPictureWhileNoneWait)
+{
+    int answer = LevelFactory::STEP_MORE;
+    while (answer == LevelFactory::STEP_MORE) {
+        answer = LevelServer::Instance()->LoadLevel("zoo.lvl", false, 0, false);
+    }
+    ASSERT_EQ(answer, LevelFactory::STEP_DONE);
+    std::ofstream(record->GetPictureFileName(0), std::ios::binary) << "PNG bytes";
+    server().SetBehaviour(Behaviour::Hold);
+    Enter(*upload);
+    EXPECT_FALSE(upload->GetMessage().empty());
+    // Back to the pause by a click, then in again at once: the first pair still waits.
+    ClickCell(10.0f, 10.0f);
+    EXPECT_EQ(Current(), paused.GetPtr());
+    Enter(*upload);
+    ASSERT_TRUE(server().WaitForHeld(2, std::chrono::seconds(10)));
+    EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::UPLOAD), 2);
+    server().Release();
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([] {
+        return OnlineManager::Instance()->CountRequests(OnlineManager::UPLOAD) +
+                   OnlineManager::Instance()->CountRequests(OnlineManager::COPY_UPLOADED_FILE) == 0;
+    }, [&] { RunFrame(); }));
+    EXPECT_EQ(online.OfTask("3").size(), 1u);
+    EXPECT_EQ(online.OfTask("4").size(), 1u);
+    EXPECT_EQ(online.OfTask("6").size(), 1u);
+    EXPECT_EQ(online.OfTask("7").size(), 1u);
+    EXPECT_EQ(LoopbackHttpServer::Parameter(online.OfTask("4").at(0), "image"), "PNG bytes");
+    EXPECT_EQ(server().GetPictures(21), std::vector<std::string>{"PNG bytes"});
+
+    // Once they are done, an entry sends two more; a key pressed and released leaves.
+    Enter(*paused);
+    Enter(*upload);
+    // The two go on their own connections: either may reach the server first.
+    ASSERT_TRUE(OnlineServerScope::PumpUntil(
+        [&] { return online.OfTask("6").size() == 2 && online.OfTask("7").size() == 2; }, [&] { RunFrame(); }));
+    Engine::Instance()->OnKey(KEY_ESCAPE, true);
+    Engine::Instance()->OnKey(KEY_ESCAPE, false);
+    EXPECT_EQ(Current(), paused.GetPtr());
+}
+
+TEST_F(OnlineItems, TheReleaseOfTheClickThatOpenedTheScreenDoesNotLeaveIt)
+{
+    Enter(*upload);
+    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnKey(KEY_ESCAPE, false);
+    EXPECT_EQ(Current(), upload.GetPtr());
+}
+
+} // namespace

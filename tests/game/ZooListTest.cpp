@@ -1,0 +1,318 @@
+// The online zoo list: the reply's entries as pages of buttons, the download a click asks for,
+// and what a downloaded zoo must be before it replaces anything.
+#include "support/GuiTesting.h"
+#include "support/OnlineTesting.h"
+#include "support/RoomFiles.h"
+
+#include "core/GameState.h"
+#include "core/SaveDir.h"
+#include "game/EsPetListOnlineZoos.h"
+#include "game/LevelWorkerAddPetPlayer.h"
+#include "game/OnlineManager.h"
+#include "game/PetAccessors.h"
+#include "game/ZooDownload.h"
+#include "net/XmlReader.h"
+#include "runtime/Engine.h"
+#include "scene/SingleCompositeFactory.h"
+#include "world/LevelServer.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayerInfo.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+using Behaviour = LoopbackHttpServer::Behaviour;
+
+std::vector<std::pair<int, std::string>> Zoos(int n)
+{
+    std::vector<std::pair<int, std::string>> zoos;
+    for (int i = 0; i < n; ++i) {
+        zoos.emplace_back(100 + i, "zoo " + std::to_string(i));
+    }
+    return zoos;
+}
+
+class ZooList : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_NE(AddCheriFace(), nullptr);
+        RegisterSceneComponentTypes();
+        LevelWorkerAddPetPlayer::Register();
+        goodZoo = WriteAvatarRoom(Folder());
+        const std::string button = "// File version\n1\n0\n4\n2\n0\n0\nB\nface\n1\n";
+        for (const char* file : {"pool-options-back-button.txt", "more1.txt", "more2.txt", "pool-player-button.txt"}) {
+            Folder().Write(file, button);
+        }
+        Engine* engine = Engine::Instance();
+        engine->AddState("pet-list-zoos", list.GetPtr());
+        engine->AddState("pet-main", play.GetPtr());
+        engine->AddState("pet-main-menu", menu.GetPtr());
+        ASSERT_TRUE(LoadState(*list));
+        records()->ClearPlayerInfos();
+        ann = new PetPlayerInfo(0, "ann", false, false);
+        records()->AddPlayerInfo(ann.GetPtr());
+    }
+    void TearDown() override
+    {
+        records()->ClearPlayerInfos();
+        Engine::Instance()->ClearGameObjects();
+        LevelServer::Instance()->ClearCache();
+        GuiTest::TearDown();
+    }
+    static GameState* records() { return Engine::Instance()->GetGameState(); }
+    LoopbackHttpServer& server() { return online.Server(); }
+
+    // The screen entered with the server listing n zoos, their buttons built.
+    void Listed(int n)
+    {
+        server().SetZoos(Zoos(n));
+        Enter(*menu);
+        Enter(*list);
+        ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return list->GetNumZoos() == n; }, [&] { RunFrame(); }));
+    }
+    // Frames until every slide and bounce has ended.
+    void Settle()
+    {
+        for (int frame = 0; frame < 90; ++frame) {
+            RunFrame();
+        }
+    }
+    // The entries at their page places (2k, 0); the others wait below the screen (top 20) or
+    // have slid off to a side.
+    std::vector<int> OnPage() const
+    {
+        std::vector<int> shown;
+        for (int i = 0; i < list->GetNumZoos(); ++i) {
+            float top;
+            float left;
+            list->GetEntry(i)->GetPos(top, left);
+            if (std::fabs(left) < 1e-4f && top < 19.0f) {
+                EXPECT_FLOAT_EQ(top, 2.0f * static_cast<float>(shown.size())) << i;
+                shown.push_back(i);
+            }
+        }
+        return shown;
+    }
+    // The zoo served for a click on the first entry; the state afterwards.
+    EngineState* Download(const std::string& levelText)
+    {
+        server().SetZooData(levelText);
+        Listed(1);
+        list->GetEntry(0)->GetChild(0)->Click();
+        EXPECT_TRUE(OnlineServerScope::PumpUntil([&] { return !list->IsDownloadPending(); }, [&] { RunFrame(); }));
+        return Current();
+    }
+
+    OnlineServerScope online;
+    std::string goodZoo;
+    RCPtr<EsPetListOnlineZoos> list = new EsPetListOnlineZoos;
+    RCPtr<RecordingState> play = new RecordingState;
+    RCPtr<RecordingState> menu = new RecordingState;
+    RCPtr<PetPlayerInfo> ann;
+};
+
+TEST_F(ZooList, PagesOfFourGoForwardToTheLastAndBack)
+{
+    struct Case
+    {
+        int zoos;
+        std::vector<std::vector<int>> forward;  // the page after each next-page press
+    };
+    const Case cases[] = {
+        {9, {{4, 5, 6, 7}, {8}, {8}}},
+        {8, {{4, 5, 6, 7}, {4, 5, 6, 7}}},
+        {4, {{0, 1, 2, 3}}},
+        {2, {{0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoos);
+        Listed(c.zoos);
+        Settle();
+        const std::vector<int> first = OnPage();
+        for (const std::vector<int>& page : c.forward) {
+            list->PageDown();
+            Settle();
+            EXPECT_EQ(OnPage(), page);
+        }
+        // Pressed quickly, before the slides end: each page still lands in its place.
+        for (std::size_t i = 0; i < c.forward.size(); ++i) {
+            list->PageUp();
+            RunFrame();
+        }
+        Settle();
+        EXPECT_EQ(OnPage(), first);
+        EXPECT_EQ(list->GetFirst(), 0);
+    }
+}
+
+TEST_F(ZooList, TheButtonsPageAndGoBackAndAClickAsksForThatZooOnce)
+{
+    server().SetZoos(Zoos(6));
+    Enter(*list);
+    // The three buttons show at once; the list when its reply comes.
+    EXPECT_EQ(list->GetGui()->GetNumChildren(), 3);
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return list->GetNumZoos() == 6; }, [&] { RunFrame(); }));
+    Settle();
+    ClickCell(21.0f, 13.0f);
+    EXPECT_EQ(list->GetFirst(), 4);
+    Settle();
+    ClickCell(1.0f, 13.0f);
+    EXPECT_EQ(list->GetFirst(), 0);
+    Settle();
+
+    server().SetBehaviour(Behaviour::Hold);
+    // The second entry of the page: top 3 + 2, left 7.5.
+    ClickCell(9.0f, 5.5f);
+    ClickCell(9.0f, 3.5f);
+    ASSERT_TRUE(server().WaitForHeld(1, std::chrono::seconds(10)));
+    EXPECT_TRUE(list->IsDownloadPending());
+    const auto asked = online.OfTask("5");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].target, "/cgi-bin/vnx-online.pl?task=5&id=101");
+    EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::DOWNLOAD), 1);
+
+    // Back: the download no longer waits; its late reply finds nothing to do.
+    ClickCell(8.0f, 13.0f);
+    EXPECT_EQ(Current(), menu.GetPtr());
+    EXPECT_FALSE(list->IsDownloadPending());
+    server().SetZooData(goodZoo);
+    server().Release();
+    ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::DOWNLOAD));
+    EXPECT_EQ(Current(), menu.GetPtr());
+    EXPECT_EQ(GetPetPlayerInfo(0), ann.GetPtr());
+}
+
+TEST_F(ZooList, EntriesFromTheServerAreCheckedBeforeTheyShow)
+{
+    const std::string head = "<?xml version=\"1.0\"?>\n<s/>\n<reply><count/><zoos>";
+    const auto zoo = [](const std::string& id, const std::string& name) {
+        return "<zoo><id>" + id + "</id><name>" + name + "</name></zoo>";
+    };
+    std::string entries = zoo("1", "plain") + zoo("x", "letters") + zoo("0", "zero") + zoo("-4", "negative") +
+                          zoo("2147483648", "too big") + zoo("7", "") + "<zoo><id>8</id></zoo>" +
+                          zoo("9", std::string(40, 'a')) + zoo("10", "tab&#9;and&#10;line") +
+                          zoo("11", std::string(31, 'b') + "\xc3\xa9" + "more");
+    std::vector<OnlineZoo> read = ReadZooList(ParseXml(head + entries + "</zoos></reply>"));
+    std::vector<std::pair<int, std::string>> got;
+    for (const OnlineZoo& z : read) {
+        got.emplace_back(z.id, z.label);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{1, "plain"},
+                                                            {9, std::string(32, 'a')},
+                                                            {10, "tabandline"},
+                                                            {11, std::string(31, 'b')}}));
+
+    std::string many;
+    for (int i = 1; i <= 500; ++i) {
+        many += zoo(std::to_string(i), "z");
+    }
+    EXPECT_EQ(ReadZooList(ParseXml(head + many + "</zoos></reply>")).size(), 400u);
+    // No "zoos" node where the list stands: nothing.
+    EXPECT_TRUE(ReadZooList(ParseXml("<?xml version=\"1.0\"?>\n<reply><zoos>" + zoo("1", "a") + "</zoos></reply>")).empty());
+}
+
+TEST_F(ZooList, AGoodZooIsPlayedAtOnceUnderARecordThatIsNeverSaved)
+{
+    EXPECT_EQ(Download(goodZoo), play.GetPtr());
+    ASSERT_EQ(records()->GetNumPlayerInfos(), 1);
+    PetPlayerInfo* visitor = GetPetPlayerInfo(0);
+    ASSERT_NE(visitor, nullptr);
+    EXPECT_EQ(visitor->GetName(), "game over");
+    EXPECT_TRUE(visitor->IsNoSave());
+    EXPECT_NE(GetPlayerObject(0), nullptr);
+    // Nothing of it is saved or sent.
+    OnlineManager::Instance()->SetOnlineId(5);
+    visitor->SetOnlineId(5);
+    EXPECT_TRUE(visitor->SaveGame());
+    EXPECT_FALSE(PathExists(visitor->GetLevelFileName()));
+    OnlineManager::Instance()->SendStats(visitor);
+    OnlineManager::Instance()->UploadZoo(visitor);
+    EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::SEND_STATS), 0);
+    EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::UPLOAD), 0);
+}
+
+TEST_F(ZooList, AHostileZooChangesNothing)
+{
+    const std::string head = "// File version\n11\n";
+    std::string manyWorkers = head + "5000\n";
+    for (int i = 0; i < 5000; ++i) {
+        manyWorkers += "add_room\n1\nout.room\n";
+    }
+    struct Case
+    {
+        const char* what;
+        std::string level;
+        const char* console;
+    };
+    const Case cases[] = {
+        {"an absolute room name", head + "2\nadd_room\n1\n/etc/passwd\nadd-pet-player\n1\nplayer\n",
+         "Refused file name in downloaded zoo: /etc/passwd"},
+        {"a room above the data folder", head + "2\nadd_room\n1\n../x.room\nadd-pet-player\n1\nplayer\n",
+         "Refused file name in downloaded zoo: ../x.room"},
+        {"a float that is no number",
+         head + "3\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\ngame_objects\n100\nportaldest\n0\nnan\n0\n0\n0\n0\n0\nend\n",
+         "Failed to load level."},
+        {"5000 workers", manyWorkers, "Failed to load level."},
+        {"no avatar", head + "1\nadd_room\n1\nout.room\n", "Failed to load level."},
+        {"an avatar without characters", head + "2\nadd_room\n1\nout.room\nadd-pet-player\n0\n", "Failed to load level."},
+        {"no room", head + "1\nadd-pet-player\n1\nplayer\n", "Failed to load level."},
+        {"a worker nobody registered", head + "2\nadd_room\n1\nout.room\nsummon-dragon\n1\n", "Failed to load level."},
+        {"cut off", goodZoo.substr(0, goodZoo.size() - 12), "Failed to load level."},
+        {"a room file that is not there", head + "2\nadd_room\n1\nnone.room\nadd-pet-player\n1\nplayer\n",
+         "Failed to load level."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Download(c.level), list.GetPtr());
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_THAT(console, testing::HasSubstr(c.console));
+        EXPECT_THAT(console, testing::HasSubstr("Failed to load level."));
+        ASSERT_EQ(records()->GetNumPlayerInfos(), 1);
+        EXPECT_EQ(GetPetPlayerInfo(0), ann.GetPtr());
+        EXPECT_FALSE(list->IsDownloadPending());
+    }
+}
+
+TEST_F(ZooList, AGoodZooIsNotPlayedUnlessTheListWaitsForIt)
+{
+    server().SetZooData(goodZoo);
+    Listed(1);
+    // Asked for, but not by a click: no download waits.
+    OnlineManager::Instance()->RequestZooDownload(100);
+    ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::DOWNLOAD));
+    EXPECT_EQ(Current(), list.GetPtr());
+    // Clicked, but the player went on before the reply.
+    server().SetBehaviour(Behaviour::Hold);
+    list->GetEntry(0)->GetChild(0)->Click();
+    ASSERT_TRUE(server().WaitForHeld(1, std::chrono::seconds(10)));
+    Enter(*play);
+    server().Release();
+    ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::DOWNLOAD));
+    EXPECT_EQ(GetPetPlayerInfo(0), ann.GetPtr());
+    EXPECT_EQ(GetPlayerObject(0), nullptr);
+}
+
+// The dry read alone, as the fuzz target drives it.
+TEST_F(ZooList, TheCheckReadsTheWholeZooWithoutBuildingIt)
+{
+    EXPECT_TRUE(CheckDownloadedZoo(goodZoo));
+    EXPECT_EQ(GetPlayerObject(0), nullptr);
+    EXPECT_FALSE(CheckDownloadedZoo(""));
+    EXPECT_FALSE(CheckDownloadedZoo("// File version\n11\n"));
+}
+
+} // namespace
