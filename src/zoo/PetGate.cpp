@@ -258,13 +258,15 @@ float PetGate::GetSwingDirection() const
     const float centreX = (box.GetXMin() + box.GetXMax()) * 0.5f;
     const float centreZ = (box.GetZMin() + box.GetZMax()) * 0.5f;
     const float yRot = m_solid ? m_solid->GetOrientation().GetYRot() : 0.0f;
+    // 0 for a gate turned 180 degrees, 3 for 90; at those turns the door hangs from the other
+    // end, so the same turn of it swings to the other side.
     const int quarter = static_cast<int>((yRot + 405.0f) / 90.0f + 2.0f) % 4;
     if (dx > dz) {
         const float d = player.z > centreZ ? 1.0f : -1.0f;
-        return quarter == 1 ? -d : d;
+        return quarter == 0 ? -d : d;
     }
     const float d = player.x <= centreX ? 1.0f : -1.0f;
-    return quarter == 0 ? -d : d;
+    return quarter == 3 ? -d : d;
 }
 
 float PetGate::GetSwingAngle()

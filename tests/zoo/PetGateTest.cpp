@@ -3,11 +3,15 @@
 #include "support/ZooFixture.h"
 
 #include "core/GameState.h"
+#include "core/MessageQueue.h"
+#include "game/EsPetMain.h"
 #include "core/Localise.h"
 #include "runtime/Engine.h"
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 #include "world/Level.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
 #include "zoo/PetGate.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
@@ -16,6 +20,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -26,11 +32,11 @@ namespace
 // Frames of 1/30 s, as the game's limit on a frame's time keeps them.
 constexpr double STEP = 1.0 / 30.0;
 
-std::string GateEntry(const int id, const float x, const float z, const int locked = 0)
+std::string GateEntry(const int id, const float x, const float z, const int locked = 0, const float turn = 0)
 {
     return GameObjectEntry(id, "pet-gate", 0,
-                           std::to_string(x) + "\n0\n" + std::to_string(z) +
-                               "\n0\n0\n0\n// Solid name\ngate.comp\n// Lock solid name\ncrate.comp\n// Locked flag\n" +
+                           std::to_string(x) + "\n0\n" + std::to_string(z) + "\n0\n" + std::to_string(turn) +
+                               "\n0\n// Solid name\ngate.comp\n// Lock solid name\ncrate.comp\n// Locked flag\n" +
                                std::to_string(locked) + "\n");
 }
 
@@ -127,6 +133,33 @@ TEST_F(PetGateTest, TheDoorSwingsAwayFromTheAvatarOvershootingThenShutsOnceTheAv
     }
 }
 
+TEST_F(PetGateTest, TurnedAnyQuarterTheDoorOpensToTheSideAwayFromTheAvatar)
+{
+    struct Case
+    {
+        float turn;
+        // Across the gate: the way its door lies when swung open a quarter.
+        float acrossX, acrossZ;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{90, 1, 0}, Case{180, 0, 1}, Case{270, 1, 0}}) {
+        for (const float side : {1.0f, -1.0f}) {
+            SCOPED_TRACE(testing::Message() << "turned " << c.turn << ", avatar on side " << side);
+            LoadZoo(GateEntry(300, 0, 0, 0, c.turn));
+            const RCPtr<PetGate> gate = Gate(300);
+            ASSERT_TRUE(gate);
+            StandAt(0.3f * side * c.acrossX, 0.3f * side * c.acrossZ);
+            for (int i = 0; i < 40 && gate->GetSwing() != PetGate::OPEN; ++i) {
+                Frame(STEP);
+            }
+            ASSERT_EQ(gate->GetSwing(), PetGate::OPEN);
+            // The open door's volume lies on the far side from the avatar.
+            const Vec3f door = gate->GetBoundingSphere()->GetCentre();
+            EXPECT_LT((door.x * c.acrossX + door.z * c.acrossZ) * side, -0.3f);
+            Engine::Instance()->ClearGameObjects();
+        }
+    }
+}
+
 TEST_F(PetGateTest, TwoGatesOfOneFileSwingTheirOwnDoors)
 {
     LoadZoo(GateEntry(300, 0, 0) + GateEntry(301, 10, 0));
@@ -178,6 +211,38 @@ TEST_F(PetGateTest, ALockedGateStaysShutSaysSoOnceAndOpensOnceUnlocked)
     EXPECT_EQ(gate->GetSwing(), PetGate::OPENING);
     gate->SetState(PetGate::STATE_LOCK);
     EXPECT_TRUE(gate->IsLocked());
+}
+
+TEST_F(PetGateTest, UnlockedThePetCameraIsSentToTheGateAfterASecondAndBackToTheAvatarAfterThree)
+{
+    const RCPtr<EsPetMain> play = new EsPetMain;
+    Engine* engine = Engine::Instance();
+    engine->AddState("pet-main", play.GetPtr());
+    LoadZoo(GateEntry(300, 0, 0, 1));
+    // Without a camera the gate unlocks and sends nothing.
+    engine->ClearMessageQueue();
+    Gate(300)->SetState(PetGate::STATE_UNLOCK);
+    EXPECT_FALSE(Gate(300)->IsLocked());
+    EXPECT_TRUE(engine->GetMessageQueue().IsEmpty());
+
+    Gate(300)->SetState(PetGate::STATE_LOCK);
+    play->OnNewGame();
+    const PetCamera* camera = GetPetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    engine->ClearMessageQueue();
+    Gate(300)->SetState(PetGate::STATE_UNLOCK);
+    MessageQueue queue = engine->GetMessageQueue();
+    std::vector<std::tuple<std::string, float, int, int, int>> sent;
+    while (!queue.IsEmpty()) {
+        const RCPtr<Message> message = queue.Pop();
+        sent.emplace_back(message->GetName(), message->GetInterval(), message->GetSenderId(),
+                          message->GetRecipientId(), message->GetCode());
+    }
+    EXPECT_THAT(sent, testing::ElementsAre(std::make_tuple("cam to gate", 1.0f, 300, camera->GetId(), 300),
+                                           std::make_tuple("cam to player", 3.0f, 300, camera->GetId(),
+                                                           Avatar()->GetId())));
+    engine->ClearMessageQueue();
+    engine->AddState("pet-main", nullptr);
 }
 
 TEST_F(PetGateTest, ASwingTimeThatIsNoTimeIsReportedAndTheSwingTakes1Point2Seconds)
