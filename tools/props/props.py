@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the zoo's props as text scene files: the fruit tree's trunk and its canopy under three
 leaf colours, the four kinds of fruit, a stone block, a ramp, two rocks, a fence and a gate
-with its lock.
+with its lock, and the flower that lies all over the zoo.
 Usage: props.py OUTPUT_DIR, or props.py --list to print the names it writes.
 
 Most shapes are closed surfaces of revolution about the y axis ("lathes"), standing on y = 0
@@ -76,9 +76,12 @@ def faces(corners, polygons, centre):
     return triangles
 
 
-def leaf_file(description, texture, triangles, solid, smooth):
+def leaf_file(description, texture, triangles, solid, smooth, alpha=None):
     lines = ["// File version", "12", "", "// " + description, "// Texture method: regular", "1",
-             "// Texture", texture, "// Alpha flag", "0",
+             "// Texture", texture, "// Alpha flag", "1" if alpha else "0"]
+    if alpha:
+        lines += ["// Alpha texture", alpha]
+    lines += [
              "// Normal flag: " + ("smooth" if smooth else "flat"), "1" if smooth else "2",
              "// Number of triangles", str(len(triangles))]
     for number, tri in enumerate(triangles):
@@ -125,6 +128,13 @@ WEDGE_FACES = [(0, 1, 3, 2), (0, 1, 5, 4), (2, 3, 5, 4), (0, 2, 4), (1, 3, 5)]
 # Two rocks: low, lumpy lathes of few sides.
 ROCKS = ([(0, 0), (0.55, 0), (0.5, 0.3), (0.3, 0.55), (0, 0.6)], [(0, 0), (0.4, 0), (0.42, 0.4), (0.2, 0.75), (0, 0.8)])
 
+# A flower lying flat on the ground, its picture filling the square from above.
+FLOWER_HALF = 0.3
+FLOWER = [(-FLOWER_HALF, 0, -FLOWER_HALF, 0, 1), (-FLOWER_HALF, 0, FLOWER_HALF, 0, 0),
+          (FLOWER_HALF, 0, FLOWER_HALF, 1, 0), (FLOWER_HALF, 0, -FLOWER_HALF, 1, 1)]
+FLOWER_TRIANGLES = [facing((FLOWER[0], FLOWER[1], FLOWER[2]), (0, 1, 0)),
+                    facing((FLOWER[0], FLOWER[2], FLOWER[3]), (0, 1, 0))]
+
 # Fencing: a board 1 long, 0.8 high and 0.1 thin round its centre; the gate's door is such a
 # board running along +x from its hinge, which stands at the gate's left end.
 def board(x0, x1, y0, y1, half_depth):
@@ -170,6 +180,8 @@ def files():
     out["pet-gate-lock.leaf"] = leaf_file("A lock over the gate's middle.", "stone.bmp",
                                           faces(LOCK, CUBE_FACES, (0, 0.425, 0)), True, False)
     out["pet-gate-lock.comp"] = comp_file("The lock a locked gate shows.", [("pet-gate-lock.leaf", HERE)])
+    out["pet-flower.leaf"] = leaf_file("A flower lying on the ground; nothing bumps into it.", "pet-flower.bmp",
+                                       FLOWER_TRIANGLES, False, False, "pet-flower-a.bmp")
     for name, rgba in LEAF_COLOURS:
         out["wq-tree-leaves-%s.attr" % name] = colour_file("The tree's foliage in %s." % name, rgba, "wq-canopy.comp")
     for number, rgba in enumerate(FRUIT_COLOURS, start=1):

@@ -555,6 +555,18 @@ def floater():
     return tovubmp.supersampled((32, 32), draw_bubble, (200, 236, 255, 0))
 
 
+def lying_flower():
+    """One flower seen from above, five petals round its heart, on nothing."""
+    def draw_flower(image, s):
+        draw = ImageDraw.Draw(image)
+        for k in range(5):
+            a = 2 * math.pi * k / 5 - math.pi / 2
+            px, py = 16 + 8 * math.cos(a), 16 + 8 * math.sin(a)
+            draw.ellipse([(px - 6) * s, (py - 6) * s, (px + 6) * s, (py + 6) * s], fill=(236, 120, 190, 255))
+        draw.ellipse([11 * s, 11 * s, 21 * s, 21 * s], fill=(250, 214, 70, 255))
+    return tovubmp.supersampled((32, 32), draw_flower, (236, 120, 190, 0))
+
+
 # name of the colour BMP, name of its alpha BMP (or None), picture
 TEXTURES = [
     ("logo5.bmp", "logo5-a.bmp", logo),
@@ -589,6 +601,7 @@ TEXTURES = [
     ("pet-trail.bmp", "pet-trail-a.bmp", paw_print),
     ("pet-floater.bmp", "pet-floater-a.bmp", floater),
     ("pet-count.bmp", "pet-count-a.bmp", pet_count),
+    ("pet-flower.bmp", "pet-flower-a.bmp", lying_flower),
     ("bark.bmp", None, bark),
     ("leaf.bmp", None, foliage),
     ("fruit.bmp", None, fruit_skin),
