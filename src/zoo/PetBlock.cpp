@@ -82,6 +82,12 @@ bool PetBlock::Load(File& file)
         }
         return false;
     }
+    UseSolid(solid, place);
+    return true;
+}
+
+void PetBlock::UseSolid(const RCPtr<SolidComponent>& solid, const Orientation& place)
+{
     SetCollisionSolid(solid);
     CreateShadow();
     SetSolid(solid);
@@ -90,7 +96,6 @@ bool PetBlock::Load(File& file)
     const float radius = sphere ? sphere->GetRadius() : 0.0f;
     SetBoundingSphereParams(radius, 0.0f, radius * 0.5f, 0.0f);
     SetShadowSize(radius);
-    return true;
 }
 
 void PetBlock::Draw() { DrawSolid(); }
