@@ -225,6 +225,20 @@ TEST_F(PetBlockTest, APickedUpBlockLeavesTheMapAndFilesItsNewBoxAsItLands)
     EXPECT_EQ(map->GetBoxes().count(block->GetId()), 1u);
 }
 
+TEST_F(PetBlockTest, ABlockPickedUpAgainWhileItFallsStaysCarried)
+{
+    CarryTo(0.0f, 3.0f);
+    Avatar()->DropCarried();
+    Frame();
+    ASSERT_TRUE(block->IsFalling());
+    block->TakeBy(Avatar());
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(block->GetState(), PetTakeable::STATE_CARRIED);
+    EXPECT_EQ(Avatar()->GetCarried(), block.GetPtr());
+}
+
 TEST_F(PetBlockTest, ABlockHeldWithoutACarrierIgnoresItsOwnBoxButNotANeighbours)
 {
     // Held in place as positioning holds it: no carrier, so not lowered.
