@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds the zoo's props as text scene files: the fruit tree's trunk and its canopy under three
 leaf colours, the four kinds of fruit, a stone block, a ramp, two rocks, a fence and a gate
-with its lock, and the flower that lies all over the zoo.
+with its lock, the shop's door in its frame, and the flower that lies all over the zoo.
 Usage: props.py OUTPUT_DIR, or props.py --list to print the names it writes.
 
 Most shapes are closed surfaces of revolution about the y axis ("lathes"), standing on y = 0
@@ -144,6 +144,15 @@ def board(x0, x1, y0, y1, half_depth):
 FENCE = board(-0.5, 0.5, 0, 0.8, 0.05)
 DOOR = board(0, 1, 0.05, 0.8, 0.04)
 LOCK = board(-0.1, 0.1, 0.3, 0.55, 0.1)
+# The shop's door in the hall's far wall: a frame of two posts and a lintel round a shut door,
+# standing on y = 0 with the wall's face at z = -0.15 behind it.
+SHOP_DOOR_FRAME = [board(-1.0, -0.8, 0, 2.5, 0.15), board(0.8, 1.0, 0, 2.5, 0.15), board(-0.8, 0.8, 2.3, 2.5, 0.15)]
+SHOP_DOOR = board(-0.8, 0.8, 0, 2.3, 0.05)
+
+
+def box_faces(corners):
+    centre = [(min(c[k] for c in corners) + max(c[k] for c in corners)) / 2 for k in range(3)]
+    return faces(corners, CUBE_FACES, centre)
 
 LEAF_COLOURS = (("red", (1.0, 0.45, 0.4, 1.0)), ("yellow", (1.0, 0.9, 0.35, 1.0)), ("blue", (0.5, 0.65, 1.0, 1.0)))
 FRUIT_COLOURS = ((1.0, 0.25, 0.2, 1.0), (1.0, 0.7, 0.15, 1.0), (0.6, 0.3, 0.85, 1.0), (0.45, 0.9, 0.3, 1.0))
@@ -182,6 +191,12 @@ def files():
     out["pet-gate-lock.comp"] = comp_file("The lock a locked gate shows.", [("pet-gate-lock.leaf", HERE)])
     out["pet-flower.leaf"] = leaf_file("A flower lying on the ground; nothing bumps into it.", "pet-flower.bmp",
                                        FLOWER_TRIANGLES, False, False, "pet-flower-a.bmp")
+    out["shop-door-frame.leaf"] = leaf_file("The shop door's frame: two posts and a lintel.", "bark.bmp",
+                                            [t for box in SHOP_DOOR_FRAME for t in box_faces(box)], True, False)
+    out["shop-door-panel.leaf"] = leaf_file("The shop's shut door, 1.6 wide and 2.3 high.", "wood.bmp",
+                                            box_faces(SHOP_DOOR), True, False)
+    out["shop-door.comp"] = comp_file("The shop's door in its frame, as the hall's doorway shows it.",
+                                      [("shop-door-frame.leaf", HERE), ("shop-door-panel.leaf", HERE)])
     for name, rgba in LEAF_COLOURS:
         out["wq-tree-leaves-%s.attr" % name] = colour_file("The tree's foliage in %s." % name, rgba, "wq-canopy.comp")
     for number, rgba in enumerate(FRUIT_COLOURS, start=1):
