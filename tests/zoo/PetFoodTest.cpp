@@ -359,19 +359,25 @@ TEST_F(ZooEntryTest, BinaryBodiesWhoseOrientationIsNoNumberAreRefusedWithTheirRe
         ASSERT_TRUE(in.OpenRead("body.lvl", true));
         bool read = false;
         bool refused = false;
+        File back(false, File::IMPL_MEM);
+        ASSERT_TRUE(back.OpenWrite("back.lvl", 0, true, true, true));
         const std::vector<std::string> lines = ConsoleLines([&] {
             if (c.type) {
                 const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(c.type);
                 ASSERT_TRUE(object);
                 read = object->Load(in);
                 refused = object->IsLoadRefused();
+                EXPECT_TRUE(object->Save(back));
             } else {
                 LevelWorkerAddPetFood worker;
                 read = worker.Load(&in);
                 refused = worker.IsRefused();
+                EXPECT_TRUE(worker.Save(&back));
             }
         });
         EXPECT_TRUE(read);
+        // Read whole, even refused: it saves back what it read.
+        EXPECT_EQ(back.GetMemImpl()->GetBuffer(), out.GetMemImpl()->GetBuffer());
         EXPECT_EQ(refused, !c.reason.empty());
         const std::vector<std::string> messages(lines.begin(), lines.end());
         if (c.reason.empty()) {
