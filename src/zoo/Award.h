@@ -82,6 +82,7 @@ public:
     bool Save(File* file) const override;
     void Give() override;
     const char* GetTypeName() const override { return "message"; }
+    const Message& GetMessage() const { return m_message; }
 
 private:
     Message m_message;

@@ -7,6 +7,7 @@
 #include "core/BoundingSphere.h"
 #include "core/File.h"
 #include "core/Matrix.h"
+#include "core/Message.h"
 #include "core/StringTable.h"
 #include "render/CharacterManager.h"
 #include "render/TovuGL.h"
@@ -24,12 +25,14 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/ActivatedTypes.h"
+#include "zoo/Award.h"
 #include "zoo/BoxMap.h"
 #include "zoo/Pet.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetDoorway.h"
 #include "zoo/PetFood.h"
+#include "zoo/PetGate.h"
 #include "zoo/PetSettings.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetTakeable.h"
@@ -248,6 +251,8 @@ TEST_F(ShippedZoo, TheFirstZoosTutorialTasksWaitInTurnAndActivateEveryKindOfItem
     }
     ASSERT_EQ(tasks.size(), 5u);
     std::set<std::string> activated;
+    // The messages the tasks' awards send, with the task's id.
+    std::vector<std::pair<int, Message>> unlocks;
     for (const std::string& type : GetActivatedTypes()) {
         activated.insert(type);
     }
@@ -269,9 +274,25 @@ TEST_F(ShippedZoo, TheFirstZoosTutorialTasksWaitInTurnAndActivateEveryKindOfItem
             if (const auto* activation = dynamic_cast<const AwardSetActivated*>(award.GetPtr())) {
                 activated.insert(activation->GetActivatedType());
             }
+            if (const auto* message = dynamic_cast<const AwardSendMessage*>(award.GetPtr())) {
+                unlocks.push_back({id, message->GetMessage()});
+            }
         }
         EXPECT_TRUE(hearts);
     }
+    // The last step opens the pen's locked gate.
+    ASSERT_EQ(unlocks.size(), 1u);
+    EXPECT_EQ(unlocks[0].first, tasks.back()->GetId());
+    EXPECT_EQ(unlocks[0].second.GetCode(), PetGate::STATE_UNLOCK);
+    EXPECT_EQ(unlocks[0].second.GetInterval(), 0.0f);
+    const PetGate* gate = nullptr;
+    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+        if (object->GetId() == unlocks[0].second.GetRecipientId()) {
+            gate = dynamic_cast<const PetGate*>(object.GetPtr());
+        }
+    }
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->IsLocked());
     for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
         if (const auto* item = dynamic_cast<const PetTakeable*>(object.GetPtr()); item && !dynamic_cast<const PetPlayer*>(item)) {
             EXPECT_EQ(activated.count(item->GetTypeNameString()), 1u) << item->GetTypeNameString();
