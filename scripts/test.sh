@@ -2,7 +2,8 @@
 # Installs what is missing and checks everything headless; exits non-zero when anything fails.
 #   build/       plain build: every test through CTest (one test a process), then each test
 #                program whole, so that no test depends on running alone;
-#   build-asan/  with AddressSanitizer and UndefinedBehaviorSanitizer: every test through CTest;
+#   build-asan/  with AddressSanitizer and UndefinedBehaviorSanitizer: each test program whole
+#                (a process a test costs the sanitizers' start-up over a thousand times);
 #   build-fuzz/  clang, every object built for libFuzzer: each fuzz target runs for
 #                TOVU_FUZZ_SECONDS (20) from the data files its "// Seeds:" line names.
 # Every option a build relies on is set here, whatever an earlier configure left in its cache.
@@ -18,6 +19,11 @@ export TOVU_NONINTERACTIVE=1
 # One X server for a whole stage. Without -noreset it restarts whenever its last client leaves
 # and refuses the next window meanwhile, which sends SDL to its windowless driver.
 headless() { xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"; }
+
+# Line tables only in the optimised trees: a failure's trace still names file and line, and the
+# compiles and links take about half the time they take with full debug information.
+optimised=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 
 build() {
   local dir=$1
@@ -37,59 +43,78 @@ run_ctest() {
 }
 
 # Each test program once, all its tests in one process, from the folder CTest runs them in.
+# Programs run side by side as CTest's tests do, the serial ones alone afterwards; a program's
+# output is shown only when it fails.
 run_whole() {
-  headless bash -s "$1" <<'EOF'
+  headless bash -s "$1" "$jobs" <<'EOF'
 cd "$1"
-failed=0
-for program in $(find tests -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort); do
-  if output=$("$program" --gtest_brief=1 2>&1); then
-    echo "Passed whole  $program"
+rm -rf whole-runs
+mkdir -p whole-runs
+run_one() {
+  local log="whole-runs/$(basename "$1").log"
+  if timeout 900 "$1" --gtest_brief=1 >"$log" 2>&1; then
+    echo "Passed whole  $1"
   else
-    echo "***Failed whole  $program"
-    echo "$output"
-    failed=1
+    echo "***Failed whole  $1"
+    mv "$log" "$log.failed"
   fi
+}
+export -f run_one
+find tests -maxdepth 1 -type f -name 'test_*' -perm -u+x ! -name '*SerialGLTest' | sort |
+  xargs -P "$2" -I{} bash -c 'run_one {}'
+for program in $(find tests -maxdepth 1 -type f -name 'test_*SerialGLTest' -perm -u+x | sort); do
+  run_one "$program"
+done
+failed=0
+for log in whole-runs/*.failed; do
+  [[ -e $log ]] || continue
+  echo "*** output of ${log%.log.failed}:"
+  cat "$log"
+  failed=1
 done
 exit $failed
 EOF
 }
 
-# Each fuzz target for a fixed time from a fresh corpus; fails on the first crash, leak or hang.
-run_fuzz() {
-  local dir=$1 failed=0 source
-  # From the sources, so that a target left in the tree by a removed source does not run.
-  for source in "$top"/tests/fuzz/*Fuzz.cpp; do
-    local name target runs pattern
-    local -a seeds
-    name=fuzz_$(basename "$source" .cpp)
-    target="$dir/fuzz/$name"
-    runs="$dir/fuzz-runs/${name#fuzz_}"
-    rm -rf "$runs"
-    mkdir -p "$runs/corpus" "$runs/seeds"
-    # A name pattern matches the built data files; one with a folder ("gui/*") the source data.
-    read -ra seeds <<<"$(sed -n 's|^// Seeds: ||p' "$source")"
-    for pattern in "${seeds[@]}"; do
-      if [[ $pattern == */* ]]; then
-        find "$top/data" -type f -path "$top/data/$pattern" -exec cp {} "$runs/seeds/" \;
-      else
-        find "$dir/data" -maxdepth 1 -type f -name "$pattern" -exec cp {} "$runs/seeds/" \;
-      fi
-    done
-    # The engine's console lines go to stdout, which the fuzzer closes; its own go to stderr.
-    if "$target" -max_total_time="$fuzz_seconds" -timeout=10 -close_fd_mask=1 \
-        -artifact_prefix="$runs/" "$runs/corpus" "$runs/seeds" >"$runs/log" 2>&1; then
-      echo "Passed fuzz  $name ($(find "$runs/seeds" -type f | wc -l) seeds): $(grep -E '^#[0-9]+[[:space:]]+DONE' "$runs/log" | tail -1)"
+# One fuzz target for a fixed time from a fresh corpus; fails on the first crash, leak or hang.
+fuzz_one() {
+  local source=$1 dir=$2 name target runs pattern
+  local -a seeds
+  name=fuzz_$(basename "$source" .cpp)
+  target="$dir/fuzz/$name"
+  runs="$dir/fuzz-runs/${name#fuzz_}"
+  rm -rf "$runs"
+  mkdir -p "$runs/corpus" "$runs/seeds"
+  # A name pattern matches the built data files; one with a folder ("gui/*") the source data.
+  read -ra seeds <<<"$(sed -n 's|^// Seeds: ||p' "$source")"
+  for pattern in "${seeds[@]}"; do
+    if [[ $pattern == */* ]]; then
+      find "$top/data" -type f -path "$top/data/$pattern" -exec cp {} "$runs/seeds/" \;
     else
-      echo "***Failed fuzz  $name (log: $runs/log)"
-      tail -n 60 "$runs/log"
-      failed=1
+      find "$dir/data" -maxdepth 1 -type f -name "$pattern" -exec cp {} "$runs/seeds/" \;
     fi
   done
-  return $failed
+  # The engine's console lines go to stdout, which the fuzzer closes; its own go to stderr.
+  if "$target" -max_total_time="$fuzz_seconds" -timeout=10 -close_fd_mask=1 \
+      -artifact_prefix="$runs/" "$runs/corpus" "$runs/seeds" >"$runs/log" 2>&1; then
+    echo "Passed fuzz  $name ($(find "$runs/seeds" -type f | wc -l) seeds): $(grep -E '^#[0-9]+[[:space:]]+DONE' "$runs/log" | tail -1)"
+  else
+    echo "***Failed fuzz  $name (log: $runs/log)
+$(tail -n 60 "$runs/log")"
+    return 1
+  fi
+}
+
+# The targets side by side, each on one core. From the sources, so that a target left in the
+# tree by a removed source does not run.
+run_fuzz() {
+  export top fuzz_seconds
+  export -f fuzz_one
+  printf '%s\n' "$top"/tests/fuzz/*Fuzz.cpp | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$1"
 }
 
 echo "== plain build"
-build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVU_BUILD_TESTS=ON -DTOVU_SANITIZE=OFF \
+build "$top/build" "${optimised[@]}" -DTOVU_BUILD_TESTS=ON -DTOVU_SANITIZE=OFF \
   -DTOVU_FUZZ=OFF
 run_ctest "$top/build"
 echo "== each test program whole"
@@ -97,9 +122,10 @@ run_whole "$top/build"
 echo "== sanitizer build"
 build "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOVU_BUILD_TESTS=ON -DTOVU_SANITIZE=ON \
   -DTOVU_FUZZ=OFF
-run_ctest "$top/build-asan"
+echo "== each test program whole, sanitized"
+run_whole "$top/build-asan"
 echo "== fuzz build (clang)"
 build "$top/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVU_BUILD_TESTS=OFF -DTOVU_SANITIZE=OFF -DTOVU_FUZZ=ON
+  "${optimised[@]}" -DTOVU_BUILD_TESTS=OFF -DTOVU_SANITIZE=OFF -DTOVU_FUZZ=ON
 echo "== fuzz runs, ${fuzz_seconds} s each"
 run_fuzz "$top/build-fuzz"

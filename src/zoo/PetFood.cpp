@@ -160,17 +160,7 @@ void PetFood::Drop()
     LetFall();
 }
 
-bool PetFood::ActOnCarried()
-{
-    PetPlayer* carrier = GetCarrier();
-    if (carrier && carrier->IsFalling()) {
-        return false;
-    }
-    if (carrier) {
-        carrier->DropCarried();
-    }
-    return true;
-}
+bool PetFood::ActOnCarried() { return DropUnlessCarrierInTheAir(); }
 
 bool PetFood::TakeBy(PetPlayer* player)
 {

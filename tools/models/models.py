@@ -647,14 +647,16 @@ def pet_skin(coat, open_eyes):
 
 # --- The avatar, the dinosaur and the egg ---
 
+# The skeleton of the upright characters: the avatar, the mascot and the shopkeeper.
+BIPED_BONES = (("root", None), ("body", "root"), ("head", "body"), ("arm_l", "body"), ("arm_r", "body"),
+               ("leg_l", "root"), ("leg_r", "root"))
 PLAYER_SKIN_SIZE = (256, 256)
 PLAYER_REGIONS = {
     "face": (0, 0, 128, 64), "hair": (128, 0, 128, 64), "shirt": (0, 64, 128, 64), "trousers": (128, 64, 128, 64),
     "arms": (0, 128, 64, 64), "legs": (64, 128, 64, 64), "shoes": (128, 128, 64, 64), "nose": (192, 128, 32, 32),
 }
 PLAYER_RIG = Rig(
-    bones=(("root", None), ("body", "root"), ("head", "body"), ("arm_l", "body"), ("arm_r", "body"),
-           ("leg_l", "root"), ("leg_r", "root")),
+    bones=BIPED_BONES,
     pivots={"body": (0.0, 0.8, 0.0), "head": (0.0, 1.32, 0.0), "arm_l": (0.22, 1.3, 0.0),
             "arm_r": (-0.22, 1.3, 0.0), "leg_l": (0.1, 0.86, 0.0), "leg_r": (-0.1, 0.86, 0.0)},
     height=1.6, half_width=0.3, depth=0.14)
@@ -784,8 +786,7 @@ TOVU_REGIONS = {
 }
 TOVU_FUR, TOVU_DARK, TOVU_CREAM, TOVU_PINK = (250, 160, 62), (196, 106, 34), (255, 240, 200), (255, 170, 186)
 TOVU_RIG = Rig(
-    bones=(("root", None), ("body", "root"), ("head", "body"), ("arm_l", "body"), ("arm_r", "body"),
-           ("leg_l", "root"), ("leg_r", "root")),
+    bones=BIPED_BONES,
     pivots={"body": (0.0, 0.2, 0.0), "head": (0.0, 1.0, 0.0), "arm_l": (0.44, 0.72, 0.0),
             "arm_r": (-0.44, 0.72, 0.0), "leg_l": (0.2, 0.22, 0.0), "leg_r": (-0.2, 0.22, 0.0)},
     height=1.3, half_width=0.5, depth=0.45)
@@ -874,8 +875,7 @@ YELVA_REGIONS = {
     "ears": (192, 64, 64, 64),
 }
 YELVA_RIG = Rig(
-    bones=(("root", None), ("body", "root"), ("head", "body"), ("arm_l", "body"), ("arm_r", "body"),
-           ("leg_l", "root"), ("leg_r", "root")),
+    bones=BIPED_BONES,
     pivots={"body": (0.0, 0.3, 0.0), "head": (0.0, 1.2, 0.0), "arm_l": (0.38, 1.0, 0.0),
             "arm_r": (-0.38, 1.0, 0.0), "leg_l": (0.16, 0.3, 0.0), "leg_r": (-0.16, 0.3, 0.0)},
     height=1.8, half_width=0.45, depth=0.4)
