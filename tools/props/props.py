@@ -124,6 +124,58 @@ WEDGE_FACES = [(0, 1, 3, 2), (0, 1, 5, 4), (2, 3, 5, 4), (0, 2, 4), (1, 3, 5)]
 # Two rocks: low, lumpy lathes of few sides.
 ROCKS = ([(0, 0), (0.55, 0), (0.5, 0.3), (0.3, 0.55), (0, 0.6)], [(0, 0), (0.4, 0), (0.42, 0.4), (0.2, 0.75), (0, 0.8)])
 
+# A small house of two storeys, each 3 x 3 and 2.5 high round its centre on y = 0, its walls
+# 0.15 thick: the ground storey's front (+z) has a door 1.2 wide and 2 high; the upper storey
+# stands on a floor and under a flat roof. The inside is the room within the walls.
+HOUSE_HALF = 1.5
+HOUSE_WALL = 0.15
+HOUSE_HIGH = 2.5
+HOUSE_DOOR_HALF = 0.6
+HOUSE_DOOR_HIGH = 2.0
+
+
+def box(x0, x1, y0, y1, z0, z1):
+    """The corners of a box in CUBE_FACES' order."""
+    return [(x, y, z) for y in (y0, y1) for z in (z0, z1) for x in (x0, x1)]
+
+
+def box_faces(x0, x1, y0, y1, z0, z1):
+    return faces(box(x0, x1, y0, y1, z0, z1), CUBE_FACES, ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2))
+
+
+def house_walls(door):
+    h, t, high = HOUSE_HALF, HOUSE_WALL, HOUSE_HIGH
+    walls = box_faces(-h, h, 0, high, -h, -h + t) + box_faces(-h, -h + t, 0, high, -h + t, h - t)
+    walls += box_faces(h - t, h, 0, high, -h + t, h - t)
+    if door:
+        d = HOUSE_DOOR_HALF
+        walls += box_faces(-h, -d, 0, high, h - t, h) + box_faces(d, h, 0, high, h - t, h)
+        walls += box_faces(-d, d, HOUSE_DOOR_HIGH, high, h - t, h)
+    else:
+        walls += box_faces(-h, h, 0, high, h - t, h)
+    return walls
+
+
+def house_files():
+    h, t, high = HOUSE_HALF, HOUSE_WALL, HOUSE_HIGH
+    slab = 0.15
+    out = {}
+    out["house-ground.leaf"] = leaf_file("A house's ground storey: four walls, a door in the front.", "wh64.bmp",
+                                         house_walls(True), True, False)
+    out["house-upper.leaf"] = leaf_file("A house's upper storey: four walls on a floor under a roof.", "wh64.bmp",
+                                        house_walls(False) + box_faces(-h, h, 0, slab, -h, h), True, False)
+    out["house-roof.leaf"] = leaf_file("A house's flat roof.", "stone.bmp", box_faces(-h - 0.1, h + 0.1, high, high + slab,
+                                                                                      -h - 0.1, h + 0.1), True, False)
+    # Solid, as only solid leaves give bounds; it is never drawn, nor met.
+    out["house-inside.leaf"] = leaf_file("The room within a storey's walls; its bounds only are used.", "wh64.bmp",
+                                         box_faces(-h + t, h - t, 0, high, -h + t, h - t), True, False)
+    out["house-ground.comp"] = comp_file("A house's ground storey.", [("house-ground.leaf", HERE)])
+    out["house-upper.comp"] = comp_file("A house's upper storey with its roof.",
+                                        [("house-upper.leaf", HERE), ("house-roof.leaf", HERE)])
+    out["house-inside.comp"] = comp_file("The inside of a storey of a house.", [("house-inside.leaf", HERE)])
+    return out
+
+
 LEAF_COLOURS = (("red", (1.0, 0.45, 0.4, 1.0)), ("yellow", (1.0, 0.9, 0.35, 1.0)), ("blue", (0.5, 0.65, 1.0, 1.0)))
 FRUIT_COLOURS = ((1.0, 0.25, 0.2, 1.0), (1.0, 0.7, 0.15, 1.0), (0.6, 0.3, 0.85, 1.0), (0.45, 0.9, 0.3, 1.0))
 
@@ -154,6 +206,7 @@ def files():
         out["fruit%d.attr" % number] = colour_file("The colour of fruit %d." % number, rgba, "fruit.leaf")
         out["fruit%d.comp" % number] = comp_file("Fruit %d: what trees of food type %d hang." % (number, number - 1),
                                                  [("fruit%d.attr" % number, HERE)])
+    out.update(house_files())
     return out
 
 
