@@ -78,7 +78,6 @@ public:
     const CharacterList& GetCharacters() const { return m_characters; }
     GuiLayout* GetShopGui() const { return m_shopGui.GetPtr(); }
     GuiLayout* GetConfirmGui() const { return m_confirmGui.GetPtr(); }
-    const SimpleCamera& GetCamera() const { return m_camera; }
 
 private:
     // What player 0's avatar carries in, or null.
