@@ -2,7 +2,6 @@
 
 #include "core/File.h"
 #include "core/Localise.h"
-#include "core/Random.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
@@ -13,6 +12,7 @@
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
+#include "zoo/PetCounters.h"
 #include "zoo/TutorialBox.h"
 
 #include <iostream>
@@ -32,13 +32,8 @@ float RiseSpeed()
     return speed;
 }
 
-// The stones take turns, the first of a run drawn at random.
-std::string NextStoneName()
-{
-    static int turn = Rand() & 1;
-    ++turn;
-    return turn % 2 == 0 ? "grave1.comp" : "grave2.comp";
-}
+// The stones take turns, the first of a game drawn at random.
+std::string NextStoneName() { return NextGraveTurn() % 2 == 0 ? "grave1.comp" : "grave2.comp"; }
 
 } // namespace
 

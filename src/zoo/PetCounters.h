@@ -4,7 +4,8 @@ namespace Tovu
 {
 
 // The game-wide counts since the last reset: hatched herbivores alive (a herbivore set to a
-// stage above the egg counts once more, one eaten once less) and pets eaten by dinosaurs.
+// stage above the egg counts once more, one eaten once less), pets eaten by dinosaurs and the
+// graves' turn.
 
 // A game starts: nothing counted (before its zoo loads).
 void ResetPetCounters();
@@ -13,5 +14,7 @@ void CountHatchedHerbivore();
 void UncountHatchedHerbivore();
 int GetNumPetsEaten();
 void CountPetEaten();
+// The graves' turn, one higher each call; the game's first call starts it at 0 or 1 at random.
+int NextGraveTurn();
 
 } // namespace Tovu
