@@ -21,6 +21,9 @@
 #include "zoo/TutorialBox.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 namespace Tovu
 {
@@ -29,7 +32,8 @@ namespace
 {
 
 constexpr int WELCOME_HINT = 12;
-// The avatar leaves the shop this far beyond the door, and walks on to twice as far again.
+// The avatar leaves the shop this far beyond the door, and walks on to this far from where it
+// stood.
 constexpr float STEP_OUT = 2.0f;
 constexpr float WALK_OUT = 6.0f;
 // The cancel button's walk target, from where the avatar stands when it is pressed.
