@@ -103,27 +103,6 @@ def colour_file(description, rgba, component):
     return "\n".join(lines) + "\n"
 
 
-HERE = (0, 0, 0, 0, 0, 0)
-
-# The trunk: about 10 high, narrowing from the root.
-TRUNK = [(0, 0), (0.45, 0), (0.35, 2.5), (0.22, 9.5), (0, 10.2)]
-# Two tiers of foliage: the lower one reaches out over the fruit, which hang at height 1.0 and
-# 1.5 either side of the trunk.
-CANOPY = [(0, 1.6), (2.4, 1.6), (1.1, 5.2), (1.9, 5.2), (0, 10.6)]
-FRUIT_RADIUS = 0.3
-FRUIT = [(FRUIT_RADIUS * math.sin(math.pi * k / 8), FRUIT_RADIUS * (1 - math.cos(math.pi * k / 8)))
-         for k in range(9)]
-
-# A block of stone, 1 x 1 x 1 round its centre on y = 0.
-CUBE = [(x, y, z) for y in (0, 1) for z in (-0.5, 0.5) for x in (-0.5, 0.5)]
-CUBE_FACES = [(0, 1, 3, 2), (4, 5, 7, 6), (0, 1, 5, 4), (2, 3, 7, 6), (0, 2, 6, 4), (1, 3, 7, 5)]
-# The ramp: 1 wide, 2 long, rising from the ground at z = -1 to 1 high at z = 1; its slope is
-# gentle enough to count as ground, so the avatar walks up it.
-WEDGE = [(-0.5, 0, -1), (0.5, 0, -1), (-0.5, 0, 1), (0.5, 0, 1), (-0.5, 1, 1), (0.5, 1, 1)]
-WEDGE_FACES = [(0, 1, 3, 2), (0, 1, 5, 4), (2, 3, 5, 4), (0, 2, 4), (1, 3, 5)]
-# Two rocks: low, lumpy lathes of few sides.
-ROCKS = ([(0, 0), (0.55, 0), (0.5, 0.3), (0.3, 0.55), (0, 0.6)], [(0, 0), (0.4, 0), (0.42, 0.4), (0.2, 0.75), (0, 0.8)])
-
 # A small house of two storeys, each 3 x 3 and 2.5 high round its centre on y = 0, its walls
 # 0.15 thick: the ground storey's front (+z) has a door 1.2 wide and 2 high; the upper storey
 # stands on a floor and under a flat roof. The inside is the room within the walls.
@@ -175,6 +154,27 @@ def house_files():
     out["house-inside.comp"] = comp_file("The inside of a storey of a house.", [("house-inside.leaf", HERE)])
     return out
 
+
+HERE = (0, 0, 0, 0, 0, 0)
+
+# The trunk: about 10 high, narrowing from the root.
+TRUNK = [(0, 0), (0.45, 0), (0.35, 2.5), (0.22, 9.5), (0, 10.2)]
+# Two tiers of foliage: the lower one reaches out over the fruit, which hang at height 1.0 and
+# 1.5 either side of the trunk.
+CANOPY = [(0, 1.6), (2.4, 1.6), (1.1, 5.2), (1.9, 5.2), (0, 10.6)]
+FRUIT_RADIUS = 0.3
+FRUIT = [(FRUIT_RADIUS * math.sin(math.pi * k / 8), FRUIT_RADIUS * (1 - math.cos(math.pi * k / 8)))
+         for k in range(9)]
+
+# A block of stone, 1 x 1 x 1 round its centre on y = 0.
+CUBE = [(x, y, z) for y in (0, 1) for z in (-0.5, 0.5) for x in (-0.5, 0.5)]
+CUBE_FACES = [(0, 1, 3, 2), (4, 5, 7, 6), (0, 1, 5, 4), (2, 3, 7, 6), (0, 2, 6, 4), (1, 3, 7, 5)]
+# The ramp: 1 wide, 2 long, rising from the ground at z = -1 to 1 high at z = 1; its slope is
+# gentle enough to count as ground, so the avatar walks up it.
+WEDGE = [(-0.5, 0, -1), (0.5, 0, -1), (-0.5, 0, 1), (0.5, 0, 1), (-0.5, 1, 1), (0.5, 1, 1)]
+WEDGE_FACES = [(0, 1, 3, 2), (0, 1, 5, 4), (2, 3, 5, 4), (0, 2, 4), (1, 3, 5)]
+# Two rocks: low, lumpy lathes of few sides.
+ROCKS = ([(0, 0), (0.55, 0), (0.5, 0.3), (0.3, 0.55), (0, 0.6)], [(0, 0), (0.4, 0), (0.42, 0.4), (0.2, 0.75), (0, 0.8)])
 
 LEAF_COLOURS = (("red", (1.0, 0.45, 0.4, 1.0)), ("yellow", (1.0, 0.9, 0.35, 1.0)), ("blue", (0.5, 0.65, 1.0, 1.0)))
 FRUIT_COLOURS = ((1.0, 0.25, 0.2, 1.0), (1.0, 0.7, 0.15, 1.0), (0.6, 0.3, 0.85, 1.0), (0.45, 0.9, 0.3, 1.0))
