@@ -5,6 +5,7 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
+#include "support/ParkedPets.h"
 #include "support/TempDir.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
@@ -48,6 +49,7 @@ struct Seen {
 Seen g_seen;
 int g_frames = 0;
 int g_playFrames = 0;
+std::vector<int> g_parked;
 
 int Covered(const int id)
 {
@@ -72,6 +74,11 @@ void Play()
     if (!avatar) {
         return;
     }
+    if (g_playFrames == 1) {
+        // The pets would walk up to the avatar, take the camera for a moment and open hints.
+        g_parked = PetsInRoom(YARD);
+        FilePets(g_parked, PARKING_ROOM);
+    }
     if (g_playFrames == OUTSIDE_FRAME) {
         g_seen.groundOutside = Covered(GROUND);
         // In through the door, and kept there: the avatar stands still inside.
@@ -86,6 +93,7 @@ void Play()
         g_seen.overhead = GetPetCamera(0) && GetPetCamera(0)->IsOverhead();
         g_seen.groundInside = Covered(GROUND);
         g_seen.avatarInside = Covered(avatar->GetId());
+        FilePets(g_parked, YARD);
         RequestQuit();
     }
 }
@@ -110,4 +118,5 @@ TEST(HousePicture, WithTheAvatarInsideTheGroundStoreyTheUpperOneFadesToATrace)
     EXPECT_GT(g_seen.groundInside, 500);
     EXPECT_GT(g_seen.avatarInside, 200);
 }
+
 

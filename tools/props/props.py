@@ -122,20 +122,16 @@ def box(x0, x1, y0, y1, z0, z1):
     return [(x, y, z) for y in (y0, y1) for z in (z0, z1) for x in (x0, x1)]
 
 
-def box_faces(x0, x1, y0, y1, z0, z1):
-    return faces(box(x0, x1, y0, y1, z0, z1), CUBE_FACES, ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2))
-
-
 def house_walls(door):
     h, t, high = HOUSE_HALF, HOUSE_WALL, HOUSE_HIGH
-    walls = box_faces(-h, h, 0, high, -h, -h + t) + box_faces(-h, -h + t, 0, high, -h + t, h - t)
-    walls += box_faces(h - t, h, 0, high, -h + t, h - t)
+    walls = box_faces(box(-h, h, 0, high, -h, -h + t)) + box_faces(box(-h, -h + t, 0, high, -h + t, h - t))
+    walls += box_faces(box(h - t, h, 0, high, -h + t, h - t))
     if door:
         d = HOUSE_DOOR_HALF
-        walls += box_faces(-h, -d, 0, high, h - t, h) + box_faces(d, h, 0, high, h - t, h)
-        walls += box_faces(-d, d, HOUSE_DOOR_HIGH, high, h - t, h)
+        walls += box_faces(box(-h, -d, 0, high, h - t, h)) + box_faces(box(d, h, 0, high, h - t, h))
+        walls += box_faces(box(-d, d, HOUSE_DOOR_HIGH, high, h - t, h))
     else:
-        walls += box_faces(-h, h, 0, high, h - t, h)
+        walls += box_faces(box(-h, h, 0, high, h - t, h))
     return walls
 
 
@@ -146,12 +142,12 @@ def house_files():
     out["house-ground.leaf"] = leaf_file("A house's ground storey: four walls, a door in the front.", "wh64.bmp",
                                          house_walls(True), True, False)
     out["house-upper.leaf"] = leaf_file("A house's upper storey: four walls on a floor under a roof.", "wh64.bmp",
-                                        house_walls(False) + box_faces(-h, h, 0, slab, -h, h), True, False)
-    out["house-roof.leaf"] = leaf_file("A house's flat roof.", "stone.bmp", box_faces(-h - 0.1, h + 0.1, high, high + slab,
-                                                                                      -h - 0.1, h + 0.1), True, False)
+                                        house_walls(False) + box_faces(box(-h, h, 0, slab, -h, h)), True, False)
+    roof = box(-h - 0.1, h + 0.1, high, high + slab, -h - 0.1, h + 0.1)
+    out["house-roof.leaf"] = leaf_file("A house's flat roof.", "stone.bmp", box_faces(roof), True, False)
     # Solid, as only solid leaves give bounds; it is never drawn, nor met.
     out["house-inside.leaf"] = leaf_file("The room within a storey's walls; its bounds only are used.", "wh64.bmp",
-                                         box_faces(-h + t, h - t, 0, high, -h + t, h - t), True, False)
+                                         box_faces(box(-h + t, h - t, 0, high, -h + t, h - t)), True, False)
     out["house-ground.comp"] = comp_file("A house's ground storey.", [("house-ground.leaf", HERE)])
     out["house-upper.comp"] = comp_file("A house's upper storey with its roof.",
                                         [("house-upper.leaf", HERE), ("house-roof.leaf", HERE)])
