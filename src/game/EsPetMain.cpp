@@ -25,6 +25,7 @@
 #include "zoo/GardenDecorations.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Occluder.h"
+#include "zoo/PetHouse.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
@@ -438,7 +439,7 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
         VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
         if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
             !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible) ||
-            dynamic_cast<Task*>(visible)) {
+            dynamic_cast<Task*>(visible) || dynamic_cast<PetHouse*>(visible)) {
             continue;
         }
         const BoundingSphere* sphere = visible->GetBoundingSphere();

@@ -105,7 +105,7 @@ private:
 
 // The object under a point of the current room: the nearest centre of a visible object not
 // removed, with a collision volume of its own, whose sphere holds the point; a sort scene or a
-// tree never.
+// tree, a task or a storey of a house never.
 VisibleGameObject* FindObjectAtPoint(const Vec3f& point);
 // The pause, at once (also the Esc button's click).
 void PauseGame();

@@ -8,6 +8,7 @@
 #include "game/EsPetMain.h"
 #include "game/EsPetMainMenu.h"
 #include "game/EsPetPaused.h"
+#include "game/EsPetShop.h"
 #include "game/EsPetStartGame.h"
 #include "game/EsPetUpload.h"
 #include "game/EsPetTitle.h"
@@ -22,6 +23,7 @@
 #include "zoo/Grave.h"
 #include "zoo/LevelWorkerAddPet.h"
 #include "zoo/LevelWorkerAddPetFood.h"
+#include "zoo/LevelWorkerAddPetHouse.h"
 #include "zoo/LevelWorkerAddTask.h"
 #include "zoo/Pencil.h"
 #include "zoo/PetBlock.h"
@@ -60,6 +62,7 @@ void RegisterGameStates()
     engine->AddState("pet-game-over", new EsPetGameOver);
     engine->AddState("pet-list-zoos", new EsPetListOnlineZoos);
     engine->AddState("pet-upload", new EsPetUpload);
+    engine->AddState("pet-shop", new EsPetShop);
 }
 
 void RegisterGameTypes()
@@ -68,6 +71,7 @@ void RegisterGameTypes()
     LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
     LevelWorkerAddPetFood::Register();
+    LevelWorkerAddPetHouse::Register();
     LevelWorkerAddTask::Register();
     Grave::Register();
     Task::Register();

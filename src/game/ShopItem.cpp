@@ -1,8 +1,15 @@
 #include "game/ShopItem.h"
 
 #include "core/File.h"
+#include "core/ReportError.h"
+#include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
+#include "world/LevelFactorySimple.h"
+#include "world/LevelServer.h"
 #include "world/SingleLevelWorkerFactory.h"
+#include "zoo/ActivatedTypes.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTakeable.h"
 
 namespace Tovu
 {
@@ -89,6 +96,40 @@ void ShopItem::Draw()
         m_solid->Update();
         m_solid->Draw();
     }
+}
+
+bool ShopItem::Buy()
+{
+    if (!m_levelWorker) {
+        ReportError("Shop item bought already: " + m_displayName);
+        return false;
+    }
+    int lower = 0;
+    int upper = 0;
+    GetShopIdRange(&lower, &upper);
+    if (FindFreeId(lower, upper) == 0) {
+        ReportError("No free id from " + std::to_string(lower) + " to " + std::to_string(upper) + " for " + m_displayName);
+        return false;
+    }
+    auto* factory = dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
+    const RCPtr<LevelWorker> worker = m_levelWorker;
+    m_levelWorker = nullptr;
+    if (!factory || !factory->AddWorker(worker, true)) {
+        // Saved, it would fail the zoo's next load.
+        if (factory) {
+            factory->DropWorker(worker.GetPtr());
+        }
+        ReportError("Failed to add shop item to the zoo: " + m_displayName);
+        return false;
+    }
+    if (!m_activatableType.empty()) {
+        SetTypeActivated(m_activatableType);
+    }
+    if (PetPlayerInfo* player = GetPetPlayerInfo(0)) {
+        player->AddPendingHearts(-m_cost);
+    }
+    Engine::Instance()->PlayWav("cashreg.wav", 1.0f);
+    return true;
 }
 
 bool LoadShopItems(File* file, std::vector<RCPtr<ShopItem>>* items)

@@ -32,6 +32,12 @@ public:
     bool Load(File* file);
     // The model turned a little (its own update), then drawn.
     void Draw();
+    // The purchase: the item's worker joins the zoo's saved list and adds its object at once
+    // (which, in the shop, takes a shop id and lands in the avatar's hands), its kind is
+    // activated, the price goes to player 0's pending hearts, the till rings. A worker serves
+    // one purchase: the stock is read afresh for the next. Refused, reported and nothing
+    // charged when the worker is used, no shop id is free or the zoo takes nothing.
+    bool Buy();
 
     const std::string& GetDisplayName() const { return m_displayName; }
     const std::string& GetDescription() const { return m_description; }

@@ -9,6 +9,7 @@
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/LevelWorkerAddCharacters.h"
+#include "zoo/BoxMap.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayerInfo.h"
@@ -94,6 +95,7 @@ bool PlayDownloadedZoo(const std::string& levelText)
     PetPlayerInfo* visitor = new PetPlayerInfo(0, "game over", false, false);
     visitor->SetNoSave(true);
     records->AddPlayerInfo(visitor);
+    BuildCollisionMaps();
     engine->ResetGame(false);
     engine->ChangeState("pet-main", Engine::CHANGE_NOW);
     return true;

@@ -39,6 +39,11 @@ void EngineStateText::ApplyView()
 {
     m_camera->Update();
     m_camera->Draw();
+    ApplyLightAndTextTransform();
+}
+
+void EngineStateText::ApplyLightAndTextTransform()
+{
     m_lighting.Apply();
     m_textTransform.Draw();
 }

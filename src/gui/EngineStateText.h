@@ -39,6 +39,8 @@ public:
 protected:
     // Applies the camera, the light and the text transform to the current matrix.
     void ApplyView();
+    // The light and the text transform alone, for a screen seen through a camera of its own.
+    void ApplyLightAndTextTransform();
     void SetTextComposite(const RCPtr<SolidComponent>& text) { m_text = text; }
     TexturedQuad& Background() { return m_background; }
     void SetTextHeight(float height) { m_textHeight = height; }

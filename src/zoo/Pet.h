@@ -114,6 +114,8 @@ public:
     // Its current behaviour is a meal, however it was made current.
     bool IsEating() const;
     bool IsCarnivore() const { return m_carnivore; }
+    // Counted among the hatched herbivores alive.
+    bool IsHatchedHerbivore() const { return !m_carnivore && m_stage > 0; }
     // True also makes it see 80 units far.
     void SetCarnivore(bool carnivore);
     float GetSightRadius() const { return m_sightRadius; }

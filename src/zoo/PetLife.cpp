@@ -222,7 +222,7 @@ void Pet::BeEaten(Pet* eater)
     }
     IncPlayerStat(STAT_PETS_EATEN);
     // Only a hatched herbivore was ever counted.
-    if (!m_carnivore && m_stage > 0) {
+    if (IsHatchedHerbivore()) {
         UncountHatchedHerbivore();
     }
     SoundRateLimiter* const sounds = SoundRateLimiter::Instance();

@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/Localise.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineState.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/Shadow.h"
 #include "world/Level.h"
@@ -15,6 +16,7 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/TutorialBox.h"
 
+#include <iostream>
 #include <vector>
 
 namespace Tovu
@@ -50,9 +52,37 @@ bool PetTakeable::DropCommand::Do()
     return false;
 }
 
+void GetShopIdRange(int* lower, int* upper)
+{
+    static const int first = static_cast<int>(Engine::Instance()->GetConfigFloat("lower-shop"));
+    static const int last = static_cast<int>(Engine::Instance()->GetConfigFloat("upper-shop"));
+    *lower = first;
+    *upper = last;
+}
+
 PetTakeable::PetTakeable() { SetState(STATE_LYING); }
 
 PetTakeable::~PetTakeable() = default;
+
+void PetTakeable::OnAddToLevel(GameObjectLevel* /*level*/)
+{
+    Engine* engine = Engine::Instance();
+    const RCPtr<EngineState> current = engine->GetCurrentState();
+    if (!current || current != engine->GetState("pet-shop")) {
+        return;
+    }
+    std::cout << "Adding to level, ID is " << GetId() << "\n";
+    if (GetId() == -1) {
+        int lower = 0;
+        int upper = 0;
+        GetShopIdRange(&lower, &upper);
+        // The purchase has made sure that one is free.
+        SetId(FindFreeId(lower, upper));
+    }
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->SetCarried(this);
+    }
+}
 
 void PetTakeable::BeEaten(Pet* /*eater*/) { SetState(STATE_REMOVED); }
 

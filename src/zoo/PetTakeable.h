@@ -22,6 +22,9 @@ class PetPlayer;
 // surroundings again. The carrier is held by id through the Engine: one erased (or a zoo reset)
 // is simply no carrier, and an item carried by nobody stays where it is. Subclasses give the
 // look and the level-file body.
+// The ids of items bought in the shop: the settings "lower-shop" and "upper-shop", read once.
+void GetShopIdRange(int* lower, int* upper);
+
 class PetTakeable : public Npc
 {
 public:
@@ -97,6 +100,9 @@ public:
     void Update() override;
     // An avatar that carries nothing takes it as its near object; nothing while it is carried.
     void OnPlayerCollision(CharacterGameObject* other) override;
+    // Bought (added while the shop is the current state): without an id it takes the first free
+    // shop id, and player 0's avatar carries it. Anywhere else nothing.
+    void OnAddToLevel(GameObjectLevel* level) override;
     // Its place stays: the drop timer restarts, the surroundings and shadow are made anew.
     void OnEnterRoom() override;
     // None while carried.

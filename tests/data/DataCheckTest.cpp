@@ -41,6 +41,7 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
+#include "game/EsPetShop.h"
 #include "game/ShopItem.h"
 #include "runtime/GameHooks.h"
 #include "zoo/GuiOrganKey.h"
@@ -625,6 +626,8 @@ const GuiFile GUI_FILES[] = {
     {"pool-player-button.txt", GuiForm::TextButton, nullptr},
     {"organ-ok-button.txt", GuiForm::TextButton, nullptr},
     {"piano-keys-gui-layout.txt", GuiForm::Layout, nullptr},
+    {"pet-shop-gui.txt", GuiForm::Layout, nullptr},
+    {"pet-shop-confirm.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -650,20 +653,26 @@ bool LoadGuiFile(const GuiFile& gui)
     return element->OpenAndLoad(gui.name);
 }
 
+// What the game's screens load before their GUI files: the game's own types (the organ's keys
+// among its elements), the settings, the texts and the fonts.
+bool LoadGameSettingsTextsAndFonts(std::string* console)
+{
+    RegisterGameTypes();
+    File::SetRoot(BUILD_DATA.string(), "/");
+    testing::internal::CaptureStdout();
+    const bool settings = Engine::Instance()->LoadConfig(SETTINGS);
+    *console = testing::internal::GetCapturedStdout();
+    return settings &&
+           LoadShipped([] { return StringTable::Load(STRINGS) && FontManager::Instance()->Load(); }, console);
+}
+
 TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     RegisterDefaultSettings();
     RegisterSceneComponentTypes();
-    // The game's own elements ("organ-key").
-    RegisterGameTypes();
-    File::SetRoot(BUILD_DATA.string(), "/");
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(Engine::Instance()->LoadConfig(SETTINGS));
-    testing::internal::GetCapturedStdout();
     std::string console;
-    ASSERT_TRUE(LoadShipped([] { return StringTable::Load(STRINGS) && FontManager::Instance()->Load(); }, &console))
-        << console;
+    ASSERT_TRUE(LoadGameSettingsTextsAndFonts(&console)) << console;
     for (const GuiFile& gui : GUI_FILES) {
         EXPECT_TRUE(LoadShipped([&] { return LoadGuiFile(gui); }, &console)) << gui.name << ":\n" << console;
         EXPECT_EQ(console, "") << gui.name;
@@ -705,7 +714,7 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     for (const RCPtr<ShopItem>& item : items) {
         kinds.push_back(item->GetActivatableType());
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"camera", "organ", "pencil"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"camera", "organ", "pencil", "crate.comp", "stone-block.comp", "rock1.comp"}));
     // The organ's keyboard: the 24 keys its computer keys reach, each an organ key.
     const RCPtr<GuiLayout> keys = new GuiLayout;
     ASSERT_TRUE(LoadShipped([&] { return keys->OpenAndLoad("piano-keys-gui-layout.txt"); }, &console)) << console;
@@ -781,6 +790,20 @@ TEST_F(ShippedCharacters, EveryCharacterAndEveryBillboardAndCharacterMeshLoads)
         ++loaded;
     }
     EXPECT_GT(loaded, 0);
+}
+
+// The shop as the game loads it at start: its interior, both layouts with every button it names,
+// the shopkeeper's character and the stock, without a console line.
+TEST_F(ShippedCharacters, TheShopLoadsWithItsShopkeeper)
+{
+    std::string console;
+    ASSERT_TRUE(LoadGameSettingsTextsAndFonts(&console)) << console;
+    const RCPtr<EsPetShop> shop = new EsPetShop;
+    EXPECT_TRUE(LoadShipped([&] { return shop->Load(); }, &console)) << console;
+    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    ASSERT_EQ(shop->GetCharacters().GetCount(), 1);
+    EXPECT_FALSE(shop->GetCharacters().GetCharacter(0)->GetMeshes().empty()) << "yelva is in the character list";
+    EXPECT_EQ(shop->GetItems().size(), 6u);
 }
 
 // The characters a level's "characters" and "add-pet-player" entries bring in are ids of the

@@ -1,21 +1,17 @@
 // What an online reply costs: parsing replies of 64 KiB, 1 MiB and 4 MiB (on the request's
-// thread), and a download's main-thread frame, the check and the build of the zoo, for the
-// shipped first zoo and for a zoo of 1 MiB.
+// thread), and a download's main-thread frame, the check and the build of the zoo (its organ's
+// keyboard written in the game's fonts), for the shipped first zoo and for a zoo of 1 MiB.
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "game/ZooDownload.h"
 #include "net/XmlReader.h"
 #include "runtime/Engine.h"
-#include "runtime/Shell.h"
-#include "support/RecordingGL.h"
-#include "support/TempDir.h"
+#include "support/ShippedEngine.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,25 +65,13 @@ void ParseReply(benchmark::State& bench)
     bench.SetLabel(std::to_string(reply.size()) + " bytes");
 }
 
-// The program's own start-up, in the build folder (its data beside it), with a save folder of
-// its own.
-void SetUpEngine()
-{
-    static TovuTest::TempDir save;
-    static const bool ready = [] {
-        setenv("TOVU_SAVE_DIR", (save.Path().string() + "/").c_str(), 1);
-        std::filesystem::current_path(std::string(TOVU_BUILD_DATA_DIR) + "/..");
-        TovuTest::RecordingGL::Install();
-        // The characters the zoo's avatar and pets are drawn with, as the loading screen loads them.
-        return StartServices() == 0 && Engine::Instance()->LoadCharacters("charlist.txt");
-    }();
-    (void)ready;
-}
-
 // The frame in which a download's reply is handled: the check, then the build.
 void DownloadFrame(benchmark::State& bench)
 {
-    SetUpEngine();
+    if (!TovuTest::StartShippedEngine()) {
+        bench.SkipWithError("the engine does not start");
+        return;
+    }
     const std::string text = bench.range(0) == 0 ? ShippedZoo() : ZooOf(1024 * 1024);
     for (auto _ : bench) {
         if (!CheckDownloadedZoo(text)) {

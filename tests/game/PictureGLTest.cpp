@@ -77,18 +77,7 @@ void Play()
     }
 }
 
-void AfterFrame()
-{
-    ++g_frames;
-    const std::string state = CurrentStateName();
-    WalkIntoTheZoo(state);
-    if (state == "pet-main") {
-        Play();
-    }
-    if (g_frames >= MOST_FRAMES) {
-        RequestQuit();
-    }
-}
+void AfterFrame() { StepIntoPlay(&g_frames, &Play, MOST_FRAMES); }
 
 struct Png {
     unsigned width = 0;

@@ -1,5 +1,6 @@
 #include "game/EsPetMain.h"
 #include "game/EsPetPaused.h"
+#include "game/EsPetShop.h"
 #include "game/EsPetStartGame.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
@@ -17,13 +18,14 @@ TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
     for (const char* name : {"logo", "options", "choose-player", "get-name", "player-maint", "player-edit",
                              "player-delete", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
                              "pet-main-menu", "pet-paused", "pet-start", "pet-title", "achievements",
-                             "pet-game-over", "pet-list-zoos", "pet-upload"}) {
+                             "pet-game-over", "pet-list-zoos", "pet-upload", "pet-shop"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
     EXPECT_TRUE(dynamic_cast<EsPetMain*>(Engine::Instance()->GetState("pet-main").GetPtr()));
     // The game's own start and pause, not stand-ins.
     EXPECT_TRUE(dynamic_cast<EsPetStartGame*>(Engine::Instance()->GetState("pet-start").GetPtr()));
     EXPECT_TRUE(dynamic_cast<EsPetPaused*>(Engine::Instance()->GetState("pet-paused").GetPtr()));
+    EXPECT_TRUE(dynamic_cast<EsPetShop*>(Engine::Instance()->GetState("pet-shop").GetPtr()));
     // Nothing enters the engine's running state: the play state runs the zoo.
     EXPECT_FALSE(Engine::Instance()->GetState("running"));
 }

@@ -15,6 +15,7 @@
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
 #include "world/LevelServer.h"
+#include "zoo/BoxMap.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayerInfo.h"
 
@@ -233,6 +234,8 @@ TEST_F(ZooList, AGoodZooIsPlayedAtOnceUnderARecordThatIsNeverSaved)
     EXPECT_EQ(visitor->GetName(), "game over");
     EXPECT_TRUE(visitor->IsNoSave());
     EXPECT_NE(GetPlayerObject(0), nullptr);
+    // Its room has the map where blocks are put down.
+    EXPECT_NE(GetBoxMap(0), nullptr);
     // Nothing of it is saved or sent.
     OnlineManager::Instance()->SetOnlineId(5);
     visitor->SetOnlineId(5);

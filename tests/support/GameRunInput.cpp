@@ -57,10 +57,10 @@ void PushMotion(const int x, const int y)
 
 } // namespace
 
-GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)())
+GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)(), const std::string& settings)
 {
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
-    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
+    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n" + settings);
     SetAfterFrameHook(afterFrame);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -100,6 +100,18 @@ void WalkIntoTheZoo(const std::string& state)
         case 8: TypeKey(SDLK_RETURN); break;
         default: break;
         }
+    }
+}
+
+void StepIntoPlay(int* frames, void (*playFrame)(), const int mostFrames)
+{
+    const std::string state = CurrentStateName();
+    WalkIntoTheZoo(state);
+    if (state == "pet-main") {
+        playFrame();
+    }
+    if (++*frames >= mostFrames) {
+        RequestQuit();
     }
 }
 

@@ -26,14 +26,19 @@ struct GameRunResult {
     std::string err;
 };
 
-// RunGame with the save folder (made the game's) holding only settings that ask for a window,
-// and afterFrame called after each frame.
-GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)());
+// RunGame with the save folder (made the game's) holding only settings that ask for a window
+// and the player's lines of settings given (each ending in a line break), and afterFrame called
+// after each frame.
+GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)(), const std::string& settings = "");
 
 // Called after each frame with the current state's name, the new player's way from the title
 // into the zoo: the start button, Play once the menu's items have slid in, and the new player's
 // name "bob" with Enter, which starts a game. Each screen's frames count from its first.
 void WalkIntoTheZoo(const std::string& state);
+// What a test of play does after each frame: the new player's way into the zoo, then its own
+// step on each frame of play; the program is asked to quit once *frames, counted here, reaches
+// mostFrames, whatever the test waits for.
+void StepIntoPlay(int* frames, void (*playFrame)(), int mostFrames);
 // A key press or release.
 void PressKey(SDL_Keycode code, bool down);
 // A key pressed and released.

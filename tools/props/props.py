@@ -107,6 +107,54 @@ def colour_file(description, rgba, component):
     return "\n".join(lines) + "\n"
 
 
+# A small house of two storeys, each 3 x 3 and 2.5 high round its centre on y = 0, its walls
+# 0.15 thick: the ground storey's front (+z) has a door 1.2 wide and 2 high; the upper storey
+# stands on a floor and under a flat roof. The inside is the room within the walls.
+HOUSE_HALF = 1.5
+HOUSE_WALL = 0.15
+HOUSE_HIGH = 2.5
+HOUSE_DOOR_HALF = 0.6
+HOUSE_DOOR_HIGH = 2.0
+
+
+def box(x0, x1, y0, y1, z0, z1):
+    """The corners of a box in CUBE_FACES' order."""
+    return [(x, y, z) for y in (y0, y1) for z in (z0, z1) for x in (x0, x1)]
+
+
+def house_walls(door):
+    h, t, high = HOUSE_HALF, HOUSE_WALL, HOUSE_HIGH
+    walls = box_faces(box(-h, h, 0, high, -h, -h + t)) + box_faces(box(-h, -h + t, 0, high, -h + t, h - t))
+    walls += box_faces(box(h - t, h, 0, high, -h + t, h - t))
+    if door:
+        d = HOUSE_DOOR_HALF
+        walls += box_faces(box(-h, -d, 0, high, h - t, h)) + box_faces(box(d, h, 0, high, h - t, h))
+        walls += box_faces(box(-d, d, HOUSE_DOOR_HIGH, high, h - t, h))
+    else:
+        walls += box_faces(box(-h, h, 0, high, h - t, h))
+    return walls
+
+
+def house_files():
+    h, t, high = HOUSE_HALF, HOUSE_WALL, HOUSE_HIGH
+    slab = 0.15
+    out = {}
+    out["house-ground.leaf"] = leaf_file("A house's ground storey: four walls, a door in the front.", "wh64.bmp",
+                                         house_walls(True), True, False)
+    out["house-upper.leaf"] = leaf_file("A house's upper storey: four walls on a floor under a roof.", "wh64.bmp",
+                                        house_walls(False) + box_faces(box(-h, h, 0, slab, -h, h)), True, False)
+    roof = box(-h - 0.1, h + 0.1, high, high + slab, -h - 0.1, h + 0.1)
+    out["house-roof.leaf"] = leaf_file("A house's flat roof.", "stone.bmp", box_faces(roof), True, False)
+    # Solid, as only solid leaves give bounds; it is never drawn, nor met.
+    out["house-inside.leaf"] = leaf_file("The room within a storey's walls; its bounds only are used.", "wh64.bmp",
+                                         box_faces(box(-h + t, h - t, 0, high, -h + t, h - t)), True, False)
+    out["house-ground.comp"] = comp_file("A house's ground storey.", [("house-ground.leaf", HERE)])
+    out["house-upper.comp"] = comp_file("A house's upper storey with its roof.",
+                                        [("house-upper.leaf", HERE), ("house-roof.leaf", HERE)])
+    out["house-inside.comp"] = comp_file("The inside of a storey of a house.", [("house-inside.leaf", HERE)])
+    return out
+
+
 HERE = (0, 0, 0, 0, 0, 0)
 
 # The trunk: about 10 high, narrowing from the root.
@@ -203,6 +251,7 @@ def files():
         out["fruit%d.attr" % number] = colour_file("The colour of fruit %d." % number, rgba, "fruit.leaf")
         out["fruit%d.comp" % number] = comp_file("Fruit %d: what trees of food type %d hang." % (number, number - 1),
                                                  [("fruit%d.attr" % number, HERE)])
+    out.update(house_files())
     return out
 
 

@@ -1,0 +1,45 @@
+#include "zoo/PetHouse.h"
+
+#include "runtime/Engine.h"
+#include "world/CharacterGameObject.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
+
+#include <set>
+
+namespace Tovu
+{
+
+PetHouse::PetHouse() { SetMinAlpha(Engine::Instance()->GetConfigFloat("pet-house-min-transluc")); }
+
+void PetHouse::OnPlayerCollision(CharacterGameObject* player)
+{
+    const BoundingSphere* sphere = player ? player->GetBoundingSphere() : nullptr;
+    if (!sphere || !GetBox().IntersectsSphere(*sphere)) {
+        return;
+    }
+    SetStoreysAboveOpaque(false);
+    if (PetCamera* camera = GetPetCamera(0)) {
+        camera->SetOverhead(true);
+    }
+}
+
+void PetHouse::SetOpaque(const bool opaque)
+{
+    Occluder::SetOpaque(opaque);
+    SetStoreysAboveOpaque(opaque);
+}
+
+void PetHouse::SetStoreysAboveOpaque(const bool opaque) const
+{
+    Engine* engine = Engine::Instance();
+    std::set<const PetHouse*> met{this};
+    RCPtr<PetHouse> storey = m_nextStoreyId < 0 ? nullptr : engine->GetGameObjectAs<PetHouse>(m_nextStoreyId);
+    while (storey && met.insert(storey.GetPtr()).second) {
+        storey->Occluder::SetOpaque(opaque);
+        const int next = storey->GetNextStoreyId();
+        storey = next < 0 ? nullptr : engine->GetGameObjectAs<PetHouse>(next);
+    }
+}
+
+} // namespace Tovu

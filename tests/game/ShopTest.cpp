@@ -1,0 +1,512 @@
+// Yelva's shop with the real play state: browsing the shelf, what the hearts allow, a purchase
+// into the avatar's hands and into the saved zoo, selling what the avatar carries in, and the
+// shop's files.
+#include "support/PetFixture.h"
+
+#include "support/BodyFiles.h"
+#include "support/TestBitmap.h"
+
+#include "core/GameState.h"
+#include "core/SaveDir.h"
+#include "game/EsPetMain.h"
+#include "game/EsPetShop.h"
+#include "game/PetAccessors.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "world/Level.h"
+#include "world/LevelFactorySimple.h"
+#include "world/LevelServer.h"
+#include "zoo/ActivatedTypes.h"
+#include "zoo/ArtefactCamera.h"
+#include "zoo/Pet.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
+#include "zoo/PetCounters.h"
+#include "zoo/PetPlayer.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/Screenshot.h"
+#include "zoo/TutorialBox.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace Tovu;
+using namespace TovuTest;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr double FRAME = 1.0 / 30.0;
+
+std::string Button(const std::string& name, const float left)
+{
+    return "gui-text-button\n" + name + "\n1\nwh8.bmp\n0\n3\n2\n" + std::to_string(left) + "\n14\n" + name + "\nface\n0.5\n";
+}
+
+std::string Layout(const std::vector<std::string>& names)
+{
+    std::string text = "// File version\n1\n" + std::to_string(names.size()) + "\n";
+    float left = 1.0f;
+    for (const std::string& name : names) {
+        text += Button(name, left);
+        left += 4.0f;
+    }
+    return text;
+}
+
+// A crate-shaped item of the stock that builds a "pet-block" of its solid.
+std::string StockItem(const std::string& name, const int cost, const std::string& activates = "crate.comp")
+{
+    return name + "\nA box called " + name + ".\ncrate.comp\n" + std::to_string(cost) +
+           "\n1\n1\ngame_objects\n-1\npet-block\n0\n0\n0\n0\n0\n0\n0\ncrate.comp\nend\n" +
+           (activates.empty() ? "0\n" : "1\n" + activates + "\n");
+}
+
+std::string Stock(const std::vector<std::string>& items)
+{
+    std::string text = "// File version\n1\n" + std::to_string(items.size()) + "\n";
+    for (const std::string& item : items) {
+        text += item;
+    }
+    return text;
+}
+
+std::string CameraEntry(const int id)
+{
+    return "game_objects\n" + std::to_string(id) + "\ncamera\n0\n3\n0\n3\n0\n0\n0\ncrate.comp\ncrate.comp\nend\n";
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The lines of every page of the hint box, one text.
+std::string HintText()
+{
+    std::string text;
+    for (const TutorialBox::Page& page : TutorialBox::Instance()->GetPages()) {
+        for (const std::string& line : page) {
+            text += (text.empty() ? "" : " ") + line;
+        }
+    }
+    return text;
+}
+
+class ShopTest : public PetZooTest
+{
+protected:
+    void SetUp() override
+    {
+        PetZooTest::SetUp();
+        Write("wh8.bmp", MakeBmp(8, 8, Rgb{255, 255, 255}));
+        Write("black8.bmp", MakeBmp(8, 8, Rgb{0, 0, 0}));
+        Write("cam.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
+        Write("shop-in.comp", CompFile({{"crate.leaf", {0, 0, -6, 0, 0, 0}}}));
+        Write("pet-shop-gui.txt", Layout({"buy-button", "cancel-button", "more1-button", "more2-button"}));
+        Write("pet-shop-confirm.txt", Layout({"yes-button", "no-button"}));
+        Write("pet-shop.txt", Stock({StockItem("Crate", 40), StockItem("Box", 10, ""), StockItem("Cube", 25)}));
+        fs::create_directories(GetSaveDir());
+        static int counter = 0;
+        record = new PetPlayerInfo(0, "Shopper " + std::to_string(++counter), false, false);
+        Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
+        Engine* engine = Engine::Instance();
+        engine->AddState("pet-main", play.GetPtr());
+        engine->AddState("pet-shop", shop.GetPtr());
+    }
+    void TearDown() override
+    {
+        Engine* engine = Engine::Instance();
+        // Left now, while this test's avatar is there to walk out: the next test's would.
+        engine->SwitchState(nullptr);
+        engine->AddState("pet-main", nullptr);
+        engine->AddState("pet-shop", nullptr);
+        fs::remove(record->GetLevelFileName());
+        fs::remove(record->GetProgressFileName());
+        engine->GetGameState()->ClearPlayerInfos();
+        PetZooTest::TearDown();
+    }
+    // The zoo with these entries, played: the play state current with a new game.
+    void Play(const std::string& entries = "")
+    {
+        testing::internal::CaptureStdout();
+        LoadZoo(entries);
+        loadConsole = testing::internal::GetCapturedStdout();
+        play->OnNewGame();
+        Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
+    }
+    // Into the shop, the hint box closed.
+    void Enter()
+    {
+        Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+        ASSERT_EQ(GetShop(), shop.GetPtr());
+        TutorialBox::Instance()->Clear();
+        m_sound->calls.clear();
+    }
+    void Click(GuiLayout* layout, const char* name)
+    {
+        ASSERT_NE(layout, nullptr);
+        const RCPtr<GuiElement> element = layout->GetElement(name);
+        ASSERT_TRUE(element) << name;
+        element->Click();
+    }
+    void ShopClick(const char* name) { Click(shop->GetShopGui(), name); }
+    void ConfirmClick(const char* name) { Click(shop->GetConfirmGui(), name); }
+    // Shop frames of 1/30 s.
+    void Frames(const int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Step(FRAME);
+            shop->Update();
+        }
+    }
+    int Sounds(const std::string& wav) const
+    {
+        int n = 0;
+        for (const std::string& call : m_sound->calls) {
+            n += call.find(wav) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+    void GiveHearts(const int n)
+    {
+        record->AddHearts(n - record->GetHearts());
+    }
+    std::string SavedZoo()
+    {
+        const std::string path = (m_saveDir.Path() / "saved.lvl").string();
+        EXPECT_TRUE(LevelServer::Instance()->SaveLevel(path, false));
+        return ReadText(path);
+    }
+    bool InPlay() const { return Engine::Instance()->GetCurrentState() == play; }
+
+    RCPtr<EsPetMain> play = new EsPetMain;
+    RCPtr<EsPetShop> shop = new EsPetShop;
+    RCPtr<PetPlayerInfo> record;
+};
+
+TEST_F(ShopTest, TheArrowsBrowseTheShelfOneMoveAtATimeAndOnlySoundAtEitherEnd)
+{
+    Play();
+    Enter();
+    EXPECT_EQ(shop->GetCurrent(), 0);
+    ShopClick("more1-button");
+    EXPECT_EQ(Sounds("navigate_40.wav"), 1);
+    EXPECT_EQ(shop->GetCurrent(), 0);
+    EXPECT_EQ(shop->GetMoveTime(), 0.0f) << "the first item stays, the shelf does not move";
+
+    ShopClick("more2-button");
+    EXPECT_EQ(shop->GetCurrent(), 1);
+    Frames(14);
+    // Under half way the new item is as small as the rest; the shelf is between the two.
+    EXPECT_NEAR(shop->GetShelfPosition(), 0.01f + 14 * FRAME, 1e-4);
+    EXPECT_EQ(shop->GetItemScale(1), 0.5f);
+    Frames(6);
+    // Past half way it grows with the move.
+    EXPECT_NEAR(shop->GetItemScale(1), 0.01f + 20 * FRAME, 1e-4);
+    EXPECT_EQ(shop->GetItemScale(0), 0.5f);
+    ShopClick("more2-button");
+    EXPECT_EQ(shop->GetCurrent(), 1) << "a click while the shelf moves is ignored";
+    Frames(9);
+    EXPECT_EQ(shop->GetShown(), 0) << "still moving";
+    Frames(1);
+    EXPECT_EQ(shop->GetShown(), 1);
+    EXPECT_EQ(shop->GetMoveTime(), 0.0f);
+    EXPECT_EQ(shop->GetItemScale(1), 1.0f);
+    EXPECT_EQ(shop->GetShelfPosition(), 1.0f);
+
+    ShopClick("more2-button");
+    Frames(30);
+    EXPECT_EQ(shop->GetShown(), 2);
+    m_sound->calls.clear();
+    ShopClick("more2-button");
+    EXPECT_EQ(Sounds("navigate_40.wav"), 1);
+    EXPECT_EQ(shop->GetCurrent(), 2);
+    EXPECT_EQ(shop->GetMoveTime(), 0.0f);
+
+    // Backwards, the shelf moves the other way.
+    ShopClick("more1-button");
+    Frames(6);
+    EXPECT_NEAR(shop->GetShelfPosition(), 2.0f - (0.01f + 6 * FRAME), 1e-4);
+    // The next visit shows the item chosen last.
+    Frames(30);
+    ShopClick("cancel-button");
+    EXPECT_TRUE(InPlay());
+    Enter();
+    EXPECT_EQ(shop->GetCurrent(), 1);
+}
+
+TEST_F(ShopTest, OnlyTheHeartTotalPaysPendingHeartsDoNot)
+{
+    Play();
+    Enter();
+    GiveHearts(30);
+    record->AddPendingHearts(20);
+    ShopClick("buy-button");
+    EXPECT_FALSE(shop->IsBuyMode());
+    EXPECT_EQ(HintText(), "You can't afford it!");
+
+    TutorialBox::Instance()->Clear();
+    GiveHearts(40);
+    ShopClick("buy-button");
+    EXPECT_TRUE(shop->IsBuyMode());
+    EXPECT_EQ(HintText(), "");
+    ConfirmClick("no-button");
+    EXPECT_FALSE(shop->IsBuyMode());
+    EXPECT_EQ(GetShop(), shop.GetPtr()) << "no: still browsing";
+}
+
+TEST_F(ShopTest, APurchaseGoesIntoTheAvatarsHandsAndTheSavedZooEachWithAShopIdOfItsOwn)
+{
+    Play();
+    // The block's hint at its first pick-up, seen already.
+    record->SetTutorialFlag(10);
+    Enter();
+    GiveHearts(100);
+    ShopClick("buy-button");
+    ConfirmClick("yes-button");
+    EXPECT_TRUE(InPlay());
+    EXPECT_EQ(Sounds("cashreg.wav"), 1);
+    EXPECT_EQ(record->GetPendingHearts(), -40);
+    EXPECT_EQ(record->GetHearts(), 100) << "the counter takes the price from the total over time";
+    EXPECT_TRUE(IsTypeActivated("crate.comp"));
+    PetTakeable* carried = Avatar()->GetCarried();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->GetId(), 7000);
+    EXPECT_EQ(carried->GetState(), PetTakeable::STATE_CARRIED);
+    // Out of the door: two units at once, and walking on.
+    EXPECT_FLOAT_EQ(Avatar()->GetPosition().z, 2.0f);
+    EXPECT_FLOAT_EQ(Avatar()->GetDestination().z, 6.0f);
+    EXPECT_EQ(HintText(), "Nice!");
+    EXPECT_THAT(SavedZoo(), HasSubstr("game_objects\n7000\npet-block\n"));
+
+    // The second visit buys another of the same.
+    Avatar()->SetCarried(nullptr);
+    Enter();
+    ShopClick("buy-button");
+    ConfirmClick("yes-button");
+    ASSERT_NE(Avatar()->GetCarried(), nullptr);
+    EXPECT_EQ(Avatar()->GetCarried()->GetId(), 7001);
+    EXPECT_EQ(record->GetPendingHearts(), -80);
+    const auto* factory = dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
+    ASSERT_NE(factory, nullptr);
+    EXPECT_NE(factory->GetWorkers()[factory->GetWorkers().size() - 1], factory->GetWorkers()[factory->GetWorkers().size() - 2])
+        << "each purchase its own worker";
+    const std::string saved = SavedZoo();
+    EXPECT_THAT(saved, HasSubstr("game_objects\n7001\npet-block\n"));
+
+    // Both come back with the zoo.
+    Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
+    Engine::Instance()->ClearGameObjects();
+    LoadZooFile(saved);
+    EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<PetTakeable>(7000));
+    EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<PetTakeable>(7001));
+}
+
+TEST_F(ShopTest, AFullShopIdRangeSellsNothingAndKeepsTheHearts)
+{
+    Play();
+    // Every shop id in use.
+    for (int id = 7000; id <= 7999; ++id) {
+        AddToRoom(new PetTakeable, id, 20.0f, 0.0f, 20.0f);
+    }
+    Enter();
+    GiveHearts(100);
+    ShopClick("buy-button");
+    const size_t workers =
+        dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr())->GetWorkers().size();
+    testing::internal::CaptureStdout();
+    ConfirmClick("yes-button");
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "No free id from 7000 to 7999 for Crate\n");
+    EXPECT_EQ(record->GetPendingHearts(), 0);
+    EXPECT_EQ(Sounds("cashreg.wav"), 0);
+    EXPECT_EQ(Avatar()->GetCarried(), nullptr);
+    EXPECT_EQ(dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr())->GetWorkers().size(),
+              workers);
+    EXPECT_EQ(GetShop(), shop.GetPtr()) << "still in the shop";
+    EXPECT_FALSE(shop->IsBuyMode());
+}
+
+TEST_F(ShopTest, ATakeableAddedOutsideTheShopKeepsItsIdAndStaysWhereItIs)
+{
+    Play();
+    const RCPtr<PetTakeable> item = new PetTakeable;
+    item->SetId(-1);
+    item->OnAddToLevel(level.GetPtr());
+    EXPECT_EQ(item->GetId(), -1);
+    EXPECT_EQ(Avatar()->GetCarried(), nullptr);
+}
+
+TEST_F(ShopTest, TheCameraCarriedInIsOfferedAndSoldOutOfTheZooAndOutOfUse)
+{
+    Play(CameraEntry(130));
+    const RCPtr<ArtefactCamera> camera = Engine::Instance()->GetGameObjectAs<ArtefactCamera>(130);
+    ASSERT_TRUE(camera);
+    camera->OnPlayerCollision(Avatar());
+    Avatar()->SetCarried(camera.GetPtr());
+    ASSERT_EQ(Avatar()->GetUsedArtefact(), camera.GetPtr());
+    TutorialBox::Instance()->Clear();
+
+    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    EXPECT_TRUE(shop->IsSellMode());
+    EXPECT_EQ(HintText(), "Yelva will buy your camera for 100 hearts!");
+    // The shelf is not drawn while selling.
+    TutorialBox::Instance()->Clear();
+    m_gl->Clear();
+    shop->Draw();
+    const int withoutShelf = m_gl->Count("DrawTriList");
+    shop->SetSellMode(false);
+    m_gl->Clear();
+    shop->Draw();
+    EXPECT_GT(m_gl->Count("DrawTriList"), withoutShelf);
+    shop->SetSellMode(true);
+
+    ConfirmClick("yes-button");
+    EXPECT_TRUE(InPlay());
+    EXPECT_EQ(camera->GetState(), 2);
+    EXPECT_FALSE(Engine::Instance()->GetGameObject(130));
+    EXPECT_EQ(Avatar()->GetCarried(), nullptr);
+    EXPECT_EQ(record->GetPendingHearts(), 100);
+    EXPECT_EQ(HintText(), "Thanks!");
+    EXPECT_THAT(SavedZoo(), testing::Not(HasSubstr("camera")));
+    // No artefact in use is left to take a picture.
+    EXPECT_EQ(Avatar()->GetUsedArtefact(), nullptr);
+    play->OnKey('z', true);
+    play->OnKey('z', false);
+    EXPECT_FALSE(IsScreenshotPending());
+    EXPECT_FALSE(GetPetCamera(0)->IsFirstPerson());
+}
+
+TEST_F(ShopTest, NoToTheOfferKeepsTheItemAndLeaves)
+{
+    Play(CameraEntry(130));
+    const RCPtr<ArtefactCamera> camera = Engine::Instance()->GetGameObjectAs<ArtefactCamera>(130);
+    ASSERT_TRUE(camera);
+    Avatar()->SetCarried(camera.GetPtr());
+    Enter();
+    ConfirmClick("no-button");
+    EXPECT_TRUE(InPlay());
+    EXPECT_EQ(Avatar()->GetCarried(), camera.GetPtr());
+    EXPECT_EQ(record->GetPendingHearts(), 0);
+    EXPECT_THAT(SavedZoo(), HasSubstr("camera"));
+}
+
+TEST_F(ShopTest, ASoldHatchedHerbivoreIsOneFewerAliveAndAnEggIsNot)
+{
+    Play(PetEntryText(At(201, 2.0f)) + PetEntryText([] {
+             PetSpec egg = At(202, -2.0f);
+             egg.stage = 0;
+             return egg;
+         }()));
+    ASSERT_EQ(GetNumHerbivorePets(), 1);
+    for (const int id : {202, 201}) {
+        Pet* pet = PetOf(id);
+        ASSERT_NE(pet, nullptr);
+        Avatar()->SetCarried(pet);
+        Enter();
+        ConfirmClick("yes-button");
+        EXPECT_FALSE(Engine::Instance()->GetGameObject(id)) << id;
+        EXPECT_EQ(GetNumHerbivorePets(), id == 202 ? 1 : 0) << id;
+    }
+    EXPECT_THAT(SavedZoo(), testing::Not(HasSubstr("add-pet\n")));
+}
+
+TEST_F(ShopTest, EveryVisitReadsTheStockAfreshWithOneShopkeeper)
+{
+    Play();
+    for (int i = 0; i < 10; ++i) {
+        Enter();
+        ShopClick("cancel-button");
+    }
+    EXPECT_EQ(shop->GetCharacters().GetCount(), 1);
+    ASSERT_EQ(shop->GetItems().size(), 3u);
+    Write("pet-shop.txt", Stock({StockItem("Crate", 40)}));
+    Enter();
+    EXPECT_EQ(shop->GetItems().size(), 1u);
+    EXPECT_EQ(shop->GetCurrent(), 0);
+}
+
+TEST_F(ShopTest, TheWelcomeIsShownOnceAPlayerAndTheBellRingsEachVisit)
+{
+    Play();
+    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    EXPECT_THAT(HintText(), HasSubstr("Welcome to Yelva's Critterden shop!"));
+    EXPECT_TRUE(record->GetTutorialFlag(12));
+    EXPECT_EQ(Sounds("bell_tinkle.wav"), 1);
+    // While the hint shows, a click is the hint box's.
+    shop->OnMouseButton(true, false, false);
+    shop->OnMouseButton(false, false, false);
+    EXPECT_FALSE(shop->IsBuyMode());
+    TutorialBox::Instance()->Clear();
+    ShopClick("cancel-button");
+    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    EXPECT_EQ(HintText(), "");
+    EXPECT_EQ(Sounds("bell_tinkle.wav"), 2);
+}
+
+TEST_F(ShopTest, WithoutStockThereIsNothingToBuyAndTheArrowsOnlySound)
+{
+    Write("pet-shop.txt", Stock({}));
+    Play();
+    Enter();
+    EXPECT_EQ(shop->GetCurrentItem(), nullptr);
+    EXPECT_FALSE(shop->GetShopGui()->GetElement("buy-button")->IsEnabled());
+    ShopClick("more2-button");
+    ShopClick("more1-button");
+    EXPECT_EQ(Sounds("navigate_40.wav"), 2);
+    shop->SetBuyMode(true);
+    EXPECT_FALSE(shop->IsBuyMode());
+    EXPECT_EQ(HintText(), "");
+    // No shelf is drawn.
+    m_gl->Clear();
+    shop->Draw();
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 1) << "only the interior";
+    // A stock file that does not open: no stock either.
+    fs::remove(m_dir.Path() / "pet-shop.txt");
+    Enter();
+    EXPECT_TRUE(shop->GetItems().empty());
+}
+
+TEST_F(ShopTest, ALayoutWithoutOneOfItsButtonsFailsTheLoad)
+{
+    Play();
+    const struct
+    {
+        const char* file;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"pet-shop-gui.txt", Layout({"buy-button", "cancel-button", "more1-button"}),
+         "Failed to load shop GUI: no more2-button"},
+        {"pet-shop-confirm.txt", Layout({"yes-button"}), "Failed to load shop confirm GUI: no no-button"},
+        {"shop-in.comp", "", "Failed to load shop interior"},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = ReadText((m_dir.Path() / c.file).string());
+        Write(c.file, c.text);
+        const RCPtr<EsPetShop> fresh = new EsPetShop;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(fresh->Load()) << c.file;
+        EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr(c.message));
+        Write(c.file, kept);
+    }
+}
+
+TEST_F(ShopTest, ClosingTheWindowInTheShopSavesTheGame)
+{
+    Play();
+    Enter();
+    ASSERT_FALSE(fs::exists(record->GetProgressFileName()));
+    OnProgramQuit();
+    EXPECT_TRUE(fs::exists(record->GetProgressFileName()));
+    EXPECT_TRUE(fs::exists(record->GetLevelFileName()));
+}
+
+} // namespace
