@@ -93,6 +93,12 @@ void EsPetPaused::Draw()
     }
 }
 
+Camera* EsPetPaused::GetCamera()
+{
+    const RCPtr<EngineState> play = Engine::Instance()->GetState("pet-main");
+    return play ? play->GetCamera() : nullptr;
+}
+
 void EsPetPaused::Update() { OnlineManager::Instance()->Update(); }
 
 void EsPetPaused::Draw2d()

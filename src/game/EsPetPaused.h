@@ -29,6 +29,9 @@ public:
     void Update() override;
     // The menu; none of the play state's overlay.
     void Draw2d() override;
+    // The play state's: what its view draws asks the Engine for the camera (the trees' leaves
+    // and the yard's panes sort by it), and the view drawn here is the play state's.
+    Camera* GetCamera() override;
     void OnMouseMove(int x, int y) override;
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
 

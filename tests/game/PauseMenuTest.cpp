@@ -22,6 +22,7 @@
 #include "scene/SingleCompositeFactory.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
+#include "world/SimpleCamera.h"
 #include "zoo/GameLoss.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
@@ -149,7 +150,13 @@ protected:
     void ClickItem(int i) { ClickCell(13.0f, 6.0f + static_cast<float>(i) * 2.125f); }
 
     OnlineServerScope online;
-    RCPtr<RecordingState> play = new RecordingState;
+    // The play state and its camera.
+    struct PlayState : RecordingState
+    {
+        SimpleCamera camera;
+        Camera* GetCamera() override { return &camera; }
+    };
+    RCPtr<PlayState> play = new PlayState;
     RCPtr<RecordingState> options = new RecordingState;
     RCPtr<RecordingState> title = new RecordingState;
     RCPtr<EsPetPaused> pause = new EsPetPaused;
@@ -306,6 +313,14 @@ TEST_F(PauseMenu, ItDrawsThePlayViewDimmedThenTheHeartsAndNoneOfThePlayOverlay)
     gl->Clear();
     pause->Draw2d();
     EXPECT_EQ(play->Count("Draw2d"), 0);
+}
+
+// What the frozen view draws by the camera (leaves, panes) asks the Engine, whose current state
+// is the pause: without the play state's camera those pieces vanish from the picture.
+TEST_F(PauseMenu, TheFrozenViewHasThePlayStatesCamera)
+{
+    Pause();
+    EXPECT_EQ(Engine::Instance()->GetCamera(), &play->camera);
 }
 
 // Which screens save the open game on a quit (the window closed, SIGTERM or SIGINT: the
