@@ -27,9 +27,13 @@ constexpr DurationUnit kUnits[] = {
     {"hour", 3600},     {"min", 60},      {"sec", 1},
 };
 
+Timestamp::Clock g_clock = nullptr;
+
 } // namespace
 
-Timestamp Timestamp::Now() { return Timestamp(static_cast<uint32_t>(std::time(nullptr))); }
+Timestamp Timestamp::Now() { return g_clock ? g_clock() : Timestamp(static_cast<uint32_t>(std::time(nullptr))); }
+
+void Timestamp::SetClock(const Clock clock) { g_clock = clock; }
 
 std::string Timestamp::ToString() const
 {

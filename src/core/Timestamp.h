@@ -12,7 +12,11 @@ class Timestamp
 {
 public:
     explicit Timestamp(uint32_t seconds = 0) : m_seconds(seconds) {}
+    // The clock's time: the system's unless a test or a headless run sets another.
     static Timestamp Now();
+    // Null restores the system's clock.
+    using Clock = Timestamp (*)();
+    static void SetClock(Clock clock);
 
     uint32_t GetSeconds() const { return m_seconds; }
     // Local time in the C library's asctime form without the line end,

@@ -33,6 +33,7 @@
 #include "zoo/PetTakeable.h"
 #include "zoo/PetTree.h"
 #include "zoo/Screenshot.h"
+#include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -430,7 +431,8 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
         if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
-            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible)) {
+            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible) ||
+            dynamic_cast<Task*>(visible)) {
             continue;
         }
         const BoundingSphere* sphere = visible->GetBoundingSphere();

@@ -19,8 +19,10 @@
 #include "world/PortalDestination.h"
 #include "zoo/ArtefactCamera.h"
 #include "zoo/ArtefactOrgan.h"
+#include "zoo/Grave.h"
 #include "zoo/LevelWorkerAddPet.h"
 #include "zoo/LevelWorkerAddPetFood.h"
+#include "zoo/LevelWorkerAddTask.h"
 #include "zoo/Pencil.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetDoorway.h"
@@ -29,6 +31,7 @@
 #include "zoo/PetTree.h"
 #include "zoo/RampAndRock.h"
 #include "zoo/ShopDoorway.h"
+#include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -64,6 +67,9 @@ void RegisterGameTypes()
     LevelWorkerAddPet::Register();
     LevelWorkerAddPetPlayer::Register();
     LevelWorkerAddPetFood::Register();
+    LevelWorkerAddTask::Register();
+    Grave::Register();
+    Task::Register();
     Pencil::Register();
     ArtefactCamera::Register();
     ArtefactOrgan::Register();

@@ -122,6 +122,15 @@ void LevelFactorySimple::RemoveWorker(int gameObjectId)
     m_objectMap.erase(entry);
 }
 
+void LevelFactorySimple::DropWorker(const LevelWorker* worker)
+{
+    const auto it = std::find_if(m_workers.begin(), m_workers.end(),
+                                 [worker](const RCPtr<LevelWorker>& w) { return w.GetPtr() == worker; });
+    if (it != m_workers.end()) {
+        m_workers.erase(it);
+    }
+}
+
 bool LevelFactorySimple::AddWorker(const RCPtr<LevelWorker>& worker, bool addNow)
 {
     if (!worker) {

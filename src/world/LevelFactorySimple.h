@@ -19,6 +19,8 @@ public:
     int LoadStep(File* file) override;
     bool Save(File* file) override;
     void RemoveWorker(int gameObjectId) override;
+    // Takes the worker out of the list (a later save does not write it).
+    void DropWorker(const LevelWorker* worker);
 
     // Appends the worker (so a later save writes it) and, with addNow, runs its AddToLevel on
     // the factory's level at once. False when that fails or there is no level to add to.

@@ -27,6 +27,8 @@ void LevelWorkerAddPet::Register()
     SetPetLister(&ListEnginePets);
 }
 
+LevelWorkerAddPet::LevelWorkerAddPet(const PetEntry& entry) : m_entry(entry) { SetRoomId(entry.roomId); }
+
 bool LevelWorkerAddPet::Load(File* const file)
 {
     const bool loaded = m_entry.Load(file);

@@ -19,6 +19,10 @@ public:
     // Files "add-pet" and sets the statistics' pet lister.
     static void Register();
 
+    LevelWorkerAddPet() = default;
+    // A pet described during play (a laid egg), in the entry's room.
+    explicit LevelWorkerAddPet(const PetEntry& entry);
+
     bool Load(File* file) override;
     bool Save(File* file) override;
     const char* GetTypeName() const override { return "add-pet"; }

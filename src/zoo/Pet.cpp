@@ -15,8 +15,10 @@
 #include "zoo/PetCensus.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetSettings.h"
+#include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
 #include <cmath>
@@ -36,6 +38,7 @@ constexpr float STAGE_VERTICAL_SPEED = -2.0f;
 // Drop: it slides on a little along its carrier's heading.
 constexpr float DROP_SPEED = 3.0f;
 constexpr float DROP_VERTICAL_SPEED = 0.1f;
+constexpr float FOOD_BUMP_DELAY = 0.1f;
 constexpr int EGG_HINT = 8;
 constexpr int PET_HINT = 9;
 
@@ -75,13 +78,13 @@ Pet::Pet()
     m_behaviours["ai-follow2"] = new PetAiFollow2;
     m_behaviours["ai-flee2"] = new PetAiFlee2;
     m_behaviours["pet-ai-eat"] = new PetAiEat;
-    m_behaviours["sleep"] = new PetAi;
-    m_behaviours["pet-ai-eaten"] = new PetAi;
+    m_behaviours["sleep"] = new PetAiSleep;
+    m_behaviours["pet-ai-eaten"] = new PetAiEaten;
     m_behaviours["ai-forage2"] = new PetAiForage2;
-    m_behaviours["pet-ai-lay-egg"] = new PetAi;
-    m_behaviours["pet-ai-set-task"] = new PetAi;
-    m_behaviours["gotosleep"] = new PetAi;
-    m_behaviours["wakeup"] = new PetAi;
+    m_behaviours["pet-ai-lay-egg"] = new PetAiLayEgg;
+    m_behaviours["pet-ai-set-task"] = new PetAiSetTask;
+    m_behaviours["gotosleep"] = new PetAiGoToSleep;
+    m_behaviours["wakeup"] = new PetAiWakeUp;
     m_behaviours["dino-follow"] = new PetAiDinoFollow;
     SetBehaviour("pet-ai-egg", nullptr);
     std::cout << GetDebugName() << " ReDecide: go back to decide state\n";
@@ -97,6 +100,10 @@ void Pet::SetDecision(const RCPtr<PetAi>& decision) { m_behaviours["pet-ai-decid
 void Pet::Update()
 {
     const float dt = Engine::Instance()->GetDeltaTime();
+    if (Task* const task = GetTask(); task && task->GetRoomId() != GetRoomId()) {
+        // The task goes where its pet goes.
+        Engine::Instance()->SetGameObjectRoom(task->GetId(), GetRoomId());
+    }
     if (GetCarrier()) {
         // Following the carrier takes its rotations too: the pet's own turn goes on top.
         const float turned = m_orientation.GetYRot() + CARRIED_TURN_RATE * dt;
@@ -119,6 +126,16 @@ void Pet::Update()
         m_reDecidePending = false;
     }
     m_heading.Update(this);
+    if (m_asleep) {
+        // Neither moving nor falling: the behaviour and the animation only.
+        if (Behaviour* const behaviour = GetBehaviour()) {
+            behaviour->Update();
+        }
+        for (const RCPtr<Character>& mesh : m_meshes) {
+            mesh->Update();
+        }
+        return;
+    }
     PetTakeable::Update();
 }
 
@@ -129,6 +146,11 @@ void Pet::Draw()
     TovuGL::Disable(TovuGL::LIGHTING);
     TovuGL::PushMatrix();
     m_orientation.Draw();
+    if (const Pet* const eater = GetEater()) {
+        // Raised into the eater's mouth.
+        const PetSettings& s = GetPetSettings();
+        TovuGL::Translate(0.0f, (1.0f - m_size) * s.eatenHeightAdjust + s.eatenDinoHeightAdjust * eater->GetSize(), 0.0f);
+    }
     engine->PushColour(m_tint[0], m_tint[1], m_tint[2], 1.0f);
     TovuGL::Scale(m_size, m_size, m_size);
     for (const RCPtr<Character>& mesh : m_meshes) {
@@ -163,6 +185,22 @@ void Pet::OnCollision(GameObject* other)
     }
     if (Portal* portal = dynamic_cast<Portal*>(other)) {
         portal->OnCollision(this);
+        return;
+    }
+    // Deciding again while it decides would start its wait afresh every frame it touches the
+    // fruit, and hold it still for as long.
+    const PetFood* const food = dynamic_cast<const PetFood*>(other);
+    if (food && food->GetState() != PetFood::STATE_ON_TREE && !IsEating() &&
+        GetCurrentAi() != GetAi("pet-ai-decide") && !m_reDecidePending) {
+        ReDecide(FOOD_BUMP_DELAY);
+    }
+}
+
+void Pet::OnFoodDropped(PetFood& food)
+{
+    PetAi* const ai = GetCurrentAi();
+    if (!m_carnivore && ai && ai->WantsObject(&food)) {
+        FollowObject(&food);
     }
 }
 
@@ -291,7 +329,6 @@ void Pet::SetBehaviour(const std::string& name, GameObject* target)
     PetAi* const ai = it->second.GetPtr();
     ai->SetTarget(RCPtr<GameObject>(target));
     Npc::SetBehaviour(ai);
-    m_eating = dynamic_cast<PetAiEat*>(ai) != nullptr;
     m_egg = dynamic_cast<PetAiEgg*>(ai) != nullptr;
 }
 
@@ -318,7 +355,7 @@ void Pet::UpdateNearbyObject(GameObject* object)
         m_nearby.erase(id);
         return;
     }
-    if (m_nearby.insert(id).second && !m_eating) {
+    if (m_nearby.insert(id).second && !IsEating()) {
         ReDecide(0.0f);
     }
 }
@@ -363,6 +400,8 @@ std::string Pet::GetDebugName() const
 }
 
 PetAi* Pet::GetCurrentAi() const { return static_cast<PetAi*>(GetBehaviour()); }
+
+bool Pet::IsEating() const { return dynamic_cast<PetAiEat*>(GetBehaviour()) != nullptr; }
 
 PetAi* Pet::GetAi(const std::string& name) const
 {

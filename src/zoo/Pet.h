@@ -9,6 +9,7 @@
 #include "zoo/PetTakeableMesh.h"
 #include "zoo/TaskList.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@ namespace Tovu
 
 class PetAi;
 struct CensusPet;
+class Task;
 
 // One animal of the zoo: an egg the avatar can carry, or a hatched herbivore or dinosaur that
 // wears the meshes of its growth stage and does what its current behaviour says. Behaviours are
@@ -56,7 +58,8 @@ public:
     void DrawIfInFrustum(const Frustum& frustum) override;
     // Not while carried, just dropped, removed or being eaten: the takeable's.
     void OnPlayerCollision(CharacterGameObject* other) override;
-    // An egg takes no notice; a portal takes the pet through.
+    // An egg takes no notice; a portal takes the pet through; fruit that does not hang makes it
+    // decide again after 0.1 s, unless it is deciding or eating already.
     void OnCollision(GameObject* other) override;
     // The surroundings and the own volumes of the room's objects met; a dinosaur walks
     // through herbivores. Nothing while carried; only its own volume when this frame's update
@@ -80,6 +83,13 @@ public:
     std::string GetDisplayName() const override;
     // The behaviours' targets and the nearby set are let go.
     void OnLeaveLevel() override;
+    // An egg just dropped hatches as it lands.
+    void OnHitGround() override;
+    // A herbivore follows the fruit when its behaviour wants it.
+    void OnFoodDropped(PetFood& food) override;
+    // The eater's meal: the pet stands in its mouth, the herbivores round it flee, it is counted
+    // and mourned with a grave and a notice, and the game ends with the last hatched herbivore.
+    void BeEaten(Pet* eater) override;
 
     // Marks the switch to "pet-ai-decide" for the next full update, after delay seconds there.
     virtual void ReDecide(float delay);
@@ -101,7 +111,8 @@ public:
     float GetWalkSpeed() const;
     float GetRunSpeed() const;
     bool IsEgg() const { return m_egg; }
-    bool IsEating() const { return m_eating; }
+    // Its current behaviour is a meal, however it was made current.
+    bool IsEating() const;
     bool IsCarnivore() const { return m_carnivore; }
     // True also makes it see 80 units far.
     void SetCarnivore(bool carnivore);
@@ -126,11 +137,42 @@ public:
     PetAi* GetAi(const std::string& name) const;
     float GetAge() const { return m_age; }
 
-    // Life events that come with eating and laying: until then no pet asks for a task, grows
-    // sleepy or lays.
-    bool CanSetTask() const { return false; }
+    // Whether the pet may eat it: nothing carried, being eaten or gone, no egg, no dinosaur.
+    bool CanEat(const GameObject* food) const;
+    // The meal (false, nothing done, when CanEat refuses): the pet stops, the food is eaten, the
+    // pet's meal count grows, its hunger is gone and it grows a step.
+    bool Eat(GameObject* food);
+    // The egg becomes its next stage at the hatching size, with stars and sounds.
+    void Hatch();
+    // Enough meals since the last egg and more than 120 s of age.
+    bool CanLayEgg() const;
+    // The age and the meals since the last egg start again.
+    void OnEggLaid();
+    // Every hatched herbivore of the pet's room but this one flees from the eater.
+    void MakeHerbivoresFlee(Pet* eater);
+    // "In memory of your " or "RIP ", the species, " - " and one of three endings (two Rand()
+    // draws, in that order).
+    std::string MakeEpitaph() const;
+    // The pet eating this one; null when none (or gone).
+    Pet* GetEater() const;
+    int GetPetsEaten() const { return m_petsEaten; }
+    // No open task of its own (one that exists and is neither done nor ended), the time between
+    // tasks passed since the last (or, for a first task, its age reached), and player 0's
+    // avatar near.
+    bool CanSetTask() const;
+    // The task it has set, held by id: null when none or gone. Setting one (or none) stamps the
+    // time.
+    Task* GetTask() const;
+    int GetTaskId() const { return m_taskId; }
+    void SetTask(Task* task);
+    // What it will eat or follow: a food name or a species; empty for anything.
+    const std::string& GetWantedFood() const { return m_wantedFood; }
+    void SetWantedFood(const std::string& food) { m_wantedFood = food; }
+    // No pet grows sleepy by itself.
     bool IsSleepy() const { return false; }
-    bool CanLayEgg() const { return false; }
+    // While asleep only the behaviour and the meshes' animation run.
+    bool IsAsleep() const { return m_asleep; }
+    void SetAsleep(bool asleep) { m_asleep = asleep; }
 
     void AddStage(const RCPtr<PetStage>& stage) { m_stages.push_back(stage); }
     int GetNumStages() const { return static_cast<int>(m_stages.size()); }
@@ -162,7 +204,6 @@ private:
     bool m_carnivore = false;
     float m_size = 1.0f;
     RCPtr<PetStats> m_stats;
-    bool m_eating = false;
     std::string m_species;
     bool m_egg = true;
     ExplosionEffect m_hatchingEffect;
@@ -170,6 +211,14 @@ private:
     // Out of view the behaviour runs when the countdown has run out, every interval seconds.
     float m_outOfViewCountdown = 0.0f;
     float m_outOfViewInterval = 0.0f;
+    // Held by id, so a dinosaur and its meal do not keep each other alive.
+    int m_eaterId = 0;
+    int m_petsEaten = 0;
+    bool m_asleep = false;
+    int m_taskId = 0;
+    // Wall-clock seconds; 0: it never set one.
+    uint32_t m_taskTime = 0;
+    std::string m_wantedFood;
 };
 
 // The info button's text: what the egg or the pet is, and how grown it is.

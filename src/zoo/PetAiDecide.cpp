@@ -4,6 +4,8 @@
 #include "runtime/Engine.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetBreeding.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetSettings.h"
 
@@ -64,13 +66,21 @@ std::vector<DecideCandidate> PetAiDecide::ListCandidates() const
         list.push_back(DecideCandidate{behaviour, RCPtr<GameObject>(target), rank});
     };
     const char* const follow = pet->IsCarnivore() ? "dino-follow" : "ai-follow2";
+    const auto eatOrFollow = [&](GameObject* object, const float eatDistance) {
+        const float d = (object->GetPosition() - pet->GetPosition()).Length();
+        if (s.aiEat && d <= eatDistance) {
+            add("pet-ai-eat", object, s.eatRank);
+        } else if (s.aiFollowFood && d > eatDistance) {
+            add(follow, object, s.followFoodRank - d);
+        }
+    };
     if (s.aiTask && pet->CanSetTask()) {
         add("pet-ai-set-task", nullptr, s.setTaskRank);
     }
     if (s.aiSleep && pet->IsSleepy()) {
         add("gotosleep", nullptr, s.goToSleepRank);
     }
-    if (s.aiLayEgg && pet->CanLayEgg()) {
+    if (s.aiLayEgg && pet->CanLayEgg() && !IsZooFullOfPets()) {
         add("pet-ai-lay-egg", nullptr, s.layEggRank);
     }
     Engine* const engine = Engine::Instance();
@@ -85,17 +95,16 @@ std::vector<DecideCandidate> PetAiDecide::ListCandidates() const
         }
         if (pet->IsCarnivore()) {
             if (const Pet* const prey = dynamic_cast<const Pet*>(object.GetPtr())) {
-                if (!IsPrey(*pet, *prey)) {
-                    continue;
-                }
-                const float d = (object->GetPosition() - pet->GetPosition()).Length();
-                if (s.aiEat && d <= s.dinoEatDist) {
-                    add("pet-ai-eat", object.GetPtr(), s.eatRank);
-                } else if (s.aiFollowFood && d > s.dinoEatDist) {
-                    add(follow, object.GetPtr(), s.followFoodRank - d);
+                if (IsPrey(*pet, *prey)) {
+                    eatOrFollow(object.GetPtr(), s.dinoEatDist);
                 }
                 continue;
             }
+        } else if (const PetFood* const food = dynamic_cast<const PetFood*>(object.GetPtr())) {
+            if (food->GetFoodName() == pet->GetWantedFood()) {
+                eatOrFollow(object.GetPtr(), s.foodEatDist);
+            }
+            continue;
         }
         float d = 0.0f;
         if (!SphereDistance(pet, object.GetPtr(), &d)) {

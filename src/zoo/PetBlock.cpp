@@ -77,6 +77,12 @@ bool PetBlock::Load(File& file)
         }
         return false;
     }
+    UseSolid(solid, place);
+    return true;
+}
+
+void PetBlock::UseSolid(const RCPtr<SolidComponent>& solid, const Orientation& place)
+{
     SetCollisionSolid(solid);
     CreateShadow();
     SetSolid(solid);
@@ -85,7 +91,6 @@ bool PetBlock::Load(File& file)
     const float radius = sphere ? sphere->GetRadius() : 0.0f;
     SetBoundingSphereParams(radius, 0.0f, radius * 0.5f, 0.0f);
     SetShadowSize(radius);
-    return true;
 }
 
 void PetBlock::Draw() { DrawSolid(); }

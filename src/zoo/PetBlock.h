@@ -62,6 +62,9 @@ public:
     // plain block.
     virtual void OnMovedByPlayer() {}
 
+    // The solid becomes its look and collision shape at the place; its sphere and shadow follow
+    // the solid's size.
+    void UseSolid(const RCPtr<SolidComponent>& solid, const Orientation& place);
     // The box of its own collision volume.
     const BoundingBox& GetCollisionBox() const { return m_ownVolume.GetBoundingBox(); }
     // The box it keeps in its room's map while it lies: its own.

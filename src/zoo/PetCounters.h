@@ -3,12 +3,18 @@
 namespace Tovu
 {
 
-// The game-wide count of hatched herbivores alive, since the last reset: a herbivore set to a
-// stage above the egg counts once more.
+// The game-wide counts since the last reset: hatched herbivores alive (a herbivore set to a
+// stage above the egg counts once more, one eaten once less), pets eaten by dinosaurs and the
+// graves' turn.
 
-// A game starts: no pets counted (before its zoo loads).
+// A game starts: nothing counted (before its zoo loads).
 void ResetPetCounters();
 int GetNumHerbivorePets();
 void CountHatchedHerbivore();
+void UncountHatchedHerbivore();
+int GetNumPetsEaten();
+void CountPetEaten();
+// The graves' turn, one higher each call; the game's first call starts it at 0 or 1 at random.
+int NextGraveTurn();
 
 } // namespace Tovu

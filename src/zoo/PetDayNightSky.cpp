@@ -11,8 +11,6 @@ namespace Tovu
 namespace
 {
 
-PetDayNightSky::Clock g_clock = &Timestamp::Now;
-
 // Below it only the night box is drawn, above 1 minus it only the day box.
 constexpr float ONE_BOX_MARGIN = 0.01f;
 
@@ -31,8 +29,6 @@ void DrawBox(const RCPtr<SolidComponent>& box)
 }
 
 } // namespace
-
-void PetDayNightSky::SetClock(const Clock clock) { g_clock = clock ? clock : &Timestamp::Now; }
 
 bool PetDayNightSky::Load()
 {
@@ -72,7 +68,7 @@ float PetDayNightSky::BlendAt(const float t) const
 
 void PetDayNightSky::Update()
 {
-    const Timestamp now = g_clock();
+    const Timestamp now = Timestamp::Now();
     m_timeOfDay = static_cast<float>(now.GetHour()) + static_cast<float>(now.GetMinute()) / 60.0f;
     m_blend = BlendAt(m_timeOfDay);
 }

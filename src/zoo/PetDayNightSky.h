@@ -16,9 +16,9 @@ namespace Tovu
 class PetDayNightSky : public DayNightSkyBase
 {
 public:
-    // The clock the sky reads; Timestamp::Now unless a test sets another (null restores it).
-    using Clock = Timestamp (*)();
-    static void SetClock(Clock clock);
+    // The clock the sky reads, Timestamp's (null restores the system's).
+    using Clock = Timestamp::Clock;
+    static void SetClock(Clock clock) { Timestamp::SetClock(clock); }
 
     // "Normal.lite", the sun, the moon, the sparkle, the shooting star, the day and the night
     // box, then the hour settings; false at the first file that does not load (what loaded

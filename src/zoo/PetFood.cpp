@@ -132,7 +132,7 @@ CollisionVolume* PetFood::GetOwnCollisionVolume()
     return GetState() == STATE_ON_TREE ? nullptr : CharacterGameObject::GetOwnCollisionVolume();
 }
 
-void PetFood::BeEaten()
+void PetFood::BeEaten(Pet* /*eater*/)
 {
     // Asked before the state changes: the avatar no longer answers a fruit being eaten.
     const PetPlayer* avatar = GetPlayerObject(0);

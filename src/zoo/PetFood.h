@@ -42,7 +42,7 @@ public:
     // None while hanging.
     CollisionVolume* GetOwnCollisionVolume() override;
     // A burp, shrinking away, gone after 1 s, back on the tree 5 s after; a fruit eaten counts.
-    void BeEaten() override;
+    void BeEaten(Pet* eater) override;
     // The room hears of it, then it falls; the carrier lets go and slows. No count, no lift.
     void Drop() override;
     // Unless the carrier is in the air: dropped, the room hears of it; true. Else false.

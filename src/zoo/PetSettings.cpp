@@ -55,6 +55,15 @@ PetSettings Read()
     s.avoidTurnDegs = number("avoid-turn-degs");
     s.losRadius = number("ai-los-radius");
     s.maxForageTime = number("max-forage-time");
+    s.sizeIncrease = number("pet-size-increase");
+    s.hatchSize = number("pet-hatch-size");
+    s.eatenTime = number("pet-eaten-time");
+    s.taskFirstTime = number("pet-task-first-time");
+    s.taskBetweenTime = static_cast<int>(number("pet-task-between-time"));
+    s.taskDist = number("pet-task-dist");
+    s.maxNumPets = static_cast<int>(number("max-num-pets"));
+    s.eatenHeightAdjust = number("eaten-height-adjust");
+    s.eatenDinoHeightAdjust = number("eaten-dino-height-adjust");
     return s;
 }
 

@@ -54,6 +54,20 @@ struct PetSettings
     float avoidTurnDegs = 90.0f;
     float losRadius = 0.4f;
     float maxForageTime = 7.0f;
+
+    // Life: "pet-size-increase" per meal, "pet-hatch-size", "pet-eaten-time" (the delay of the
+    // eaten pet's end), "pet-task-first-time", "pet-task-between-time" (whole seconds),
+    // "pet-task-dist", "max-num-pets" (truncated), "eaten-height-adjust",
+    // "eaten-dino-height-adjust".
+    float sizeIncrease = 0.1f;
+    float hatchSize = 0.5f;
+    float eatenTime = 0.0f;
+    float taskFirstTime = 10.0f;
+    int taskBetweenTime = 45;
+    float taskDist = 3.0f;
+    int maxNumPets = 50;
+    float eatenHeightAdjust = 1.0f;
+    float eatenDinoHeightAdjust = 1.0f;
 };
 
 const PetSettings& GetPetSettings();

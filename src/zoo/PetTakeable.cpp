@@ -53,7 +53,7 @@ PetTakeable::PetTakeable() { SetState(STATE_LYING); }
 
 PetTakeable::~PetTakeable() = default;
 
-void PetTakeable::BeEaten() { SetState(STATE_REMOVED); }
+void PetTakeable::BeEaten(Pet* /*eater*/) { SetState(STATE_REMOVED); }
 
 void PetTakeable::Drop()
 {

@@ -10,6 +10,7 @@ namespace Tovu
 
 class File;
 class Level;
+class Pet;
 class PetFood;
 class PetPlayer;
 
@@ -48,7 +49,7 @@ public:
     ~PetTakeable() override;
 
     // Removed (state 2).
-    virtual void BeEaten();
+    virtual void BeEaten(Pet* eater);
     // Lies again where it is: falls afresh with a small upward start, its carrier lets go; the
     // drop count grows.
     virtual void Drop();

@@ -23,6 +23,7 @@
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/PetTree.h"
 #include "zoo/TutorialBox.h"
 
 #include <gtest/gtest.h>
@@ -375,8 +376,25 @@ std::pair<int, int> PetPixel(Pet& pet, CharacterGameObject& player)
     return PixelSeen(pet.GetOrientation()->GetVertex() + Vec3f(0, 0.25f, 0), player);
 }
 
-// Counts the pets in the picture on the current frame and those of them whose picture changes
-// where they stand when they alone are parked.
+// Whether a tree's leaves, which reach about 2.4 out from its trunk, hide the pet from the
+// camera above.
+bool UnderLeaves(Pet& pet)
+{
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), YARD)) {
+        if (PetTree* tree = dynamic_cast<PetTree*>(object.GetPtr())) {
+            Vec3f apart = pet.GetOrientation()->GetVertex() - tree->GetPosition();
+            apart.y = 0.0f;
+            if (apart.Length() < 2.6f) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Counts the pets in the picture on the current frame, but those under a tree, and those of them
+// whose picture changes where they stand when they alone are parked.
 void MeasurePetsShown(CharacterGameObject& player, int* inPicture, int* shown)
 {
     const Engine* engine = Engine::Instance();
@@ -385,7 +403,7 @@ void MeasurePetsShown(CharacterGameObject& player, int* inPicture, int* shown)
     const std::vector<unsigned char> shot = DrawnAgain();
     for (const int id : g_pets) {
         Pet* pet = PetOf(id);
-        if (!pet || !InPicture(PetPixel(*pet, player))) {
+        if (!pet || !InPicture(PetPixel(*pet, player)) || UnderLeaves(*pet)) {
             continue;
         }
         ++*inPicture;
@@ -408,8 +426,8 @@ void ReturnPets(CharacterGameObject& player)
     g_returnedShot = DrawnAgain();
 }
 
-// After 3 s back in the yard: the pets that walked, and whether the picture changed where they
-// walked to; the pets then parked again.
+// After 3 s back in the yard: the pets that walked out from under the trees, and whether the
+// picture changed where they walked to; the pets then parked again.
 void MeasurePetsWalked(CharacterGameObject& player)
 {
     MeasurePetsShown(player, &g_petsBackInPicture, &g_petsBackShown);
@@ -417,7 +435,7 @@ void MeasurePetsWalked(CharacterGameObject& player)
     const std::vector<unsigned char> shot = DrawnAgain();
     for (std::size_t i = 0; i < g_pets.size(); ++i) {
         Pet* pet = PetOf(g_pets[i]);
-        if (!pet || (pet->GetOrientation()->GetVertex() - g_petsReturned[i]).Length() < 1.0f) {
+        if (!pet || (pet->GetOrientation()->GetVertex() - g_petsReturned[i]).Length() < 1.0f || UnderLeaves(*pet)) {
             continue;
         }
         ++g_petsWalked;

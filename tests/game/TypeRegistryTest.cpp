@@ -23,7 +23,8 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         RegisterGameTypes();
         std::set<std::string> names;
         SingleGameObjectFactory::Instance()->ForEachKey([&names](const std::string& name) { names.insert(name); });
-        for (const char* name : {"pencil", "camera", "organ", "pet-block", "pet-fence", "pet-tree", "pet-rock", "pet-shop-door", "portal", "portaldest", "pet-doorway", "ramp"}) {
+        for (const char* name : {"pencil", "camera", "organ", "pet-block", "pet-fence", "pet-tree", "pet-rock", "pet-shop-door",
+                                 "portal", "portaldest", "pet-doorway", "ramp", "grave", "task"}) {
             EXPECT_EQ(names.count(name), 1u) << name;
             const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(name);
             ASSERT_TRUE(object) << name;
@@ -35,6 +36,11 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         ASSERT_NE(avatars, nullptr) << "round " << round;
         EXPECT_STREQ(avatars->GetTypeName(), "add-pet-player");
         EXPECT_TRUE(dynamic_cast<PetPlayer*>(avatars->CreateCharacter().GetPtr()));
+        for (const char* name : {"add-pet", "add-task"}) {
+            const RCPtr<LevelWorker> zooWorker = SingleLevelWorkerFactory::Instance()->Create(name);
+            ASSERT_TRUE(zooWorker) << name;
+            EXPECT_STREQ(zooWorker->GetTypeName(), name);
+        }
         const RCPtr<LevelWorker> food = SingleLevelWorkerFactory::Instance()->Create("pet-food");
         EXPECT_TRUE(dynamic_cast<LevelWorkerAddPetFood*>(food.GetPtr())) << "round " << round;
     }

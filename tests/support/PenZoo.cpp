@@ -7,6 +7,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/VisibleGameObject.h"
+#include "zoo/PetCounters.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ RCPtr<EsPetMain> PenZooTest::StartPenZoo(const PenZooLayout& layout)
         ++pets;
     }
     testing::internal::CaptureStdout();
+    // As a game start does, before its zoo loads.
+    ResetPetCounters();
     LoadZoo(entries);
     RCPtr<EsPetMain> play;
     if (level) {

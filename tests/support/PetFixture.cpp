@@ -62,6 +62,15 @@ std::string PetEntryText(const PetSpec& spec)
            "0\n" + (spec.name.empty() ? "0\n" : "1\n" + spec.name + "\n") + "0\n0\n0\n";
 }
 
+PetSpec At(const int id, const float x, const float z)
+{
+    PetSpec spec;
+    spec.id = id;
+    spec.x = x;
+    spec.z = z;
+    return spec;
+}
+
 void PetZooTest::SetUp()
 {
     ZooTest::SetUp();
@@ -79,7 +88,8 @@ void PetZooTest::SetUp()
     Write("pet-floor.leaf", LeafFile(floor, false));
     Write("empty.comp", CompFile({{"pet-floor.leaf", {0, 0, 0, 0, 0, 0}}}));
     Write("pet-stars-explode.txt", "1\ncrate.comp\n3\n0.2\n6.0\n");
-    ReloadPetSettings();
+    // No pet asks the avatar for a task unless a test wants it to.
+    UsePetSettings("ai-task n\n");
     ResetPetCounters();
 }
 

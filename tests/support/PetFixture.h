@@ -40,12 +40,15 @@ struct PetSpec
     std::string name;
 };
 
+// A rabbit of that id at (x, 0, z).
+PetSpec At(int id, float x, float z = 0.0f);
+
 // The entry: a rabbit (or a dinosaur) in room 0 with an egg stage and its hatched stage.
 std::string PetEntryText(const PetSpec& spec);
 
 // A zoo fixture whose rooms have a floor 80 wide, with the pets' characters, "coll_hex.leaf" (a
-// unit cube) and the hatching stars; frames of any length, the pet settings read afresh and the
-// pet counters reset.
+// unit cube) and the hatching stars; frames of any length, the pet settings read afresh with no
+// set-task candidate ("ai-task" off) and the pet counters reset.
 class PetZooTest : public ZooTest
 {
 protected:

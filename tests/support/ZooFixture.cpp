@@ -99,7 +99,7 @@ void ZooTest::LoadZoo(const std::string& entries)
     int count = 2;
     std::istringstream lines(entries);
     for (std::string line; std::getline(lines, line);) {
-        count += line == "game_objects" || line == "add-pet" || line == "pet-food" ? 1 : 0;
+        count += line == "game_objects" || line == "add-pet" || line == "pet-food" || line == "add-task" ? 1 : 0;
     }
     LoadZooFile("11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" + entries);
 }

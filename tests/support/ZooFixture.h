@@ -31,7 +31,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads the zoo with these extra level-file entries ("game_objects" and "add-pet" ones); the
+    // Loads the zoo with these extra level-file entries ("game_objects", "add-pet" and "add-task" ones); the
     // avatar stands at (0, 0, 0).
     void LoadZoo(const std::string& entries = "");
     // Loads the zoo of this whole level file, as LoadZoo does.

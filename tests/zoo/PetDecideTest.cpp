@@ -1,10 +1,12 @@
 // The ranked choice: what each kind of seen object offers, the bounds of the distances and
-// likings, a dinosaur's prey, skipped states and gone ids, ties, the flags, and the log.
+// likings, a dinosaur's prey, a herbivore's fruit, skipped states and gone ids, ties, the flags,
+// and the log.
 #include "runtime/Engine.h"
 #include "support/PetFixture.h"
 #include "world/Level.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAiDecide.h"
+#include "zoo/PetFood.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,56 @@ TEST_F(PetDecideTest, TheBestCandidateIsChosen)
         EXPECT_EQ(chosen.behaviour, c.chosen.behaviour) << c.what;
         EXPECT_EQ(chosen.target, c.chosen.target) << c.what;
         EXPECT_NEAR(chosen.rank, c.chosen.rank, 1e-4f) << c.what;
+    }
+}
+
+// A herbivore eats the fruit it wants within reach and follows it from farther; fruit of another
+// name, fruit while it wants none and fruit seen by a dinosaur offer nothing.
+TEST_F(PetDecideTest, AHerbivoreEatsOrFollowsOnlyTheFruitItWants)
+{
+    struct FoodCase
+    {
+        const char* what;
+        const char* wanted;
+        float x;
+        bool carnivore;
+        const char* behaviour;
+        float rank;
+        int state = PetTakeable::STATE_LYING;
+    };
+    const FoodCase cases[] = {
+        {"within reach", "crate.comp", 0.75f, false, "pet-ai-eat", 2000.0f},
+        {"just beyond it", "crate.comp", 0.8f, false, "ai-follow2", 999.2f},
+        {"another name", "crate.com", 0.5f, false, "ai-forage2", 1.0f},
+        {"no wanted food", "", 0.5f, false, "ai-forage2", 1.0f},
+        {"a dinosaur", "crate.comp", 0.5f, true, "ai-forage2", 1.0f},
+        {"on its tree", "crate.comp", 0.5f, false, "ai-forage2", 1.0f, PetFood::STATE_ON_TREE},
+    };
+    for (const FoodCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PetSpec decider;
+        decider.id = 5001;
+        decider.carnivore = c.carnivore;
+        testing::internal::CaptureStdout();
+        LoadZoo(PetEntryText(decider) + "pet-food\n0\ncrate.comp\n" + std::to_string(c.x) + "\n0\n0\n0\n0\n0\n");
+        testing::internal::GetCapturedStdout();
+        PetFood* fruit = nullptr;
+        for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+            fruit = fruit ? fruit : dynamic_cast<PetFood*>(object.GetPtr());
+        }
+        ASSERT_NE(fruit, nullptr);
+        // Laid on its tree; shaken loose it lies where it hung until its next frame.
+        fruit->SetState(c.state);
+        Pet* const pet = PetOf(5001);
+        pet->SetWantedFood(c.wanted);
+        pet->UpdateNearbyObject(fruit);
+        testing::internal::CaptureStdout();
+        pet->SetBehaviour("pet-ai-decide", nullptr);
+        testing::internal::GetCapturedStdout();
+        const DecideCandidate& chosen = static_cast<PetAiDecide*>(pet->GetCurrentAi())->GetChosen();
+        EXPECT_STREQ(chosen.behaviour, c.behaviour);
+        EXPECT_EQ(chosen.target.GetPtr(), std::string(c.behaviour) == "ai-forage2" ? nullptr : fruit);
+        EXPECT_NEAR(chosen.rank, c.rank, 1e-4f);
     }
 }
 

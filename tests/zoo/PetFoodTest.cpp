@@ -170,7 +170,7 @@ TEST_F(PetFoodTest, AnEatenFruitShrinksIsGoneAndHangsAgainAtItsHome)
     level->SetCurrentRoom(1);
     ASSERT_FALSE(ShownHudLabels().empty());
     m_sound->calls.clear();
-    food->BeEaten();
+    food->BeEaten(nullptr);
     EXPECT_EQ(Plays("burp.wav"), 1);
     EXPECT_EQ(food->GetState(), PetTakeable::STATE_DYING);
     EXPECT_EQ(GetPetPlayerInfo(0)->GetStat(2), 1);

@@ -41,16 +41,16 @@ protected:
         pet->DrawIfInFrustum(*Frustum::Instance());
         ASSERT_FALSE(pet->WasDrawn());
     }
-};
 
-PetSpec At(int id, float x, float z = 0.0f)
-{
-    PetSpec spec;
-    spec.id = id;
-    spec.x = x;
-    spec.z = z;
-    return spec;
-}
+    // Makes current a behaviour that only keeps the time limit, as every behaviour does under
+    // its own steps; the pet holds it.
+    static PetAi* Idle(Pet* pet)
+    {
+        PetAi* const ai = new PetAi;
+        pet->Npc::SetBehaviour(ai);
+        return ai;
+    }
+};
 
 TEST_F(PetTest, ANewPetIsAnEggWithoutAMesh)
 {
@@ -128,7 +128,7 @@ TEST_F(PetTest, OutOfViewItsBehaviourRunsOncePerIntervalAndItGetsHungryEveryFram
 {
     LoadPets({At(5001, 30.0f)});
     Pet* const pet = PetOf(5001);
-    pet->SetBehaviour("pet-ai-eaten", nullptr);
+    pet->SetBehaviour("pet-ai-egg", nullptr);
     Unseen(pet);
     PetAi* const ai = pet->GetCurrentAi();
     // Frames of 1/32 s: with the interval 1.0 the behaviour runs on the first and on every 32nd.
@@ -167,9 +167,9 @@ TEST_F(PetTest, PastItsTimeLimitABehaviourGivesWayToOneDecisionAfterTwoSeconds)
 {
     LoadPets({At(5001, 1.0f)});
     Pet* const pet = PetOf(5001);
-    pet->SetBehaviour("pet-ai-set-task", nullptr);
+    PetAi* const idle = Idle(pet);
     int frames = 0;
-    while (pet->GetCurrentAi() == pet->GetAi("pet-ai-set-task") && frames < 200) {
+    while (pet->GetCurrentAi() == idle && frames < 200) {
         Frame(0.25);
         ++frames;
     }
@@ -316,10 +316,10 @@ TEST_F(PetTest, ItSeesNearPetsAndTheAvatarAndForgetsWhatGoes)
     Frame();
     EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("pet-ai-eat"));
     // Otherwise it decides at once, with no delay.
-    pet->SetBehaviour("pet-ai-set-task", nullptr);
+    PetAi* const idle = Idle(pet);
     pet->UpdateNearbyObject(PetOf(5003));
     Frame();
-    EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("pet-ai-set-task"));
+    EXPECT_EQ(pet->GetCurrentAi(), idle);
     PetOf(5003)->SetOrientation(Orientation(5.0f, 0.0f, 20.0f, 0.0f, 0.0f, 0.0f));
     pet->UpdateNearbyObject(PetOf(5003));
     Frame();

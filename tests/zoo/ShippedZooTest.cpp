@@ -2,11 +2,12 @@
 // with player 0's avatar, with items clear of its start, with portals that lead outside every
 // portal of their room, and, in the first zoo, pets that wear every mesh and skin their entries
 // name and like only objects that are there, and trees that have their leaves and fruit, the
-// rooms' maps holding exactly the boxes of their blocks and trees; the hatching stars load
-// silently too.
+// rooms' maps holding exactly the boxes of their blocks and trees, and its tutorial; the hatching
+// stars, the gravestones and the pet tasks load silently too.
 #include "core/BoundingSphere.h"
 #include "core/CollisionVolume.h"
 #include "core/File.h"
+#include "core/Matrix.h"
 #include "game/ControlStyleDemo.h"
 #include "core/StringTable.h"
 #include "render/CharacterManager.h"
@@ -15,6 +16,7 @@
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "scene/ExplosionEffect.h"
+#include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/ShippedData.h"
@@ -24,6 +26,7 @@
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "world/Room.h"
+#include "zoo/ActivatedTypes.h"
 #include "zoo/BoxMap.h"
 #include "zoo/Dino.h"
 #include "zoo/Pet.h"
@@ -31,9 +34,11 @@
 #include "zoo/PetCounters.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetSettings.h"
+#include "zoo/PetPlayer.h"
 #include "zoo/PetTakeable.h"
 #include "zoo/PetTree.h"
 #include "zoo/ShopDoorway.h"
+#include "zoo/Task.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +213,108 @@ TEST_F(ShippedZoo, TheHatchingStarsLoadSilently)
     EXPECT_TRUE(LoadShipped([&] { return stars.Load("pet-stars-explode.txt"); }, &console)) << console;
     EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
     EXPECT_EQ(stars.GetParticles().size(), 30u);
+}
+
+TEST_F(ShippedZoo, BothGravestonesLoadSilentlyAndStandOnTheGround)
+{
+    for (const char* name : {"grave1.comp", "grave2.comp"}) {
+        std::string console;
+        RCPtr<SolidComponent> stone;
+        EXPECT_TRUE(LoadShipped([&] { return (stone = LoadSolidComponent(name)) != nullptr; }, &console)) << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+        ASSERT_TRUE(stone) << name;
+        Matrix identity;
+        identity.SetIdentity();
+        stone->CalcBoundingSphere(identity);
+        const BoundingSphere* const sphere = stone->GetBoundingSphere();
+        ASSERT_NE(sphere, nullptr) << name;
+        // The grave is set up round its solid's sphere: a stone of some size, not a point.
+        EXPECT_GT(sphere->GetRadius(), 0.4f) << name;
+        EXPECT_LT(sphere->GetRadius(), 1.5f) << name;
+    }
+}
+
+// The tutorial: five waiting tasks of the first zoo, clear of the avatars' (1 to 4), the zoo
+// objects' (5000 to 8999) and the pet tasks' (29900 up) ids, set by no pet, each after the one
+// before; every kind of item in the zoo is made usable by a tutorial award or by its own making.
+TEST_F(ShippedZoo, TheFirstZoosTutorialTasksWaitInTurnAndActivateEveryKindOfItem)
+{
+    ClearActivatedTypes();
+    std::string console;
+    const RCPtr<Level> level = Load("level0.tovu2", &console);
+    ASSERT_TRUE(level) << console;
+    std::vector<Task*> tasks;
+    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+        if (auto* task = dynamic_cast<Task*>(object.GetPtr())) {
+            tasks.push_back(task);
+        }
+    }
+    ASSERT_EQ(tasks.size(), 5u);
+    std::set<std::string> activated;
+    for (const std::string& type : GetActivatedTypes()) {
+        activated.insert(type);
+    }
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const Task* const task = tasks[i];
+        const int id = task->GetId();
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(id > 4 && (id < 5000 || id > 8999) && id < 29900);
+        EXPECT_EQ(task->GetState(), Task::STATE_WAITING);
+        EXPECT_EQ(task->GetSetterId(), -1);
+        EXPECT_STREQ(task->GetStartTrigger()->GetTypeName(), i == 0 ? "always" : "objective");
+        if (i > 0) {
+            const auto* start = static_cast<const TaskTriggerObjective*>(task->GetStartTrigger());
+            EXPECT_EQ(start->GetObjective().GetPairs(), (std::vector<std::pair<int, int>>{{tasks[i - 1]->GetId(), 45}}));
+        }
+        bool hearts = false;
+        for (const RCPtr<Award>& award : task->GetAwards()) {
+            hearts = hearts || std::string(award->GetTypeName()) == "hearts";
+            if (const auto* activation = dynamic_cast<const AwardSetActivated*>(award.GetPtr())) {
+                activated.insert(activation->GetActivatedType());
+            }
+        }
+        EXPECT_TRUE(hearts);
+    }
+    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+        if (const auto* item = dynamic_cast<const PetTakeable*>(object.GetPtr()); item && !dynamic_cast<const PetPlayer*>(item)) {
+            EXPECT_EQ(activated.count(item->GetTypeNameString()), 1u) << item->GetTypeNameString();
+        }
+    }
+}
+
+// What the pets ask for: each default pet task file loads silently, starts when its pet is
+// hungry with a bubble of the speech billboard showing a fruit by name, and pays hearts once
+// eaten; the bubble, the hearts burst and the skins the children wear are there.
+TEST_F(ShippedZoo, ThePetTasksAndWhatTheyShowLoadSilently)
+{
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "pet-task-pet" + std::to_string(i) + ".txt";
+        SCOPED_TRACE(name);
+        const RCPtr<Task> task = new Task;
+        std::string console;
+        EXPECT_TRUE(LoadShipped([&] { return LoadTaskFile(task.GetPtr(), name) == TaskFileResult::LOADED; }, &console))
+            << console;
+        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+        EXPECT_STREQ(task->GetStartTrigger()->GetTypeName(), "hungry");
+        EXPECT_STREQ(task->GetCompletionTrigger()->GetTypeName(), "eats");
+        EXPECT_NE(dynamic_cast<TaskSpeechBubble*>(task->GetStartMessage()), nullptr);
+        EXPECT_NE(dynamic_cast<TaskParticles*>(task->GetEndMessage()), nullptr);
+        ASSERT_EQ(task->GetAwards().size(), 1u);
+        EXPECT_STREQ(task->GetAwards()[0]->GetTypeName(), "hearts");
+    }
+    ExplosionEffect hearts;
+    std::string console;
+    EXPECT_TRUE(LoadShipped([&] { return hearts.Load("heartexplode.txt"); }, &console)) << console;
+    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    for (const char* picture : {"wq-pet1.bmp", "wq-pet1a.bmp", "wq-pet2.bmp", "wq-pet2a.bmp"}) {
+        EXPECT_TRUE(LoadShipped(
+            [picture] {
+                File file(false, File::IMPL_DATA);
+                return file.OpenRead(picture, true);
+            },
+            &console))
+            << picture;
+    }
 }
 
 // The first zoo as the game starts it: every tree has its trunk, its leaves and two fruit on it,

@@ -2,8 +2,8 @@
 """Draws the game's textures: the logo and the loading picture, plain colours, day and night sky, grass, wood, water, a
 flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
 bar, the blob shadow, the placement stripes, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
-bubble), bark, foliage, fruit skin and stone, and the window's icon. Usage: textures.py OUTPUT_DIR, or textures.py --list to print the
-names it writes."""
+bubble, a pet's speech bubble), bark, foliage, fruit skin and stone, and the window's icon. Usage: textures.py OUTPUT_DIR,
+or textures.py --list to print the names it writes."""
 
 import math
 import os
@@ -555,6 +555,18 @@ def floater():
     return tovubmp.supersampled((32, 32), draw_bubble, (200, 236, 255, 0))
 
 
+def speech_bubble():
+    """A pet's round speech bubble with a tail at the bottom, a thin dark rim round white."""
+    def draw_bubble(image, s):
+        draw = ImageDraw.Draw(image)
+        rim = (60, 60, 80, 255)
+        draw.polygon([(22 * s, 44 * s), (20 * s, 62 * s), (36 * s, 46 * s)], fill=rim)
+        draw.ellipse([2 * s, 2 * s, 62 * s, 52 * s], fill=rim)
+        draw.ellipse([5 * s, 5 * s, 59 * s, 49 * s], fill=(255, 255, 255, 255))
+        draw.polygon([(24 * s, 45 * s), (23 * s, 57 * s), (33 * s, 46 * s)], fill=(255, 255, 255, 255))
+    return tovubmp.supersampled((64, 64), draw_bubble, (255, 255, 255, 0))
+
+
 # name of the colour BMP, name of its alpha BMP (or None), picture
 TEXTURES = [
     ("logo5.bmp", "logo5-a.bmp", logo),
@@ -589,6 +601,7 @@ TEXTURES = [
     ("pet-trail.bmp", "pet-trail-a.bmp", paw_print),
     ("pet-floater.bmp", "pet-floater-a.bmp", floater),
     ("pet-count.bmp", "pet-count-a.bmp", pet_count),
+    ("speech-bubble.bmp", "speech-bubble-a.bmp", speech_bubble),
     ("bark.bmp", None, bark),
     ("leaf.bmp", None, foliage),
     ("fruit.bmp", None, fruit_skin),

@@ -1,0 +1,253 @@
+#include "zoo/TaskMessage.h"
+
+#include "core/BoundingSphere.h"
+#include "core/File.h"
+#include "render/TovuGL.h"
+#include "runtime/Engine.h"
+#include "scene/LoadSolidComponent.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "zoo/Pet.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
+#include "zoo/PetFood.h"
+#include "zoo/Task.h"
+#include "zoo/TutorialBox.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int TYPE_TEXT = 0;
+constexpr int TYPE_SPEECH_BUBBLE = 1;
+constexpr int TYPE_PARTICLES = 2;
+constexpr int TYPE_NONE = 3;
+constexpr int NUM_SPEECH_FUNCTIONS = 3;
+constexpr float ABOVE_SETTER = 2.0f;
+constexpr float SPIN_RATE = 45.0f;
+
+float BubbleScale()
+{
+    static const float scale = Engine::Instance()->GetConfigFloat("speech-bubble-scale");
+    return scale;
+}
+
+// The setter, unless it is gone, being eaten or dead.
+RCPtr<PetTakeable> LiveSetter(const Task* task)
+{
+    if (task->GetSetterId() == -1) {
+        return nullptr;
+    }
+    const RCPtr<PetTakeable> setter = Engine::Instance()->GetGameObjectAs<PetTakeable>(task->GetSetterId());
+    if (!setter || setter->GetState() == GameObject::STATE_DYING || setter->GetState() == GameObject::STATE_REMOVED) {
+        return nullptr;
+    }
+    return setter;
+}
+
+} // namespace
+
+bool TaskMessage::Load(File* /*file*/) { return true; }
+
+void TaskMessage::Show() {}
+
+TaskMessage* CreateTaskMessage(const int type, Task* owner)
+{
+    switch (type) {
+    case TYPE_TEXT:
+        return new TaskText(owner);
+    case TYPE_SPEECH_BUBBLE:
+        return new TaskSpeechBubble(owner);
+    case TYPE_PARTICLES:
+        return new TaskParticles(owner);
+    case TYPE_NONE:
+        return new TaskNoMessage(owner);
+    default:
+        return nullptr;
+    }
+}
+
+bool TaskText::Load(File* file) { return file->GetLocalisedString(&m_text); }
+
+bool TaskText::Save(File* file) const
+{
+    file->WriteInteger(TYPE_TEXT);
+    file->WriteString(m_text);
+    return !file->HasError();
+}
+
+void TaskText::Show()
+{
+    if (!m_shown) {
+        TutorialBox::Instance()->AddText(m_text);
+        m_shown = true;
+    }
+}
+
+bool TaskSpeechBubble::Load(File* file)
+{
+    std::string name;
+    if (!file->GetDataLine(&name)) {
+        file->ReportError("Expected billboard file name");
+        return false;
+    }
+    // Zoo files come from outside: a name reaching out of the data folder is no billboard.
+    const RCPtr<SolidComponent> solid = File::IsSafeName(name) ? LoadSolidComponent(name) : nullptr;
+    m_background = RCPtr<BillBoard>(dynamic_cast<BillBoard*>(solid.GetPtr()));
+    if (!m_background) {
+        file->ReportError("Failed to load speech BG");
+        return false;
+    }
+    if (!file->GetInteger(&m_function)) {
+        file->ReportError("Expected speech object function ID");
+        return false;
+    }
+    if (m_function < 0 || m_function >= NUM_SPEECH_FUNCTIONS) {
+        file->ReportError("Bad speech object function ID");
+        return false;
+    }
+    int count = 0;
+    if (!file->GetInteger(&count)) {
+        file->ReportError("Expected num args");
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string argument;
+        if (!file->GetDataLine(&argument)) {
+            file->ReportError("Expected function arg");
+            return false;
+        }
+        m_arguments.push_back(argument);
+    }
+    return true;
+}
+
+bool TaskSpeechBubble::Save(File* file) const
+{
+    if (!file->WriteInteger(TYPE_SPEECH_BUBBLE)) {
+        file->ReportError("Failed to save speech bubble task");
+        return false;
+    }
+    file->WriteString(m_background ? m_background->GetName() : std::string());
+    file->WriteInteger(m_function);
+    file->WriteInteger(static_cast<int>(m_arguments.size()));
+    for (const std::string& argument : m_arguments) {
+        file->WriteString(argument);
+    }
+    return !file->HasError();
+}
+
+int TaskSpeechBubble::FindTarget() const
+{
+    if (m_arguments.empty()) {
+        return -1;
+    }
+    const std::string& wanted = m_arguments.front();
+    Engine* const engine = Engine::Instance();
+    Pet* const setterPet = engine->GetGameObjectAs<Pet>(m_owner->GetSetterId()).GetPtr();
+    if (m_function == 0) {
+        return std::atoi(wanted.c_str());
+    }
+    if (m_function == 1) {
+        for (const auto& [id, object] : engine->GetGameObjects()) {
+            const PetFood* const food = dynamic_cast<const PetFood*>(object.GetPtr());
+            if (food && food->GetFoodName() == wanted) {
+                if (setterPet) {
+                    setterPet->SetWantedFood(wanted);
+                }
+                return id;
+            }
+        }
+        return -1;
+    }
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (!level) {
+        return -1;
+    }
+    for (const auto& [id, object] : engine->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
+        const Pet* const pet = dynamic_cast<const Pet*>(object.GetPtr());
+        if (pet && pet->GetSpecies() == wanted) {
+            if (setterPet) {
+                setterPet->SetWantedFood(wanted);
+            }
+            return id;
+        }
+    }
+    return -1;
+}
+
+void TaskSpeechBubble::Show()
+{
+    const RCPtr<PetTakeable> setter = LiveSetter(m_owner);
+    if (!setter) {
+        return;
+    }
+    if (m_targetId == -1) {
+        m_targetId = FindTarget();
+        if (m_targetId == -1) {
+            return;
+        }
+    }
+    const PetCamera* const camera = GetPetCamera(0);
+    if (setter->GetCarrier() || (camera && camera->IsOverhead())) {
+        return;
+    }
+    Engine* const engine = Engine::Instance();
+    TovuGL::PushMatrix();
+    Orientation above = *setter->GetOrientation();
+    above.SetY(above.GetY() + ABOVE_SETTER);
+    above.Draw();
+    TovuGL::Disable(TovuGL::DEPTH_TEST);
+    if (m_background) {
+        m_background->Draw();
+    }
+    const RCPtr<GameObject> target = engine->GetGameObjectAs<GameObject>(m_targetId);
+    const BoundingSphere* const sphere = target ? target->GetBoundingSphere() : nullptr;
+    const float radius = sphere ? sphere->GetRadius() : 0.0f;
+    // A target gone, dead or without a size to scale by leaves the bubble empty.
+    if (target && target->GetState() != GameObject::STATE_REMOVED && std::isfinite(radius) && radius > 0.0f) {
+        const float s = BubbleScale() / radius;
+        m_spin += engine->GetDeltaTime() * SPIN_RATE;
+        TovuGL::RotateY(m_spin);
+        const Vec3f at = target->GetPosition();
+        TovuGL::Translate(-s * at.x, -s * at.y, -s * at.z);
+        TovuGL::Scale(s, s, s);
+        TovuGL::Translate(0.0f, -s, 0.0f);
+        target->Draw();
+    }
+    TovuGL::Enable(TovuGL::DEPTH_TEST);
+    TovuGL::PopMatrix();
+}
+
+bool TaskParticles::Save(File* file) const
+{
+    if (!file->WriteInteger(TYPE_PARTICLES)) {
+        file->ReportError("Failed to save task particles");
+        return false;
+    }
+    return true;
+}
+
+void TaskParticles::Show()
+{
+    if (!m_effect) {
+        const RCPtr<GameObject> setter =
+            m_owner->GetSetterId() == -1 ? nullptr : Engine::Instance()->GetGameObjectAs<GameObject>(m_owner->GetSetterId());
+        if (!setter) {
+            return;
+        }
+        m_effect = new ExplosionEffect;
+        m_effect->Load("heartexplode.txt");
+        m_effect->Reset(setter->GetPosition() + Vec3f(0.0f, ABOVE_SETTER, 0.0f));
+    }
+    m_effect->Draw();
+}
+
+bool TaskNoMessage::Save(File* file) const { return file->WriteInteger(TYPE_NONE); }
+
+} // namespace Tovu
