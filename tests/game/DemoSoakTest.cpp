@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -36,8 +38,10 @@ TEST_F(ProgramJourney, TenMinutesOfDemosStayAmongTheirScreensWithoutErrorsOrGrow
     const int frames = kMinutes * 60 * 30;
     testing::internal::CaptureStdout();
     for (int frame = 0; frame < frames; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
         Frame();
-        switch (soak.OnFrame(CurrentStateName(), now)) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        switch (soak.OnFrame(CurrentStateName(), now, ms)) {
         case DemoSoak::KEY_RELEASE:
             OnKeyDown(KEY_A);
             OnKeyUp(KEY_A);
@@ -64,7 +68,7 @@ TEST_F(ProgramJourney, TenMinutesOfDemosStayAmongTheirScreensWithoutErrorsOrGrow
     }
     EXPECT_TRUE(failures.empty()) << reasons;
     EXPECT_GE(soak.GetEntries(), 20);
-    std::cout << soak.Figures(now, CurrentStateName()) << "\n";
+    std::cout << soak.Figures(now, CurrentStateName()) << "\n" << soak.ActivationFigures() << "\n";
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // build's data, a fresh save folder) left to its idle title for the given minutes (default 60),
 // with only the soak's input (a key release in every third demo, a click on the start button in
 // every third other). Each minute it prints the resident size, the heap in use, the demo's
-// entries and the current state; at the end its verdict, and exit status 1 when it fails. Run
+// entries and the current state; at the end the time the frames that entered the demo took (each
+// loads its zoo whole, with the frame step's wait included), its verdict, and exit status 1 when
+// it fails. Run
 // under xvfb-run (scripts/soak-demo.sh does).
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
@@ -30,6 +32,7 @@ struct Soak {
     Clock::time_point started = Clock::now();
     int minutes = 60;
     int printed = 0;
+    Clock::time_point lastFrame = Clock::now();
     bool releaseClick = false;
     // The printout goes past the program's own console, which the run keeps for the verdict.
     FILE* out = nullptr;
@@ -50,7 +53,10 @@ void AfterFrame()
         ClickCell(DemoSoak::START_COLUMN, DemoSoak::START_ROW, false);
         soak.releaseClick = false;
     }
-    switch (soak.watch.OnFrame(state, seconds)) {
+    const Clock::time_point now = Clock::now();
+    const double frameMs = std::chrono::duration<double, std::milli>(now - soak.lastFrame).count();
+    soak.lastFrame = now;
+    switch (soak.watch.OnFrame(state, seconds, frameMs)) {
     case DemoSoak::KEY_RELEASE: TypeKey(SDLK_a); break;
     case DemoSoak::START_CLICK:
         ClickCell(DemoSoak::START_COLUMN, DemoSoak::START_ROW, true);
@@ -86,8 +92,8 @@ int main(int argc, char** argv)
     std::ifstream log(save.File("errors.txt"));
     std::stringstream errors;
     errors << log.rdbuf();
-    std::fprintf(soak.out, "%s\nexit status %d, game time %.1f s\n", soak.watch.Figures(seconds, "(ended)").c_str(),
-                 result.status, seconds);
+    std::fprintf(soak.out, "%s\n%s\nexit status %d, game time %.1f s\n", soak.watch.Figures(seconds, "(ended)").c_str(),
+                 soak.watch.ActivationFigures().c_str(), result.status, seconds);
     const auto failures = soak.watch.Verdict(seconds, result.out, errors.str());
     for (const std::string& failure : failures) {
         std::fprintf(soak.out, "FAIL: %s\n", failure.c_str());

@@ -34,7 +34,7 @@ bool IsErrorLine(const std::string& line)
 
 } // namespace
 
-DemoSoak::Input DemoSoak::OnFrame(const std::string& state, const double seconds)
+DemoSoak::Input DemoSoak::OnFrame(const std::string& state, const double seconds, const double frameMs)
 {
     if (m_loadedAt < 0.0 && state == "pet-title") {
         m_loadedAt = seconds;
@@ -49,6 +49,7 @@ DemoSoak::Input DemoSoak::OnFrame(const std::string& state, const double seconds
         m_enteredAt = seconds;
         m_sent = false;
         m_heapAtEntries.push_back(HeapInUse());
+        m_entryFrameMs.push_back(frameMs);
     } else if (state == "pet-demo" && !m_sent && seconds - m_enteredAt >= kInputAfter) {
         m_sent = true;
         input = m_entries % 3 == 1 ? KEY_RELEASE : m_entries % 3 == 2 ? START_CLICK : NONE;
@@ -95,6 +96,22 @@ std::string DemoSoak::Figures(const double seconds, const std::string& state) co
     const long long heap = HeapInUse();
     std::snprintf(line, sizeof line, "%5.1f min: RSS %lld KiB, heap in use %lld KiB, demo entries %d, state %s",
                   seconds / 60.0, ResidentKiB(), heap < 0 ? -1 : heap / 1024, m_entries, state.c_str());
+    return line;
+}
+
+std::string DemoSoak::ActivationFigures() const
+{
+    constexpr size_t kMeasured = 20;
+    std::vector<double> ms(m_entryFrameMs.begin(), m_entryFrameMs.begin() + std::min(kMeasured, m_entryFrameMs.size()));
+    if (ms.empty()) {
+        return "activation frame: no entries";
+    }
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    const double median = n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
+    char line[160];
+    std::snprintf(line, sizeof line, "activation frame: median %.1f ms of the first %zu entries (%.1f to %.1f)", median, n,
+                  ms.front(), ms.back());
     return line;
 }
 

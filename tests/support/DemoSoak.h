@@ -19,9 +19,9 @@ public:
     static constexpr float START_COLUMN = 12.0f;
     static constexpr float START_ROW = 14.5f;
 
-    // One frame seen, with the current state's name and the game time in seconds; the input to
-    // send now.
-    Input OnFrame(const std::string& state, double seconds);
+    // One frame seen, with the current state's name, the game time in seconds and how long the
+    // frame took in milliseconds; the input to send now.
+    Input OnFrame(const std::string& state, double seconds, double frameMs);
     // The reasons the run fails, one line each (none when it passes): a state other than the
     // title, the demo or the main menu once loading is over; an error line in the console or in
     // the error log; fewer than nine in ten of the entries the time allows; the heap in use at
@@ -29,6 +29,9 @@ public:
     std::vector<std::string> Verdict(double seconds, const std::string& console, const std::string& errorLog) const;
     // "<minutes> min: RSS <n> KiB, heap in use <n> KiB, demo entries <n>, state <name>".
     std::string Figures(double seconds, const std::string& state) const;
+    // "activation frame: median <ms> ms of the first <n> entries (<min> to <max>)": the frames in
+    // which the demo was entered, its zoo loaded whole in each.
+    std::string ActivationFigures() const;
     int GetEntries() const { return m_entries; }
 
 private:
@@ -39,6 +42,7 @@ private:
     bool m_sent = false;
     std::vector<std::string> m_wrongStates;
     std::vector<long long> m_heapAtEntries;
+    std::vector<double> m_entryFrameMs;
 };
 
 // Heap in use (bytes) by the allocator's own count; -1 where a sanitizer replaces the allocator.
