@@ -22,6 +22,7 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 #include "zoo/ArtefactOrgan.h"
+#include "zoo/GardenDecorations.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Occluder.h"
 #include "zoo/Pet.h"
@@ -105,6 +106,14 @@ bool EsPetMain::Load()
     const RCPtr<PetDayNightSky> sky = new PetDayNightSky;
     sky->Load();
     Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>(sky.GetPtr()));
+    if (!Floaters::Instance()->Load()) {
+        engine->ReportError("Failed to load floaters");
+        return false;
+    }
+    if (!Flowers::Instance()->Load()) {
+        engine->ReportError("Failed to load flowers");
+        return false;
+    }
     return true;
 }
 
@@ -260,6 +269,7 @@ void EsPetMain::UpdateWorld()
     }
     m_lightLevel = 1.0f;
     UpdateLightLevel();
+    Floaters::Instance()->Update();
 }
 
 void EsPetMain::UpdateLightLevel()
@@ -323,7 +333,9 @@ void EsPetMain::DrawScene()
         avatar->OnMouseClick(point, FindObjectAtPoint(point));
     }
     DrawGameObjects(false, false);
+    Flowers::Instance()->Draw();
     DrawShadows();
+    Floaters::Instance()->Draw();
     DrawGameObjects(true, false);
     DrawGameObjects(true, true);
     if (tinted) {

@@ -27,6 +27,7 @@
 #include "zoo/PetBlock.h"
 #include "zoo/PetDoorway.h"
 #include "zoo/PetFence.h"
+#include "zoo/PetGate.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTree.h"
 #include "zoo/RampAndRock.h"
@@ -75,6 +76,7 @@ void RegisterGameTypes()
     ArtefactOrgan::Register();
     PetBlock::Register();
     PetFence::Register();
+    PetGate::Register();
     PetTree::Register();
     PetRock::Register();
     ShopDoorway::Register();

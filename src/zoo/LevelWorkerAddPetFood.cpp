@@ -28,6 +28,11 @@ bool LevelWorkerAddPetFood::Load(File* file)
         file->ReportError("Failed to load food or.");
         return false;
     }
+    if (!m_orientation.IsFinite()) {
+        file->ReportError("Bad food orientation");
+        m_refused = true;
+        return true;
+    }
     if (File::IsSafeName(m_foodName)) {
         m_solid = LoadSolidComponent(m_foodName);
     }

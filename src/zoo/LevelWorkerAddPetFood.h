@@ -13,14 +13,15 @@ namespace Tovu
 class PetFood;
 
 // "pet-food": one piece of fruit lying in a room. Body: the room id, the fruit's solid file
-// name, its orientation. A name that cannot name a file, or whose solid does not load, is
-// refused with one line: the zoo loads on without it. The fruit takes the first free food id
+// name, its orientation. A name that cannot name a file, a solid that does not load or an
+// orientation that is no number (binary bodies) is refused with one line: the zoo loads on
+// without it. The fruit takes the first free food id
 // and hangs again at the entry's place and room once eaten.
 class LevelWorkerAddPetFood : public LevelWorker
 {
 public:
     // The room id, "Expected food name", "Failed to load food or."; false at the first missing
-    // value. A bad name: reported, true and refused.
+    // value. A bad name or orientation: reported, true and refused.
     bool Load(File* file) override;
     bool Save(File* file) override;
     const char* GetTypeName() const override { return "pet-food"; }

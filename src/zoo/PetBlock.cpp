@@ -67,6 +67,11 @@ bool PetBlock::Load(File& file)
     }
     const Orientation place = m_orientation;
     const std::string name = ReadSolidName(file);
+    if (!name.empty() && !place.IsFinite()) {
+        file.ReportError("Bad block orientation");
+        RefuseLoad();
+        return true;
+    }
     const RCPtr<SolidComponent> solid = File::IsSafeName(name) ? LoadSolidComponent(name) : nullptr;
     if (!solid) {
         file.ReportError("Bad solid - failed to load: " + name);

@@ -32,7 +32,8 @@ public:
 
     // The orientation and the solid, which is also its collision shape; its sphere and shadow
     // follow the solid's size. Without a solid: "Bad solid - failed to load: <name>"; false
-    // when the name is missing, else refused.
+    // when the name is missing, else refused; refused too for an orientation that is no number
+    // ("Bad block orientation", binary bodies).
     bool Load(File& file) override;
     // The solid at the orientation.
     void Draw() override;

@@ -11,6 +11,7 @@
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetFood.h"
+#include "zoo/PetGate.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/TutorialBox.h"
 
@@ -257,22 +258,34 @@ bool PetTakeable::IsGone() const
     return state == STATE_REMOVED || state == STATE_DYING;
 }
 
-void PetTakeable::NotifyFoodDropped(PetFood& food)
+std::vector<RCPtr<PetTakeable>> PetTakeable::OthersInRoom(const GameObject& source)
 {
-    const GameObjectLevel* level = food.GetLevel();
+    std::vector<RCPtr<PetTakeable>> others;
+    const GameObjectLevel* level = source.GetLevel();
     if (!level) {
-        return;
+        return others;
     }
-    // A snapshot: a listener may move or erase objects.
-    std::vector<RCPtr<PetTakeable>> listeners;
-    for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), food.GetRoomId())) {
+    for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), source.GetRoomId())) {
         auto* takeable = dynamic_cast<PetTakeable*>(recipient.GetPtr());
-        if (takeable && takeable != static_cast<PetTakeable*>(&food)) {
-            listeners.emplace_back(takeable);
+        if (takeable && static_cast<const GameObject*>(takeable) != &source) {
+            others.emplace_back(takeable);
         }
     }
-    for (const RCPtr<PetTakeable>& listener : listeners) {
+    return others;
+}
+
+void PetTakeable::NotifyFoodDropped(PetFood& food)
+{
+    // A snapshot: a listener may move or erase objects.
+    for (const RCPtr<PetTakeable>& listener : OthersInRoom(food)) {
         listener->OnFoodDropped(food);
+    }
+}
+
+void PetTakeable::NotifyGateMoved(PetGate& gate)
+{
+    for (const RCPtr<PetTakeable>& listener : OthersInRoom(gate)) {
+        listener->OnGateMoved(gate);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "zoo/PetCommand.h"
 
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -12,6 +13,7 @@ class File;
 class Level;
 class Pet;
 class PetFood;
+class PetGate;
 class PetPlayer;
 
 // Everything in the zoo the avatar can stand next to, pick up, carry and drop. It lies (state
@@ -86,6 +88,8 @@ public:
     virtual void FollowCarrier();
     // A fruit was dropped in its room; nothing here (pets hear of it).
     virtual void OnFoodDropped(PetFood& /*food*/) {}
+    // A gate of its room has swung open; nothing here.
+    virtual void OnGateMoved(PetGate& /*gate*/) {}
     // A walking avatar passes through it (hatched pets); not here.
     virtual bool IsWalkedThrough() const { return false; }
 
@@ -117,6 +121,8 @@ public:
     bool IsGone() const;
     // Every takeable of the fruit's room but the fruit hears that it was dropped.
     static void NotifyFoodDropped(PetFood& food);
+    // OnGateMoved of every other takeable of the gate's room.
+    static void NotifyGateMoved(PetGate& gate);
 
     void SetName(const std::string& name) { m_name = name; }
     const std::string& GetName() const { return m_name; }
@@ -152,6 +158,10 @@ protected:
     bool m_pencilTarget = true;
 
 private:
+    // A snapshot of the other takeables of the source's room: a listener may move or erase
+    // objects.
+    static std::vector<RCPtr<PetTakeable>> OthersInRoom(const GameObject& source);
+
     float m_dropTimer = 0.0f;
     // 0: none.
     int m_carrierId = 0;

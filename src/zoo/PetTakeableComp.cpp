@@ -30,6 +30,7 @@ std::string PetTakeableComp::ReadSolidName(File& file)
         file.ReportError("Expected solid name");
         name.clear();
     }
+    m_solidName = name;
     return name;
 }
 
@@ -39,7 +40,7 @@ bool PetTakeableComp::Save(File& file) const
         return false;
     }
     file.WriteComment("// Solid name");
-    file.WriteString(m_solid ? m_solid->GetName() : std::string());
+    file.WriteString(m_solid ? m_solid->GetName() : m_solidName);
     return !file.HasError();
 }
 

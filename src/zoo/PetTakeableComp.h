@@ -43,9 +43,11 @@ protected:
     // The solid at the object's orientation (nothing without one).
     void DrawSolid() const;
     // The body's line after the orientation; "Expected solid name" and empty when missing.
-    static std::string ReadSolidName(File& file);
+    // Kept, so that a body refused for its solid or its place saves back what it read.
+    std::string ReadSolidName(File& file);
 
     RCPtr<SolidComponent> m_solid;
+    std::string m_solidName;
 };
 
 } // namespace Tovu

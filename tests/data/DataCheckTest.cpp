@@ -493,7 +493,7 @@ TEST(ShippedData, SolidsTheSettingsNameLoad)
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     RegisterDefaultSettings();
     RegisterSceneComponentTypes();
-    for (const char* key : {"cursor_solid"}) {
+    for (const char* key : {"cursor_solid", "pet-flower-leaf", "pet-floater-bb"}) {
         const std::string name = Engine::Instance()->GetConfigValue(key);
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console))

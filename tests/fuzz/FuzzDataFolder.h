@@ -1,8 +1,9 @@
 #pragma once
 
 // The data folder of the fuzz targets that read items, made once per run: a small leaf
-// "crate.leaf", the composites "crate.comp" and "cam.comp" (the camera's own look) of it, the
-// save folder, the scene types.
+// "crate.leaf", the composites "crate.comp" and "cam.comp" (the camera's own look) of it, a gate
+// "gate.comp" whose hinge "gate-hinge.comp" turns the crate as its door, the save folder, the
+// scene types.
 #include "core/File.h"
 #include "scene/SingleCompositeFactory.h"
 
@@ -23,6 +24,8 @@ inline void MakeCrateDataFolder()
         for (const char* name : {"crate.comp", "cam.comp"}) {
             std::ofstream(path / name) << "// File version\n1\n1\ncrate.leaf\n0\n0\n0\n0\n0\n0\n";
         }
+        std::ofstream(path / "gate-hinge.comp") << "// File version\n1\n1\ncrate.leaf\n0.5\n0\n0\n0\n0\n0\n";
+        std::ofstream(path / "gate.comp") << "// File version\n1\n1\ngate-hinge.comp\n-0.5\n0\n0\n0\n0\n0\n";
         setenv("TOVU_SAVE_DIR", (path.string() + "/").c_str(), 1);
         Tovu::File::SetRoot(path.string(), "/");
         Tovu::RegisterSceneComponentTypes();

@@ -4,6 +4,7 @@
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
 #include "support/RoomFiles.h"
+#include "support/SceneFixtures.h"
 #include "support/ScreenCells.h"
 
 #include "core/GameState.h"
@@ -175,6 +176,13 @@ protected:
         Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
         Folder().Write("esc-button.txt", "// File version\n1\n0\n2\n1\n0\n0\nEsc\nface\n1\n");
         TovuTest::WriteHudFiles(Folder());
+        TovuTest::LeafSpec flower;
+        flower.vertices = TovuTest::FloorSquare();
+        Folder().Write("pet-flower.leaf", TovuTest::LeafFile(flower, false));
+        Folder().Write("bubble.bmp", TovuTest::SmallBmp(200, 230, 255));
+        Folder().Write("pet-floater.bill", "// File version\n3\nbubble.bmp\n0\n0.15\n2\n");
+        engine->SetConfigValue("pet-flower-leaf", "pet-flower.leaf");
+        engine->SetConfigValue("pet-floater-bb", "pet-floater.bill");
         TutorialBox::Instance()->Unlock();
         TutorialBox::Instance()->Clear();
         engine->GetGameState()->ClearPlayerInfos();
@@ -279,14 +287,17 @@ TEST_F(PlayState, LoadWithoutTheEscButtonFailsAfterTheEarlierSteps)
     EXPECT_FALSE(play->GetEscButton());
 }
 
-// The hint box and the heads-up menu load before the Esc button: without their files the load
-// stops at their step, after the steps before it.
+// The hint box and the heads-up menu load before the Esc button, the floaters and the flowers
+// after it: without their files the load stops at their step, after the steps before it.
 struct MissingFileCase
 {
     const char* what;
     const char* file;
     std::vector<std::string> messages;
     bool styleMade;
+    bool escMade = false;
+    // Names the file instead, for files cached by name once loaded.
+    const char* setting = nullptr;
 };
 
 class PlayLoadFailures : public PlayState, public testing::WithParamInterface<MissingFileCase>
@@ -297,13 +308,17 @@ TEST_P(PlayLoadFailures, StopAtTheirStep)
 {
     const MissingFileCase& c = GetParam();
     SetScreenStyle(nullptr);
-    std::filesystem::remove(Folder().File(c.file));
+    if (c.setting) {
+        Engine::Instance()->SetConfigValue(c.setting, c.file);
+    } else {
+        std::filesystem::remove(Folder().File(c.file));
+    }
     EXPECT_FALSE(LoadState(*play));
     for (const std::string& message : c.messages) {
         EXPECT_NE(console.find(message), std::string::npos) << message << " in\n" << console;
     }
     EXPECT_EQ(dynamic_cast<PetStyle*>(GetScreenStyle()) != nullptr, c.styleMade);
-    EXPECT_FALSE(play->GetEscButton());
+    EXPECT_EQ(play->GetEscButton() != nullptr, c.escMade);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,7 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MissingFileCase{"close button", "close-tutorial-button.txt",
                                     {"Failed to load close help button.", "Failed to load tutorial"}, false},
                     MissingFileCase{"menu", "vnx-hud-menu.txt", {"Failed to load HUD!"}, true},
-                    MissingFileCase{"menu button", "vnx-hud-button.txt", {"Failed to load HUD!"}, true}),
+                    MissingFileCase{"menu button", "vnx-hud-button.txt", {"Failed to load HUD!"}, true},
+                    MissingFileCase{"floater", "pet-floater.bill", {"Failed to load floaters"}, true, true},
+                    MissingFileCase{"flower", "no-flower.leaf", {"Failed to load flowers"}, true, true,
+                                    "pet-flower-leaf"}),
     CaseName());
 
 struct Layout

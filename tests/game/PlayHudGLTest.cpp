@@ -321,8 +321,10 @@ TEST(PlayHud, TheCountersTheHintOverTheHiddenRowAndTheRowOnceTheHintIsClosed)
     EXPECT_GT(Changed(plain.heart, g_seen.counted.heart), 40) << "the hearts' count";
     EXPECT_GT(Changed(plain.face, g_seen.counted.face), 40) << "the pets' count";
 
-    // No hint, no buttons: the yard where the box and the row go, the Esc button's face.
-    EXPECT_EQ(plain.firstLineWhite, 0);
+    // No hint, no buttons: the yard where the box and the row go, the Esc button's face. (A
+    // bubble floating over the yard may glint white in a few pixels; a line of text is hundreds.)
+    constexpr int GLINT = 12;
+    EXPECT_LT(plain.firstLineWhite, GLINT);
     EXPECT_FALSE(IsWarm(plain.boxFace)) << Text(plain.boxFace);
     EXPECT_TRUE(IsButtonFace(plain.escFace)) << Text(plain.escFace);
 
@@ -344,7 +346,7 @@ TEST(PlayHud, TheCountersTheHintOverTheHiddenRowAndTheRowOnceTheHintIsClosed)
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(IsButtonFace(row.buttonFace[i])) << "button " << i << ": " << Text(row.buttonFace[i]);
         EXPECT_GT(row.captionWhite[i], 30) << "button " << i;
-        EXPECT_EQ(plain.captionWhite[i], 0) << "button " << i;
+        EXPECT_LT(plain.captionWhite[i], GLINT) << "button " << i;
     }
     EXPECT_TRUE(IsButtonFace(row.escFace)) << Text(row.escFace);
 

@@ -23,8 +23,8 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         RegisterGameTypes();
         std::set<std::string> names;
         SingleGameObjectFactory::Instance()->ForEachKey([&names](const std::string& name) { names.insert(name); });
-        for (const char* name : {"pencil", "camera", "organ", "pet-block", "pet-fence", "pet-tree", "pet-rock", "pet-shop-door",
-                                 "portal", "portaldest", "pet-doorway", "ramp", "grave", "task"}) {
+        for (const char* name : {"pencil", "camera", "organ", "pet-block", "pet-fence", "pet-gate", "pet-tree", "pet-rock",
+                                 "pet-shop-door", "portal", "portaldest", "pet-doorway", "ramp", "grave", "task"}) {
             EXPECT_EQ(names.count(name), 1u) << name;
             const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(name);
             ASSERT_TRUE(object) << name;

@@ -8,6 +8,7 @@
 #include "runtime/Engine.h"
 #include "support/HudTesting.h"
 #include "support/RecordingGL.h"
+#include "support/RoomFiles.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/BoxMap.h"
@@ -224,6 +225,20 @@ TEST_F(PetBlockTest, APickedUpBlockLeavesTheMapAndFilesItsNewBoxAsItLands)
     EXPECT_EQ(map->GetBoxes().count(block->GetId()), 1u);
 }
 
+TEST_F(PetBlockTest, ABlockPickedUpAgainWhileItFallsStaysCarried)
+{
+    CarryTo(0.0f, 3.0f);
+    Avatar()->DropCarried();
+    Frame();
+    ASSERT_TRUE(block->IsFalling());
+    block->TakeBy(Avatar());
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(block->GetState(), PetTakeable::STATE_CARRIED);
+    EXPECT_EQ(Avatar()->GetCarried(), block.GetPtr());
+}
+
 TEST_F(PetBlockTest, ABlockHeldWithoutACarrierIgnoresItsOwnBoxButNotANeighbours)
 {
     // Held in place as positioning holds it: no carrier, so not lowered.
@@ -318,7 +333,7 @@ TEST_F(PetBlockTest, APositioningCountsOneMoveWhenItChangedTheSpotOrTheTurn)
     }
 }
 
-TEST_F(PetBlockTest, RocksAndFencesCountAMoveOncePerPositioningThatMovedThemAndNeverForCarrying)
+TEST_F(PetBlockTest, RocksFencesAndGatesCountAMoveOncePerPositioningThatMovedThemAndNeverForCarrying)
 {
     struct Case
     {
@@ -327,11 +342,20 @@ TEST_F(PetBlockTest, RocksAndFencesCountAMoveOncePerPositioningThatMovedThemAndN
         int sellValue;
         std::string kind;
         bool filed;
+        std::string entry;
     };
+    // A gate whose door is the crate's leaf.
+    Write("door-gate-hinge.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
+    Write("door-gate.comp", CompFile({{"door-gate-hinge.comp", {-0.5f, 0, 0, 0, 0, 0}}}));
     const Case cases[] = {
-        {"pet-rock", 5, 2, "crate.comp", true},
+        {"pet-rock", 5, 2, "crate.comp", true, OfType(BlockEntry(102, -5, 0, 5), "pet-rock")},
         // Blocks may go right up to a fence: it keeps no box in the map.
-        {"pet-fence", 3, 5, "pet-fence", false},
+        {"pet-fence", 3, 5, "pet-fence", false, OfType(BlockEntry(102, -5, 0, 5), "pet-fence")},
+        // A gate counts as a gate only, not as a fence too.
+        {"pet-gate", 4, 20, "door-gate.comp", false,
+         GameObjectEntry(102, "pet-gate", 0,
+                         "-5\n0\n5\n0\n0\n0\n// Solid name\ndoor-gate.comp\n// Lock solid name\ncrate.comp\n"
+                         "// Locked flag\n0\n")},
     };
     GameState* records = Engine::Instance()->GetGameState();
     for (const Case& c : cases) {
@@ -339,7 +363,7 @@ TEST_F(PetBlockTest, RocksAndFencesCountAMoveOncePerPositioningThatMovedThemAndN
         records->ClearPlayerInfos();
         records->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
         Engine::Instance()->ClearGameObjects();
-        LoadZoo(OfType(BlockEntry(102, -5, 0, 5), c.type) + OfType(BlockEntry(103, 8, 0, 8), "ramp"));
+        LoadZoo(c.entry + OfType(BlockEntry(103, 8, 0, 8), "ramp"));
         BuildCollisionMaps();
         const RCPtr<PetBlock> item = Engine::Instance()->GetGameObjectAs<PetBlock>(102);
         ASSERT_TRUE(item);
@@ -376,7 +400,9 @@ TEST_F(PetBlockTest, RocksAndFencesCountAMoveOncePerPositioningThatMovedThemAndN
                 Frame();
             }
         }
-        EXPECT_EQ(record->GetStat(c.statistic), 1);
+        for (const int statistic : {3, 4, 5}) {
+            EXPECT_EQ(record->GetStat(statistic), statistic == c.statistic ? 1 : 0) << "statistic " << statistic;
+        }
     }
     records->ClearPlayerInfos();
 }

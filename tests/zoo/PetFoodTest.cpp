@@ -2,6 +2,8 @@
 // home; the "pet-food" entry that lays one in a room, and the zoo's entries that are refused.
 #include "support/ZooFixture.h"
 
+#include "core/File.h"
+#include "core/FileImplMem.h"
 #include "core/GameState.h"
 #include "core/Localise.h"
 #include "core/Orientation.h"
@@ -11,10 +13,12 @@
 #include "support/RecordingSoundPlayer.h"
 #include "support/RoomFiles.h"
 #include "world/Level.h"
+#include "world/SingleGameObjectFactory.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
+#include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
@@ -24,6 +28,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <variant>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -248,6 +254,17 @@ TEST_F(ZooEntryTest, BadEntriesAreRefusedOrFailAndTheRestLoads)
          {"Failed to load food or."}},
         {"a block without its place", "", GameObjectEntry(300, "pet-block", 0, "1\n2\n"), false, 0,
          {"Failed to load PetTakeable OR"}},
+        {"a gate whose solid has no door", "pet-gate",
+         GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\ncrate.comp\n0\n"), true, 300,
+         {"Bad gate solid - no door: crate.comp"}},
+        {"a gate's lock name that cannot name a file", "pet-gate",
+         GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\n/crate.comp\n1\n"), true, 300,
+         {"Bad gate lock solid: /crate.comp"}},
+        {"a gate's lock that does not load", "pet-gate",
+         GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\nno-lock.comp\n1\n"), true, 300,
+         {"Bad gate lock solid: no-lock.comp"}},
+        {"a gate without its locked flag", "", GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\ncrate.comp\n"),
+         false, 0, {"Expected gate locked flag"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,6 +298,93 @@ TEST_F(ZooEntryTest, BadEntriesAreRefusedOrFailAndTheRestLoads)
         const std::vector<std::string> messages(lines.begin(), lines.end());
         for (const std::string& m : c.messages) {
             EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(m)));
+        }
+    }
+}
+
+// Only a binary body can hold an orientation that is no number: the text reader wants digits.
+TEST_F(ZooEntryTest, BinaryBodiesWhoseOrientationIsNoNumberAreRefusedWithTheirReason)
+{
+    using Value = std::variant<int, float, std::string>;
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    const auto place = [](const float bad, const int at) {
+        std::vector<Value> values = {1.0f, 0.0f, 1.0f, 0.0f, 90.0f, 0.0f};
+        if (at >= 0) {
+            values[at] = bad;
+        }
+        return values;
+    };
+    const auto join = [](std::vector<Value> first, const std::vector<Value>& rest) {
+        first.insert(first.end(), rest.begin(), rest.end());
+        return first;
+    };
+    struct Case
+    {
+        const char* name;
+        // A game-object type, or null for the "pet-food" entry.
+        const char* type;
+        std::vector<Value> body;
+        // Empty: read and kept.
+        std::string reason;
+    };
+    const std::string crate = "crate.comp";
+    const Case cases[] = {
+        {"a block", "pet-block", join(place(0, -1), {crate}), ""},
+        {"a block at x nan", "pet-block", join(place(NaN, 0), {crate}), "Bad block orientation"},
+        {"a block turned inf", "pet-block", join(place(INF, 4), {crate}), "Bad block orientation"},
+        {"a rock at z -inf", "pet-rock", join(place(-INF, 2), {crate}), "Bad block orientation"},
+        {"a fence tilted nan", "pet-fence", join(place(NaN, 3), {crate}), "Bad block orientation"},
+        {"a gate at y nan", "pet-gate", join(place(NaN, 1), {crate, crate, 0}), "Bad block orientation"},
+        {"a tree", "pet-tree", join(place(0, -1), {1}), ""},
+        {"a tree turned nan", "pet-tree", join(place(NaN, 5), {1}), "Bad tree orientation"},
+        {"a fruit", nullptr, join({0, crate}, place(0, -1)), ""},
+        {"a fruit at x inf", nullptr, join({0, crate}, place(INF, 0)), "Bad food orientation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File out(false, File::IMPL_MEM);
+        ASSERT_TRUE(out.OpenWrite("body.lvl", 0, true, true, true));
+        for (const Value& value : c.body) {
+            if (const int* number = std::get_if<int>(&value)) {
+                out.WriteInteger(*number);
+            } else if (const float* real = std::get_if<float>(&value)) {
+                out.WriteFloat(*real);
+            } else {
+                out.WriteString(std::get<std::string>(value));
+            }
+        }
+        File in(false, File::IMPL_MEM);
+        in.GetMemImpl()->SetBuffer(out.GetMemImpl()->GetBuffer());
+        ASSERT_TRUE(in.OpenRead("body.lvl", true));
+        bool read = false;
+        bool refused = false;
+        File back(false, File::IMPL_MEM);
+        ASSERT_TRUE(back.OpenWrite("back.lvl", 0, true, true, true));
+        const std::vector<std::string> lines = ConsoleLines([&] {
+            if (c.type) {
+                const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(c.type);
+                ASSERT_TRUE(object);
+                read = object->Load(in);
+                refused = object->IsLoadRefused();
+                EXPECT_TRUE(object->Save(back));
+            } else {
+                LevelWorkerAddPetFood worker;
+                read = worker.Load(&in);
+                refused = worker.IsRefused();
+                EXPECT_TRUE(worker.Save(&back));
+            }
+        });
+        EXPECT_TRUE(read);
+        // Read whole, even refused: it saves back what it read.
+        EXPECT_EQ(back.GetMemImpl()->GetBuffer(), out.GetMemImpl()->GetBuffer());
+        EXPECT_EQ(refused, !c.reason.empty());
+        const std::vector<std::string> messages(lines.begin(), lines.end());
+        if (c.reason.empty()) {
+            EXPECT_THAT(messages, testing::IsEmpty());
+        } else {
+            // One report: where, then why.
+            EXPECT_THAT(messages, testing::ElementsAre(testing::HasSubstr("body.lvl, Line "), c.reason));
         }
     }
 }

@@ -32,6 +32,7 @@
 #include "zoo/Pet.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetDoorway.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetSettings.h"
 #include "zoo/PetPlayer.h"
@@ -362,6 +363,40 @@ TEST_F(ShippedZoo, TheFirstZooMakesEveryTreeAndFruitAndEachRoomsMapHoldsTheirBox
         EXPECT_EQ(filed, expected[room]) << "room " << room;
     }
 }
+
+// The hall's shop door: its frame stands against the far wall and the door's sphere lies in
+// front of the shut door, where the avatar walking up to it meets it.
+TEST_F(ShippedZoo, TheHallsShopDoorStandsInItsFrameWhereTheAvatarWalksIntoIt)
+{
+    std::string console;
+    const RCPtr<Level> level = Load("level0.tovu2", &console);
+    ASSERT_TRUE(level) << console;
+    std::vector<PetDoorway*> frames;
+    std::vector<ShopDoorway*> doors;
+    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+        if (auto* frame = dynamic_cast<PetDoorway*>(object.GetPtr())) {
+            frames.push_back(frame);
+        } else if (auto* door = dynamic_cast<ShopDoorway*>(object.GetPtr())) {
+            doors.push_back(door);
+        }
+    }
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(doors.size(), 1u);
+    const PetDoorway& frame = *frames[0];
+    EXPECT_EQ(frame.GetRoomId(), 1);
+    EXPECT_EQ(doors[0]->GetRoomId(), 1);
+    ASSERT_TRUE(frame.GetSolid());
+    EXPECT_EQ(frame.GetSolid()->GetName(), "shop-door.comp");
+    const Orientation& place = *frames[0]->GetOrientation();
+    const BoundingSphere& sphere = *doors[0]->GetBoundingSphere();
+    const Vec3f centre = sphere.GetCentre();
+    // Within the door's width, in front of it and reaching it (the shut door's face 0.05 out).
+    EXPECT_LT(std::fabs(centre.x - place.GetX()), 0.8f);
+    EXPECT_GT(centre.z, place.GetZ());
+    EXPECT_LT(centre.z - sphere.GetRadius(), place.GetZ() + 0.05f);
+    // Inside the hall's walls, 8 from its middle.
+    EXPECT_LT(std::fabs(centre.x), 8.0f - 1.0f);
+    EXPECT_LT(std::fabs(place.GetZ()), 8.0f);
 
 // The attract mode's zoo: four rooms, each with herbivores, a fruit tree and an item to carry,
 // and nothing that would take the demo elsewhere (a dinosaur to the game-over screen, a shop

@@ -1,6 +1,7 @@
 // The play state's world update of one frame in a yard of fruit trees (each with its two fruit
 // hanging), and the striped preview of a carried block.
 #include "core/Orientation.h"
+#include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "support/PlayBench.h"
 #include "support/RoomFiles.h"
@@ -29,6 +30,7 @@ RCPtr<EsPetMain> MakeYard(const int trees)
     TovuTest::LeafSpec cube;
     cube.vertices = TovuTest::UnitCube();
     folder.Write("cube.leaf", TovuTest::LeafFile(cube, false));
+    folder.Write("diag.bmp", TovuTest::SmallBmp(255, 255, 255));
     TovuTest::LeafSpec floor;
     for (const TovuTest::LeafVertex& v : TovuTest::FloorSquare()) {
         floor.vertices.push_back({v.x * 40.0f, v.y, v.z * 40.0f, v.u, v.v});
@@ -85,11 +87,23 @@ void CarriedBlockPreview(benchmark::State& bench)
         bench.SkipWithError("the yard did not load");
         return;
     }
+    // The yard settles first, as before any pick-up in play: a crate taken while it still
+    // lands is put down by its fall.
+    for (int i = 0; i < 30; ++i) {
+        play->UpdateWorld();
+    }
     avatar->SetOrientation(Orientation(2, 0, 3, 0, 0, 0));
     crate->TakeBy(avatar);
     play->UpdateWorld();
+    if (crate->GetState() != PetTakeable::STATE_CARRIED) {
+        bench.SkipWithError("the crate is not carried");
+        return;
+    }
+    // The recording renderer keeps every call: a frame's worth at a time.
+    auto* gl = static_cast<TovuTest::RecordingGL*>(TovuGL::GetImpl().GetPtr());
     for (auto _ : bench) {
         crate->DrawShadow();
+        gl->Clear();
     }
     Engine::Instance()->ClearGameObjects();
 }

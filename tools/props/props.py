@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Builds the zoo's props as text scene files: the fruit tree's trunk and its canopy under three
-leaf colours, the four kinds of fruit, a stone block, a ramp and two rocks.
+leaf colours, the four kinds of fruit, a stone block, a ramp, two rocks, a fence and a gate
+with its lock, the shop's door in its frame, and the flower that lies all over the zoo.
 Usage: props.py OUTPUT_DIR, or props.py --list to print the names it writes.
 
 Most shapes are closed surfaces of revolution about the y axis ("lathes"), standing on y = 0
@@ -75,9 +76,12 @@ def faces(corners, polygons, centre):
     return triangles
 
 
-def leaf_file(description, texture, triangles, solid, smooth):
+def leaf_file(description, texture, triangles, solid, smooth, alpha=None):
     lines = ["// File version", "12", "", "// " + description, "// Texture method: regular", "1",
-             "// Texture", texture, "// Alpha flag", "0",
+             "// Texture", texture, "// Alpha flag", "1" if alpha else "0"]
+    if alpha:
+        lines += ["// Alpha texture", alpha]
+    lines += [
              "// Normal flag: " + ("smooth" if smooth else "flat"), "1" if smooth else "2",
              "// Number of triangles", str(len(triangles))]
     for number, tri in enumerate(triangles):
@@ -124,6 +128,32 @@ WEDGE_FACES = [(0, 1, 3, 2), (0, 1, 5, 4), (2, 3, 5, 4), (0, 2, 4), (1, 3, 5)]
 # Two rocks: low, lumpy lathes of few sides.
 ROCKS = ([(0, 0), (0.55, 0), (0.5, 0.3), (0.3, 0.55), (0, 0.6)], [(0, 0), (0.4, 0), (0.42, 0.4), (0.2, 0.75), (0, 0.8)])
 
+# A flower lying flat on the ground, its picture filling the square from above.
+FLOWER_HALF = 0.3
+FLOWER = [(-FLOWER_HALF, 0, -FLOWER_HALF, 0, 1), (-FLOWER_HALF, 0, FLOWER_HALF, 0, 0),
+          (FLOWER_HALF, 0, FLOWER_HALF, 1, 0), (FLOWER_HALF, 0, -FLOWER_HALF, 1, 1)]
+FLOWER_TRIANGLES = [facing((FLOWER[0], FLOWER[1], FLOWER[2]), (0, 1, 0)),
+                    facing((FLOWER[0], FLOWER[2], FLOWER[3]), (0, 1, 0))]
+
+# Fencing: a board 1 long, 0.8 high and 0.1 thin round its centre; the gate's door is such a
+# board running along +x from its hinge, which stands at the gate's left end.
+def board(x0, x1, y0, y1, half_depth):
+    return [(x, y, z) for y in (y0, y1) for z in (-half_depth, half_depth) for x in (x0, x1)]
+
+
+FENCE = board(-0.5, 0.5, 0, 0.8, 0.05)
+DOOR = board(0, 1, 0.05, 0.8, 0.04)
+LOCK = board(-0.1, 0.1, 0.3, 0.55, 0.1)
+# The shop's door in the hall's far wall: a frame of two posts and a lintel round a shut door,
+# standing on y = 0 with the wall's face at z = -0.15 behind it.
+SHOP_DOOR_FRAME = [board(-1.0, -0.8, 0, 2.5, 0.15), board(0.8, 1.0, 0, 2.5, 0.15), board(-0.8, 0.8, 2.3, 2.5, 0.15)]
+SHOP_DOOR = board(-0.8, 0.8, 0, 2.3, 0.05)
+
+
+def box_faces(corners):
+    centre = [(min(c[k] for c in corners) + max(c[k] for c in corners)) / 2 for k in range(3)]
+    return faces(corners, CUBE_FACES, centre)
+
 LEAF_COLOURS = (("red", (1.0, 0.45, 0.4, 1.0)), ("yellow", (1.0, 0.9, 0.35, 1.0)), ("blue", (0.5, 0.65, 1.0, 1.0)))
 FRUIT_COLOURS = ((1.0, 0.25, 0.2, 1.0), (1.0, 0.7, 0.15, 1.0), (0.6, 0.3, 0.85, 1.0), (0.45, 0.9, 0.3, 1.0))
 
@@ -148,6 +178,25 @@ def files():
     for number, profile in enumerate(ROCKS, start=1):
         out["rock%d.leaf" % number] = leaf_file("Rock %d." % number, "stone.bmp", lathe(profile, 1.0, 7), True, False)
         out["rock%d.comp" % number] = comp_file("Rock %d, to carry and position." % number, [("rock%d.leaf" % number, HERE)])
+    out["fence.leaf"] = leaf_file("A fence board 1 long and 0.8 high.", "bark.bmp",
+                                  faces(FENCE, CUBE_FACES, (0, 0.4, 0)), True, False)
+    out["fence.comp"] = comp_file("A piece of fence.", [("fence.leaf", HERE)])
+    out["pet-gate-door.leaf"] = leaf_file("A gate's door 1 long along +x from its hinge.", "bark.bmp",
+                                          faces(DOOR, CUBE_FACES, (0.5, 0.4, 0)), True, False)
+    out["pet-gate-hinge.comp"] = comp_file("The gate's hinge: its first child is the door it turns.",
+                                           [("pet-gate-door.leaf", HERE)])
+    out["pet-gate.comp"] = comp_file("A gate: the hinge at its left end.", [("pet-gate-hinge.comp", (-0.5, 0, 0, 0, 0, 0))])
+    out["pet-gate-lock.leaf"] = leaf_file("A lock over the gate's middle.", "stone.bmp",
+                                          faces(LOCK, CUBE_FACES, (0, 0.425, 0)), True, False)
+    out["pet-gate-lock.comp"] = comp_file("The lock a locked gate shows.", [("pet-gate-lock.leaf", HERE)])
+    out["pet-flower.leaf"] = leaf_file("A flower lying on the ground; nothing bumps into it.", "pet-flower.bmp",
+                                       FLOWER_TRIANGLES, False, False, "pet-flower-a.bmp")
+    out["shop-door-frame.leaf"] = leaf_file("The shop door's frame: two posts and a lintel.", "bark.bmp",
+                                            [t for box in SHOP_DOOR_FRAME for t in box_faces(box)], True, False)
+    out["shop-door-panel.leaf"] = leaf_file("The shop's shut door, 1.6 wide and 2.3 high.", "wood.bmp",
+                                            box_faces(SHOP_DOOR), True, False)
+    out["shop-door.comp"] = comp_file("The shop's door in its frame, as the hall's doorway shows it.",
+                                      [("shop-door-frame.leaf", HERE), ("shop-door-panel.leaf", HERE)])
     for name, rgba in LEAF_COLOURS:
         out["wq-tree-leaves-%s.attr" % name] = colour_file("The tree's foliage in %s." % name, rgba, "wq-canopy.comp")
     for number, rgba in enumerate(FRUIT_COLOURS, start=1):

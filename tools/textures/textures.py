@@ -2,8 +2,8 @@
 """Draws the game's textures: the logo and the loading picture, plain colours, day and night sky, grass, wood, water, a
 flower bed, a sign's pattern, polished metal, hearts, buttons, sound icons, the close sign, the loading
 bar, the blob shadow, the placement stripes, the billboards' pictures (sun, moon, sparkle, shooting star, paw print,
-bubble, a pet's speech bubble), bark, foliage, fruit skin and stone, and the window's icon. Usage: textures.py OUTPUT_DIR,
-or textures.py --list to print the names it writes."""
+bubble, a pet's speech bubble), bark, foliage, fruit skin and stone, a lying flower, and the window's icon. Usage:
+textures.py OUTPUT_DIR, or textures.py --list to print the names it writes."""
 
 import math
 import os
@@ -555,6 +555,18 @@ def floater():
     return tovubmp.supersampled((32, 32), draw_bubble, (200, 236, 255, 0))
 
 
+def lying_flower():
+    """One flower seen from above, five petals round its heart, on nothing."""
+    def draw_flower(image, s):
+        draw = ImageDraw.Draw(image)
+        for k in range(5):
+            a = 2 * math.pi * k / 5 - math.pi / 2
+            px, py = 16 + 8 * math.cos(a), 16 + 8 * math.sin(a)
+            draw.ellipse([(px - 6) * s, (py - 6) * s, (px + 6) * s, (py + 6) * s], fill=(236, 120, 190, 255))
+        draw.ellipse([11 * s, 11 * s, 21 * s, 21 * s], fill=(250, 214, 70, 255))
+    return tovubmp.supersampled((32, 32), draw_flower, (236, 120, 190, 0))
+
+
 def speech_bubble():
     """A pet's round speech bubble with a tail at the bottom, a thin dark rim round white."""
     def draw_bubble(image, s):
@@ -601,6 +613,7 @@ TEXTURES = [
     ("pet-trail.bmp", "pet-trail-a.bmp", paw_print),
     ("pet-floater.bmp", "pet-floater-a.bmp", floater),
     ("pet-count.bmp", "pet-count-a.bmp", pet_count),
+    ("pet-flower.bmp", "pet-flower-a.bmp", lying_flower),
     ("speech-bubble.bmp", "speech-bubble-a.bmp", speech_bubble),
     ("bark.bmp", None, bark),
     ("leaf.bmp", None, foliage),
