@@ -397,6 +397,7 @@ TEST_F(ShippedZoo, TheHallsShopDoorStandsInItsFrameWhereTheAvatarWalksIntoIt)
     // Inside the hall's walls, 8 from its middle.
     EXPECT_LT(std::fabs(centre.x), 8.0f - 1.0f);
     EXPECT_LT(std::fabs(place.GetZ()), 8.0f);
+}
 
 // The attract mode's zoo: four rooms, each with herbivores, a fruit tree and an item to carry,
 // and nothing that would take the demo elsewhere (a dinosaur to the game-over screen, a shop
