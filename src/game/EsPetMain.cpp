@@ -122,9 +122,8 @@ void EsPetMain::OnNewGame()
 {
     TutorialBox::Instance()->Clear();
     ArtefactOrgan::StopAnyPlaying();
+    DropGame();
     m_level = LevelServer::Instance()->GetCurrentLevel();
-    ClearPlayers();
-    m_cameras.EraseAll();
     if (!m_level) {
         return;
     }
@@ -142,6 +141,13 @@ void EsPetMain::OnNewGame()
             AddPlayerScreen(player, r.y1, r.x1, r.y2, r.x2, NewJoystickStyle());
         }
     }
+}
+
+void EsPetMain::DropGame()
+{
+    ClearPlayers();
+    m_cameras.EraseAll();
+    m_level = nullptr;
 }
 
 RCPtr<ControlStyle> EsPetMain::CreateControlStyle()

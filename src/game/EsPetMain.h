@@ -93,6 +93,10 @@ public:
     float GetLightLevel() const { return m_lightLevel; }
     const RCPtr<GuiTextButton>& GetEscButton() const { return m_escButton; }
 
+protected:
+    // Lets go of this state's game: its viewports, control styles, cameras and level.
+    void DropGame();
+
 private:
     // The mouse pick: viewport 0 only, the cursor inside it.
     bool IsPickViewport() const;

@@ -2,6 +2,7 @@
 
 #include "game/EsAchievements.h"
 #include "game/EsPetListOnlineZoos.h"
+#include "game/EsPetDemo.h"
 #include "game/EsPetGameOver.h"
 #include "game/EsPetLoad.h"
 #include "game/EsPetLoadFailed.h"
@@ -14,7 +15,6 @@
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/PetAccessors.h"
-#include "game/StandInStates.h"
 #include "runtime/Engine.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
@@ -55,7 +55,7 @@ void RegisterGameStates()
     engine->AddState("pet-title", new EsPetTitle);
     engine->AddState("pet-main", new EsPetMain);
     engine->AddState("pet-main-menu", new EsPetMainMenu);
-    RegisterStandInStates();
+    engine->AddState("pet-demo", new EsPetDemo);
     engine->AddState("pet-start", new EsPetStartGame);
     engine->AddState("pet-paused", new EsPetPaused);
     engine->AddState("achievements", new EsAchievements);

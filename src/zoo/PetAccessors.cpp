@@ -11,6 +11,4 @@ PetPlayer* GetPlayerObject(const int player)
     return Engine::Instance()->GetGameObjectAs<PetPlayer>(player + 1).GetPtr();
 }
 
-bool IsDemoMode() { return false; }
-
 } // namespace Tovu

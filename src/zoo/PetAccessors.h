@@ -13,7 +13,7 @@ PetPlayer* GetPlayerObject(int player);
 // state registered as "pet-main"; null outside its viewports or when it is not a PetCamera.
 // (Defined with the play state.)
 PetCamera* GetPetCamera(int player);
-// Whether the demo plays. The game has no demo yet: never.
+// Whether the demo plays: the current state is the demo's. (Defined with the demo state.)
 bool IsDemoMode();
 
 } // namespace Tovu

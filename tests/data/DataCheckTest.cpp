@@ -628,6 +628,7 @@ const GuiFile GUI_FILES[] = {
     {"piano-keys-gui-layout.txt", GuiForm::Layout, nullptr},
     {"pet-shop-gui.txt", GuiForm::Layout, nullptr},
     {"pet-shop-confirm.txt", GuiForm::Layout, nullptr},
+    {"demo-gui-layout.txt", GuiForm::Layout, nullptr},
 };
 
 bool LoadGuiFile(const GuiFile& gui)
@@ -700,6 +701,9 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
         EXPECT_TRUE(layout->GetElement("ok-button")) << name;
     }
+    const RCPtr<GuiLayout> demo = new GuiLayout;
+    ASSERT_TRUE(LoadShipped([&] { return demo->OpenAndLoad("demo-gui-layout.txt"); }, &console)) << console;
+    EXPECT_TRUE(demo->GetElement("start-button"));
     // The shop's stock, with every item's model and zoo entry (the organ's keyboard among them).
     std::vector<RCPtr<ShopItem>> items;
     EXPECT_TRUE(LoadShipped(

@@ -1,3 +1,4 @@
+#include "game/EsPetDemo.h"
 #include "game/EsPetMain.h"
 #include "game/EsPetPaused.h"
 #include "game/EsPetShop.h"
@@ -22,7 +23,8 @@ TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
     EXPECT_TRUE(dynamic_cast<EsPetMain*>(Engine::Instance()->GetState("pet-main").GetPtr()));
-    // The game's own start and pause, not stand-ins.
+    // The game's own start, pause and demo, not stand-ins.
+    EXPECT_TRUE(dynamic_cast<EsPetDemo*>(Engine::Instance()->GetState("pet-demo").GetPtr()));
     EXPECT_TRUE(dynamic_cast<EsPetStartGame*>(Engine::Instance()->GetState("pet-start").GetPtr()));
     EXPECT_TRUE(dynamic_cast<EsPetPaused*>(Engine::Instance()->GetState("pet-paused").GetPtr()));
     EXPECT_TRUE(dynamic_cast<EsPetShop*>(Engine::Instance()->GetState("pet-shop").GetPtr()));

@@ -5,10 +5,12 @@
 // rooms' maps holding exactly the boxes of their blocks and trees, and its tutorial; the hatching
 // stars, the gravestones and the pet tasks load silently too.
 #include "core/BoundingSphere.h"
+#include "core/CollisionVolume.h"
 #include "core/File.h"
 #include "core/Matrix.h"
 #include "core/Message.h"
 #include "core/StringTable.h"
+#include "game/ControlStyleDemo.h"
 #include "render/CharacterManager.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
@@ -24,9 +26,11 @@
 #include "world/LevelServer.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "world/Room.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/Award.h"
 #include "zoo/BoxMap.h"
+#include "zoo/Dino.h"
 #include "zoo/Pet.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetCounters.h"
@@ -414,6 +418,65 @@ TEST_F(ShippedZoo, TheHallsShopDoorStandsInItsFrameWhereTheAvatarWalksIntoIt)
     // Inside the hall's walls, 8 from its middle.
     EXPECT_LT(std::fabs(centre.x), 8.0f - 1.0f);
     EXPECT_LT(std::fabs(place.GetZ()), 8.0f);
+}
+
+// The attract mode's zoo: four rooms, each with herbivores, a fruit tree and an item to carry,
+// and nothing that would take the demo elsewhere (a dinosaur to the game-over screen, a shop
+// door to the shop, a portal out of the room its script belongs to). Each room's script reads
+// silently and sends the avatar only to points on the room's floor.
+TEST_F(ShippedZoo, TheDemoZooHasWhatItsScriptsVisitAndNothingThatEndsTheDemo)
+{
+    std::string console;
+    const RCPtr<Level> level = Load("demo.tovu2", &console);
+    ASSERT_TRUE(level) << console;
+    EXPECT_EQ(WithoutPetDiagnostics(WithoutBinaryLeafLookUps(console)), "No such file: demo.tovu2b in glue file: data.glue\n");
+    ASSERT_EQ(level->GetRoomCount(), 4);
+    EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1)) << "player 0's avatar";
+    std::map<int, int> herbivores;
+    std::map<int, int> trees;
+    std::map<int, int> items;
+    for (const RCPtr<GameObject>& object : level->GetGameObjects()) {
+        const GameObject* o = object.GetPtr();
+        EXPECT_FALSE(dynamic_cast<const Dino*>(o) || dynamic_cast<const ShopDoorway*>(o) || dynamic_cast<const Portal*>(o))
+            << o->GetTypeName() << " " << o->GetId();
+        if (const auto* pet = dynamic_cast<const Pet*>(o)) {
+            EXPECT_FALSE(pet->IsCarnivore()) << pet->GetId();
+            herbivores[pet->GetRoomId()] += pet->IsEgg() ? 0 : 1;
+        } else if (dynamic_cast<const PetTree*>(o)) {
+            ++trees[o->GetRoomId()];
+        } else if (dynamic_cast<const PetTakeable*>(o) && !dynamic_cast<const PetFood*>(o)) {
+            ++items[o->GetRoomId()];
+        }
+    }
+    for (int room = 0; room < 4; ++room) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        EXPECT_GE(herbivores[room], 1);
+        EXPECT_GE(trees[room], 1);
+        EXPECT_GE(items[room], 1);
+        ControlStyleDemo style;
+        const std::string script = "demo-script" + std::to_string(room) + ".txt";
+        EXPECT_TRUE(LoadShipped(
+            [&] {
+                File file(true, File::IMPL_DATA);
+                return file.OpenRead(script) && style.ReadScript(&file);
+            },
+            &console))
+            << console;
+        EXPECT_EQ(console, "");
+        EXPECT_GE(style.GetKeyFrames().size(), 10u);
+        EXPECT_LE(style.GetKeyFrames().size(), 20u);
+        const Room* floor = level->GetRoom(room);
+        ASSERT_NE(floor, nullptr);
+        for (const DemoKeyFrame& frame : style.GetKeyFrames()) {
+            const Vec3f& to = frame.destination;
+            CollisionVolume volume;
+            floor->CollectCollisionVolume(&volume, BoundingSphere(to, 1.0f));
+            EXPECT_NE(volume.GetHeightPoly(to.x, to.y + 1.0f, to.z), nullptr)
+                << "(" << to.x << ", " << to.y << ", " << to.z << ") lies off the floor";
+            EXPECT_GE(frame.hudButton, -1);
+            EXPECT_LE(frame.hudButton, 1);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+// File version
+1
+
+// The demo's garden: a small yard of four floor patches, 16 x 16, walled in, with a flower bed
+// and a lamp in its near corners.
+// Number of components
+10
+
+// Component
+floor-patch.comp
+// Translation x, y, z
+-4
+0
+-4
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+floor-patch.comp
+// Translation x, y, z
+4
+0
+-4
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+floor-patch.comp
+// Translation x, y, z
+-4
+0
+4
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+floor-patch.comp
+// Translation x, y, z
+4
+0
+4
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+hall-wall.leaf
+// Translation x, y, z
+0
+0
+-8
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+hall-wall.leaf
+// Translation x, y, z
+0
+0
+8
+// Rotation x, y, z
+0
+180
+0
+
+// Component
+hall-wall.leaf
+// Translation x, y, z
+-8
+0
+0
+// Rotation x, y, z
+0
+90
+0
+
+// Component
+hall-wall.leaf
+// Translation x, y, z
+8
+0
+0
+// Rotation x, y, z
+0
+-90
+0
+
+// Component
+flower-bed.attr
+// Translation x, y, z
+-6
+0
+6
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+lamp.comp
+// Translation x, y, z
+6
+0
+6
+// Rotation x, y, z
+0
+0
+0
