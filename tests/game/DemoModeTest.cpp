@@ -73,6 +73,7 @@ protected:
                        "// File version\n1\n1\ngui-text-button\nstart-button\n0\n4\n1\n2\n3\nStart\nface\n1\n");
         Folder().Write("esc-button.txt", "// File version\n1\n0\n2\n1\n0\n0\nEsc\nface\n1\n");
         WriteHudFiles(Folder());
+        WritePlayDecorationFiles(Folder());
         TutorialBox::Instance()->Unlock();
         TutorialBox::Instance()->Clear();
         engine->GetGameState()->ClearPlayerInfos();

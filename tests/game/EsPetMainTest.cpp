@@ -176,13 +176,7 @@ protected:
         Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
         Folder().Write("esc-button.txt", "// File version\n1\n0\n2\n1\n0\n0\nEsc\nface\n1\n");
         TovuTest::WriteHudFiles(Folder());
-        TovuTest::LeafSpec flower;
-        flower.vertices = TovuTest::FloorSquare();
-        Folder().Write("pet-flower.leaf", TovuTest::LeafFile(flower, false));
-        Folder().Write("bubble.bmp", TovuTest::SmallBmp(200, 230, 255));
-        Folder().Write("pet-floater.bill", "// File version\n3\nbubble.bmp\n0\n0.15\n2\n");
-        engine->SetConfigValue("pet-flower-leaf", "pet-flower.leaf");
-        engine->SetConfigValue("pet-floater-bb", "pet-floater.bill");
+        TovuTest::WritePlayDecorationFiles(Folder());
         TutorialBox::Instance()->Unlock();
         TutorialBox::Instance()->Clear();
         engine->GetGameState()->ClearPlayerInfos();

@@ -1,13 +1,27 @@
 #include "support/HudTesting.h"
 
+#include "support/SceneFixtures.h"
 #include "support/TestBitmap.h"
 
 #include "gui/GuiSendable.h"
 #include "gui/GuiTextButton.h"
+#include "runtime/Engine.h"
 #include "zoo/HudMenu.h"
 
 namespace TovuTest
 {
+
+void WritePlayDecorationFiles(const TempDir& folder)
+{
+    LeafSpec flower;
+    flower.vertices = FloorSquare();
+    folder.Write("pet-flower.leaf", LeafFile(flower, false));
+    folder.Write("bubble.bmp", SmallBmp(200, 230, 255));
+    folder.Write("pet-floater.bill", "// File version\n3\nbubble.bmp\n0\n0.15\n2\n");
+    Tovu::Engine* engine = Tovu::Engine::Instance();
+    engine->SetConfigValue("pet-flower-leaf", "pet-flower.leaf");
+    engine->SetConfigValue("pet-floater-bb", "pet-floater.bill");
+}
 
 void WriteHudFiles(const TempDir& folder)
 {

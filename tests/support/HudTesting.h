@@ -19,6 +19,10 @@ namespace TovuTest
 // button, on small plain pictures, in the font face "face".
 void WriteHudFiles(const TempDir& folder);
 
+// What the play state's load reads besides the heads-up files: the flowers' leaf and the
+// floaters' billboard, named in the settings.
+void WritePlayDecorationFiles(const TempDir& folder);
+
 // The captions of the heads-up row's shown buttons, in order.
 std::vector<std::string> ShownHudLabels();
 
