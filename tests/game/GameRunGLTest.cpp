@@ -1,16 +1,15 @@
 #include "core/Orientation.h"
 #include "core/Timestamp.h"
 #include "core/Vec3f.h"
-#include "game/PetStyle.h"
-#include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/CellPixels.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
+#include "support/PlayViewPixel.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
-#include "support/ScreenProjection.h"
+#include "support/StyleHearts.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
 #include "world/CharacterGameObject.h"
@@ -336,13 +335,7 @@ Patch SkySeen()
 }
 
 // The pixel of a world point, seen by the play state's camera from where it is this frame.
-std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& /*player*/)
-{
-    const Engine* engine = Engine::Instance();
-    PetCamera* camera = GetPetCamera(0);
-    return TovuTest::PixelOf(point, camera->GetOrientation()->GetVertex(), camera->GetLookAt(),
-                             engine->GetViewportWidth(), engine->GetViewportHeight());
-}
+std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& /*player*/) { return PixelInPlayView(point); }
 
 // The floor round character 1 measured on the current frame.
 void MeasureShadow(CharacterGameObject& player)
@@ -651,11 +644,7 @@ void AfterFrame()
         g_stateAfterEscape = state;
         const auto yard = PixelSeen(START + YARD_SPOT, *player);
         // The rising hearts pass over everything: they go below the screen for the measure.
-        if (auto* style = dynamic_cast<PetStyle*>(GetScreenStyle())) {
-            for (Sprite& heart : style->GetHearts()) {
-                heart.SetPos(heart.GetX(), 40.0f);
-            }
-        }
+        PutStyleHeartsBelowTheScreen();
         const std::vector<unsigned char> shot = DrawnAgain();
         g_yardPaused = TovuTest::PixelAt(shot, width, yard.first, yard.second);
         const int height = Engine::Instance()->GetViewportHeight();
