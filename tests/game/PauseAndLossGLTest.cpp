@@ -1,0 +1,260 @@
+// The pause menu's achievements page and the game-over screen on the shipped data and the real
+// renderer, in a game started as a new player starts it: the page's first pair rises from its
+// start row; once the dinosaur has eaten the last hatched herbivore, the loss's notice shows,
+// and when it is closed the line fades in over the yes and no buttons.
+#include "game/EsAchievements.h"
+#include "game/EsPetGameOver.h"
+#include "runtime/Engine.h"
+#include "runtime/Shell.h"
+#include "support/CellPixels.h"
+#include "support/GameRunInput.h"
+#include "support/ScreenCells.h"
+#include "support/ScreenPixel.h"
+#include "support/StyleHearts.h"
+#include "support/TempDir.h"
+#include "zoo/Pet.h"
+#include "zoo/TutorialBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+// Frames of play before Escape; frames of the pause before its last item, the achievements, is
+// clicked (its items have slid in), and frames of the page before it is looked at and left by
+// its OK button. Back in play after the pause's first item, the dinosaur eats the hatched
+// herbivores, one a frame.
+constexpr int ESCAPE_FRAME = 90;
+constexpr int PAUSE_CLICK_FRAME = 20;
+constexpr int PAGE_LOOK_FRAME = 15;
+constexpr int MEALS_FRAME = 10;
+// Frames of the game-over screen with the notice before it is looked at and closed, and after
+// the box closed before the line is looked at (its fade takes 4 s).
+constexpr int NOTICE_LOOK_FRAME = 5;
+constexpr int LINE_LOOK_FRAME = 130;
+constexpr int MOST_FRAMES = 2000;
+
+// The pause menu's items (10 x 2 from top 5, left 8, 2.125 apart): a point inside the first
+// and the fourth, clear of their captions' ends.
+constexpr float MENU_COLUMN = 13.0f;
+constexpr float BACK_ROW = 6.0f;
+constexpr float ACHIEVEMENTS_ROW = 5.0f + 3 * 2.125f + 1.0f;
+// The page's OK button (4 x 2 at left 10, top 13.5).
+constexpr float OK_COLUMN = 12.0f;
+constexpr float OK_ROW = 14.5f;
+// The page's lines are centred on column 12; the first label, "Your heart score", reaches
+// about 4 cells either side.
+constexpr float PAGE_LEFT = 8.0f;
+constexpr float PAGE_RIGHT = 16.0f;
+// The game-over buttons: 4 x 2 at row 11, yes at column 8 and no at 12; points of their faces
+// left of their captions.
+constexpr Cells YES_FACE = {8.3f, 8.8f, 11.5f, 12.5f};
+constexpr Cells NO_FACE = {12.3f, 12.8f, 11.5f, 12.5f};
+// The line's rows, above the question at row 9.
+constexpr Cells LINE_ROWS = {2.0f, 22.0f, 5.0f, 8.5f};
+
+struct PageSight {
+    float labelRow = 0.0f;
+    // Pixels of the letters' white across the page's columns in the first label's row, and in
+    // rows of the same height above it, where nothing of the page is yet.
+    int labelWhite = 0;
+    int aboveWhite = 0;
+    int pixels = 0;
+};
+
+struct LineSight {
+    // Pixels of the line's yellow to orange in its rows (above its question), and the button
+    // faces' middles.
+    int linePixels = 0;
+    Rgb yes = {};
+    Rgb no = {};
+};
+
+std::vector<std::string> g_states;
+int g_frames = 0;
+std::string g_lastState;
+int g_stateFrames = 0;
+// Set as the second pause is left by its first item, back to the zoo.
+bool g_backFromPause = false;
+int g_meals = 0;
+int g_boxClosedFrame = 0;
+PageSight g_page;
+LineSight g_notice;
+LineSight g_line;
+float g_fade = -1.0f;
+bool g_noticeShown = false;
+std::string g_noticeText;
+
+// The page's letters are the font's white; the sky behind them is never quite white.
+bool IsLetterWhite(const Rgb& p) { return p.r >= 250 && p.g >= 250 && p.b >= 250; }
+// The line's three colours, lit: red full, green from half to full, little blue.
+bool IsLineColour(const Rgb& p) { return p.r > 150 && p.b < 90 && p.g * 10 > p.r * 4 && p.g <= p.r + 10; }
+
+int Count(const std::vector<Rgb>& pixels, bool (*kind)(const Rgb&))
+{
+    int n = 0;
+    for (const Rgb& p : pixels) {
+        n += kind(p) ? 1 : 0;
+    }
+    return n;
+}
+
+PageSight LookAtPage()
+{
+    PageSight sight;
+    const Engine* engine = Engine::Instance();
+    auto* page = dynamic_cast<EsAchievements*>(engine->GetCurrentState().GetPtr());
+    if (!page) {
+        return sight;
+    }
+    PutStyleHeartsBelowTheScreen();
+    const std::vector<unsigned char> shot = DrawnAgain();
+    const int width = engine->GetViewportWidth();
+    const int height = engine->GetViewportHeight();
+    sight.labelRow = page->GetScrollPosition();
+    const std::vector<Rgb> label = PixelsOf(shot, width, height, {PAGE_LEFT, PAGE_RIGHT, sight.labelRow, sight.labelRow + 1.0f});
+    const std::vector<Rgb> above =
+        PixelsOf(shot, width, height, {PAGE_LEFT, PAGE_RIGHT, sight.labelRow - 2.5f, sight.labelRow - 1.5f});
+    sight.labelWhite = Count(label, &IsLetterWhite);
+    sight.aboveWhite = Count(above, &IsLetterWhite);
+    sight.pixels = static_cast<int>(label.size());
+    return sight;
+}
+
+LineSight LookAtLine()
+{
+    const Engine* engine = Engine::Instance();
+    PutStyleHeartsBelowTheScreen();
+    const std::vector<unsigned char> shot = DrawnAgain();
+    const int width = engine->GetViewportWidth();
+    const int height = engine->GetViewportHeight();
+    LineSight sight;
+    sight.linePixels = Count(PixelsOf(shot, width, height, LINE_ROWS), &IsLineColour);
+    sight.yes = Average(PixelsOf(shot, width, height, YES_FACE));
+    sight.no = Average(PixelsOf(shot, width, height, NO_FACE));
+    return sight;
+}
+
+// Every hatched herbivore the zoo holds, eaten by its dinosaur in turn.
+void EatAHerbivore()
+{
+    Pet* dinosaur = nullptr;
+    Pet* herbivore = nullptr;
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        Pet* pet = dynamic_cast<Pet*>(object.GetPtr());
+        if (!pet || pet->GetState() == GameObject::STATE_REMOVED) {
+            continue;
+        }
+        if (pet->IsCarnivore()) {
+            dinosaur = dinosaur ? dinosaur : pet;
+        } else if (pet->IsHatchedHerbivore() && !pet->GetEater() && !herbivore) {
+            herbivore = pet;
+        }
+    }
+    if (dinosaur && herbivore) {
+        // As when it has caught it: the meal behaviour, with the herbivore its target.
+        dinosaur->SetBehaviour("pet-ai-eat", herbivore);
+        ++g_meals;
+    }
+}
+
+void AfterFrame()
+{
+    ++g_frames;
+    const std::string state = CurrentStateName();
+    if (state != g_lastState) {
+        g_states.push_back(state);
+        g_lastState = state;
+        g_stateFrames = 0;
+    }
+    ++g_stateFrames;
+    WalkIntoTheZoo(state);
+    if (state == "pet-main" && !g_backFromPause && g_stateFrames == ESCAPE_FRAME) {
+        TypeKey(SDLK_ESCAPE);
+    }
+    if (state == "pet-paused") {
+        // The first pause opens the page, the second goes back to the zoo.
+        const bool pageSeen = g_page.pixels != 0;
+        const float row = pageSeen ? BACK_ROW : ACHIEVEMENTS_ROW;
+        if (g_stateFrames == PAUSE_CLICK_FRAME) {
+            MoveMouseTo(MENU_COLUMN, row);
+        }
+        if (g_stateFrames == PAUSE_CLICK_FRAME + 2) {
+            ClickCell(MENU_COLUMN, row, true);
+            ClickCell(MENU_COLUMN, row, false);
+            g_backFromPause = pageSeen;
+        }
+    }
+    if (state == "achievements") {
+        if (g_stateFrames == PAGE_LOOK_FRAME) {
+            g_page = LookAtPage();
+            MoveMouseTo(OK_COLUMN, OK_ROW);
+        }
+        if (g_stateFrames == PAGE_LOOK_FRAME + 2) {
+            ClickCell(OK_COLUMN, OK_ROW, true);
+            ClickCell(OK_COLUMN, OK_ROW, false);
+        }
+    }
+    if (state == "pet-main" && g_backFromPause && g_stateFrames >= MEALS_FRAME) {
+        EatAHerbivore();
+    }
+    if (state == "pet-game-over") {
+        TutorialBox* box = TutorialBox::Instance();
+        if (g_stateFrames == NOTICE_LOOK_FRAME) {
+            g_noticeShown = box->IsVisible();
+            g_noticeText = box->GetPages().empty() || box->GetPages().front().empty() ? "" : box->GetPages().front().front();
+            g_notice = LookAtLine();
+        }
+        if (g_stateFrames > NOTICE_LOOK_FRAME && g_boxClosedFrame == 0) {
+            box->PressClose();
+            if (!box->IsVisible()) {
+                g_boxClosedFrame = g_stateFrames;
+            }
+        }
+        if (g_boxClosedFrame != 0 && g_stateFrames == g_boxClosedFrame + LINE_LOOK_FRAME) {
+            g_fade = EsPetGameOver::GetFade();
+            g_line = LookAtLine();
+            RequestQuit();
+        }
+    }
+    if (g_frames >= MOST_FRAMES) {
+        RequestQuit();
+    }
+}
+
+std::string Show(const Rgb& p) { return std::to_string(p.r) + " " + std::to_string(p.g) + " " + std::to_string(p.b); }
+
+} // namespace
+
+TEST(PauseAndLossPictures, TheAchievementsPageShowsItsFirstLabelAndTheLossEndsInTheGameOverLineWithItsButtons)
+{
+    const TempDir save;
+    const GameRunResult run = RunNewGame(save, &AfterFrame);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
+                                                  "pet-start", "pet-main", "pet-paused", "achievements", "pet-paused",
+                                                  "pet-main", "pet-game-over"}))
+        << run.out;
+    // The page's first label is written, white, in its row; above it nothing of the page.
+    ASSERT_GT(g_page.pixels, 0);
+    EXPECT_GT(g_page.labelWhite, 300) << g_page.labelWhite << " of " << g_page.pixels;
+    EXPECT_EQ(g_page.aboveWhite, 0);
+    // The five herbivores were eaten, the last ending the game with its notice in the box (over
+    // the buttons' places); no line yet.
+    EXPECT_EQ(g_meals, 5);
+    EXPECT_TRUE(g_noticeShown);
+    EXPECT_NE(g_noticeText.find("eaten"), std::string::npos) << g_noticeText;
+    EXPECT_LT(g_notice.linePixels, 20) << g_notice.linePixels;
+    // The box closed, the line faded in fully in its colours, with the yes and no buttons.
+    ASSERT_NE(g_boxClosedFrame, 0) << run.out;
+    EXPECT_EQ(g_fade, 1.0f);
+    EXPECT_GT(g_line.linePixels, 2000) << g_line.linePixels;
+    EXPECT_TRUE(IsButtonFace(g_line.yes)) << Show(g_line.yes);
+    EXPECT_TRUE(IsButtonFace(g_line.no)) << Show(g_line.no);
+}
