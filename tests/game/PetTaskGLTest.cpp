@@ -1,0 +1,257 @@
+// A pet's wish on the shipped data and the real renderer, in a game started as a new player
+// starts it: a hungry pet asks for its fruit in a bubble over it, the fruit spinning inside;
+// the fruit dropped by it is eaten, and hearts burst over the pet.
+#include "core/Orientation.h"
+#include "core/Vec3f.h"
+#include "runtime/Engine.h"
+#include "runtime/Shell.h"
+#include "support/GameRunInput.h"
+#include "support/ParkedPets.h"
+#include "support/PlayViewPixel.h"
+#include "support/ScreenPixel.h"
+#include "support/TempDir.h"
+#include "zoo/Pet.h"
+#include "zoo/PetFood.h"
+#include "zoo/PetStats.h"
+#include "zoo/Task.h"
+#include "zoo/TaskMessage.h"
+#include "zoo/TutorialBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+// Frames of play: on the first the yard's pets but one hatched herbivore are parked and that
+// one is put before the avatar; by the second the avatar stands, and the pet is made hungry
+// and asks (its set-task behaviour, as its decision would choose with the avatar near). By the
+// third its task has started and the bubble shows; then its fruit is dropped by it from above.
+// The hearts are looked at a few frames after its meal completed the task.
+constexpr int PETS_FRAME = 1;
+constexpr int ASK_FRAME = 60;
+constexpr int BUBBLE_FRAME = ASK_FRAME + 20;
+constexpr int DROP_FRAME = BUBBLE_FRAME + 5;
+constexpr int HEARTS_AFTER_MEAL = 8;
+constexpr int MOST_PLAY_FRAMES = DROP_FRAME + 300;
+constexpr int MOST_FRAMES = 2000;
+constexpr int YARD = 0;
+// Before the avatar's start (5, 0, 10), near enough for a pet to ask.
+const Vec3f PET_PLACE(6.5f, 0.0f, 8.0f);
+// Where the bubble and the burst are drawn: this far over the pet.
+constexpr float ABOVE_PET = 2.0f;
+// The fruit is let go this far beside and over the pet.
+const Vec3f DROP_OFFSET(0.6f, 1.2f, 0.0f);
+// Half the side, in pixels, of the square round the bubble's middle that is looked at.
+constexpr int AROUND = 60;
+
+// The pixels of the square round a point that differ between two pictures, and of those the
+// ones of a kind.
+struct Patch {
+    int changed = 0;
+    int white = 0;
+    int fruit = 0;
+    int heart = 0;
+};
+
+struct Seen {
+    int petId = 0;
+    int taskId = 0;
+    int taskStateAsking = 0;
+    std::string wantedFood;
+    int bubbleTarget = -1;
+    int fruitId = 0;
+    Patch bubble;
+    bool mealDone = false;
+    int taskStateAfterMeal = 0;
+    float sizeBefore = 0.0f;
+    float sizeAfter = 0.0f;
+    Patch hearts;
+    // The burst's particles that were live when the hearts were looked at.
+    int liveHearts = 0;
+};
+
+Seen g_seen;
+int g_frames = 0;
+int g_playFrames = 0;
+int g_doneFrame = 0;
+
+bool IsWhite(const Rgb& p) { return p.r > 220 && p.g > 220 && p.b > 220; }
+// Fruit 1's red, its green a little over its blue; the hearts' red is pinker, their blue over
+// their green.
+bool IsFruitRed(const Rgb& p) { return p.r > 120 && p.r > 2 * p.g && p.b <= p.g + 5; }
+bool IsHeartPink(const Rgb& p) { return p.r > 150 && p.r > 2 * p.g && p.b > p.g + 15; }
+
+Patch Compare(const std::vector<unsigned char>& with, const std::vector<unsigned char>& without,
+              const std::pair<int, int>& at)
+{
+    const Engine* engine = Engine::Instance();
+    const int width = engine->GetViewportWidth();
+    const int height = engine->GetViewportHeight();
+    Patch patch;
+    for (int row = at.second - AROUND; row <= at.second + AROUND; ++row) {
+        for (int x = at.first - AROUND; x <= at.first + AROUND; ++x) {
+            if (x < 0 || x >= width || row < 0 || row >= height) {
+                continue;
+            }
+            const Rgb p = PixelAt(with, width, x, row);
+            const Rgb q = PixelAt(without, width, x, row);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 30) {
+                continue;
+            }
+            ++patch.changed;
+            patch.white += IsWhite(p) ? 1 : 0;
+            patch.fruit += IsFruitRed(p) ? 1 : 0;
+            patch.heart += IsHeartPink(p) ? 1 : 0;
+        }
+    }
+    return patch;
+}
+
+// What the task draws over its pet on the current frame: the frame, and again with the task
+// filed out of the yard.
+Patch TaskPicture(Pet& pet)
+{
+    Engine* engine = Engine::Instance();
+    const std::vector<unsigned char> with = DrawnAgain();
+    engine->SetGameObjectRoom(g_seen.taskId, PARKING_ROOM);
+    const std::vector<unsigned char> without = DrawnAgain();
+    engine->SetGameObjectRoom(g_seen.taskId, YARD);
+    return Compare(with, without, PixelInPlayView(pet.GetPosition() + Vec3f(0.0f, ABOVE_PET, 0.0f)));
+}
+
+Pet* FirstHatchedHerbivore(const std::vector<int>& pets)
+{
+    for (const int id : pets) {
+        Pet* pet = Engine::Instance()->GetGameObjectAs<Pet>(id).GetPtr();
+        if (pet && pet->IsHatchedHerbivore()) {
+            return pet;
+        }
+    }
+    return nullptr;
+}
+
+PetFood* FruitNamed(const std::string& name)
+{
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        auto* food = dynamic_cast<PetFood*>(object.GetPtr());
+        if (food && food->GetFoodName() == name) {
+            return food;
+        }
+    }
+    return nullptr;
+}
+
+void Play()
+{
+    ++g_playFrames;
+    // The hint box would cover the yard: each text is closed as it opens.
+    TutorialBox::Instance()->PressClose();
+    if (g_playFrames == PETS_FRAME) {
+        std::vector<int> pets = PetsInRoom(YARD);
+        Pet* pet = FirstHatchedHerbivore(pets);
+        if (!pet) {
+            RequestQuit();
+            return;
+        }
+        g_seen.petId = pet->GetId();
+        std::erase(pets, pet->GetId());
+        FilePets(pets, PARKING_ROOM);
+        pet->SetOrientation(Orientation(PET_PLACE.x, PET_PLACE.y, PET_PLACE.z, 0, 0, 0));
+        return;
+    }
+    Pet* pet = Engine::Instance()->GetGameObjectAs<Pet>(g_seen.petId).GetPtr();
+    if (!pet) {
+        RequestQuit();
+        return;
+    }
+    switch (g_playFrames) {
+    case ASK_FRAME:
+        // Longer hungry than the task's start asks.
+        pet->GetStats()->SetHunger(11.0f);
+        if (!pet->GetTask()) {
+            pet->SetBehaviour("pet-ai-set-task", nullptr);
+        }
+        g_seen.taskId = pet->GetTaskId();
+        break;
+    case BUBBLE_FRAME: {
+        const Task* task = pet->GetTask();
+        g_seen.taskStateAsking = task ? task->GetState() : 0;
+        g_seen.wantedFood = pet->GetWantedFood();
+        if (const auto* bubble = dynamic_cast<const TaskSpeechBubble*>(task ? task->GetStartMessage() : nullptr)) {
+            g_seen.bubbleTarget = bubble->GetTargetId();
+        }
+        g_seen.bubble = TaskPicture(*pet);
+        break;
+    }
+    case DROP_FRAME:
+        if (PetFood* fruit = FruitNamed(g_seen.wantedFood)) {
+            g_seen.fruitId = fruit->GetId();
+            g_seen.sizeBefore = pet->GetSize();
+            const Vec3f at = pet->GetPosition() + DROP_OFFSET;
+            fruit->SetOrientation(Orientation(at.x, at.y, at.z, 0, 0, 0));
+            // Let go as when shaken from its tree: the room's pets hear of it as it falls.
+            fruit->SetState(GameObject::STATE_INITIAL);
+        }
+        break;
+    default: break;
+    }
+    const Task* task = Engine::Instance()->GetGameObjectAs<Task>(g_seen.taskId).GetPtr();
+    if (g_playFrames > DROP_FRAME && g_doneFrame == 0 && task && task->GetState() == Task::STATE_DONE) {
+        g_doneFrame = g_playFrames;
+    }
+    if (g_doneFrame != 0 && g_playFrames == g_doneFrame + HEARTS_AFTER_MEAL) {
+        g_seen.mealDone = true;
+        g_seen.taskStateAfterMeal = task ? task->GetState() : 0;
+        g_seen.sizeAfter = pet->GetSize();
+        g_seen.hearts = TaskPicture(*pet);
+        if (const auto* burst = dynamic_cast<const TaskParticles*>(task ? task->GetEndMessage() : nullptr)) {
+            if (const ExplosionEffect* effect = burst->GetEffect()) {
+                for (const ExplosionEffect::Particle& particle : effect->GetParticles()) {
+                    g_seen.liveHearts += particle.finished ? 0 : 1;
+                }
+            }
+        }
+        RequestQuit();
+    }
+    if (g_playFrames >= MOST_PLAY_FRAMES) {
+        RequestQuit();
+    }
+}
+
+void AfterFrame() { StepIntoPlay(&g_frames, &Play, MOST_FRAMES); }
+
+} // namespace
+
+TEST(PetTaskPicture, AHungryPetAsksForItsFruitInABubbleAndHeartsBurstOverItAfterItsMeal)
+{
+    const TempDir save;
+    const GameRunResult run = RunNewGame(save, &AfterFrame);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(g_seen.petId, 0) << run.out;
+    ASSERT_NE(g_seen.taskId, 0) << run.out;
+    // The pet's task started as it was hungry and asks for the fruit of its first file.
+    EXPECT_EQ(g_seen.taskStateAsking, Task::STATE_ACTIVE);
+    EXPECT_EQ(g_seen.wantedFood, "fruit1.comp");
+    EXPECT_EQ(g_seen.bubbleTarget, g_seen.fruitId);
+    // Over the pet the bubble's white, and the fruit's red in it.
+    const Patch& bubble = g_seen.bubble;
+    EXPECT_GT(bubble.white, 500) << bubble.changed << " changed";
+    EXPECT_GT(bubble.fruit, 40) << bubble.changed << " changed";
+    EXPECT_EQ(bubble.heart, 0);
+    // The dropped fruit was eaten, the task done, and the burst shows over the pet.
+    ASSERT_TRUE(g_seen.mealDone) << run.out;
+    EXPECT_EQ(g_seen.taskStateAfterMeal, Task::STATE_DONE);
+    EXPECT_NEAR(g_seen.sizeAfter, g_seen.sizeBefore + 0.1f, 0.001f);
+    EXPECT_GT(g_seen.liveHearts, 0);
+    const Patch& hearts = g_seen.hearts;
+    EXPECT_GT(hearts.heart, 200) << hearts.changed << " changed";
+    EXPECT_EQ(hearts.white, 0) << "no bubble once the wish came true";
+}
