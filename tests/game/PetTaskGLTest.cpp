@@ -10,8 +10,10 @@
 #include "support/PlayViewPixel.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
+#include "support/TodayAt.h"
 #include "zoo/Pet.h"
 #include "zoo/PetFood.h"
+#include "zoo/PetDayNightSky.h"
 #include "zoo/PetStats.h"
 #include "zoo/Task.h"
 #include "zoo/TaskMessage.h"
@@ -228,12 +230,17 @@ void Play()
 
 void AfterFrame() { StepIntoPlay(&g_frames, &Play, MOST_FRAMES); }
 
+// The yard's light follows the local hour; the pictures are measured at noon.
+Timestamp Noon() { return TodayAt(12); }
+
 } // namespace
 
 TEST(PetTaskPicture, AHungryPetAsksForItsFruitInABubbleAndHeartsBurstOverItAfterItsMeal)
 {
     const TempDir save;
+    PetDayNightSky::SetClock(&Noon);
     const GameRunResult run = RunNewGame(save, &AfterFrame);
+    PetDayNightSky::SetClock(nullptr);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_NE(g_seen.petId, 0) << run.out;
     ASSERT_NE(g_seen.taskId, 0) << run.out;
