@@ -200,7 +200,7 @@ void Play()
             const Vec3f at = pet->GetPosition() + DROP_OFFSET;
             fruit->SetOrientation(Orientation(at.x, at.y, at.z, 0, 0, 0));
             // Let go as when shaken from its tree: the room's pets hear of it as it falls.
-            fruit->SetState(GameObject::STATE_INITIAL);
+            fruit->SetState(PetFood::STATE_LYING);
         }
         break;
     default: break;
