@@ -4,6 +4,7 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/CellPixels.h"
+#include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/PlayViewPixel.h"
@@ -880,8 +881,7 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_EQ(g_roomAfterPortal, HALL);
     EXPECT_NEAR((g_arrived - HALL_ARRIVAL).Length(), 0.0f, 0.1f);
     EXPECT_GT(g_hallFloor.r, g_hallFloor.g) << g_hallFloor.r << " " << g_hallFloor.g << " " << g_hallFloor.b;
-    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Colour stack error", "Bad ", "Couldn't",
-                            "Localise error"}) {
+    for (const char* bad : CONSOLE_ERRORS) {
         EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
     }
     EXPECT_NE(out.find("Glue file is enabled."), std::string::npos) << out;

@@ -9,6 +9,7 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
+#include "support/GatheringFood.h"
 #include "support/HudTesting.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/RoomFiles.h"
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 #include <variant>
 
 using namespace Tovu;
@@ -133,6 +135,50 @@ TEST_F(PetFoodTest, AShakenFruitFallsAfterTheDelayAndCanThenBeCarried)
     food->TakeBy(avatar);
     EXPECT_EQ(avatar->GetCarried(), food.GetPtr());
     EXPECT_EQ(food->GetActionText(), Localise("$$$61"));
+}
+
+// A hanging fruit skips the gather of the world round it, which it has no use for while it
+// hangs: shaken loose, it falls, bounces and comes to rest on the same frames at the same
+// heights as one that gathered all along.
+TEST_F(PetFoodTest, AShakenFruitLandsOnTheSameFrameAndHeightWhetherItGatheredWhileHanging)
+{
+    struct Fall {
+        std::vector<float> heights;
+        int landed = -1;
+    };
+    const auto shakeAndFall = [this](const bool gatherWhileHanging) {
+        TearDown();
+        SetUp();
+        Hang();
+        if (gatherWhileHanging) {
+            SwapInGatheringFruit(*level);
+        }
+        const RCPtr<PetFood> fruit = Engine::Instance()->GetGameObjectAs<PetFood>(6000);
+        EXPECT_EQ(dynamic_cast<GatheringFood*>(fruit.GetPtr()) != nullptr, gatherWhileHanging);
+        // Hanging a second first, as on a tree in play.
+        Frames(30);
+        fruit->TakeBy(Avatar());
+        Fall fall;
+        for (int frame = 0; frame < 120; ++frame) {
+            Frames(1);
+            fall.heights.push_back(fruit->GetOrientation()->GetY());
+            const bool resting = fruit->GetState() == PetTakeable::STATE_LYING && !fruit->IsFalling();
+            if (!resting) {
+                fall.landed = -1;
+            } else if (fall.landed < 0) {
+                fall.landed = frame;
+            }
+        }
+        return fall;
+    };
+    const Fall skipping = shakeAndFall(false);
+    const Fall gathering = shakeAndFall(true);
+    // It fell from the tree and came to rest on the floor well before the end.
+    ASSERT_GT(skipping.landed, 18);
+    ASSERT_LT(skipping.landed, 100);
+    EXPECT_NEAR(skipping.heights.back(), 0.0f, 0.01f);
+    EXPECT_EQ(gathering.landed, skipping.landed);
+    EXPECT_EQ(gathering.heights, skipping.heights);
 }
 
 TEST_F(PetFoodTest, AFruitDroppedFromTheHandsHopsAndIsHeardAgainAfterTwoSeconds)

@@ -1,12 +1,15 @@
 // The play state's world update of one frame in a yard of fruit trees (each with its two fruit
-// hanging), and the striped preview of a carried block.
+// hanging), with the hanging fruit skipping their gather and, for the comparison, gathering;
+// and the striped preview of a carried block.
 #include "core/Orientation.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
+#include "support/GatheringFood.h"
 #include "support/PlayBench.h"
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 #include "support/ZooFixture.h"
+#include "world/LevelServer.h"
 #include "zoo/BoxMap.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetBlock.h"
@@ -62,19 +65,26 @@ RCPtr<EsPetMain> MakeYard(const int trees)
     return play;
 }
 
-// One world update a timed iteration, in a yard of that many trees.
-void UpdateWorldWithTrees(benchmark::State& bench)
+// One world update a timed iteration, in a yard of that many trees, the hanging fruit
+// gathering the world round them or not.
+void UpdateWorld(benchmark::State& bench, const bool fruitGather)
 {
     const RCPtr<EsPetMain> play = MakeYard(static_cast<int>(bench.range(0)));
     if (!play) {
         bench.SkipWithError("the yard did not load");
         return;
     }
+    if (fruitGather) {
+        TovuTest::SwapInGatheringFruit(*LevelServer::Instance()->GetCurrentLevel());
+    }
     for (auto _ : bench) {
         play->UpdateWorld();
     }
     Engine::Instance()->ClearGameObjects();
 }
+
+void UpdateWorldWithTrees(benchmark::State& bench) { UpdateWorld(bench, false); }
+void UpdateWorldWithTreesFruitGathering(benchmark::State& bench) { UpdateWorld(bench, true); }
 
 // The preview of the crate the avatar carries, drawn over the yard's map of tree boxes: the
 // placement test and the striped outline.
@@ -111,4 +121,5 @@ void CarriedBlockPreview(benchmark::State& bench)
 } // namespace
 
 BENCHMARK(UpdateWorldWithTrees)->Arg(5)->Arg(20)->Arg(50);
+BENCHMARK(UpdateWorldWithTreesFruitGathering)->Arg(5)->Arg(20)->Arg(50);
 BENCHMARK(CarriedBlockPreview)->Arg(5)->Arg(50);
