@@ -7,7 +7,7 @@
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
-#include "support/PlayViewPixel.h"
+#include "support/PlayView.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/StyleHearts.h"
@@ -335,9 +335,6 @@ Patch SkySeen()
     return Difference(with, without);
 }
 
-// The pixel of a world point, seen by the play state's camera from where it is this frame.
-std::pair<int, int> PixelSeen(const Vec3f& point, CharacterGameObject& /*player*/) { return PixelInPlayView(point); }
-
 // The floor round character 1 measured on the current frame.
 void MeasureShadow(CharacterGameObject& player)
 {
@@ -345,8 +342,8 @@ void MeasureShadow(CharacterGameObject& player)
     const int height = Engine::Instance()->GetViewportHeight();
     const std::vector<unsigned char> shot = DrawnAgain();
     const Vec3f feet = player.GetPosition();
-    g_underPlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(0.0f, 0, 0.28f), player));
-    g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f), player));
+    g_underPlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(0.0f, 0, 0.28f)));
+    g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f)));
 }
 
 // How many pixels of the box round a window pixel differ clearly between two pictures.
@@ -373,9 +370,9 @@ Pet* PetOf(const int id) { return dynamic_cast<Pet*>(Engine::Instance()->GetGame
 
 // The window pixel of a pet's body, a little above its feet (the smallest pet stands about
 // half a unit high).
-std::pair<int, int> PetPixel(Pet& pet, CharacterGameObject& player)
+std::pair<int, int> PetPixel(Pet& pet)
 {
-    return PixelSeen(pet.GetOrientation()->GetVertex() + Vec3f(0, 0.25f, 0), player);
+    return PixelSeen(pet.GetOrientation()->GetVertex() + Vec3f(0, 0.25f, 0));
 }
 
 // Whether a tree's leaves, which reach about 2.4 out from its trunk, hide the pet from the
@@ -397,7 +394,7 @@ bool UnderLeaves(Pet& pet)
 
 // Counts the pets in the picture on the current frame, but those under a tree, and those of them
 // whose picture changes where they stand when they alone are parked.
-void MeasurePetsShown(CharacterGameObject& player, int* inPicture, int* shown)
+void MeasurePetsShown(int* inPicture, int* shown)
 {
     const Engine* engine = Engine::Instance();
     const int width = engine->GetViewportWidth();
@@ -405,22 +402,22 @@ void MeasurePetsShown(CharacterGameObject& player, int* inPicture, int* shown)
     const std::vector<unsigned char> shot = DrawnAgain();
     for (const int id : g_pets) {
         Pet* pet = PetOf(id);
-        if (!pet || !InPicture(PetPixel(*pet, player)) || UnderLeaves(*pet)) {
+        if (!pet || !InPicture(PetPixel(*pet)) || UnderLeaves(*pet)) {
             continue;
         }
         ++*inPicture;
         Engine::Instance()->SetGameObjectRoom(id, PARKING_ROOM);
-        *shown += ChangedAround(shot, DrawnAgain(), width, height, PetPixel(*pet, player)) >= 5 ? 1 : 0;
+        *shown += ChangedAround(shot, DrawnAgain(), width, height, PetPixel(*pet)) >= 5 ? 1 : 0;
         Engine::Instance()->SetGameObjectRoom(id, YARD);
     }
 }
 
 // The pets back in the yard where the zoo put them (parked, they did not move): those in the
 // picture and shown there, where they are, and the picture.
-void ReturnPets(CharacterGameObject& player)
+void ReturnPets()
 {
     FilePets(g_pets, YARD);
-    MeasurePetsShown(player, &g_petsInPicture, &g_petsShown);
+    MeasurePetsShown(&g_petsInPicture, &g_petsShown);
     for (const int id : g_pets) {
         Pet* pet = PetOf(id);
         g_petsReturned.push_back(pet ? pet->GetOrientation()->GetVertex() : Vec3f());
@@ -430,9 +427,9 @@ void ReturnPets(CharacterGameObject& player)
 
 // After 3 s back in the yard: the pets that walked out from under the trees, and whether the
 // picture changed where they walked to; the pets then parked again.
-void MeasurePetsWalked(CharacterGameObject& player)
+void MeasurePetsWalked()
 {
-    MeasurePetsShown(player, &g_petsBackInPicture, &g_petsBackShown);
+    MeasurePetsShown(&g_petsBackInPicture, &g_petsBackShown);
     const Engine* engine = Engine::Instance();
     const std::vector<unsigned char> shot = DrawnAgain();
     for (std::size_t i = 0; i < g_pets.size(); ++i) {
@@ -441,7 +438,7 @@ void MeasurePetsWalked(CharacterGameObject& player)
             continue;
         }
         ++g_petsWalked;
-        const auto at = PetPixel(*pet, player);
+        const auto at = PetPixel(*pet);
         g_walkedChanged += InPicture(at) && ChangedAround(g_returnedShot, shot, engine->GetViewportWidth(),
                                                           engine->GetViewportHeight(), at) >= 5
                                ? 1
@@ -468,13 +465,13 @@ int SignColourOf(const TovuTest::Rgb& p)
 
 // The sign's colours on the current frame, over the part of the picture its box covers (kept
 // inside the window).
-void MeasureSign(CharacterGameObject& player)
+void MeasureSign()
 {
     const int width = Engine::Instance()->GetViewportWidth();
     const int height = Engine::Instance()->GetViewportHeight();
     const std::vector<unsigned char> shot = DrawnAgain();
-    const auto low = PixelSeen(SIGN_MIDDLE - Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0), player);
-    const auto high = PixelSeen(SIGN_MIDDLE + Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0), player);
+    const auto low = PixelSeen(SIGN_MIDDLE - Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0));
+    const auto high = PixelSeen(SIGN_MIDDLE + Vec3f(SIGN_HALF_WIDTH, SIGN_HALF_HEIGHT, 0));
     std::vector<int> seen(std::size(SIGN_COLOURS), 0);
     for (int row = std::max(low.second, 0); row <= std::min(high.second, height - 1); ++row) {
         for (int x = std::max(low.first, 0); x <= std::min(high.first, width - 1); ++x) {
@@ -490,10 +487,10 @@ void MeasureSign(CharacterGameObject& player)
 
 // The pixel through the pane on the current frame, and drawn again with the sort scene filed
 // out of the yard.
-void MeasurePane(CharacterGameObject& player)
+void MeasurePane()
 {
     const int width = Engine::Instance()->GetViewportWidth();
-    const auto pane = PixelSeen(PANE_MIDDLE, player);
+    const auto pane = PixelSeen(PANE_MIDDLE);
     g_throughPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     const int panes = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
     g_behindPane = TovuTest::PixelAt(DrawnWithout(panes), width, pane.first, pane.second);
@@ -504,15 +501,7 @@ TovuTest::Rgb FloorBeside(CharacterGameObject& player)
 {
     const Engine* engine = Engine::Instance();
     return MeanAround(DrawnAgain(), engine->GetViewportWidth(), engine->GetViewportHeight(),
-                      PixelSeen(player.GetPosition() + Vec3f(-1.6f, 0, 0.28f), player));
-}
-
-// The button pressed (or released) over a ground point.
-void PressOver(const Vec3f& point, CharacterGameObject& player, const bool down)
-{
-    const auto pixel = PixelSeen(point, player);
-    MoveMouseToPixel(pixel.first, pixel.second);
-    PressLeftButton(down);
+                      PixelSeen(player.GetPosition() + Vec3f(-1.6f, 0, 0.28f)));
 }
 
 // The walking avatar's prints that lie more than 1 behind it: how many there are and how many
@@ -538,7 +527,7 @@ void MeasurePrints(PetPlayer& player)
             continue;
         }
         ++g_printsBehind;
-        const auto pixel = PixelSeen(place, player);
+        const auto pixel = PixelSeen(place);
         int differing = 0;
         for (int row = pixel.second - 3; row <= pixel.second + 3; ++row) {
             for (int x = pixel.first - 3; x <= pixel.first + 3; ++x) {
@@ -604,7 +593,7 @@ void AfterFrame()
         }
         if (CharacterGameObject* player = Character(1)) {
             MeasureShadow(*player);
-            MeasurePane(*player);
+            MeasurePane();
         }
         PressRight(true);
     }
@@ -634,7 +623,7 @@ void AfterFrame()
     case ESCAPE_FRAME: {
         g_moved = player->GetPosition();
         const std::vector<unsigned char> shot = DrawnAgain();
-        const auto yard = PixelSeen(START + YARD_SPOT, *player);
+        const auto yard = PixelSeen(START + YARD_SPOT);
         g_yard = TovuTest::PixelAt(shot, width, yard.first, yard.second);
         g_escButton = Average(PixelsOf(shot, width, Engine::Instance()->GetViewportHeight(), ESC_BUTTON_FACE));
         PressKey(SDLK_ESCAPE, true);
@@ -643,7 +632,7 @@ void AfterFrame()
     }
     case PAUSED_FRAME: {
         g_stateAfterEscape = state;
-        const auto yard = PixelSeen(START + YARD_SPOT, *player);
+        const auto yard = PixelSeen(START + YARD_SPOT);
         // The rising hearts pass over everything: they go below the screen for the measure.
         PutStyleHeartsBelowTheScreen();
         const std::vector<unsigned char> shot = DrawnAgain();
@@ -665,22 +654,22 @@ void AfterFrame()
         break;
     case PAUSED_FRAME + 5: {
         g_stateAfterClick = state;
-        const auto yard = PixelSeen(START + YARD_SPOT, *player);
+        const auto yard = PixelSeen(START + YARD_SPOT);
         g_yardResumed = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
         break;
     }
     case WALK_FRAME:
         g_avatarColumnAtClick = PictureOf(player->GetId()).column;
-        g_targetColumnAtClick = static_cast<float>(PixelSeen(WALK_TARGET, *player).first);
-        PressOver(WALK_TARGET, *player, true);
+        g_targetColumnAtClick = static_cast<float>(PixelSeen(WALK_TARGET).first);
+        PressOver(WALK_TARGET, true);
         break;
-    case WALK_RELEASE_FRAME: PressOver(WALK_TARGET, *player, false); break;
+    case WALK_RELEASE_FRAME: PressOver(WALK_TARGET, false); break;
     case PRINTS_FRAME: MeasurePrints(*player); break;
     case STOPPED_FRAME:
         g_stopped = player->GetPosition();
         g_destination = player->GetDestination();
         g_avatarColumnStopped = PictureOf(player->GetId()).column;
-        g_targetColumnStopped = static_cast<float>(PixelSeen(WALK_TARGET, *player).first);
+        g_targetColumnStopped = static_cast<float>(PixelSeen(WALK_TARGET).first);
         break;
     case CENTRED_FRAME: {
         g_stoppedLater = player->GetPosition();
@@ -704,10 +693,10 @@ void AfterFrame()
         Vec3f way = CRATE_PLACE - player->GetPosition();
         way.y = 0;
         const Vec3f beyond = CRATE_PLACE + (3.0f / way.Length()) * way;
-        PressOver(beyond, *player, true);
+        PressOver(beyond, true);
         break;
     }
-    case CRATE_WALK_RELEASE_FRAME: PressOver(player->GetDestination(), *player, false); break;
+    case CRATE_WALK_RELEASE_FRAME: PressOver(player->GetDestination(), false); break;
     case AT_CRATE_FRAME:
         g_nearWhileLocked = player->GetNearObject() ? player->GetNearObject()->GetId() : 0;
         g_crateHandledAtCrate = IsTypeActivated("crate.comp");
@@ -719,14 +708,14 @@ void AfterFrame()
     case FAR_WALL_FRAME:
         player->SetOrientation(Orientation(BEFORE_THE_FAR_WALL.x, BEFORE_THE_FAR_WALL.y, BEFORE_THE_FAR_WALL.z, 0, 0, 0));
         break;
-    case SIGN_FRAME: MeasureSign(*player); break;
-    case PETS_BACK_FRAME: ReturnPets(*player); break;
-    case PETS_WALKED_FRAME: MeasurePetsWalked(*player); break;
+    case SIGN_FRAME: MeasureSign(); break;
+    case PETS_BACK_FRAME: ReturnPets(); break;
+    case PETS_WALKED_FRAME: MeasurePetsWalked(); break;
     case PORTAL_FRAME: player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0)); break;
     case HALL_FRAME: {
         g_roomAfterPortal = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
         g_arrived = player->GetPosition();
-        const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0), *player);
+        const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0));
         g_hallFloor = TovuTest::PixelAt(DrawnAgain(), width, floor.first, floor.second);
         break;
     }

@@ -7,7 +7,7 @@
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
-#include "support/PlayViewPixel.h"
+#include "support/PlayView.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
@@ -126,7 +126,7 @@ Patch TaskPicture(Pet& pet)
     engine->SetGameObjectRoom(g_seen.taskId, PARKING_ROOM);
     const std::vector<unsigned char> without = DrawnAgain();
     engine->SetGameObjectRoom(g_seen.taskId, YARD);
-    return Compare(with, without, PixelInPlayView(pet.GetPosition() + Vec3f(0.0f, ABOVE_PET, 0.0f)));
+    return Compare(with, without, PixelSeen(pet.GetPosition() + Vec3f(0.0f, ABOVE_PET, 0.0f)));
 }
 
 Pet* FirstHatchedHerbivore(const std::vector<int>& pets)
