@@ -4,6 +4,7 @@
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
 #include "runtime/Engine.h"
+#include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ProgramJourney.h"
 #include "support/ProfileTesting.h"
@@ -93,7 +94,7 @@ TEST_F(ProfileJourney, ProfilesAreRenamedAndDeletedTheOptionsComeBackAndANewOneS
     EXPECT_EQ(CurrentStateName(), "pet-main");
     EXPECT_EQ(save.Read("bea.tovu2"), "ann's zoo");
 
-    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Bad ", "Couldn't", "Localise error"}) {
+    for (const char* bad : CONSOLE_ERRORS) {
         EXPECT_EQ(console.find(bad), std::string::npos) << bad << " in:\n" << console;
     }
 }

@@ -4,6 +4,7 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/CellPixels.h"
+#include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ProfileTesting.h"
 #include "support/ScreenCells.h"
@@ -200,7 +201,7 @@ TEST(ProfileScreens, GreyedButtonsLetTheSkyThroughAndTheTypedNameShowsInItsLine)
     EXPECT_GT(greyed.b, enabled.b + 40);
     EXPECT_LT(greyed.b + 30, beside.b) << beside.r << " " << beside.g << " " << beside.b;
 
-    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Bad ", "Couldn't", "Localise error"}) {
+    for (const char* bad : CONSOLE_ERRORS) {
         EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
     }
 }

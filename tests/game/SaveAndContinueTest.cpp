@@ -9,6 +9,7 @@
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
 #include "runtime/Engine.h"
+#include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
@@ -93,7 +94,7 @@ TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGa
     ASSERT_FALSE(pages.empty());
     EXPECT_NE(pages.front().front().find("welcome back"), std::string::npos) << pages.front().front();
 
-    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Bad ", "Couldn't", "Localise error"}) {
+    for (const char* bad : CONSOLE_ERRORS) {
         EXPECT_EQ(console.find(bad), std::string::npos) << bad << " in:\n" << console;
     }
 }

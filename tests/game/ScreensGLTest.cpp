@@ -9,6 +9,7 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "scene/SolidComponent.h"
+#include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
@@ -253,7 +254,7 @@ TEST(Screens, TheBarTheTitleAndTheSoundSwitchShowAsDrawn)
                                            << g_seen.iconAfter.b;
     EXPECT_NE(save.Read("gs.cfg").find("sound 0.000000"), std::string::npos) << save.Read("gs.cfg");
 
-    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Bad ", "Couldn't", "Localise error"}) {
+    for (const char* bad : CONSOLE_ERRORS) {
         EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
     }
 }
