@@ -16,6 +16,7 @@
 #include "zoo/PetBlock.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetFood.h"
+#include "zoo/PetGate.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetSettings.h"
 #include "zoo/Task.h"
@@ -201,6 +202,14 @@ void Pet::OnFoodDropped(PetFood& food)
     PetAi* const ai = GetCurrentAi();
     if (!m_carnivore && ai && ai->WantsObject(&food)) {
         FollowObject(&food);
+    }
+}
+
+void Pet::OnGateMoved(PetGate& gate)
+{
+    PetAi* const ai = GetCurrentAi();
+    if (ai && ai->WantsObject(&gate)) {
+        FollowObject(&gate);
     }
 }
 

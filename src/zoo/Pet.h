@@ -87,6 +87,8 @@ public:
     void OnHitGround() override;
     // A herbivore follows the fruit when its behaviour wants it.
     void OnFoodDropped(PetFood& food) override;
+    // Any pet, dinosaurs too, goes to see a gate that has swung when its behaviour wants it.
+    void OnGateMoved(PetGate& gate) override;
     // The eater's meal: the pet stands in its mouth, the herbivores round it flee, it is counted
     // and mourned with a grave and a notice, and the game ends with the last hatched herbivore.
     void BeEaten(Pet* eater) override;

@@ -19,6 +19,7 @@
 #include "zoo/PetCamera.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetFood.h"
+#include "zoo/PetGate.h"
 #include "zoo/PetLife.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
@@ -226,6 +227,29 @@ TEST_F(PetLifeTest, FruitBumpedIntoOrDroppedDrawsAHerbivoreToTheMeal)
                             [](const std::string& call) { return call.find("/burp.wav ") != std::string::npos; }),
               1);
     EXPECT_NEAR(pet->GetSize() - size, 0.1f, 1e-5f);
+}
+
+// A gate that has swung draws every pet whose behaviour wants it, a dinosaur as well as a
+// herbivore; a behaviour that wants nothing keeps the pet where it is.
+TEST_F(PetLifeTest, AGateThatSwungDrawsAnyPetWhoseBehaviourWantsIt)
+{
+    LoadLife({At(5001, 1.0f), Dinosaur(DINO, 3.0f), At(5002, 5.0f)});
+    const RCPtr<PetGate> gate(new PetGate);
+    gate->SetOrientation(Orientation(2.0f, 0.0f, 4.0f, 0.0f, 0.0f, 0.0f));
+    PetOf(5001)->SetBehaviour("ai-forage2", nullptr);
+    PetOf(DINO)->SetBehaviour("ai-forage2", nullptr);
+    PetAi* const idle = new PetAi;
+    PetOf(5002)->Npc::SetBehaviour(idle);
+    for (const int id : {5001, DINO, 5002}) {
+        PetOf(id)->OnGateMoved(*gate);
+    }
+    for (const auto& [id, following] : {std::pair{5001, "ai-follow2"}, std::pair{DINO, "dino-follow"}}) {
+        SCOPED_TRACE(id);
+        Pet* const pet = PetOf(id);
+        EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi(following));
+        EXPECT_EQ(pet->GetCurrentAi()->GetTarget().GetPtr(), gate.GetPtr());
+    }
+    EXPECT_EQ(PetOf(5002)->GetCurrentAi(), idle);
 }
 
 TEST_F(PetLifeTest, ADinosaursMealCutsTheCameraToItAndBackThreeSecondsLaterAHerbivoresDoesNot)
