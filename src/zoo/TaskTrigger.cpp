@@ -191,13 +191,21 @@ bool TaskTriggerTime::IsTriggered()
 bool TaskTriggerPlayerMoved::IsTriggered()
 {
     PetPlayer* const avatar = GetPlayerObject(0);
-    return avatar && (avatar->GetOrientation()->GetVertex() - m_start).Length() > MOVED_DISTANCE;
+    if (!avatar) {
+        return false;
+    }
+    if (!m_started) {
+        Reset();
+        return false;
+    }
+    return (avatar->GetOrientation()->GetVertex() - m_start).Length() > MOVED_DISTANCE;
 }
 
 void TaskTriggerPlayerMoved::Reset()
 {
     if (PetPlayer* const avatar = GetPlayerObject(0)) {
         m_start = avatar->GetOrientation()->GetVertex();
+        m_started = true;
     }
 }
 

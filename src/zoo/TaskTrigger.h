@@ -97,6 +97,8 @@ private:
 };
 
 // "player-moved": player 0's avatar is more than 5.0 from where it stood when the task started.
+// A trigger never reset (a task loaded active, or made active by a message) starts from where
+// the avatar stands when it is first asked, not from the origin.
 class TaskTriggerPlayerMoved : public TaskTrigger
 {
 public:
@@ -107,6 +109,7 @@ public:
 
 private:
     Vec3f m_start;
+    bool m_started = false;
 };
 
 // "player-pickup": whether the avatar carries something is whether the count is not 0.

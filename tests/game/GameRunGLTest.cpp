@@ -100,8 +100,9 @@ constexpr float BESIDE_MENU_COLUMN = 3.0f;
 // The zoo's rooms: the yard, where play starts, and the hall.
 constexpr int YARD = 0;
 constexpr int HALL = 1;
-// The first zoo's pets: five herbivores, an egg and a dinosaur.
+// The first zoo's pets: five herbivores and an egg in the yard, a dinosaur in the hall.
 constexpr int ZOO_PETS = 7;
+constexpr int YARD_PETS = 6;
 // Where a new game puts the avatar, where the click sends it (3 to its right), and the crate
 // in the yard (the zoo's game object 110).
 const Vec3f START(5, 0, 10);
@@ -788,8 +789,8 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_NEAR(g_yardResumed.g, g_yard.g, 2);
     // The zoo's pets were in the yard and showed in the picture where they stood; then they
     // walked, and the picture changed where they went.
-    // (The rabbit by the flower bed and the dinosaur stand beyond the view by the crate.)
-    EXPECT_EQ(g_pets.size(), static_cast<std::size_t>(ZOO_PETS));
+    // (The rabbit by the flower bed stands beyond the view by the crate.)
+    EXPECT_EQ(g_pets.size(), static_cast<std::size_t>(YARD_PETS));
     EXPECT_GE(g_petsInPicture, 4);
     EXPECT_EQ(g_petsShown, g_petsInPicture);
     EXPECT_GE(g_petsBackInPicture, 4);

@@ -30,10 +30,6 @@ using namespace TovuTest;
 namespace
 {
 
-constexpr float PAUSE_COLUMN = 13.0f;
-float PauseItemRow(const int i) { return 6.0f + 2.125f * static_cast<float>(i); }
-constexpr int SAVE_AND_QUIT = 2;
-constexpr int UPLOAD = 4;
 constexpr int ONLINE_ZOOS = 4;
 // The yard's camera in the first zoo.
 constexpr int CAMERA_ID = 130;

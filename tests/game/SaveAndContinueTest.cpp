@@ -25,11 +25,6 @@ using namespace TovuTest;
 namespace
 {
 
-// The pause menu's items (10 x 2 from column 8, row 5 + 2.125 i).
-constexpr float PAUSE_COLUMN = 13.0f;
-float PauseItemRow(const int i) { return 6.0f + 2.125f * static_cast<float>(i); }
-enum PauseItem { BACK, PAUSE_OPTIONS, SAVE_AND_QUIT, ACHIEVEMENTS };
-
 // A new player plays a while, saves and quits through the pause menu and the achievements to the
 // title; playing again as that player brings back the same zoo, hearts and play time, with the
 // welcome-back hint.
@@ -72,10 +67,10 @@ TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGa
     ASSERT_EQ(CurrentStateName(), "pet-title");
 
     // Again, as eve: the stored name is the choice's first button.
-    Click(START_COLUMN, START_ROW);
-    Click(MENU_COLUMN, MenuItemRow(PLAY));
-    ASSERT_EQ(CurrentStateName(), "choose-player");
-    Click(MENU_COLUMN, ChoiceRow(0));
+    ChooseFirstPlayer();
+    if (HasFatalFailure()) {
+        return;
+    }
     const auto* start = dynamic_cast<EsPetStartGame*>(Engine::Instance()->GetState("pet-start").GetPtr());
     ASSERT_NE(start, nullptr);
     EXPECT_FALSE(start->IsNewGame());

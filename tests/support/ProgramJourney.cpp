@@ -99,6 +99,14 @@ void ProgramJourney::Type(const std::string& keys)
     console += testing::internal::GetCapturedStdout();
 }
 
+void ProgramJourney::ChooseFirstPlayer()
+{
+    Click(START_COLUMN, START_ROW);
+    Click(MENU_COLUMN, MenuItemRow(PLAY));
+    ASSERT_EQ(CurrentStateName(), "choose-player");
+    Click(MENU_COLUMN, ChoiceRow(0));
+}
+
 std::set<std::string> ProgramJourney::Saved() const
 {
     std::set<std::string> files;

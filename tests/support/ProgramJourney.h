@@ -21,6 +21,10 @@ constexpr float MENU_COLUMN = 12.5f;
 inline float MenuItemRow(const int i) { return 5.0f + 2.3f * static_cast<float>(i); }
 inline float ChoiceRow(const int i) { return 4.0f + 2.3f * static_cast<float>(i); }
 enum MenuItem { PLAY, PLAYERS, OPTIONS, QUIT };
+// The pause menu's items (10 x 2 from column 8, row 5 + 2.125 i).
+constexpr float PAUSE_COLUMN = 13.0f;
+inline float PauseItemRow(const int i) { return 6.0f + 2.125f * static_cast<float>(i); }
+enum PauseItem { BACK, PAUSE_OPTIONS, SAVE_AND_QUIT, ACHIEVEMENTS, UPLOAD };
 
 // The program from its start on the build's data and the recording renderer, in a save folder of
 // its own that asks for a window, driven a frame at a time with the input the window would hand
@@ -50,6 +54,8 @@ protected:
     // Keys as the window hands them over: letters by their upper-case codes, '\r' as Enter,
     // '\b' as Backspace, '\x1b' as Escape; a frame after each.
     void Type(const std::string& keys);
+    // From the title, the main menu's play and the choice's first player (the one stored first).
+    void ChooseFirstPlayer();
     // The files of the save folder.
     std::set<std::string> Saved() const;
 

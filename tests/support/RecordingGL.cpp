@@ -5,6 +5,7 @@
 #include "render/TovuGL.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace TovuTest
@@ -100,6 +101,21 @@ void RecordingGL::InitFrame(const float r, const float g, const float b)
 void RecordingGL::SetPerspectiveProjection(const float fovDegrees, const float aspect)
 {
     Record("SetPerspectiveProjection", {fovDegrees, aspect});
+    if (!m_tracking) {
+        return;
+    }
+    // As the renderer's: near 0.5, far 1500, the model-view mode afterwards.
+    constexpr float zNear = 0.5f;
+    constexpr float zFar = 1500.0f;
+    const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
+    Matrix m{};
+    m[0] = f / aspect;
+    m[5] = f;
+    m[10] = (zFar + zNear) / (zNear - zFar);
+    m[11] = -1.0f;
+    m[14] = 2.0f * zFar * zNear / (zNear - zFar);
+    m_stacks[Tovu::TovuGL::PROJECTION].back() = m;
+    m_mode = Tovu::TovuGL::MODELVIEW;
 }
 
 void RecordingGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
@@ -107,6 +123,47 @@ void RecordingGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
                          const float upX, const float upY, const float upZ)
 {
     Record("LookAt", {eyeX, eyeY, eyeZ, targetX, targetY, targetZ, upX, upY, upZ});
+    if (!m_tracking) {
+        return;
+    }
+    const Tovu::Vec3f eye(eyeX, eyeY, eyeZ);
+    Tovu::Vec3f f = Tovu::Vec3f(targetX, targetY, targetZ) - eye;
+    f.Normalize();
+    Tovu::Vec3f s;
+    Tovu::CrossProduct(f, Tovu::Vec3f(upX, upY, upZ), &s);
+    s.Normalize();
+    Tovu::Vec3f u;
+    Tovu::CrossProduct(s, f, &u);
+    Matrix m = IDENTITY;
+    m[0] = s.x;
+    m[4] = s.y;
+    m[8] = s.z;
+    m[1] = u.x;
+    m[5] = u.y;
+    m[9] = u.z;
+    m[2] = -f.x;
+    m[6] = -f.y;
+    m[10] = -f.z;
+    m[12] = -s.DotProduct(eye);
+    m[13] = -u.DotProduct(eye);
+    m[14] = f.DotProduct(eye);
+    MultiplyCurrent(m);
+}
+
+void RecordingGL::MultiplyCurrent(const Matrix& m)
+{
+    Matrix& current = m_stacks[static_cast<size_t>(m_mode)].back();
+    Matrix product{};
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += current[static_cast<size_t>(k * 4 + r)] * m[static_cast<size_t>(c * 4 + k)];
+            }
+            product[static_cast<size_t>(c * 4 + r)] = sum;
+        }
+    }
+    current = product;
 }
 
 void RecordingGL::SetColour(const float r, const float g, const float b, const float a)
@@ -127,30 +184,112 @@ void RecordingGL::DrawTriList(const TriangleList& triangles)
                    3 * triangles.size());
 }
 
-void RecordingGL::SetMatrixMode(const int mode) { Record("SetMatrixMode", {float(mode)}); }
-void RecordingGL::SetIdentity() { Record("SetIdentity"); }
-void RecordingGL::PushMatrix() { Record("PushMatrix"); }
-void RecordingGL::PopMatrix() { Record("PopMatrix"); }
+void RecordingGL::SetMatrixMode(const int mode)
+{
+    Record("SetMatrixMode", {float(mode)});
+    if (m_tracking && mode >= 0 && mode <= 2) {
+        m_mode = mode;
+    }
+}
+
+void RecordingGL::SetIdentity()
+{
+    Record("SetIdentity");
+    if (m_tracking) {
+        m_stacks[static_cast<size_t>(m_mode)].back() = IDENTITY;
+    }
+}
+
+void RecordingGL::PushMatrix()
+{
+    Record("PushMatrix");
+    if (m_tracking) {
+        std::vector<Matrix>& stack = m_stacks[static_cast<size_t>(m_mode)];
+        stack.push_back(stack.back());
+    }
+}
+
+void RecordingGL::PopMatrix()
+{
+    Record("PopMatrix");
+    if (m_tracking && m_stacks[static_cast<size_t>(m_mode)].size() > 1) {
+        m_stacks[static_cast<size_t>(m_mode)].pop_back();
+    }
+}
 
 void RecordingGL::Translate(const float x, const float y, const float z)
 {
     Record("Translate", {x, y, z});
+    if (m_tracking) {
+        Matrix m = IDENTITY;
+        m[12] = x;
+        m[13] = y;
+        m[14] = z;
+        MultiplyCurrent(m);
+    }
 }
 
 void RecordingGL::Scale(const float x, const float y, const float z)
 {
     Record("Scale", {x, y, z});
+    if (m_tracking) {
+        Matrix m = IDENTITY;
+        m[0] = x;
+        m[5] = y;
+        m[10] = z;
+        MultiplyCurrent(m);
+    }
 }
 
-void RecordingGL::RotateX(const float degrees) { Record("RotateX", {degrees}); }
-void RecordingGL::RotateY(const float degrees) { Record("RotateY", {degrees}); }
-void RecordingGL::RotateZ(const float degrees) { Record("RotateZ", {degrees}); }
+namespace
+{
+
+// A rotation about one axis as GL makes it: a and b are the two axes turned (column-major).
+std::array<float, 16> Rotation(const float degrees, const int a, const int b)
+{
+    std::array<float, 16> m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    m[static_cast<size_t>(a * 4 + a)] = c;
+    m[static_cast<size_t>(b * 4 + a)] = -s;
+    m[static_cast<size_t>(a * 4 + b)] = s;
+    m[static_cast<size_t>(b * 4 + b)] = c;
+    return m;
+}
+
+} // namespace
+
+void RecordingGL::RotateX(const float degrees)
+{
+    Record("RotateX", {degrees});
+    if (m_tracking) {
+        MultiplyCurrent(Rotation(degrees, 1, 2));
+    }
+}
+
+void RecordingGL::RotateY(const float degrees)
+{
+    Record("RotateY", {degrees});
+    if (m_tracking) {
+        MultiplyCurrent(Rotation(degrees, 2, 0));
+    }
+}
+
+void RecordingGL::RotateZ(const float degrees)
+{
+    Record("RotateZ", {degrees});
+    if (m_tracking) {
+        MultiplyCurrent(Rotation(degrees, 0, 1));
+    }
+}
 
 void RecordingGL::GetMatrix(const int mode, float out[16])
 {
     Record("GetMatrix", {float(mode)});
     if (mode >= 0 && mode <= 2) {
-        std::copy(m_matrices[mode].begin(), m_matrices[mode].end(), out);
+        const Matrix& m = m_tracking ? m_stacks[static_cast<size_t>(mode)].back() : m_matrices[static_cast<size_t>(mode)];
+        std::copy(m.begin(), m.end(), out);
     }
 }
 

@@ -43,6 +43,10 @@ public:
     void SetScreenshotBytes(const std::vector<unsigned char>& bytes);
     // What GetMatrix hands back for one of the three modes (the identity until set).
     void SetMatrixResult(int mode, const std::array<float, 16>& matrix);
+    // From now on the matrix calls work as the renderer's do (modes, stacks, the perspective
+    // with the renderer's near and far planes, the look-at) and GetMatrix hands back the mode's
+    // current matrix, so that culling by the view frustum sees what a window would show.
+    void TrackMatrices() { m_tracking = true; }
 
     void BeginScene() override;
     void Flip() override;
@@ -93,9 +97,16 @@ private:
     int m_nextTextureId = 1;
     float m_mouseWorld[3] = {0.0f, 0.0f, 0.0f};
     std::vector<unsigned char> m_screenshot;
-    std::array<std::array<float, 16>, 3> m_matrices = {IDENTITY, IDENTITY, IDENTITY};
+    using Matrix = std::array<float, 16>;
+    // The tracked mode's current matrix times m (both column-major).
+    void MultiplyCurrent(const Matrix& m);
 
-    static constexpr std::array<float, 16> IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    static constexpr Matrix IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<Matrix, 3> m_matrices = {IDENTITY, IDENTITY, IDENTITY};
+    bool m_tracking = false;
+    int m_mode = Tovu::TovuGL::MODELVIEW;
+    std::array<std::vector<Matrix>, 3> m_stacks = {std::vector<Matrix>{IDENTITY}, std::vector<Matrix>{IDENTITY},
+                                                   std::vector<Matrix>{IDENTITY}};
 };
 
 } // namespace TovuTest

@@ -189,7 +189,9 @@ TEST_F(ShippedZoo, TheFirstZoosPetsWearWhatTheyNameAndLikeWhatIsThere)
     int dinosaurs = 0;
     for (Pet* pet : pets) {
         SCOPED_TRACE(pet->GetId());
-        EXPECT_EQ(pet->GetRoomId(), 0);
+        // The herbivores and the egg in the yard; the dinosaur in the hall, or it would eat the
+        // yard's pets before a new player has learnt to feed them.
+        EXPECT_EQ(pet->GetRoomId(), pet->IsCarnivore() ? 1 : 0);
         EXPECT_FALSE(pet->GetName().empty());
         EXPECT_EQ(pet->GetName().find("Localise error"), std::string::npos) << pet->GetName();
         ASSERT_EQ(pet->GetNumStages(), 2);
@@ -284,6 +286,11 @@ TEST_F(ShippedZoo, TheFirstZoosTutorialTasksWaitInTurnAndActivateEveryKindOfItem
         }
         EXPECT_TRUE(hearts);
     }
+    // The first step waits where a new game puts the avatar, or a new player never meets it.
+    const Vec3f start(Engine::Instance()->GetConfigFloat("player-init-x"), 0.0f,
+                      Engine::Instance()->GetConfigFloat("player-init-z"));
+    const BoundingSphere* const first = tasks.front()->GetBoundingSphere();
+    EXPECT_LT((first->GetCentre() - start).Length(), first->GetRadius());
     // The last step opens the pen's locked gate.
     ASSERT_EQ(unlocks.size(), 1u);
     EXPECT_EQ(unlocks[0].first, tasks.back()->GetId());

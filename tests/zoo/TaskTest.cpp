@@ -290,8 +290,9 @@ TEST_F(TaskTest, ATaskEndsWithItsSetterAndAGameMessageStartsItWithoutAStartMessa
     EXPECT_EQ(dead->GetState(), GameObject::STATE_REMOVED);
     EXPECT_EQ(none->GetState(), Task::STATE_ACTIVE);
 
-    // A message's code is the new state: no start message, and no Reset of the trigger (the
-    // avatar standing at the origin is far from where "player-moved" was never told it stood).
+    // A message's code is the new state: no start message, and no Reset of the trigger. A
+    // "player-moved" never reset measures from where the avatar stood when first asked, not
+    // from the origin (a task saved active and loaded again would be done at once).
     Avatar()->SetOrientation(Orientation(6.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
     const RCPtr<Task> sent = AddTask(TaskBody(ALWAYS, "player-moved\n", "0\n", "0\nHello*\n"), 303, 0);
     testing::internal::CaptureStdout();
@@ -299,6 +300,9 @@ TEST_F(TaskTest, ATaskEndsWithItsSetterAndAGameMessageStartsItWithoutAStartMessa
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unexpected state for task!\n");
     Engine::Instance()->SendGameMessage(new Message("go", 0.0f, 0, 303, Task::STATE_ACTIVE));
     EXPECT_EQ(sent->GetMessageMode(), 0);
+    Frames(1);
+    EXPECT_EQ(sent->GetState(), Task::STATE_ACTIVE);
+    Avatar()->SetOrientation(Orientation(11.01f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
     Frames(1);
     EXPECT_EQ(sent->GetState(), Task::STATE_DONE);
     EXPECT_EQ(BoxText(), "");
