@@ -108,7 +108,7 @@ void RecordingGL::SetPerspectiveProjection(const float fovDegrees, const float a
     constexpr float zNear = 0.5f;
     constexpr float zFar = 1500.0f;
     const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
-    Matrix m{};
+    Matrix16 m{};
     m[0] = f / aspect;
     m[5] = f;
     m[10] = (zFar + zNear) / (zNear - zFar);
@@ -134,7 +134,7 @@ void RecordingGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
     s.Normalize();
     Tovu::Vec3f u;
     Tovu::CrossProduct(s, f, &u);
-    Matrix m = IDENTITY;
+    Matrix16 m = IDENTITY;
     m[0] = s.x;
     m[4] = s.y;
     m[8] = s.z;
@@ -150,10 +150,10 @@ void RecordingGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
     MultiplyCurrent(m);
 }
 
-void RecordingGL::MultiplyCurrent(const Matrix& m)
+void RecordingGL::MultiplyCurrent(const Matrix16& m)
 {
-    Matrix& current = m_stacks[static_cast<size_t>(m_mode)].back();
-    Matrix product{};
+    Matrix16& current = m_stacks[static_cast<size_t>(m_mode)].back();
+    Matrix16 product{};
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
             float sum = 0.0f;
@@ -204,7 +204,7 @@ void RecordingGL::PushMatrix()
 {
     Record("PushMatrix");
     if (m_tracking) {
-        std::vector<Matrix>& stack = m_stacks[static_cast<size_t>(m_mode)];
+        std::vector<Matrix16>& stack = m_stacks[static_cast<size_t>(m_mode)];
         stack.push_back(stack.back());
     }
 }
@@ -221,7 +221,7 @@ void RecordingGL::Translate(const float x, const float y, const float z)
 {
     Record("Translate", {x, y, z});
     if (m_tracking) {
-        Matrix m = IDENTITY;
+        Matrix16 m = IDENTITY;
         m[12] = x;
         m[13] = y;
         m[14] = z;
@@ -233,7 +233,7 @@ void RecordingGL::Scale(const float x, const float y, const float z)
 {
     Record("Scale", {x, y, z});
     if (m_tracking) {
-        Matrix m = IDENTITY;
+        Matrix16 m = IDENTITY;
         m[0] = x;
         m[5] = y;
         m[10] = z;
@@ -288,7 +288,7 @@ void RecordingGL::GetMatrix(const int mode, float out[16])
 {
     Record("GetMatrix", {float(mode)});
     if (mode >= 0 && mode <= 2) {
-        const Matrix& m = m_tracking ? m_stacks[static_cast<size_t>(mode)].back() : m_matrices[static_cast<size_t>(mode)];
+        const Matrix16& m = m_tracking ? m_stacks[static_cast<size_t>(mode)].back() : m_matrices[static_cast<size_t>(mode)];
         std::copy(m.begin(), m.end(), out);
     }
 }

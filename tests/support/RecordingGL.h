@@ -97,16 +97,16 @@ private:
     int m_nextTextureId = 1;
     float m_mouseWorld[3] = {0.0f, 0.0f, 0.0f};
     std::vector<unsigned char> m_screenshot;
-    using Matrix = std::array<float, 16>;
+    using Matrix16 = std::array<float, 16>;
     // The tracked mode's current matrix times m (both column-major).
-    void MultiplyCurrent(const Matrix& m);
+    void MultiplyCurrent(const Matrix16& m);
 
-    static constexpr Matrix IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::array<Matrix, 3> m_matrices = {IDENTITY, IDENTITY, IDENTITY};
+    static constexpr Matrix16 IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<Matrix16, 3> m_matrices = {IDENTITY, IDENTITY, IDENTITY};
     bool m_tracking = false;
     int m_mode = Tovu::TovuGL::MODELVIEW;
-    std::array<std::vector<Matrix>, 3> m_stacks = {std::vector<Matrix>{IDENTITY}, std::vector<Matrix>{IDENTITY},
-                                                   std::vector<Matrix>{IDENTITY}};
+    std::array<std::vector<Matrix16>, 3> m_stacks = {std::vector<Matrix16>{IDENTITY}, std::vector<Matrix16>{IDENTITY},
+                                                       std::vector<Matrix16>{IDENTITY}};
 };
 
 } // namespace TovuTest
