@@ -150,6 +150,7 @@ protected:
         ProgramJourney::SetUp();
         // The view culls as a window's would: pets out of it move a frame a second.
         gl->TrackMatrices();
+        gl->KeepNoCalls();
         // A pet asks for food once in 45 s at most: the shipped ten meals before an egg would
         // take one pet more than the run's 15 minutes.
         Engine::Instance()->SetConfigValue("eaten-to-lay-egg", "4");

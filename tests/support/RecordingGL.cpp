@@ -69,12 +69,18 @@ void RecordingGL::SetScreenshotBytes(const std::vector<unsigned char>& bytes)
 
 void RecordingGL::Record(const std::string& name, std::vector<float> args)
 {
+    if (!m_keeping) {
+        return;
+    }
     m_calls.push_back(Call{name, std::move(args), {}});
 }
 
 void RecordingGL::RecordVertices(const std::string& name, const Vertex* vertices,
                                  const size_t count)
 {
+    if (!m_keeping) {
+        return;
+    }
     std::vector<float> args;
     for (size_t i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
@@ -320,7 +326,7 @@ void RecordingGL::CreateTexture(int* id, const bool flag, const bool alpha, cons
     Record("CreateTexture",
            {float(*id), flag ? 1.0f : 0.0f, alpha ? 1.0f : 0.0f, float(width), float(height)});
     const size_t stride = (size_t(width) * (alpha ? 4 : 3) + 3) / 4 * 4;
-    if (pixels) {
+    if (pixels && m_keeping) {
         m_calls.back().pixels.assign(pixels, pixels + stride * size_t(height));
     }
 }

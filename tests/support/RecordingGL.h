@@ -47,6 +47,9 @@ public:
     // with the renderer's near and far planes, the look-at) and GetMatrix hands back the mode's
     // current matrix, so that culling by the view frustum sees what a window would show.
     void TrackMatrices() { m_tracking = true; }
+    // From now on no call is kept: a long run that never reads them would spend most of its
+    // time copying vertices.
+    void KeepNoCalls() { m_keeping = false; }
 
     void BeginScene() override;
     void Flip() override;
@@ -104,6 +107,7 @@ private:
     static constexpr Matrix16 IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::array<Matrix16, 3> m_matrices = {IDENTITY, IDENTITY, IDENTITY};
     bool m_tracking = false;
+    bool m_keeping = true;
     int m_mode = Tovu::TovuGL::MODELVIEW;
     std::array<std::vector<Matrix16>, 3> m_stacks = {std::vector<Matrix16>{IDENTITY}, std::vector<Matrix16>{IDENTITY},
                                                        std::vector<Matrix16>{IDENTITY}};
