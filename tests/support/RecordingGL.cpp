@@ -1,5 +1,6 @@
 #include "RecordingGL.h"
 
+#include "core/Angle.h"
 #include "core/Colour.h"
 #include "core/Vec3f.h"
 #include "render/TovuGL.h"
@@ -114,7 +115,7 @@ void RecordingGL::SetPerspectiveProjection(const float fovDegrees, const float a
     constexpr float zNear = 0.5f;
     constexpr float zFar = 1500.0f;
     const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
-    Matrix16 m{};
+    Tovu::Matrix m;
     m[0] = f / aspect;
     m[5] = f;
     m[10] = (zFar + zNear) / (zNear - zFar);
@@ -140,7 +141,7 @@ void RecordingGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
     s.Normalize();
     Tovu::Vec3f u;
     Tovu::CrossProduct(s, f, &u);
-    Matrix16 m = IDENTITY;
+    Tovu::Matrix m = Tovu::Matrix::Identity();
     m[0] = s.x;
     m[4] = s.y;
     m[8] = s.z;
@@ -156,20 +157,10 @@ void RecordingGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
     MultiplyCurrent(m);
 }
 
-void RecordingGL::MultiplyCurrent(const Matrix16& m)
+void RecordingGL::MultiplyCurrent(const Tovu::Matrix& m)
 {
-    Matrix16& current = m_stacks[static_cast<size_t>(m_mode)].back();
-    Matrix16 product{};
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += current[static_cast<size_t>(k * 4 + r)] * m[static_cast<size_t>(c * 4 + k)];
-            }
-            product[static_cast<size_t>(c * 4 + r)] = sum;
-        }
-    }
-    current = product;
+    Tovu::Matrix& current = m_stacks[static_cast<size_t>(m_mode)].back();
+    current = Tovu::MultiplyMatrices(m, current);
 }
 
 void RecordingGL::SetColour(const float r, const float g, const float b, const float a)
@@ -202,7 +193,7 @@ void RecordingGL::SetIdentity()
 {
     Record("SetIdentity");
     if (m_tracking) {
-        m_stacks[static_cast<size_t>(m_mode)].back() = IDENTITY;
+        m_stacks[static_cast<size_t>(m_mode)].back().SetIdentity();
     }
 }
 
@@ -210,7 +201,7 @@ void RecordingGL::PushMatrix()
 {
     Record("PushMatrix");
     if (m_tracking) {
-        std::vector<Matrix16>& stack = m_stacks[static_cast<size_t>(m_mode)];
+        std::vector<Tovu::Matrix>& stack = m_stacks[static_cast<size_t>(m_mode)];
         stack.push_back(stack.back());
     }
 }
@@ -227,10 +218,8 @@ void RecordingGL::Translate(const float x, const float y, const float z)
 {
     Record("Translate", {x, y, z});
     if (m_tracking) {
-        Matrix16 m = IDENTITY;
-        m[12] = x;
-        m[13] = y;
-        m[14] = z;
+        Tovu::Matrix m;
+        m.SetTranslate(x, y, z);
         MultiplyCurrent(m);
     }
 }
@@ -239,7 +228,7 @@ void RecordingGL::Scale(const float x, const float y, const float z)
 {
     Record("Scale", {x, y, z});
     if (m_tracking) {
-        Matrix16 m = IDENTITY;
+        Tovu::Matrix m = Tovu::Matrix::Identity();
         m[0] = x;
         m[5] = y;
         m[10] = z;
@@ -247,30 +236,13 @@ void RecordingGL::Scale(const float x, const float y, const float z)
     }
 }
 
-namespace
-{
-
-// A rotation about one axis as GL makes it: a and b are the two axes turned (column-major).
-std::array<float, 16> Rotation(const float degrees, const int a, const int b)
-{
-    std::array<float, 16> m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const float radians = degrees * 3.14159265f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    m[static_cast<size_t>(a * 4 + a)] = c;
-    m[static_cast<size_t>(b * 4 + a)] = -s;
-    m[static_cast<size_t>(a * 4 + b)] = s;
-    m[static_cast<size_t>(b * 4 + b)] = c;
-    return m;
-}
-
-} // namespace
-
 void RecordingGL::RotateX(const float degrees)
 {
     Record("RotateX", {degrees});
     if (m_tracking) {
-        MultiplyCurrent(Rotation(degrees, 1, 2));
+        Tovu::Matrix m;
+        m.SetRotateX(Tovu::DegToRad(degrees));
+        MultiplyCurrent(m);
     }
 }
 
@@ -278,7 +250,9 @@ void RecordingGL::RotateY(const float degrees)
 {
     Record("RotateY", {degrees});
     if (m_tracking) {
-        MultiplyCurrent(Rotation(degrees, 2, 0));
+        Tovu::Matrix m;
+        m.SetRotateY(Tovu::DegToRad(degrees));
+        MultiplyCurrent(m);
     }
 }
 
@@ -286,7 +260,9 @@ void RecordingGL::RotateZ(const float degrees)
 {
     Record("RotateZ", {degrees});
     if (m_tracking) {
-        MultiplyCurrent(Rotation(degrees, 0, 1));
+        Tovu::Matrix m;
+        m.SetRotateZ(Tovu::DegToRad(degrees));
+        MultiplyCurrent(m);
     }
 }
 
@@ -294,8 +270,9 @@ void RecordingGL::GetMatrix(const int mode, float out[16])
 {
     Record("GetMatrix", {float(mode)});
     if (mode >= 0 && mode <= 2) {
-        const Matrix16& m = m_tracking ? m_stacks[static_cast<size_t>(mode)].back() : m_matrices[static_cast<size_t>(mode)];
-        std::copy(m.begin(), m.end(), out);
+        const float* const m = m_tracking ? m_stacks[static_cast<size_t>(mode)].back().GetElements()
+                                          : m_matrices[static_cast<size_t>(mode)].data();
+        std::copy(m, m + 16, out);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Matrix.h"
 #include "core/RCPtr.h"
 #include "render/TovuGLImpl.h"
 
@@ -100,17 +101,17 @@ private:
     int m_nextTextureId = 1;
     float m_mouseWorld[3] = {0.0f, 0.0f, 0.0f};
     std::vector<unsigned char> m_screenshot;
-    using Matrix16 = std::array<float, 16>;
-    // The tracked mode's current matrix times m (both column-major).
-    void MultiplyCurrent(const Matrix16& m);
+    // The tracked mode's current matrix times m, as the renderer multiplies.
+    void MultiplyCurrent(const Tovu::Matrix& m);
 
-    static constexpr Matrix16 IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::array<Matrix16, 3> m_matrices = {IDENTITY, IDENTITY, IDENTITY};
+    static constexpr std::array<float, 16> IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<std::array<float, 16>, 3> m_matrices = {IDENTITY, IDENTITY, IDENTITY};
     bool m_tracking = false;
     bool m_keeping = true;
     int m_mode = Tovu::TovuGL::MODELVIEW;
-    std::array<std::vector<Matrix16>, 3> m_stacks = {std::vector<Matrix16>{IDENTITY}, std::vector<Matrix16>{IDENTITY},
-                                                       std::vector<Matrix16>{IDENTITY}};
+    std::array<std::vector<Tovu::Matrix>, 3> m_stacks = {std::vector{Tovu::Matrix::Identity()},
+                                                         std::vector{Tovu::Matrix::Identity()},
+                                                         std::vector{Tovu::Matrix::Identity()}};
 };
 
 } // namespace TovuTest
