@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ pkg-config make
+  cmake g++ pkg-config make ninja-build lld
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
   libpng-dev zlib1g-dev libopenmpt-dev libfluidsynth-dev libpolyclipping-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing and checks everything headless; exits non-zero when anything fails.
-#   build/       plain build: every test through CTest (one test a process), then each test
-#                program whole, so that no test depends on running alone;
-#   build-asan/  with AddressSanitizer and UndefinedBehaviorSanitizer: each test program whole
-#                (a process a test costs the sanitizers' start-up over a thousand times);
-#   build-fuzz/  clang, every object built for libFuzzer: each fuzz target runs for
-#                TOVU_FUZZ_SECONDS (20) from the data files its "// Seeds:" line names.
+#   build/       gcc, optimised: every test through CTest, one test a process, so that no test
+#                depends on another having run before it in the same process;
+#   build-asan/  clang with AddressSanitizer and UndefinedBehaviorSanitizer, the engine and the
+#                game also built for libFuzzer: each test program whole, its tests in a shuffled
+#                order (the seed is printed), then each fuzz target for TOVU_FUZZ_SECONDS (20)
+#                from the data files its "// Seeds:" line names, linked from the same objects.
 # Every option a build relies on is set here, whatever an earlier configure left in its cache.
+# The stages' wall times are printed at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
@@ -28,9 +29,39 @@ optimised=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-
 build() {
   local dir=$1
   shift
-  cmake -S "$top" -B "$dir" -DTOVU_WERROR=ON "$@" >/dev/null
+  # A tree an older script configured for make is configured again for Ninja.
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S "$top" -B "$dir" -G Ninja -DTOVU_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
+
+# Each stage's wall time, printed when the script ends, whether it passed or not.
+stage_names=()
+stage_seconds=()
+stage_start=$SECONDS
+stage() {
+  finish_stage
+  stage_names+=("$1")
+  stage_start=$SECONDS
+  echo "== $1"
+}
+finish_stage() {
+  if ((${#stage_names[@]} > ${#stage_seconds[@]})); then
+    stage_seconds+=($((SECONDS - stage_start)))
+  fi
+}
+print_times() {
+  finish_stage
+  echo "== stage times (wall, $(nproc) cores)"
+  local i
+  for i in "${!stage_names[@]}"; do
+    printf '%6d s  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
+  done
+  printf '%6d s  in all\n' "$SECONDS"
+}
+trap print_times EXIT
 
 # CTest's result lines without the padding to the longest name: status, time, name.
 short_lines() {
@@ -42,17 +73,18 @@ run_ctest() {
   (cd "$1" && headless ctest --output-on-failure --no-tests=error -j"$jobs" --timeout 300) | short_lines
 }
 
-# Each test program once, all its tests in one process, from the folder CTest runs them in.
-# Programs run side by side as CTest's tests do, the serial ones alone afterwards; a program's
-# output is shown only when it fails.
+# Each test program once, all its tests in one process in the order of the seed, from the folder
+# CTest runs them in. Programs run side by side as CTest's tests do, the serial ones alone
+# afterwards; a program's output is shown only when it fails.
 run_whole() {
-  headless bash -s "$1" "$jobs" <<'EOF'
+  headless bash -s "$1" "$jobs" "$2" <<'EOF'
 cd "$1"
+export shuffle_seed=$3
 rm -rf whole-runs
 mkdir -p whole-runs
 run_one() {
   local log="whole-runs/$(basename "$1").log"
-  if timeout 900 "$1" --gtest_brief=1 >"$log" 2>&1; then
+  if timeout 900 "$1" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$shuffle_seed" >"$log" 2>&1; then
     echo "Passed whole  $1"
   else
     echo "***Failed whole  $1"
@@ -113,19 +145,26 @@ run_fuzz() {
   printf '%s\n' "$top"/tests/fuzz/*Fuzz.cpp | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$1"
 }
 
-echo "== plain build"
-build "$top/build" "${optimised[@]}" -DTOVU_BUILD_TESTS=ON -DTOVU_SANITIZE=OFF \
-  -DTOVU_FUZZ=OFF
+# The shuffle's seed: TOVU_SHUFFLE_SEED, else one of the commit's, so that a run again on the
+# same commit sees the same order (GoogleTest takes 1 to 99999).
+shuffle_seed=${TOVU_SHUFFLE_SEED:-}
+if [[ -z $shuffle_seed ]]; then
+  commit=$(git -C "$top" rev-parse --short=8 HEAD 2>/dev/null || echo 0)
+  shuffle_seed=$((16#$commit % 99999 + 1))
+fi
+
+stage "plain build (gcc)"
+build "$top/build" "${optimised[@]}" -DTOVU_BUILD_TESTS=ON -DTOVU_BUILD_BENCHMARKS=ON \
+  -DTOVU_SANITIZE=OFF -DTOVU_FUZZ=OFF
+stage "every test through CTest, one a process"
 run_ctest "$top/build"
-echo "== each test program whole"
-run_whole "$top/build"
-echo "== sanitizer build"
-build "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOVU_BUILD_TESTS=ON -DTOVU_SANITIZE=ON \
-  -DTOVU_FUZZ=OFF
-echo "== each test program whole, sanitized"
-run_whole "$top/build-asan"
-echo "== fuzz build (clang)"
-build "$top/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  "${optimised[@]}" -DTOVU_BUILD_TESTS=OFF -DTOVU_SANITIZE=OFF -DTOVU_FUZZ=ON
-echo "== fuzz runs, ${fuzz_seconds} s each"
-run_fuzz "$top/build-fuzz"
+# The code under test at -O1, as the sanitizers advise; assertions stay on.
+stage "sanitizer and fuzzer build (clang)"
+build "$top/build-asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DTOVU_BUILD_TESTS=ON -DTOVU_BUILD_BENCHMARKS=OFF \
+  -DTOVU_SANITIZE=ON -DTOVU_FUZZ=ON
+stage "each test program whole, sanitized, shuffled with seed $shuffle_seed (TOVU_SHUFFLE_SEED)"
+run_whole "$top/build-asan" "$shuffle_seed"
+stage "fuzz runs, ${fuzz_seconds} s each"
+run_fuzz "$top/build-asan"

@@ -1,16 +1,11 @@
 #include "core/BoundingBox.h"
 
+#include "core/Tolerance.h"
+
 #include <cmath>
 
 namespace Tovu
 {
-
-namespace
-{
-
-constexpr float TOLERANCE = 0.00005f;
-
-} // namespace
 
 BoundingBox::BoundingBox(const float xMin, const float xMax, const float yMin, const float yMax, const float zMin,
                          const float zMax)

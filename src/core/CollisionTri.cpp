@@ -1,5 +1,7 @@
 #include "core/CollisionTri.h"
 
+#include "core/Tolerance.h"
+
 #include <cmath>
 
 namespace Tovu
@@ -8,7 +10,6 @@ namespace Tovu
 namespace
 {
 
-constexpr float TOLERANCE = 0.00005f;
 constexpr float FLOOR_NORMAL_Y = 0.7f;
 
 } // namespace

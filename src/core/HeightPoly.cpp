@@ -1,14 +1,9 @@
 #include "core/HeightPoly.h"
 
+#include "core/Tolerance.h"
+
 namespace Tovu
 {
-
-namespace
-{
-
-constexpr float TOLERANCE = 0.00005f;
-
-} // namespace
 
 HeightPoly::HeightPoly(const CollisionTri& tri) : CollisionTri(tri) {}
 

@@ -2,19 +2,13 @@
 
 #include "core/Angle.h"
 #include "core/File.h"
+#include "core/Tolerance.h"
 #include "render/TovuGL.h"
 
 #include <cmath>
 
 namespace Tovu
 {
-
-namespace
-{
-
-constexpr float TOLERANCE = 0.00005f;
-
-} // namespace
 
 Orientation::Orientation(const float x, const float y, const float z, const float xRot, const float yRot,
                          const float zRot)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <type_traits>
 
 namespace Tovu
 {
@@ -18,6 +19,7 @@ public:
     RCPtr(T* p) : m_p(p) { AddRef(m_p); }
     RCPtr(const RCPtr& other) : m_p(other.m_p) { AddRef(m_p); }
     template <class U>
+        requires std::is_convertible_v<U*, T*>
     RCPtr(const RCPtr<U>& other) : m_p(other.GetPtr()) { AddRef(m_p); }
     ~RCPtr() { Release(m_p); }
 

@@ -2,18 +2,12 @@
 
 #include "core/ReportError.h"
 #include "core/StringUtils.h"
+#include "core/Tolerance.h"
 
 #include <cmath>
 
 namespace Tovu
 {
-
-namespace
-{
-
-constexpr float TOLERANCE = 0.00005f;
-
-} // namespace
 
 int64_t ToleranceCell(const float v)
 {

@@ -20,7 +20,7 @@ namespace Tovu
 namespace
 {
 
-constexpr int ITEMS = 4;
+constexpr int MAIN_MENU_ITEMS = 4;
 
 } // namespace
 
@@ -58,13 +58,13 @@ void OptionsCallback()
 bool EsPetMainMenu::Load()
 {
     const bool online = IsServerNamed();
-    const int items = online ? ITEMS + 1 : ITEMS;
+    const int items = online ? MAIN_MENU_ITEMS + 1 : MAIN_MENU_ITEMS;
     m_menu = LoadSlidingMenu(online ? "pet-main-menu-online.txt" : "pet-main-menu.txt", "Main menu", items);
     if (!m_menu) {
         return false;
     }
-    const GuiCallback actions[ITEMS + 1] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback, &RequestQuit,
-                                            &OnlineZoosCallback};
+    const GuiCallback actions[MAIN_MENU_ITEMS + 1] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback,
+                                                      &RequestQuit, &OnlineZoosCallback};
     for (int i = 0; i < items; ++i) {
         m_menu->GetChild(i)->SetCallback(actions[i]);
     }

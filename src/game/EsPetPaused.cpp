@@ -14,7 +14,7 @@ namespace Tovu
 namespace
 {
 
-constexpr int ITEMS = 4;
+constexpr int PAUSE_ITEMS = 4;
 constexpr float MENU_TOP = 5.0f;
 constexpr float MENU_LEFT = 8.0f;
 constexpr float ROW_SPACE = 2.125f;
@@ -57,14 +57,14 @@ void PauseUploadZoo() { Engine::Instance()->ChangeState("pet-upload", Engine::CH
 bool EsPetPaused::Load()
 {
     const bool online = IsServerNamed();
-    const int items = online ? ITEMS + 1 : ITEMS;
+    const int items = online ? PAUSE_ITEMS + 1 : PAUSE_ITEMS;
     m_menu = LoadSlidingMenu(online ? "pet-pause-menu-online.txt" : "pet-pause-menu.txt", "Pause menu", items,
                              10.0f, 2.0f);
     if (!m_menu) {
         return false;
     }
-    const GuiCallback actions[ITEMS + 1] = {&PauseBackToGame, &PauseOptions, &PauseSaveAndQuit, &PauseAchievements,
-                                            &PauseUploadZoo};
+    const GuiCallback actions[PAUSE_ITEMS + 1] = {&PauseBackToGame, &PauseOptions, &PauseSaveAndQuit,
+                                                  &PauseAchievements, &PauseUploadZoo};
     for (int i = 0; i < items; ++i) {
         m_menu->GetChild(i)->SetCallback(actions[i]);
     }

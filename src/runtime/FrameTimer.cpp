@@ -32,6 +32,12 @@ FrameTimer::FrameTimer(std::unique_ptr<FrameClock> clock)
 {
 }
 
+void FrameTimer::SetClock(std::unique_ptr<FrameClock> clock)
+{
+    m_clock = clock ? std::move(clock) : CreateSteadyFrameClock();
+    m_last = m_clock->Now();
+}
+
 double FrameTimer::Tick()
 {
     const double now = m_clock->Now();

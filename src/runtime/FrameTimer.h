@@ -27,6 +27,8 @@ public:
     // Step 0.025 s on the given clock (the steady clock when null).
     explicit FrameTimer(std::unique_ptr<FrameClock> clock = nullptr);
 
+    // From now on the time is read from and waited on this clock (the steady clock when null).
+    void SetClock(std::unique_ptr<FrameClock> clock);
     void SetStep(double seconds) { m_step = seconds; }
     double GetStep() const { return m_step; }
     // Sleeps the rest of the step when the frame was quick, then returns the running total.

@@ -105,6 +105,8 @@ void RegisterProgramStates()
     RegisterGameStates();
 }
 
+void SetFrameClock(std::unique_ptr<FrameClock> clock) { GetFrameTimer().SetClock(std::move(clock)); }
+
 void RenderFrame()
 {
     Engine* engine = Engine::Instance();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "runtime/FrameTimer.h"
+
+#include <memory>
 #include <string>
 
 namespace Tovu
@@ -35,6 +38,11 @@ bool PasteFromClipboard();
 // Called on the main thread after each frame of RunGame's loop (null for none), so that a test
 // that runs the whole program can watch it frame by frame and end it with RequestQuit.
 void SetAfterFrameHook(void (*hook)());
+
+// The clock the frame loop paces itself by (null: the steady clock, as the program starts with).
+// A test that runs the whole program puts in one that does not sleep: the same frames and game
+// time, at the speed the machine runs them.
+void SetFrameClock(std::unique_ptr<FrameClock> clock);
 
 // The window's close: the current state hears it, the music is silenced, the loop ends.
 void RequestQuit();

@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "core/Matrix.h"
+#include "core/Tolerance.h"
 #include "render/Character.h"
 #include "render/CharacterManager.h"
 #include "render/TovuGL.h"
@@ -20,7 +21,6 @@ namespace Tovu
 namespace
 {
 
-constexpr float TOLERANCE = 0.00005f;
 // Turn rates beyond this lean the character.
 constexpr float LEAN_TURN_RATE = 5.0f;
 // A lean this close to upright snaps to it.

@@ -424,7 +424,9 @@ TEST(ShippedData, TexturesLoadAloneAndInThePairsTheCodeNames)
             pairs.emplace_back(entry.first, "");
         }
     }
-    for (const auto& [picture, alpha] : pairs) {
+    for (const auto& pair : pairs) {
+        const std::string& picture = pair.first;
+        const std::string& alpha = pair.second;
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return SingleTextureServer::Instance()->GetTexture(picture, alpha) != nullptr; },
                                 &console))

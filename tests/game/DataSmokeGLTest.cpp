@@ -2,6 +2,7 @@
 // files, so a broken file of any screen shows here as an error line.
 #include "runtime/Shell.h"
 #include "support/TempDir.h"
+#include "support/UnpacedFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ TEST(DataSmoke, TheShippedDataLoadsWithoutAnErrorLine)
     std::filesystem::current_path(run.Path());
     SetAfterFrameHook(&AfterFrame);
     testing::internal::CaptureStdout();
+    const TovuTest::UnpacedFrames unpaced;
     const int status = RunGame();
     const std::string out = testing::internal::GetCapturedStdout();
     SetAfterFrameHook(nullptr);

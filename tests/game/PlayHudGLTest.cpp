@@ -57,9 +57,7 @@ constexpr int MORE_PETS = 12;
 // "tut-y-adjust"), the heads-up row ("hud-button-y", buttons 7 x 1.5, two of them centred on
 // 12.5), the counters (the heart 2 x 1.4 at row 0.3, the critter face 2 x 2 below it, both
 // from "vnx-heart-x") and the Esc button.
-constexpr float BOX_TOP = 11.0f;
 constexpr float BOX_LEFT = 4.0f;
-constexpr float BOX_BOTTOM = 15.0f;
 constexpr float BOX_RIGHT = 21.0f;
 constexpr float FIRST_LINE_TOP = -0.2f + 13.0f - 0.65f;
 constexpr float LINE_SPACE = 0.65f;

@@ -163,7 +163,7 @@ TEST(XmlReaderTest, EmptyNodeAndSharedElements)
         EXPECT_TRUE(document.GetChild(1).IsEmpty());
         child = document.GetChild(0).GetChild(0);
         XmlNode copy = child;
-        copy = copy;
+        copy = *&copy;
         EXPECT_EQ(copy.GetText(1), nullptr);
     }
     // The document is gone; the element still held survives with its text.

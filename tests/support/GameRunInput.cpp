@@ -5,6 +5,7 @@
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
 #include "support/ScreenCells.h"
+#include "support/UnpacedFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)(), const std::s
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
     save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n" + settings);
     SetAfterFrameHook(afterFrame);
+    const UnpacedFrames unpaced;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     GameRunResult result;

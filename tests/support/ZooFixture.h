@@ -6,13 +6,13 @@
 
 #include "core/RCPtr.h"
 #include "support/SceneFixtures.h"
+#include "world/Level.h"
 
 #include <string>
 #include <vector>
 
 namespace Tovu
 {
-class Level;
 class PetPlayer;
 class PetTakeable;
 } // namespace Tovu

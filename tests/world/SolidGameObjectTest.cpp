@@ -115,7 +115,8 @@ TEST_F(SolidGameObjectTest, BodyErrors)
     for (const auto& [body, messages] : cases) {
         SCOPED_TRACE(body);
         TestSolidObject object;
-        const std::vector<std::string> lines = ConsoleOutput([&] { EXPECT_FALSE(LoadBody(object, body)); });
+        const std::vector<std::string> lines =
+            ConsoleOutput([&, &body = body] { EXPECT_FALSE(LoadBody(object, body)); });
         std::vector<std::string> found;
         for (const std::string& line : lines) {
             if (std::find(messages.begin(), messages.end(), line) != messages.end()) {
