@@ -74,8 +74,9 @@ run_ctest() {
 }
 
 # Each test program once, all its tests in one process in the order of the seed, from the folder
-# CTest runs them in. Programs run side by side as CTest's tests do, the serial ones alone
-# afterwards; a program's output is shown only when it fails.
+# CTest runs them in. Programs run side by side as CTest's tests do, the game's and the data's
+# first (they hold the long whole-program runs, which would otherwise end the stage alone), the
+# serial ones alone afterwards; a program's output is shown only when it fails.
 run_whole() {
   headless bash -s "$1" "$jobs" "$2" <<'EOF'
 cd "$1"
@@ -93,6 +94,7 @@ run_one() {
 }
 export -f run_one
 find tests -maxdepth 1 -type f -name 'test_*' -perm -u+x ! -name '*SerialGLTest' | sort |
+  awk '/^tests\/test_(game|data)_/ { print; next } { rest[++n] = $0 } END { for (i = 1; i <= n; ++i) print rest[i] }' |
   xargs -P "$2" -I{} bash -c 'run_one {}'
 for program in $(find tests -maxdepth 1 -type f -name 'test_*SerialGLTest' -perm -u+x | sort); do
   run_one "$program"

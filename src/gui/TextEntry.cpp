@@ -10,6 +10,7 @@
 #include "scene/TextColourizerColourList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tovu
 {
@@ -22,11 +23,11 @@ float s_cursorFade = 1.0f;
 
 enum { KEY_BACKSPACE = 8, KEY_LINE_FEED = 10, KEY_ENTER = 13, KEY_SPACE = 32 };
 
-// The setting allows one character more than it says; a negative or large value still keeps
-// to the longest name.
+// The setting allows one character more than it says; a negative, large or unreadable value
+// still keeps to the longest name.
 int CapacityOf(const float setting)
 {
-    if (setting < 0.0f || setting >= static_cast<float>(MAX_PLAYER_NAME_LENGTH)) {
+    if (!(setting >= 0.0f && setting < static_cast<float>(MAX_PLAYER_NAME_LENGTH))) {
         return MAX_PLAYER_NAME_LENGTH;
     }
     return static_cast<int>(setting) + 1;
@@ -43,7 +44,8 @@ bool TextEntry::Load()
 {
     Engine* engine = Engine::Instance();
     const float setting = engine->GetConfigFloat("enter-text-max");
-    if (static_cast<int>(setting) == 0) {
+    // A whole part of 0 is no limit at all; compared as a float, as a huge one fits no int.
+    if (std::fabs(setting) < 1.0f) {
         return false;
     }
     m_capacity = CapacityOf(setting);

@@ -31,7 +31,8 @@ void SoundRateLimiter::PlayWav(const char* const name, const float volume)
         return;
     }
     Entry& entry = found->second;
-    if (now - entry.lastPlayTime > kRestSeconds) {
+    // A clock that went back (a new run of the Engine's time) owes nothing to the old one.
+    if (now - entry.lastPlayTime > kRestSeconds || now < entry.lastPlayTime) {
         entry.playCount = 0;
     }
     if (entry.playCount < kPlaysInARow) {

@@ -8,7 +8,7 @@ namespace Tovu
 
 // Keeps an effect that game code may ask for on every frame from piling up: a name plays at
 // most four times in a row, then rests until more than 3 s of Engine time have passed since
-// its last play.
+// its last play, or until the Engine's time is set back before it.
 class SoundRateLimiter
 {
 public:

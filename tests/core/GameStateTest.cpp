@@ -35,7 +35,9 @@ protected:
     {
         m_savedRoot = File::GetRoot();
         File::SetRoot("./data/", "/");
-        ASSERT_EQ(GetSaveDir(), SaveFolder().File("save") + "/");
+        // The folder first: the save folder is found once, from the variable it sets.
+        const std::string folder = SaveFolder().File("save") + "/";
+        ASSERT_EQ(GetSaveDir(), folder);
         for (const auto& entry : std::filesystem::directory_iterator(GetSaveDir())) {
             std::filesystem::remove_all(entry.path());
         }

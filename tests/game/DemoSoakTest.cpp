@@ -35,6 +35,8 @@ TEST_F(ProgramJourney, TenMinutesOfDemosStayAmongTheirScreensWithoutErrorsOrGrow
     Engine* engine = Engine::Instance();
     // The journey's recording sound player keeps every call: its log would be the growth seen.
     engine->SetSoundPlayer(RCPtr<SoundPlayer>());
+    // Nor are the draw calls read: copying them was most of the soak's time.
+    gl->KeepNoCalls();
     const int frames = kMinutes * 60 * 30;
     testing::internal::CaptureStdout();
     for (int frame = 0; frame < frames; ++frame) {

@@ -126,6 +126,8 @@ TEST_F(TextEntryTest, KeysArrowsAndPastes)
          std::string(32, 'a'), 32, 1},
         {"a huge limit keeps to the longest name", "1e30", Keys(twelve + twelve + twelve),
          std::string(32, 'A'), 32, 4},
+        {"a limit that is no number keeps to the longest name", "nan", Keys(twelve + twelve + twelve),
+         std::string(32, 'A'), 32, 4},
         {"backspace at the start", "9", Then(Keys("AB"), {{LEFT, ""}, {LEFT, ""}, {8, ""}}), "AB", 0, 0},
         {"backspace removes before the cursor", "9", Then(Keys("ABC"), {{LEFT, ""}, {8, ""}}), "AC", 1, 0},
         {"left at the start", "9", {{LEFT, ""}, {'A', ""}}, "A", 1, 0},

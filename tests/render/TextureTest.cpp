@@ -146,7 +146,8 @@ TEST_F(TextureTest, RowsArePaddedAndColoursSwappedToRgb)
     texture->Upload(false);
     ASSERT_EQ(gl->Count("CreateTexture"), 1);
     const RecordingGL::Call call = gl->Named("CreateTexture")[0];
-    EXPECT_EQ(call.args, (std::vector<float>{1, 0, 0, 2, 2}));
+    EXPECT_EQ(call.args.at(0), static_cast<float>(texture->GetId()));
+    EXPECT_EQ(std::vector<float>(call.args.begin() + 1, call.args.end()), (std::vector<float>{0, 0, 2, 2}));
     const std::vector<unsigned char> expected = {255, 0, 0, 0, 255, 0, 0, 0,
                                                  0, 0, 255, 255, 255, 255, 0, 0};
     EXPECT_EQ(call.pixels, expected);
@@ -167,7 +168,8 @@ TEST_F(TextureTest, AlphaFileGivesTheMeanGreyAsAlpha)
     EXPECT_EQ(texture->GetBitsPerPixel(), 32);
     texture->Upload(true);
     const RecordingGL::Call call = gl->Named("CreateTexture").at(0);
-    EXPECT_EQ(call.args, (std::vector<float>{1, 1, 1, 2, 2}));
+    EXPECT_EQ(call.args.at(0), static_cast<float>(texture->GetId()));
+    EXPECT_EQ(std::vector<float>(call.args.begin() + 1, call.args.end()), (std::vector<float>{1, 1, 2, 2}));
     // Bottom row first: (0,1) (1,1), then the top row (0,0) (1,0).
     const std::vector<unsigned char> expected = {0, 100, 7, 254, 100, 100, 7, 254,
                                                  0, 0, 7, 60, 100, 0, 7, 254};

@@ -47,7 +47,9 @@ class PlayerNamesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(GetSaveDir(), SaveFolder().Path().string() + "/");
+        // The folder first: the save folder is found once, from the variable it sets.
+        const std::string folder = SaveFolder().Path().string() + "/";
+        ASSERT_EQ(GetSaveDir(), folder);
         for (const auto& entry : std::filesystem::directory_iterator(SaveFolder().Path())) {
             std::filesystem::remove_all(entry.path());
         }

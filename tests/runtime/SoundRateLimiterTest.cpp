@@ -57,6 +57,7 @@ TEST_F(EngineSoundTest, RateLimiterPlaysFourTimesThenRestsForMoreThanThreeSecond
         {101.0, 0}, {102.0, 0},                          // resting
         {103.75, 0},                                     // 3 s after the last play is not more than 3 s
         {104.0, 1}, {104.25, 1}, {104.5, 1}, {104.75, 1}, {105.0, 0},
+        {2.0, 1},                                        // the time set back: a new run of it
     };
     for (const auto& r : requests) {
         Engine::Instance()->SetTime(r.time);

@@ -2,6 +2,8 @@
 
 #include "core/Frustum.h"
 #include "core/Matrix.h"
+#include "render/SingleTextureServer.h"
+#include "render/Texture.h"
 #include "scene/AttribDecorator.h"
 #include "scene/ColourAttribs.h"
 #include "scene/LoadSolidComponent.h"
@@ -164,7 +166,7 @@ TEST_F(AttribTest, ApplyAndRestoreOfEachAttribute)
         // x at the top of its sine; y and z have no period and keep scale 1.
         {"texscale", {"2 0 1 1", "0 0 5 5", "0.00005 0 5 5"}, {"SetMatrixMode 2", "Scale 2 1 1", "SetMatrixMode 0"},
          {"SetMatrixMode 2", "SetIdentity", "SetMatrixMode 0"}},
-        {"texmethod", {"3", texture, "0"}, {"UseTexture 1", "SetTextureMode 1"}, {}},
+        {"texmethod", {"3", texture, "0"}, {"UseTexture <texture>", "SetTextureMode 1"}, {}},
     };
     AllowLongFrames();
     const std::string floor = FloorLeaf();
@@ -179,7 +181,15 @@ TEST_F(AttribTest, ApplyAndRestoreOfEachAttribute)
         Step(0.5);
         m_gl->Clear();
         decorator->GetAttrib()->Apply();
-        EXPECT_THAT(Calls(*m_gl), ElementsAreArray(c.apply));
+        // The renderer chose the texture's id when it first went up.
+        std::vector<std::string> apply = c.apply;
+        for (std::string& call : apply) {
+            if (call == "UseTexture <texture>") {
+                const Tovu::Texture* used = SingleTextureServer::Instance()->GetTexture(texture, "");
+                call = "UseTexture " + std::to_string(used->GetId());
+            }
+        }
+        EXPECT_THAT(Calls(*m_gl), ElementsAreArray(apply));
         m_gl->Clear();
         decorator->GetAttrib()->Restore();
         EXPECT_THAT(Calls(*m_gl), ElementsAreArray(c.restore));

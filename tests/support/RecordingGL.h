@@ -98,7 +98,6 @@ private:
     void RecordVertices(const std::string& name, const Tovu::TovuGL::Vertex* vertices, size_t count);
 
     std::vector<Call> m_calls;
-    int m_nextTextureId = 1;
     float m_mouseWorld[3] = {0.0f, 0.0f, 0.0f};
     std::vector<unsigned char> m_screenshot;
     // The tracked mode's current matrix times m, as the renderer multiplies.

@@ -84,8 +84,10 @@ protected:
 
 TEST_F(EngineLoadStep, TakesThreeStepsOneForEachStateAndFiveMoreThenAnswersTrueEveryCall)
 {
-    const int before = StepsBeforeDone();
-    EXPECT_EQ(before, 3 + STUBS + 2 + 5) << "the stubs and the fixture's two states";
+    // Earlier tests of the process leave their states registered too.
+    const int states = static_cast<int>(Engine::Instance()->GetStates().size());
+    ASSERT_GE(states, STUBS + 2) << "the stubs and the fixture's two states";
+    const int before = 3 + states + 5;
     EXPECT_EQ(StepUntilDone(1000), before);
     EXPECT_EQ(g_callbacks, before + 1);
     for (int i = 0; i < 3; ++i) {

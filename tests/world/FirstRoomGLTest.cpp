@@ -156,10 +156,13 @@ protected:
 TEST_F(FirstRoomGLTest, ShippedRoomDrawsThroughATargetCamera)
 {
     const std::vector<unsigned char> shot = Shot();
-    for (const int row : {HEIGHT / 2, 6}) {
-        const Rgb floor = PixelAt(shot, WIDTH, WIDTH / 2, row);
-        EXPECT_GT(floor.g, floor.r) << "row " << row;
-        EXPECT_GT(floor.g, floor.b) << "row " << row;
+    // The floor's far corner, where no character walks in the time the other tests run the
+    // room, and the bottom middle of the window.
+    const auto corner = PixelOf(Vec3f(-9.0f, 0.0f, 9.0f));
+    for (const auto& [x, row] : {corner, std::pair<int, int>(WIDTH / 2, 6)}) {
+        const Rgb floor = PixelAt(shot, WIDTH, x, row);
+        EXPECT_GT(floor.g, floor.r) << "pixel " << x << ", " << row;
+        EXPECT_GT(floor.g, floor.b) << "pixel " << x << ", " << row;
     }
     const Rgb sky = PixelAt(shot, WIDTH, WIDTH / 2, HEIGHT - 6);
     EXPECT_EQ(sky.r, 255);
