@@ -164,8 +164,8 @@ TEST_F(TaskTest, EveryTriggerMessageAndAwardKindSavesToWhatLoadsTheSame)
     }
 }
 
-// The tutorial's last step asks for twenty hearts; its trigger holds at twenty, not before.
-TEST_F(TaskTest, TheTutorialsHeartsStepCompletesAtTheTwentyHeartsItsTextAsksFor)
+// The tutorial's last step asks for more than twenty hearts; its trigger holds at 21, not at 20.
+TEST_F(TaskTest, TheTutorialsHeartsStepCompletesAtTheHeartsItsTextAsksFor)
 {
     LoadLife({});
     const auto shipped = [](const std::string& name) {
@@ -173,7 +173,8 @@ TEST_F(TaskTest, TheTutorialsHeartsStepCompletesAtTheTwentyHeartsItsTextAsksFor)
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     EXPECT_THAT(shipped("english.txt"), testing::HasSubstr("\n144=Feed your pets when they ask and they will give you "
-                                                           "hearts. Collect twenty hearts to build with crates!*"));
+                                                           "hearts. Collect more than twenty hearts to build with "
+                                                           "crates!*"));
     std::string body = shipped("tutorial-task5.txt");
     const std::string header = "// File version\n1\n";
     ASSERT_EQ(body.rfind(header, 0), 0u) << body;
@@ -181,7 +182,7 @@ TEST_F(TaskTest, TheTutorialsHeartsStepCompletesAtTheTwentyHeartsItsTextAsksFor)
     const RCPtr<Task> task = AddTask(body);
     TaskTrigger* const completion = task->GetCompletionTrigger();
     ASSERT_NE(completion, nullptr);
-    Player()->AddHearts(19);
+    Player()->AddHearts(20);
     EXPECT_FALSE(completion->IsTriggered());
     Player()->AddHearts(1);
     EXPECT_TRUE(completion->IsTriggered());
