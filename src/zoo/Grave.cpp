@@ -1,8 +1,8 @@
 #include "zoo/Grave.h"
 
 #include "core/File.h"
-#include "core/StringUtils.h"
 #include "core/Localise.h"
+#include "core/StringUtils.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
