@@ -240,8 +240,9 @@ void EsPetMain::SetActive(const bool active)
 
 void EsPetMain::Update()
 {
-    UpdateWorld();
+    // The replies come in first: what they change is in place for this frame's world.
     OnlineManager::Instance()->Update();
+    UpdateWorld();
 }
 
 void EsPetMain::UpdateWorld()

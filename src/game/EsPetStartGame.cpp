@@ -97,9 +97,18 @@ void EsPetStartGame::SetActive(const bool active)
     }
     m_startPending = true;
     LevelServer::Instance()->ClearCache();
-    m_newGame = !ChooseSavedGame();
-
     PetPlayerInfo* player = GetPetPlayerInfo(0);
+    const int knownOnlineId = player ? player->GetOnlineId() : -1;
+    m_newGame = !ChooseSavedGame();
+    if (m_newGame && player) {
+        // Nothing of a lost game or of a progress file read part way carries over; a failed
+        // read must not lose the id the player already had either.
+        player->StartAfresh();
+        if (player->GetOnlineId() == -1) {
+            player->SetOnlineId(knownOnlineId);
+        }
+    }
+
     if (player && player->GetOnlineId() == -1) {
         OnlineManager::Instance()->RequestPlayerId(player);
     } else if (player) {

@@ -284,6 +284,7 @@ void ArtefactOrgan::KeyRelease(const int keyIndex) { OrganNoteOff(KeyToSemitone(
 void ArtefactOrgan::PlayNote(const int keyIndex)
 {
     OrganNoteOn(KeyToSemitone(keyIndex));
+    NotifyOrganNote(*this);
     PlayAnimation();
 }
 

@@ -101,7 +101,7 @@ public:
     static void Register();
 
 private:
-    // A note of a key: on, and the animation.
+    // A note of a key: on, the room's takeables told, and the animation.
     void PlayNote(int keyIndex);
 
     RCPtr<GuiLayout> m_keys;

@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "core/Localise.h"
+#include "core/StringUtils.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
@@ -11,10 +12,12 @@
 #include "world/LevelWorkerGameObjects.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/ActivatedTypes.h"
+#include "zoo/BoxMap.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetCounters.h"
 #include "zoo/TutorialBox.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace Tovu
@@ -35,6 +38,21 @@ float RiseSpeed()
 // The stones take turns, the first of a game drawn at random.
 std::string NextStoneName() { return NextGraveTurn() % 2 == 0 ? "grave1.comp" : "grave2.comp"; }
 
+// The epitaph as one line of the zoo file that reads back as written: control bytes (line
+// ends among them) become blanks and the ends are trimmed; a line that would read as nothing,
+// or as a comment, is made an inscription.
+std::string OneLineEpitaph(const std::string& text)
+{
+    std::string line = text;
+    std::replace_if(line.begin(), line.end(), IsControlByte, ' ');
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return "RIP";
+    }
+    line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+    return line.rfind("//", 0) == 0 ? "RIP " + line : line;
+}
+
 } // namespace
 
 Grave::ReadCommand::ReadCommand(Grave* grave) : m_graveId(grave->GetId()) {}
@@ -49,7 +67,11 @@ bool Grave::ReadCommand::Do()
     return false;
 }
 
-Grave::Grave() { SetTypeActivated("grave"); }
+Grave::Grave()
+{
+    m_sellValue = static_cast<int>(Engine::Instance()->GetConfigFloat("sell-grave"));
+    SetTypeActivated("grave");
+}
 
 bool Grave::Load(File& file)
 {
@@ -122,14 +144,21 @@ bool CreateGrave(const Orientation& place, const std::string& epitaph)
     }
     const RCPtr<Grave> grave = new Grave;
     grave->StartRising();
-    grave->SetEpitaph(epitaph);
+    grave->SetEpitaph(OneLineEpitaph(epitaph));
     grave->SetLevel(level.GetPtr());
     grave->SetRoomId(level->GetCurrentRoomId());
     grave->SetId(id);
     grave->UseSolid(solid, place);
     const RCPtr<LevelWorkerGameObjects> worker = new LevelWorkerGameObjects;
     worker->SetGameObject(RCPtr<GameObject>(grave.GetPtr()));
-    return factory->AddWorker(RCPtr<LevelWorker>(worker.GetPtr()), true);
+    if (!factory->AddWorker(RCPtr<LevelWorker>(worker.GetPtr()), true)) {
+        return false;
+    }
+    // Its spot is taken from now on, not only once the zoo's maps are built again.
+    if (BoxMap* map = GetBoxMap(grave->GetRoomId())) {
+        map->Add(grave->GetMapBox(), id);
+    }
+    return true;
 }
 
 } // namespace Tovu

@@ -17,8 +17,10 @@
 #include "zoo/PetCounters.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetGate.h"
+#include "zoo/PetHouse.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetSettings.h"
+#include "zoo/PetTree.h"
 #include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
@@ -56,7 +58,8 @@ const ExplosionEffect& HatchingStars()
 
 bool IsSeen(GameObject* object)
 {
-    return dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object) || dynamic_cast<PetBlock*>(object);
+    return dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object) || dynamic_cast<PetTree*>(object) ||
+           dynamic_cast<PetHouse*>(object) || dynamic_cast<PetBlock*>(object) || dynamic_cast<PetFood*>(object);
 }
 
 } // namespace
@@ -364,7 +367,7 @@ void Pet::UpdateNearbyObject(GameObject* object)
         m_nearby.erase(id);
         return;
     }
-    if (m_nearby.insert(id).second && !IsEating()) {
+    if (m_nearby.insert(id).second && !IsEating() && !m_asleep) {
         ReDecide(0.0f);
     }
 }

@@ -33,6 +33,9 @@ class Task;
 class Pet : public PetTakeableMesh
 {
 public:
+    static constexpr int EGG_SELL_VALUE = 100;
+    static constexpr int PET_SELL_VALUE = 200;
+
     ~Pet() override;
 
     // The pet's own menu button: the info text in the hint box.
@@ -81,6 +84,10 @@ public:
     void MarkCollisionDirty() override;
     // The species, with " egg" while an egg.
     std::string GetDisplayName() const override;
+    // 100 hearts for an egg, 200 for a hatched pet.
+    int GetSellValue() const override { return m_egg ? EGG_SELL_VALUE : PET_SELL_VALUE; }
+    // Hatched pets do not stand in a walking avatar's way; eggs do.
+    bool IsWalkedThrough() const override { return !m_egg; }
     // The behaviours' targets and the nearby set are let go.
     void OnLeaveLevel() override;
     // An egg just dropped hatches as it lands.

@@ -7,6 +7,7 @@
 #include "runtime/Engine.h"
 #include "zoo/Dino.h"
 #include "zoo/Pet.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetSettings.h"
 
 #include <cmath>
@@ -55,6 +56,8 @@ void PetAiGoTo::OnActivated()
     GameObject* const target = GetTarget().GetPtr();
     if (pet->IsCarnivore() && dynamic_cast<Pet*>(target)) {
         m_arriveDistance = s.dinoEatDist;
+    } else if (dynamic_cast<PetFood*>(target)) {
+        m_arriveDistance = s.foodEatDist;
     } else {
         m_arriveDistance = DEFAULT_ARRIVE;
     }

@@ -46,6 +46,7 @@ PetFood::PetFood()
     SetBounceFactor(engine->GetConfigFloat("food-bounce"));
     SetSecondPass(true);
     m_displayName = Localise("food");
+    m_sellValue = static_cast<int>(engine->GetConfigFloat("sell-food"));
 }
 
 PetFood::~PetFood() = default;

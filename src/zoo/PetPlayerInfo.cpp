@@ -46,16 +46,21 @@ PetPlayerInfo::PetPlayerInfo(const int id, const std::string& name, const bool f
 {
 }
 
-void PetPlayerInfo::ClearProgress()
+void PetPlayerInfo::StartAfresh()
 {
     m_hearts = 0;
     m_pendingHearts = 0;
     m_playTime = 0.0f;
-    m_onlineId = -1;
     m_taskHistory.Clear();
     ClearActivatedTypes();
     m_tutorialFlags.fill(false);
     m_stats.fill(0);
+}
+
+void PetPlayerInfo::ClearProgress()
+{
+    StartAfresh();
+    m_onlineId = -1;
     m_pictures->Clear();
 }
 

@@ -47,6 +47,10 @@ public:
 
     // Adds the Engine's frame time to the play time.
     void Update();
+    // The record as a new profile has it for a new game: no hearts, play time, tasks, item
+    // types, hints or statistics. The name, the online id and the pictures stay (the pictures'
+    // files are still in the save folder, numbered by that list).
+    void StartAfresh();
 
     int GetHearts() const { return m_hearts; }
     void AddHearts(int n);

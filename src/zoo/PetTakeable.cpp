@@ -9,6 +9,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
+#include "zoo/ArtefactOrgan.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetFood.h"
@@ -80,6 +81,8 @@ void PetTakeable::OnAddToLevel(GameObjectLevel* /*level*/)
         SetId(FindFreeId(lower, upper));
     }
     if (PetPlayer* avatar = GetPlayerObject(0)) {
+        // Out of the shop's door with the avatar, whatever room the stock's entry names.
+        SetRoomId(avatar->GetRoomId());
         avatar->SetCarried(this);
     }
 }
@@ -316,6 +319,13 @@ void PetTakeable::NotifyGateMoved(PetGate& gate)
 {
     for (const RCPtr<PetTakeable>& listener : OthersInRoom(gate)) {
         listener->OnGateMoved(gate);
+    }
+}
+
+void PetTakeable::NotifyOrganNote(ArtefactOrgan& organ)
+{
+    for (const RCPtr<PetTakeable>& listener : OthersInRoom(organ)) {
+        listener->OnOrganNote(organ);
     }
 }
 

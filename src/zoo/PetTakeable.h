@@ -9,6 +9,7 @@
 namespace Tovu
 {
 
+class ArtefactOrgan;
 class File;
 class Pet;
 class PetFood;
@@ -92,6 +93,8 @@ public:
     virtual void OnFoodDropped(PetFood& /*food*/) {}
     // A gate of its room has swung open; nothing here.
     virtual void OnGateMoved(PetGate& /*gate*/) {}
+    // The organ of its room has played a note; nothing here.
+    virtual void OnOrganNote(ArtefactOrgan& /*organ*/) {}
     // A walking avatar passes through it (hatched pets); not here.
     virtual bool IsWalkedThrough() const { return false; }
 
@@ -101,7 +104,8 @@ public:
     // An avatar that carries nothing takes it as its near object; nothing while it is carried.
     void OnPlayerCollision(CharacterGameObject* other) override;
     // Bought (added while the shop is the current state): without an id it takes the first free
-    // shop id, and player 0's avatar carries it. Anywhere else nothing.
+    // shop id, and player 0's avatar carries it out into the room it went into the shop from.
+    // Anywhere else nothing.
     void OnAddToLevel(GameObjectLevel* level) override;
     // Its place stays: the drop timer restarts, the surroundings and shadow are made anew.
     void OnEnterRoom() override;
@@ -128,6 +132,8 @@ public:
     static void NotifyFoodDropped(PetFood& food);
     // OnGateMoved of every other takeable of the gate's room.
     static void NotifyGateMoved(PetGate& gate);
+    // OnOrganNote of every other takeable of the organ's room.
+    static void NotifyOrganNote(ArtefactOrgan& organ);
 
     void SetName(const std::string& name) { m_name = name; }
     const std::string& GetName() const { return m_name; }
@@ -159,7 +165,7 @@ protected:
     bool SaveCollisionVolume(File& file) const;
 
     std::string m_displayName = "nice item";
-    int m_sellValue = 0;
+    int m_sellValue = 1;
     bool m_pencilTarget = true;
 
 private:

@@ -81,6 +81,19 @@ std::string KeysLayout(const std::string& firstType = "organ-key")
     return out;
 }
 
+// A takeable that counts the organ's notes it hears.
+class NoteListener : public PetTakeable
+{
+public:
+    void OnOrganNote(ArtefactOrgan& organ) override
+    {
+        ++heard;
+        from = &organ;
+    }
+    int heard = 0;
+    const ArtefactOrgan* from = nullptr;
+};
+
 class OrganTest : public ZooTest
 {
 protected:
@@ -170,6 +183,26 @@ TEST_F(OrganTest, TypedKeysPlayTheirNotesOnceAndReleaseOnlyWhatSounds)
     EXPECT_THAT(Notes(), ElementsAre("60 0"));
     EXPECT_TRUE(IsOrganNoteOn(23));
     EXPECT_FALSE(IsOrganNoteOn(0));
+}
+
+// Each note played, typed or pressed, is heard by every takeable of the organ's room; a
+// press that plays nothing is not, nor is anything in another room.
+TEST_F(OrganTest, TheRoomsTakeablesHearEachNotePlayed)
+{
+    const RCPtr<NoteListener> near = new NoteListener;
+    const RCPtr<NoteListener> away = new NoteListener;
+    AddToRoom(near.GetPtr(), 150, 3.0f, 0.0f, 3.0f);
+    AddToRoom(away.GetPtr(), 151, 3.0f, 0.0f, 3.0f);
+    Engine::Instance()->SetGameObjectRoom(151, 1);
+    Key('Z', true);
+    Key('Z', false);
+    organ->KeyPress(13);
+    EXPECT_EQ(near->heard, 2);
+    EXPECT_EQ(near->from, organ.GetPtr());
+    Key('X', false);
+    Key('?', true);
+    EXPECT_EQ(near->heard, 2) << "a release and a key of no note";
+    EXPECT_EQ(away->heard, 0);
 }
 
 TEST_F(OrganTest, TheSoundFontIsTriedOnceEvenWhenItFails)

@@ -3,6 +3,7 @@
 #include "support/CaseName.h"
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
+#include "support/OnlineTesting.h"
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 #include "support/ScreenCells.h"
@@ -13,6 +14,7 @@
 #include "core/SaveDir.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/EsPetMain.h"
+#include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
@@ -105,7 +107,13 @@ public:
     void UpdateBoundingSphere(const Matrix&) override {}
     const char* GetTypeName() const override { return "prop"; }
     bool Save(File&) const override { return true; }
-    void Update() override { Log().push_back("update " + Id(this)); }
+    void Update() override
+    {
+        Log().push_back("update " + Id(this));
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
     void RecalcCollisionVolume() override {}
     CollisionVolume* GetOwnCollisionVolume() override
     {
@@ -123,6 +131,7 @@ public:
     void OnCollision(GameObject* other) override { Log().push_back("collide " + Id(this) + " " + Id(other)); }
 
     std::function<void()> onTouch;
+    std::function<void()> onUpdate;
 
 private:
     BoundingSphere m_sphere;
@@ -453,6 +462,25 @@ TEST_F(PlayState, AFrameUpdatesTheCameraOnceThenTheRoomThenCollidesThenTheHook)
         RunFrame();
     }
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "camera"), 30) << "one camera update a frame, none in the draw";
+}
+
+// The online replies that have come in are handled first in a frame: what the world does in
+// that frame already sees them.
+TEST_F(PlayState, AFrameHandlesTheOnlineRepliesBeforeTheWorldMoves)
+{
+    OnlineServerScope online;
+    LoadPlay();
+    NamePlayer("replied");
+    PetPlayerInfo* const record = GetPetPlayerInfo(0);
+    const RCPtr<Prop> prop = new Prop(100, Vec3f(0, 0, 0), 1.0f);
+    StartGame(1, {prop});
+    Enter(*play);
+    std::vector<int> seen;
+    prop->onUpdate = [&] { seen.push_back(record->GetOnlineId()); };
+    OnlineManager::Instance()->RequestPlayerId(record);
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return record->GetOnlineId() != -1; }, [&] { play->Update(); }));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), record->GetOnlineId()) << "the frame the reply was handled in";
 }
 
 // Occluders are made opaque before the collision pass, so only one the avatar still meets fades.

@@ -127,14 +127,15 @@ protected:
         }
     }
 
-    // A game of the first zoo played by the name with the hearts, saved and left: its pair is
-    // in the save folder.
+    // A game of the first zoo played by the name, the hearts won in it, saved and left: its
+    // pair is in the save folder.
     void SaveAGame(const std::string& name, int hearts)
     {
-        NamePlayer(name)->AddHearts(hearts);
+        PetPlayerInfo* record = NamePlayer(name);
         Enter(*start);
         RunUntilLeft();
         ASSERT_EQ(Current(), play.GetPtr()) << console;
+        record->AddHearts(hearts);
         ASSERT_TRUE(SaveCurrentPlayer());
         Engine::Instance()->ClearGameObjects();
     }
@@ -225,6 +226,41 @@ TEST_F(GameStart, AProgressFileThatDoesNotLoadStartsANewGameAndKeepsThePairAsBad
     EXPECT_FALSE(PathExists(progress));
     EXPECT_EQ(ReadFile(zoo + ".bad"), kFirstZoo);
     EXPECT_EQ(ReadFile(progress + ".bad"), "// File version\n1\n0\n");
+}
+
+// A new game starts from a record as a new profile has it, whatever an earlier game in this
+// run left in it (a lost game ended with yes, no zoo saved) or a progress file that failed
+// part way read into it; the name and the online id stay.
+TEST_F(GameStart, ANewGameStartsFromAFreshRecordKeepingTheNameAndTheOnlineId)
+{
+    for (const bool badProgress : {false, true}) {
+        SCOPED_TRACE(badProgress ? "a progress file that fails after its hearts" : "no saved zoo");
+        PetPlayerInfo* record = NamePlayer("startover");
+        record->SetOnlineId(77);
+        record->AddHearts(40);
+        record->AddPendingHearts(5);
+        record->SetTutorialFlag(3);
+        record->IncStat(2);
+        record->GetTaskHistory().AddEntry({1000, 5001});
+        SetTypeActivated("pet-block");
+        if (badProgress) {
+            WriteFile(record->GetLevelFileName(), kFirstZoo);
+            WriteFile(record->GetProgressFileName(), "// File version\n1\n0\n55\n");
+        }
+        testing::internal::CaptureStdout();
+        Enter(*start);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(start->IsNewGame());
+        EXPECT_EQ(record->GetName(), "startover");
+        EXPECT_EQ(record->GetOnlineId(), 77);
+        EXPECT_EQ(record->GetHearts(), 0);
+        EXPECT_EQ(record->GetPendingHearts(), 0);
+        EXPECT_FALSE(record->GetTutorialFlag(3));
+        EXPECT_EQ(record->GetStat(2), 0);
+        EXPECT_TRUE(record->GetTaskHistory().GetEntries().empty());
+        EXPECT_FALSE(IsTypeActivated("pet-block"));
+        Enter(*play);
+    }
 }
 
 TEST_F(GameStart, AnInterruptedSaveIsFinishedBeforeTheChoice)

@@ -8,6 +8,7 @@
 #include "world/Level.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
+#include "zoo/BoxMap.h"
 #include "zoo/Grave.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Pet.h"
@@ -443,12 +444,17 @@ TEST_F(PetLifeTest, TheEatenPetDiesAfterTheSettingsDelayUnderAnUprightGraveWithI
 TEST_F(PetLifeTest, AGraveRisesOverTenSecondsAndSavesItsEpitaph)
 {
     LoadLife({});
+    BuildCollisionMaps();
     Orientation place(2.0f, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f);
     ASSERT_TRUE(CreateGrave(place, "RIP cat - Savagely butchered by a dinosaur"));
     const std::vector<RCPtr<Grave>> graves = Graves();
     ASSERT_EQ(graves.size(), 1u);
     Grave* const grave = graves[0].GetPtr();
     EXPECT_GE(grave->GetId(), 8000);
+    // Its spot is taken at once: no block is put down into the new stone.
+    ASSERT_NE(GetBoxMap(0), nullptr);
+    EXPECT_EQ(GetBoxMap(0)->GetBoxes().count(grave->GetId()), 1u);
+    EXPECT_TRUE(GetBoxMap(0)->Intersects(grave->GetMapBox()));
     for (int i = 0; i < 50; ++i) {
         Step(0.1);
         grave->Draw();
@@ -467,6 +473,43 @@ TEST_F(PetLifeTest, AGraveRisesOverTenSecondsAndSavesItsEpitaph)
     TutorialBox::Instance()->Clear();
     HudMenu::Instance()->PressButton(2);
     EXPECT_EQ(BoxText(), "RIP cat - Savagely butchered by a dinosaur");
+}
+
+// An epitaph is one line of the zoo file: line ends and other control bytes become blanks, the
+// ends are trimmed, and one that would read as nothing is "RIP", one that would read as a comment starts "RIP ". Each
+// comes back as written.
+TEST_F(PetLifeTest, AGravesEpitaphIsOneCleanLineThatReadsBack)
+{
+    struct Case
+    {
+        const char* given;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"RIP cat", "RIP cat"},
+        {"two\nlines\r\n", "two lines"},
+        {"\ttabbed\x1b[31m red", "tabbed [31m red"},
+        {"  spaced  ", "spaced"},
+        {"", "RIP"},
+        {"\n\n", "RIP"},
+        {"// not a comment", "RIP // not a comment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        LoadLife({});
+        ASSERT_TRUE(CreateGrave(Orientation(2.0f, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f), c.given));
+        ASSERT_EQ(Graves().size(), 1u);
+        EXPECT_EQ(Graves()[0]->GetEpitaph(), c.kept);
+        const std::string zoo = SavedZoo();
+        EXPECT_NE(zoo.find(std::string("// Grave text\n") + c.kept + "\nend\n"), std::string::npos) << zoo;
+        Engine::Instance()->ClearGameObjects();
+        testing::internal::CaptureStdout();
+        // The factory's part, behind the level file's version.
+        LoadZooFile("11\n" + zoo);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(Graves().size(), 1u) << zoo;
+        EXPECT_EQ(Graves()[0]->GetEpitaph(), c.kept);
+    }
 }
 
 TEST_F(PetLifeTest, LayingStandsFiveSecondsThenPlacesTheEggAndLiftsTheParent)

@@ -1,6 +1,7 @@
 // A pet's wish on the shipped data and the real renderer, in a game started as a new player
 // starts it: a hungry pet asks for its fruit in a bubble over it, the fruit spinning inside;
-// the fruit dropped by it is eaten, and hearts burst over the pet.
+// the fruit dropped by it is eaten, and hearts burst over the pet. Hungry again for that fruit,
+// it walks up to one lying a few steps away that it never saw fall, and eats it.
 #include "core/Orientation.h"
 #include "core/Vec3f.h"
 #include "runtime/Engine.h"
@@ -12,6 +13,7 @@
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
 #include "zoo/Pet.h"
+#include "zoo/PetAi.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetStats.h"
@@ -42,7 +44,12 @@ constexpr int ASK_FRAME = 60;
 constexpr int BUBBLE_FRAME = ASK_FRAME + 20;
 constexpr int DROP_FRAME = BUBBLE_FRAME + 5;
 constexpr int HEARTS_AFTER_MEAL = 8;
-constexpr int MOST_PLAY_FRAMES = DROP_FRAME + 300;
+// The second fruit lies this far from the pet, laid there as the hearts are looked at; the
+// pet has finished its first meal, seen the fruit, walked up to it and begun to eat it within
+// this many frames after.
+const Vec3f LYING_OFFSET(-4.0f, 0.0f, -2.0f);
+constexpr int MOST_SECOND_MEAL_FRAMES = 450;
+constexpr int MOST_PLAY_FRAMES = DROP_FRAME + 300 + MOST_SECOND_MEAL_FRAMES;
 constexpr int MOST_FRAMES = 2000;
 constexpr int YARD = 0;
 // Before the avatar's start (5, 0, 10), near enough for a pet to ask.
@@ -78,12 +85,21 @@ struct Seen {
     Patch hearts;
     // The burst's particles that were live when the hearts were looked at.
     int liveHearts = 0;
+    // The fruit laid on the ground: its id, how far from the pet it lay, whether the pet
+    // followed it, how far the pet was from where it lay as it started eating it, and whether
+    // it was eaten.
+    int lyingId = 0;
+    float lyingDistance = 0.0f;
+    bool followedLying = false;
+    float eatingDistance = -1.0f;
+    bool lyingEaten = false;
 };
 
 Seen g_seen;
 int g_frames = 0;
 int g_playFrames = 0;
 int g_doneFrame = 0;
+int g_laidFrame = 0;
 
 bool IsWhite(const Rgb& p) { return p.r > 220 && p.g > 220 && p.b > 220; }
 // Fruit 1's red, its green a little over its blue; the hearts' red is pinker, their blue over
@@ -140,15 +156,52 @@ Pet* FirstHatchedHerbivore(const std::vector<int>& pets)
     return nullptr;
 }
 
-PetFood* FruitNamed(const std::string& name)
+// A fruit of that name other than the one of that id.
+PetFood* FruitNamed(const std::string& name, const int otherThan = 0)
 {
     for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
         auto* food = dynamic_cast<PetFood*>(object.GetPtr());
-        if (food && food->GetFoodName() == name) {
+        if (food && food->GetFoodName() == name && id != otherThan) {
             return food;
         }
     }
     return nullptr;
+}
+
+// The pet hungry again for the fruit it ate, and a fruit of its kind put on the ground a few
+// steps away without being dropped: no pet hears of it.
+void LayFruitNear(Pet& pet)
+{
+    PetFood* fruit = FruitNamed(g_seen.wantedFood, g_seen.fruitId);
+    if (!fruit || fruit->GetRoomId() != YARD) {
+        return;
+    }
+    g_seen.lyingId = fruit->GetId();
+    pet.GetStats()->SetHunger(11.0f);
+    pet.SetWantedFood(g_seen.wantedFood);
+    const Vec3f at = pet.GetPosition() + LYING_OFFSET;
+    fruit->PetTakeableComp::SetState(PetTakeable::STATE_LYING);
+    fruit->SetOrientation(Orientation(at.x, at.y, at.z, 0, 0, 0));
+    g_seen.lyingDistance = (at - pet.GetPosition()).Length();
+    g_laidFrame = g_playFrames;
+}
+
+// Until the laid fruit is being eaten: whether the pet followed it, and where it began its meal.
+void WatchTheSecondMeal(Pet& pet)
+{
+    const RCPtr<PetFood> fruit = Engine::Instance()->GetGameObjectAs<PetFood>(g_seen.lyingId);
+    const PetAi* ai = pet.GetCurrentAi();
+    const GameObject* target = ai ? ai->GetTarget().GetPtr() : nullptr;
+    if (!fruit || target != fruit.GetPtr()) {
+        return;
+    }
+    if (ai == pet.GetAi("ai-follow2")) {
+        g_seen.followedLying = true;
+    } else if (ai == pet.GetAi("pet-ai-eat")) {
+        g_seen.lyingEaten = true;
+        g_seen.eatingDistance = (fruit->GetPosition() - pet.GetPosition()).Length();
+        RequestQuit();
+    }
 }
 
 void Play()
@@ -221,7 +274,12 @@ void Play()
                 }
             }
         }
-        RequestQuit();
+        LayFruitNear(*pet);
+        if (g_laidFrame == 0) {
+            RequestQuit();
+        }
+    } else if (g_laidFrame != 0 && !g_seen.lyingEaten) {
+        WatchTheSecondMeal(*pet);
     }
     if (g_playFrames >= MOST_PLAY_FRAMES) {
         RequestQuit();
@@ -261,4 +319,10 @@ TEST(PetTaskPicture, AHungryPetAsksForItsFruitInABubbleAndHeartsBurstOverItAfter
     const Patch& hearts = g_seen.hearts;
     EXPECT_GT(hearts.heart, 200) << hearts.changed << " changed";
     EXPECT_EQ(hearts.white, 0) << "no bubble once the wish came true";
+    // Hungry for it again, it saw the fruit lying a few steps away, walked up to it and ate it.
+    ASSERT_NE(g_seen.lyingId, 0) << "no second fruit of its kind";
+    EXPECT_GT(g_seen.lyingDistance, 4.0f);
+    EXPECT_TRUE(g_seen.followedLying);
+    ASSERT_TRUE(g_seen.lyingEaten) << run.out;
+    EXPECT_LT(g_seen.eatingDistance, 0.75f);
 }

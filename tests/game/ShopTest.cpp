@@ -18,10 +18,12 @@
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/ArtefactCamera.h"
+#include "zoo/Grave.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/Screenshot.h"
@@ -309,6 +311,35 @@ TEST_F(ShopTest, APurchaseGoesIntoTheAvatarsHandsAndTheSavedZooEachWithAShopIdOf
     EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<PetTakeable>(7001));
 }
 
+// The stock's entries all name room 0; what is bought comes out of the shop in the avatar's
+// hands in the room it went in from, is drawn and updated there, and is saved there.
+TEST_F(ShopTest, ABoughtItemComesOutInTheRoomTheAvatarWentInFrom)
+{
+    Play();
+    record->SetTutorialFlag(10);
+    Engine* const engine = Engine::Instance();
+    engine->SetGameObjectRoom(Avatar()->GetId(), 1);
+    level->SetCurrentRoom(1);
+    Enter();
+    GiveHearts(100);
+    ShopClick("buy-button");
+    ConfirmClick("yes-button");
+    ASSERT_TRUE(InPlay());
+    PetTakeable* const carried = Avatar()->GetCarried();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->GetRoomId(), 1);
+    EXPECT_EQ(engine->GetGameObjectsInRoom(level->GetId(), 1).count(carried->GetId()), 1u);
+    EXPECT_EQ(engine->GetGameObjectsInRoom(level->GetId(), 0).count(carried->GetId()), 0u);
+    // Carried along as the avatar walks, and let go there.
+    Frame();
+    EXPECT_NEAR(carried->GetPosition().x, Avatar()->GetPosition().x, 1e-3f);
+    EXPECT_NEAR(carried->GetPosition().z, Avatar()->GetPosition().z, 1e-3f);
+    Avatar()->DropCarried();
+    EXPECT_EQ(Avatar()->GetCarried(), nullptr);
+    EXPECT_EQ(carried->GetRoomId(), 1);
+    EXPECT_THAT(SavedZoo(), HasSubstr("game_objects\n7000\npet-block\n1\n"));
+}
+
 TEST_F(ShopTest, AFullShopIdRangeSellsNothingAndKeepsTheHearts)
 {
     Play();
@@ -382,6 +413,46 @@ TEST_F(ShopTest, TheCameraCarriedInIsOfferedAndSoldOutOfTheZooAndOutOfUse)
     play->OnKey('z', false);
     EXPECT_FALSE(IsScreenshotPending());
     EXPECT_FALSE(GetPetCamera(0)->IsFirstPerson());
+}
+
+// What each kind carried in is offered for and, sold, pays: eggs and hatched pets by what they
+// are, fruit and gravestones by their settings, anything else one heart.
+TEST_F(ShopTest, EveryKindCarriedInIsOfferedForItsValueAndPaysIt)
+{
+    PetSpec egg = At(202, -2.0f);
+    egg.stage = 0;
+    Play(PetEntryText(At(201, 2.0f)) + PetEntryText(egg));
+    AddToRoom(new PetFood, 301, 4.0f, 0.0f, 4.0f);
+    AddToRoom(new Grave, 8001, -4.0f, 0.0f, 4.0f);
+    AddToRoom(new PetTakeable, 302, 4.0f, 0.0f, -4.0f);
+    struct Case
+    {
+        int id;
+        const char* offer;
+        int hearts;
+    };
+    const Case cases[] = {
+        {201, "Yelva will buy your rabbit for 200 hearts!", 200},
+        {202, "Yelva will buy your rabbit egg for 100 hearts!", 100},
+        {301, "Yelva will buy your food for 25 hearts!", 25},
+        {8001, "Yelva will buy your grave for 50 hearts!", 50},
+        {302, "Yelva will buy your nice item for 1 hearts!", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offer);
+        const RCPtr<PetTakeable> item = Engine::Instance()->GetGameObjectAs<PetTakeable>(c.id);
+        ASSERT_TRUE(item);
+        Avatar()->SetCarried(item.GetPtr());
+        TutorialBox::Instance()->Clear();
+        record->AddPendingHearts(-record->GetPendingHearts());
+        Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+        ASSERT_TRUE(shop->IsSellMode());
+        EXPECT_EQ(HintText(), c.offer);
+        ConfirmClick("yes-button");
+        EXPECT_TRUE(InPlay());
+        EXPECT_EQ(record->GetPendingHearts(), c.hearts);
+        EXPECT_FALSE(Engine::Instance()->GetGameObject(c.id));
+    }
 }
 
 TEST_F(ShopTest, NoToTheOfferKeepsTheItemAndLeaves)

@@ -326,14 +326,15 @@ protected:
 
     // Walks the avatar to stand on the camera's side of the object, so that the object is in view
     // (pets out of view move a frame a second).
-    bool WalkToFaceObject(const int id, const float apart, const int limit)
+    bool WalkToFaceObject(const int id, const float apart, const int limit,
+                          const std::function<bool()>& there = [] { return false; })
     {
         return WalkTo(
             [id, apart] {
                 GameObject* const object = ObjectOf<GameObject>(id);
                 return object ? object->GetPosition() + Vec3f(0.0f, 0.0f, apart) : Vec3f();
             },
-            0.5f, limit);
+            0.5f, limit, there);
     }
 
     // The avatar walks up to the item until it is the near object, and presses the menu's
@@ -475,18 +476,32 @@ protected:
                 PlayFor(Seconds(2.0f));
                 continue;
             }
-            // Dropped where the pet will go for it: near, and while it is free to.
+            // Dropped where the pet will go for it: near, and while it is free to; a hungry pet
+            // that sees its fruit in the avatar's hands comes after it, and meeting it on the
+            // way is near enough.
+            const auto following = [&] {
+                Pet* const p = ObjectOf<Pet>(petId);
+                PetAi* const ai = p ? p->GetCurrentAi() : nullptr;
+                return ai && ai->GetTarget().GetPtr() == fruit &&
+                       FlatDistance(p->GetPosition(), Avatar()->GetPosition()) < DROP_APART;
+            };
             const auto wants = [&] {
                 Pet* const p = ObjectOf<Pet>(petId);
                 PetAi* const ai = p ? p->GetCurrentAi() : nullptr;
-                return ai && ai->WantsObject(fruit);
+                return ai && (ai->WantsObject(fruit) || ai->GetTarget().GetPtr() == fruit);
             };
-            if (!WalkToFaceObject(petId, DROP_APART, Seconds(40.0f)) || !PlayUntil(wants, Seconds(8.0f))) {
+            if (!WalkToFaceObject(petId, DROP_APART, Seconds(40.0f), following) || !PlayUntil(wants, Seconds(8.0f))) {
                 continue;
             }
             // Dropped in passing: a fruit let go over a standing avatar comes to rest on its head.
+            // The avatar steps away from the pet, along the way the pet has just come when it
+            // follows the fruit, so that the fruit falls between them.
             const Vec3f at = Avatar()->GetPosition();
-            Avatar()->SetDestination(OnYardFloor(at + Vec3f(2.0f, 0.0f, 0.0f)));
+            Pet* const eater = ObjectOf<Pet>(petId);
+            Vec3f away = eater ? at - eater->GetPosition() : Vec3f(1.0f, 0.0f, 0.0f);
+            away.y = 0.0f;
+            away = away.Length() > 0.1f ? (2.0f / away.Length()) * away : Vec3f(2.0f, 0.0f, 0.0f);
+            Avatar()->SetDestination(OnYardFloor(at + away));
             PlayFor(2);
             DropCarried();
             PlayUntil(done, Seconds(12.0f));

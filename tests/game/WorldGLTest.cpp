@@ -1,7 +1,9 @@
 // The zoo's world items on the shipped data and the real renderer, in a game started as a new
 // player starts it: a fruit tree's leaves and fruit, its trunk turning see-through with the
 // avatar behind it, the stripes under a carried crate, the pen's gate swinging open, and the
-// hall's shop door into the shop and, once the avatar has stepped out, into it again.
+// hall's shop door into the shop, where a crate is bought that comes out into the hall in the
+// avatar's hands and is put down there, and, once the avatar has stepped out, into the shop
+// again with a hatched herbivore in its arms, which is sold.
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
@@ -16,10 +18,12 @@
 #include "world/SortScene.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/Pet.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetGate.h"
+#include "zoo/PetPlayerInfo.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetTree.h"
 #include "zoo/ShopDoorway.h"
@@ -77,11 +81,34 @@ constexpr int DROP_FRAME = TAKEN_FRAME + 2;
 // into the gate, which swings open over 1.2 s and is looked at as it stands open.
 constexpr int GATE_FRAME = DROP_FRAME + 75;
 constexpr int MOST_OPEN_FRAME = GATE_FRAME + 60;
-constexpr int MOST_FRAMES = 1800;
-// In the shop: the welcome is closed and the goods have come in by the first frame, Leave is
-// clicked; back in the hall, the avatar has stepped out of the door by the second.
-constexpr int LEAVE_FRAME = 90;
+constexpr int MOST_FRAMES = 2400;
+// In the shop: the welcome is closed and the goods have come in by the first frame; from there
+// the right arrow is clicked three times, a move of the shelf apart, to the crate, which is
+// bought. Back in the hall, the avatar has stepped out of the door by the second frame below:
+// the crate it carries is looked at and it is taken to a free spot, where Space puts the crate
+// down by the third; by the fourth it has landed and is looked at again, and a hatched
+// herbivore is handed to the avatar before the door, which is clicked at the fifth. In the shop
+// again, yes sells the pet at the sixth frame below; back in the hall the run ends at the
+// seventh.
+constexpr int BROWSE_FRAME = 90;
+constexpr int SHELF_MOVE_FRAMES = 40;
+constexpr int CRATE_ITEM = 3;
+constexpr int BUY_FRAME = BROWSE_FRAME + CRATE_ITEM * SHELF_MOVE_FRAMES;
 constexpr int OUT_FRAME = 45;
+constexpr int PUT_DOWN_FRAME = OUT_FRAME + 5;
+constexpr int LANDED_FRAME = PUT_DOWN_FRAME + 30;
+constexpr int BACK_IN_FRAME = LANDED_FRAME + 5;
+constexpr int SELL_FRAME = 30;
+constexpr int SOLD_FRAMES = 5;
+// A free spot of the hall's floor, away from its doors.
+const Vec3f HALL_SPOT(-2, 0, 0);
+// The shop's cells: the right arrow, buy, and the confirmation's yes.
+constexpr float ARROW_COLUMN = 21.5f;
+constexpr float ARROW_ROW = 6.0f;
+constexpr float BUY_COLUMN = 9.5f;
+constexpr float BUY_ROW = 14.5f;
+constexpr float YES_COLUMN = 9.5f;
+constexpr float YES_ROW = 11.5f;
 // Frames in the hall's picture after the doorway before the avatar stands before the door.
 constexpr int HALL_FRAMES = 5;
 
@@ -222,6 +249,21 @@ struct Seen {
     Vec3f back;
     int roomBack = -1;
     bool enteredOut = true;
+    // What the avatar carried out of the shop, its room and its pixels then; carried after
+    // Space at the free spot, and the crate's room and pixels once it had landed there.
+    int bought = 0;
+    int boughtRoom = -1;
+    int boughtPixels = 0;
+    int carriedAfterPutDown = -1;
+    int putDownRoom = -1;
+    int putDownPixels = 0;
+    // The herbivore carried into the shop: its id, the offer made for it, the hearts (owned and
+    // pending) before and after the sale, and whether it was still in the zoo after it.
+    int pet = 0;
+    std::string offer;
+    int heartsBefore = 0;
+    int heartsAfter = 0;
+    bool petAfterSale = true;
 };
 
 Seen g_seen;
@@ -230,6 +272,7 @@ int g_playFrames = 0;
 std::map<std::string, int> g_stateFrames;
 int g_shopVisits = 0;
 int g_backFrames = 0;
+int g_soldFrames = 0;
 int g_hallFrames = 0;
 std::vector<int> g_parked;
 
@@ -380,41 +423,111 @@ void Play()
     // Into the shop's door, clicked as a player does, the first time and again once back from
     // the shop and stepped out of the door.
     const int clickFrame = g_shopVisits == 0 ? HALL_FRAMES + 15 : -1;
-    if (g_hallFrames == clickFrame || g_backFrames == OUT_FRAME + 1) {
+    if (g_hallFrames == clickFrame || g_backFrames == BACK_IN_FRAME) {
         PressOver(IN_SHOP_DOOR, true);
     }
-    if (g_hallFrames == clickFrame + 2 || g_backFrames == OUT_FRAME + 3) {
+    if (g_hallFrames == clickFrame + 2 || g_backFrames == BACK_IN_FRAME + 2) {
         PressOver(IN_SHOP_DOOR, false);
     }
 }
 
-// In the shop: the welcome closed, then Leave clicked (the first visit), or the end of the run
+int PixelsOf(const int id)
+{
+    const std::vector<bool> covered = Covered(DrawnAgain(), id);
+    return static_cast<int>(std::count(covered.begin(), covered.end(), true));
+}
+
+int HeartsOwned()
+{
+    const PetPlayerInfo* record = GetPetPlayerInfo(0);
+    return record ? record->GetHearts() + record->GetPendingHearts() : 0;
+}
+
+// Back in the hall from the first visit: the crate bought is looked at in the avatar's hands,
+// put down at a free spot and looked at again; a hatched herbivore is handed to the avatar.
+void BackInTheHall(const int frame)
+{
+    PetPlayer* avatar = GetPlayerObject(0);
+    if (!avatar) {
+        return;
+    }
+    Engine* engine = Engine::Instance();
+    if (frame == OUT_FRAME) {
+        const RCPtr<ShopDoorway> door = engine->GetGameObjectAs<ShopDoorway>(SHOP_DOOR);
+        g_seen.back = avatar->GetPosition();
+        g_seen.roomBack = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
+        g_seen.enteredOut = !door || door->IsEntered();
+        if (const PetTakeable* carried = avatar->GetCarried()) {
+            g_seen.bought = carried->GetId();
+            g_seen.boughtRoom = carried->GetRoomId();
+            g_seen.boughtPixels = PixelsOf(g_seen.bought);
+        }
+        Place(*avatar, HALL_SPOT);
+    } else if (frame == PUT_DOWN_FRAME) {
+        TypeKey(SDLK_SPACE);
+    } else if (frame == LANDED_FRAME) {
+        g_seen.carriedAfterPutDown = avatar->GetCarried() ? 1 : 0;
+        if (const RCPtr<GameObject> crate = engine->GetGameObjectAs<GameObject>(g_seen.bought)) {
+            g_seen.putDownRoom = crate->GetRoomId();
+            g_seen.putDownPixels = PixelsOf(g_seen.bought);
+        }
+        Place(*avatar, BEFORE_SHOP_DOOR);
+        for (const int id : g_parked) {
+            const RCPtr<Pet> pet = engine->GetGameObjectAs<Pet>(id);
+            if (pet && pet->IsHatchedHerbivore() && !avatar->GetCarried()) {
+                g_seen.pet = id;
+                engine->SetGameObjectRoom(id, HALL);
+                pet->TakeBy(avatar);
+            }
+        }
+    }
+}
+
+// In the shop: the welcome closed, then the crate bought (the first visit), or the pet sold
 // (the second).
 void Shop(const int frame)
 {
+    if (frame == 1 && g_shopVisits == 1) {
+        // The offer, before the box is closed.
+        for (const TutorialBox::Page& page : TutorialBox::Instance()->GetPages()) {
+            for (const std::string& line : page) {
+                g_seen.offer += (g_seen.offer.empty() ? "" : " ") + line;
+            }
+        }
+        g_seen.heartsBefore = HeartsOwned();
+    }
     TutorialBox::Instance()->PressClose();
     if (frame == 1) {
         ++g_shopVisits;
+        if (g_shopVisits == 1) {
+            // Enough for anything on the shelf.
+            GetPetPlayerInfo(0)->AddHearts(100);
+        }
         const RCPtr<ShopDoorway> door = Engine::Instance()->GetGameObjectAs<ShopDoorway>(SHOP_DOOR);
         if (g_shopVisits == 1) {
             g_seen.roomAtShop = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
             g_seen.enteredAtShop = door && door->IsEntered();
         }
     }
-    if (g_shopVisits == 2 && frame == 5) {
-        FilePets(g_parked, YARD);
-        RequestQuit();
-    }
-    if (g_shopVisits != 1) {
+    // Each click: the mouse over the cell two frames before the press, released a frame later.
+    const auto click = [frame](const int at, const float column, const float row) {
+        if (frame == at - 2) {
+            MoveMouseTo(column, row);
+        } else if (frame == at) {
+            ClickCell(column, row, true);
+        } else if (frame == at + 1) {
+            ClickCell(column, row, false);
+        }
+    };
+    if (g_shopVisits == 2) {
+        click(SELL_FRAME, YES_COLUMN, YES_ROW);
         return;
     }
-    if (frame == LEAVE_FRAME - 2) {
-        MoveMouseTo(14.5f, 14.5f);
-    } else if (frame == LEAVE_FRAME) {
-        ClickCell(14.5f, 14.5f, true);
-    } else if (frame == LEAVE_FRAME + 1) {
-        ClickCell(14.5f, 14.5f, false);
+    for (int i = 0; i < CRATE_ITEM; ++i) {
+        click(BROWSE_FRAME + i * SHELF_MOVE_FRAMES, ARROW_COLUMN, ARROW_ROW);
     }
+    click(BUY_FRAME, BUY_COLUMN, BUY_ROW);
+    click(BUY_FRAME + 10, YES_COLUMN, YES_ROW);
 }
 
 void AfterFrame()
@@ -428,12 +541,14 @@ void AfterFrame()
     if (state == "pet-shop") {
         Shop(frame);
     }
-    if (state == "pet-main" && g_shopVisits == 1 && ++g_backFrames == OUT_FRAME) {
-        PetPlayer* avatar = GetPlayerObject(0);
-        const RCPtr<ShopDoorway> door = Engine::Instance()->GetGameObjectAs<ShopDoorway>(SHOP_DOOR);
-        g_seen.back = avatar ? avatar->GetPosition() : Vec3f();
-        g_seen.roomBack = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
-        g_seen.enteredOut = !door || door->IsEntered();
+    if (state == "pet-main" && g_shopVisits == 1) {
+        BackInTheHall(++g_backFrames);
+    }
+    if (state == "pet-main" && g_shopVisits == 2 && ++g_soldFrames == SOLD_FRAMES) {
+        g_seen.heartsAfter = HeartsOwned();
+        g_seen.petAfterSale = Engine::Instance()->GetGameObject(g_seen.pet) != nullptr;
+        FilePets(g_parked, YARD);
+        RequestQuit();
     }
     StepIntoPlay(&g_frames, &Play, MOST_FRAMES);
 }
@@ -513,16 +628,31 @@ TEST(WorldPicture, TreesBlocksAndTheGateShowAndTheShopDoorOpensTheShopOnceAStepO
     EXPECT_GT(g_seen.gateChanged * 3, g_seen.gateShut) << g_seen.gateChanged << " of " << g_seen.gateShut;
     EXPECT_LT(g_seen.gateOpen, g_seen.gateShut) << g_seen.gateOpen << " open, " << g_seen.gateShut << " shut";
 
-    // The shop's door in the hall opened the shop, and counted the avatar in; Leave brought
-    // it back into the hall, stepped out of the door, which was armed again: walked into once
-    // more, it opened the shop again.
+    // The shop's door in the hall opened the shop, and counted the avatar in; the purchase
+    // brought it back into the hall, stepped out of the door, which was armed again: walked
+    // into once more, it opened the shop again, and the sale brought it back.
     EXPECT_EQ(g_seen.states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
-                                                       "pet-start", "pet-main", "pet-shop", "pet-main", "pet-shop"}));
+                                                       "pet-start", "pet-main", "pet-shop", "pet-main", "pet-shop",
+                                                       "pet-main"}));
     EXPECT_EQ(g_seen.roomAtShop, HALL);
     EXPECT_TRUE(g_seen.enteredAtShop);
     EXPECT_EQ(g_seen.roomBack, HALL);
     EXPECT_GT(g_seen.back.z, IN_SHOP_DOOR.z + 1.5f) << "stepped out to " << g_seen.back.z;
     EXPECT_FALSE(g_seen.enteredOut);
+
+    // The crate bought came out of the shop in the avatar's hands, in the hall and drawn there;
+    // put down at the free spot, it lies there, drawn.
+    EXPECT_GE(g_seen.bought, 7000);
+    EXPECT_EQ(g_seen.boughtRoom, HALL);
+    EXPECT_GT(g_seen.boughtPixels, 200);
+    EXPECT_EQ(g_seen.carriedAfterPutDown, 0);
+    EXPECT_EQ(g_seen.putDownRoom, HALL);
+    EXPECT_GT(g_seen.putDownPixels, 200);
+    // The herbivore carried in was offered for 200 hearts and sold for them, out of the zoo.
+    ASSERT_NE(g_seen.pet, 0);
+    EXPECT_NE(g_seen.offer.find(" for 200 hearts!"), std::string::npos) << g_seen.offer;
+    EXPECT_EQ(g_seen.heartsAfter, g_seen.heartsBefore + 200);
+    EXPECT_FALSE(g_seen.petAfterSale);
 
     // Nothing went wrong on the way.
     for (const char* bad : CONSOLE_ERRORS) {

@@ -339,8 +339,11 @@ TEST_F(CharacterTest, HeadingSmootherTurnsTheShortWay)
     {
         float from, target;
         float direction;
+        // Degrees between the heading and the target the short way.
+        float left = 0.0f;
     } cases[] = {
-        {-170, 170, -1}, {170, -170, 1}, {-350, 350, -1}, {350, -350, 1}, {0, 90, 1}, {10, 10.5f, 0},
+        {-170, 170, -1, 20}, {170, -170, 1, 20}, {-350, 350, -1, 20}, {350, -350, 1, 20}, {0, 90, 1, 90},
+        {10, 10.5f, 0},
         // Less than a degree apart across a whole turn: no endless creeping.
         {359.5f, 0, 0}, {212.5f, -147.0f, 0},
     };
@@ -356,8 +359,8 @@ TEST_F(CharacterTest, HeadingSmootherTurnsTheShortWay)
             EXPECT_EQ(step, 0.0f);
         } else {
             EXPECT_GT(step * c.direction, 0.0f) << c.from << " to " << c.target;
-            // 4.5 x dt of the 20 (or 90) degrees left.
-            EXPECT_LT(std::fabs(step), 4.5f * DT * 90.0f + 1e-3f);
+            // 4.5 x dt of the degrees left.
+            EXPECT_NEAR(std::fabs(step), 4.5f * DT * c.left, 1e-3f) << c.from << " to " << c.target;
         }
     }
 }

@@ -106,9 +106,11 @@ TEST_F(ControllerTest, CeilingsStopOnlyFalls)
         const char* what;
         float startVerticalSpeed;
         float x, y;
+        bool falling = true;
     } cases[] = {
-        // Rising into it the move stands.
+        // Rising into it, or moving level, the move stands.
         {"rising", -6.5f, -0.5f, 0.1f},
+        {"level", 0.0f, -0.5f, 0.0f, false},
         // Falling into it, it is a wall: 1.05 x 0.5 along the normal.
         {"falling", 1.5f, -0.5f + 0.525f * 0.6f, -0.1f},
     };
@@ -117,7 +119,7 @@ TEST_F(ControllerTest, CeilingsStopOnlyFalls)
         m.Add(ceiling);
         m.SetHeading(-90);
         m.SetSpeed(20);
-        m.SetFalling(true);
+        m.SetFalling(c.falling);
         m.SetVerticalSpeed(c.startVerticalSpeed);
         control.Move(&m, Controller::GetMaxStepHeight());
         EXPECT_NEAR(m.GetPosition().x, c.x, 1e-4) << c.what;

@@ -7,6 +7,7 @@
 #include "zoo/Pet.h"
 #include "zoo/PetAiDecide.h"
 #include "zoo/PetFood.h"
+#include "zoo/PetStats.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,41 @@ TEST_F(PetDecideTest, AHerbivoreEatsOrFollowsOnlyTheFruitItWants)
         EXPECT_STREQ(chosen.behaviour, c.behaviour);
         EXPECT_EQ(chosen.target.GetPtr(), std::string(c.behaviour) == "ai-forage2" ? nullptr : fruit);
         EXPECT_NEAR(chosen.rank, c.rank, 1e-4f);
+    }
+}
+
+// Fruit lying where no pet saw it fall is seen as the pet's turn in the collision pass comes:
+// a hungry herbivore wanting it decides at once and goes to eat it.
+TEST_F(PetDecideTest, AHerbivoreGoesForLyingFruitItNeverSawFall)
+{
+    struct LyingCase
+    {
+        float x;
+        const char* behaviour;
+    };
+    for (const LyingCase& c : {LyingCase{0.5f, "pet-ai-eat"}, LyingCase{3.0f, "ai-follow2"}}) {
+        SCOPED_TRACE(c.behaviour);
+        PetSpec decider;
+        decider.id = 5001;
+        testing::internal::CaptureStdout();
+        LoadZoo(PetEntryText(decider) + "pet-food\n0\ncrate.comp\n" + std::to_string(c.x) + "\n0\n0\n0\n0\n0\n");
+        testing::internal::GetCapturedStdout();
+        PetFood* fruit = nullptr;
+        for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+            fruit = fruit ? fruit : dynamic_cast<PetFood*>(object.GetPtr());
+        }
+        ASSERT_NE(fruit, nullptr);
+        // Off its tree without a drop: no pet hears of it.
+        fruit->PetTakeableComp::SetState(PetTakeable::STATE_LYING);
+        Pet* const pet = PetOf(5001);
+        pet->GetStats()->SetHunger(11.0f);
+        pet->SetWantedFood(fruit->GetFoodName());
+        pet->UpdateNearbyObject(fruit);
+        testing::internal::CaptureStdout();
+        Frame();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi(c.behaviour));
+        EXPECT_EQ(pet->GetCurrentAi()->GetTarget().GetPtr(), fruit);
     }
 }
 

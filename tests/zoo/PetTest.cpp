@@ -12,7 +12,10 @@
 #include "zoo/PetAi.h"
 #include "zoo/PetAiDecide.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetFood.h"
+#include "zoo/PetHouse.h"
 #include "zoo/PetPlayer.h"
+#include "zoo/PetTree.h"
 #include "zoo/TutorialBox.h"
 #include "zoo/Veg.h"
 
@@ -325,6 +328,89 @@ TEST_F(PetTest, ItSeesNearPetsAndTheAvatarAndForgetsWhatGoes)
     Frame();
     EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("ai-forage2"));
     EXPECT_FLOAT_EQ(static_cast<PetAiDecide*>(pet->GetAi("pet-ai-decide"))->GetDelay(), 0.0f);
+}
+
+// Trees, houses and fruit that lies about count as much as pets do: seen within the sight
+// radius, forgotten beyond it; fruit on its tree is not looked at.
+TEST_F(PetTest, ItSeesTreesHousesAndLyingFruitAndForgetsThemBeyondItsSight)
+{
+    testing::internal::CaptureStdout();
+    LoadZoo(PetEntryText(At(5001, 0.0f, 20.0f)) + "pet-food\n0\ncrate.comp\n0\n0\n25\n0\n0\n0\n");
+    testing::internal::GetCapturedStdout();
+    Pet* const pet = PetOf(5001);
+    pet->SetBehaviour("pet-ai-eat", nullptr);
+    const RCPtr<GameObject> tree = new PetTree;
+    const RCPtr<GameObject> house = new PetHouse;
+    tree->SetId(601);
+    house->SetId(602);
+    RCPtr<PetFood> fruit;
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        fruit = fruit ? fruit : RCPtr<PetFood>(dynamic_cast<PetFood*>(object.GetPtr()));
+    }
+    ASSERT_TRUE(fruit);
+    // Level with the pet's centre, so that the distance is along z alone.
+    const float height = pet->GetBoundingSphere()->GetCentre().y;
+    struct Case
+    {
+        const char* what;
+        GameObject* object;
+        float z;
+        int state;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"a tree at 5", tree.GetPtr(), 25.0f, 0, true},
+        {"the tree beyond the radius", tree.GetPtr(), 30.5f, 0, false},
+        {"a house at 10", house.GetPtr(), 30.0f, 0, true},
+        {"the house beyond the radius", house.GetPtr(), 30.01f, 0, false},
+        {"lying fruit at 5", fruit.GetPtr(), 25.0f, PetTakeable::STATE_LYING, true},
+        {"the fruit rolled beyond the radius", fruit.GetPtr(), 31.0f, PetTakeable::STATE_LYING, false},
+        {"fruit on its tree", fruit.GetPtr(), 25.0f, PetFood::STATE_ON_TREE, false},
+    };
+    for (const Case& c : cases) {
+        if (auto* food = dynamic_cast<PetFood*>(c.object)) {
+            food->PetTakeableComp::SetState(c.state);
+        }
+        c.object->GetBoundingSphere()->SetCentre(Vec3f(0.0f, height, c.z));
+        pet->UpdateNearbyObject(c.object);
+        EXPECT_EQ(pet->GetNearbyIds().count(c.object->GetId()), c.seen ? 1u : 0u) << c.what;
+    }
+}
+
+// Asleep, what comes into sight leaves the sleep alone; awake, it decides at once.
+TEST_F(PetTest, AnAsleepPetDoesNotDecideOnWhatComesIntoSight)
+{
+    LoadPets({At(5001, 0.0f, 20.0f), At(5002, 3.0f, 20.0f), At(5003, -3.0f, 20.0f)});
+    Pet* const pet = PetOf(5001);
+    PetAi* const idle = Idle(pet);
+    pet->SetAsleep(true);
+    pet->UpdateNearbyObject(PetOf(5002));
+    EXPECT_EQ(pet->GetNearbyIds().count(5002), 1u);
+    Frame();
+    EXPECT_EQ(pet->GetCurrentAi(), idle);
+    pet->SetAsleep(false);
+    pet->UpdateNearbyObject(PetOf(5003));
+    Frame();
+    EXPECT_NE(pet->GetCurrentAi(), idle);
+}
+
+// A walking avatar passes through hatched pets, so that they neither stop nor crowd it; an egg
+// is in its way, and so is a pet while the avatar stands.
+TEST_F(PetTest, TheWalkingAvatarPassesThroughHatchedPetsButNotEggs)
+{
+    PetSpec egg = At(5002, 3.0f);
+    egg.stage = 0;
+    PetSpec dino = At(5003, -3.0f);
+    dino.carnivore = true;
+    LoadPets({At(5001, 2.0f), egg, dino});
+    PetPlayer* const avatar = Avatar();
+    ASSERT_FALSE(avatar->IsWalking());
+    EXPECT_TRUE(avatar->IsObstacle(*PetOf(5001))) << "standing";
+    avatar->SetDestination(Vec3f(10.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(avatar->IsWalking());
+    EXPECT_FALSE(avatar->IsObstacle(*PetOf(5001)));
+    EXPECT_FALSE(avatar->IsObstacle(*PetOf(5003)));
+    EXPECT_TRUE(avatar->IsObstacle(*PetOf(5002))) << "an egg";
 }
 
 TEST_F(PetTest, ADinosaurWalksThroughHerbivoresButNotThroughDinosaurs)

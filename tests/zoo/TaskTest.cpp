@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,6 +162,30 @@ TEST_F(TaskTest, EveryTriggerMessageAndAwardKindSavesToWhatLoadsTheSame)
         EXPECT_EQ(std::string(second.GetStartTrigger()->GetTypeName()), first.GetStartTrigger()->GetTypeName());
         EXPECT_EQ(second.GetAwards().size(), first.GetAwards().size());
     }
+}
+
+// The tutorial's last step asks for more than twenty hearts; its trigger holds at 21, not at 20.
+TEST_F(TaskTest, TheTutorialsHeartsStepCompletesAtTheHeartsItsTextAsksFor)
+{
+    LoadLife({});
+    const auto shipped = [](const std::string& name) {
+        std::ifstream in(std::string(TOVU_BUILD_DATA_DIR) + "/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_THAT(shipped("english.txt"), testing::HasSubstr("\n144=Feed your pets when they ask and they will give you "
+                                                           "hearts. Collect more than twenty hearts to build with "
+                                                           "crates!*"));
+    std::string body = shipped("tutorial-task5.txt");
+    const std::string header = "// File version\n1\n";
+    ASSERT_EQ(body.rfind(header, 0), 0u) << body;
+    body.erase(0, header.size());
+    const RCPtr<Task> task = AddTask(body);
+    TaskTrigger* const completion = task->GetCompletionTrigger();
+    ASSERT_NE(completion, nullptr);
+    Player()->AddHearts(20);
+    EXPECT_FALSE(completion->IsTriggered());
+    Player()->AddHearts(1);
+    EXPECT_TRUE(completion->IsTriggered());
 }
 
 TEST_F(TaskTest, BadTaskFilesFailWithTheirPartsMessage)
