@@ -40,6 +40,7 @@ public:
     }
     void OnDelete(const std::string& name) override { calls.push_back("delete " + name); }
     bool HasFiles(const std::string&) override { return false; }
+    std::vector<std::string> FindProfiles() override { return {}; }
 };
 
 class PlayerNamesTest : public ::testing::Test
