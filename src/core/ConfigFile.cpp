@@ -56,14 +56,17 @@ int ConfigFile::LoadLenient(const std::string& fileName)
     if (!file.OpenRead(fileName, true, true)) {
         return -1;
     }
-    std::string bytes(static_cast<size_t>(std::max(file.GetSize(), 0)), '\0');
+    // A settings file is a few hundred bytes: past a megabyte the rest is damage, not settings.
+    constexpr int kMostBytes = 1 << 20;
+    const int size = std::max(file.GetSize(), 0);
+    std::string bytes(static_cast<size_t>(std::min(size, kMostBytes)), '\0');
     bytes.resize(static_cast<size_t>(std::max(file.GetBinary(static_cast<int>(bytes.size()), bytes.data()), 0)));
     // An editor's UTF-8 mark is no damage.
     if (bytes.compare(0, 3, "\xef\xbb\xbf") == 0) {
         bytes.erase(0, 3);
     }
     const Tokeniser tokeniser;
-    int skipped = 0;
+    int skipped = size > kMostBytes ? 1 : 0;
     bool versionSeen = false;
     // Read for its ASCII, yet not the file this program writes: it counts as damaged once.
     const std::string text = WithoutUtf16(bytes);
@@ -71,6 +74,9 @@ int ConfigFile::LoadLenient(const std::string& fileName)
         ++skipped;
     }
     for (std::string line : Split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
         if (line.size() > static_cast<size_t>(File::MAX_LINE_LENGTH)) {
             ++skipped;
             continue;

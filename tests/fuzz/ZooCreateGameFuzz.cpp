@@ -1,13 +1,12 @@
 // Whole zoo fuzz target: the input is a zoo's level text, read from memory and built as the
 // current level, every worker adding its objects (rooms, pets, items, tasks) against the built
-// data folder and the shipped characters, then the collision maps; as a saved or a downloaded
+// data folder and the shipped characters and fonts, then the collision maps; as a saved or a downloaded
 // zoo is built before play. File names it holds must stay inside the data folder.
 // Seeds: *.tovu2 zoo.lvl
 #include "FuzzLinkedData.h"
 
 #include "core/FileImplMem.h"
 #include "render/CharacterManager.h"
-#include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "world/LevelFactory.h"
@@ -22,11 +21,10 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
-    TovuFuzz::LinkedDataFolder((*argv)[0]);
-    Tovu::RegisterDefaultSettings();
+    TovuFuzz::LinkSceneData((*argv)[0]);
     Tovu::RegisterGameTypes();
-    if (!Tovu::CharacterManager::Instance()->Load("charlist.txt")) {
-        std::fprintf(stderr, "The shipped characters do not load: build the data first.\n");
+    if (!Tovu::CharacterManager::Instance()->Load("charlist.txt") || !Tovu::Engine::Instance()->LoadFonts()) {
+        std::fprintf(stderr, "The shipped characters or fonts do not load: build the data first.\n");
         std::abort();
     }
     return 0;
