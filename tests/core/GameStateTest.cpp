@@ -35,7 +35,10 @@ protected:
     {
         m_savedRoot = File::GetRoot();
         File::SetRoot("./data/", "/");
-        ASSERT_EQ(GetSaveDir(), SaveFolder().File("save") + "/");
+        // Named first: the folder must be set before the save folder is looked up, whatever order
+        // a compiler evaluates the two sides in.
+        const std::string folder = SaveFolder().File("save") + "/";
+        ASSERT_EQ(GetSaveDir(), folder);
         for (const auto& entry : std::filesystem::directory_iterator(GetSaveDir())) {
             std::filesystem::remove_all(entry.path());
         }

@@ -48,7 +48,10 @@ class PlayerNamesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(GetSaveDir(), SaveFolder().Path().string() + "/");
+        // Named first: the folder must be set before the save folder is looked up, whatever order
+        // a compiler evaluates the two sides in.
+        const std::string folder = SaveFolder().Path().string() + "/";
+        ASSERT_EQ(GetSaveDir(), folder);
         for (const auto& entry : std::filesystem::directory_iterator(SaveFolder().Path())) {
             std::filesystem::remove_all(entry.path());
         }

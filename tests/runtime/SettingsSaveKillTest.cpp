@@ -76,7 +76,10 @@ class SettingsSaveKill : public testing::TestWithParam<SavedFile>
 TEST_P(SettingsSaveKill, LeavesTheOldOrTheNewFileWhole)
 {
     const SavedFile& file = GetParam();
-    ASSERT_EQ(GetSaveDir(), SaveFolder().Path().string() + "/");
+    // Named first: the folder must be set before the save folder is looked up, whatever order
+    // a compiler evaluates the two sides in.
+    const std::string folder = SaveFolder().Path().string() + "/";
+    ASSERT_EQ(GetSaveDir(), folder);
     const std::string path = GetSaveDir() + file.name;
     std::string versions[2];
     for (int v = 0; v < 2; ++v) {
