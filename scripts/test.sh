@@ -119,10 +119,13 @@ fuzz_one() {
   runs="$dir/fuzz-runs/${name#fuzz_}"
   rm -rf "$runs"
   mkdir -p "$runs/corpus" "$runs/seeds"
-  # A name pattern matches the built data files; one with a folder ("gui/*") the source data.
+  # A name pattern matches the built data files; one with a folder ("gui/*") the source data;
+  # one under "tests/" the test fixtures, for formats the game ships no file of.
   read -ra seeds <<<"$(sed -n 's|^// Seeds: ||p' "$source")"
   for pattern in "${seeds[@]}"; do
-    if [[ $pattern == */* ]]; then
+    if [[ $pattern == tests/* ]]; then
+      find "$top/tests" -type f -path "$top/$pattern" -exec cp {} "$runs/seeds/" \;
+    elif [[ $pattern == */* ]]; then
       find "$top/data" -type f -path "$top/data/$pattern" -exec cp {} "$runs/seeds/" \;
     else
       find "$dir/data" -maxdepth 1 -type f -name "$pattern" -exec cp {} "$runs/seeds/" \;

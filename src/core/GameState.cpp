@@ -28,16 +28,35 @@ private:
 
 bool GameState::Load()
 {
-    bool loaded = false;
+    m_loadReport.clear();
+    const std::string path = GetSaveDir() + m_fileName;
+    int skipped = -1;
     {
         const RootSetAside aside;
-        loaded = m_settings.Load(GetSaveDir() + m_fileName);
+        skipped = m_settings.LoadLenient(path);
     }
-    if (!loaded) {
+    if (skipped == 0) {
+        return true;
+    }
+    if (skipped < 0) {
         SetDefaults();
         return false;
     }
-    return true;
+    // Copied before anything writes the file again, so the player's own lines survive.
+    const std::string kept = path + FreeAsideSuffix({path});
+    const bool copied = CopyNoReplace(path, kept);
+    const bool anyKept = !m_settings.GetValues().empty();
+    if (!anyKept) {
+        PutDefaults();
+    }
+    // A file that could not be copied stays as it is until the player changes a setting.
+    if (copied) {
+        Save();
+    }
+    m_loadReport = m_fileName + " was damaged: " +
+                   (anyKept ? "kept the settings that could be read" : "no setting could be read, the defaults apply") +
+                   (copied ? "; the damaged file was kept as " + kept : "");
+    return anyKept;
 }
 
 bool GameState::Save()
@@ -62,12 +81,17 @@ bool GameState::Save()
     return true;
 }
 
-bool GameState::SetDefaults()
+void GameState::PutDefaults()
 {
     m_settings.Clear();
     m_settings.SetValue("fullscreen", "y");
     m_settings.SetValue("sound", ToString(1.0f));
     m_settings.SetValue("music", ToString(1.0f));
+}
+
+bool GameState::SetDefaults()
+{
+    PutDefaults();
     return Save();
 }
 

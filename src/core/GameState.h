@@ -22,8 +22,13 @@ public:
     const std::string& GetFileName() const { return m_fileName; }
 
     // Loads the settings from the save folder; without a readable file the defaults are
-    // written and the result is false.
+    // written and the result is false. A damaged file gives the entries that read well (the
+    // defaults when none does): it is first copied aside ("gs.cfg.bad", numbered so that none
+    // is replaced), the file is written again whole, and GetLoadReport says so.
     virtual bool Load();
+    // What the last Load has to tell the player ("" when the file was whole or missing); the
+    // start-up reports it through the Engine.
+    const std::string& GetLoadReport() const { return m_loadReport; }
     // Saves the settings, then every player record; false, after a report, at the first
     // failure.
     virtual bool Save();
@@ -48,8 +53,12 @@ public:
     static constexpr int PLAYER_INFO_VERSION = 11;
 
 private:
+    // The defaults, in memory only.
+    void PutDefaults();
+
     ConfigFile m_settings;
     std::string m_fileName;
+    std::string m_loadReport;
     std::vector<RCPtr<PlayerInfo>> m_players;
 };
 

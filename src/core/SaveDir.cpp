@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,61 @@ void SyncFolderOf(const std::string& path)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+std::string FreeAsideSuffix(const std::vector<std::string>& paths)
+{
+    for (int n = 1;; ++n) {
+        const std::string suffix = n == 1 ? ".bad" : ".bad" + std::to_string(n);
+        bool free = true;
+        for (const std::string& path : paths) {
+            free = free && !PathExists(path + suffix);
+        }
+        if (free) {
+            return suffix;
+        }
+    }
+}
+
+bool CopyNoReplace(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error)) {
+        ReportError("Couldn't copy " + from + " to " + to + ": " + error.message());
+        return false;
+    }
+    const int fd = ::open(to.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    SyncFolderOf(to);
+    return true;
+}
+
+bool LockSaveDir()
+{
+    // Kept open for the run: the lock lives as long as this descriptor.
+    static int lockFd = -1;
+    if (lockFd >= 0) {
+        return true;
+    }
+    const std::string path = GetSaveDir() + "critterden.lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ReportError("Couldn't open " + path + ": " + std::strerror(errno));
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!held) {
+            ReportError("Couldn't lock " + path + ": " + std::strerror(errno));
+        }
+        return !held;
+    }
+    lockFd = fd;
+    return true;
 }
 
 int FileSize(const std::string& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -28,6 +29,17 @@ bool RemoveIfPresent(const std::string& path);
 bool RenameOver(const std::string& from, const std::string& to);
 // Writes the folder holding path to disk, so that a rename or removal in it survives a crash.
 void SyncFolderOf(const std::string& path);
+// The first of ".bad", ".bad2", ".bad3", ... that none of the paths has beside it yet: damaged
+// files kept aside never replace ones kept before, and a pair kept together shares its number.
+std::string FreeAsideSuffix(const std::vector<std::string>& paths);
+// Copies the file at from to the new path to (never over a file there) and syncs the copy and
+// its folder. False, after a report, when it could not be copied.
+bool CopyNoReplace(const std::string& from, const std::string& to);
+// Takes the save folder's advisory lock ("critterden.lock") for the rest of the run, so that
+// two games never write one folder's files. The system drops the lock when the process ends,
+// however it ends. False when another process holds it; true again for the process that does,
+// and true (after a report) when the folder allows no lock file at all.
+bool LockSaveDir();
 // The size in bytes of File root + name, 0 when it does not exist (or exceeds int).
 int FileSize(const std::string& name);
 

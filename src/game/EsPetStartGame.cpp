@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/ReportError.h"
 #include "core/SaveDir.h"
+#include "core/StringUtils.h"
 #include "game/OnlineManager.h"
 #include "zoo/PetAccessors.h"
 #include "game/YardDressing.h"
@@ -21,6 +22,8 @@
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
+#include <vector>
+
 namespace Tovu
 {
 
@@ -31,19 +34,18 @@ const char* const kFirstZoo = "level0.tovu2";
 
 // A saved game whose progress does not load is kept beside the new game that replaces it, so
 // that the new game's first save cannot overwrite it: each of the pair present is moved to its
-// name with ".bad" added, over an older one.
-void MoveUnreadableGameAside(const PetPlayerInfo& player)
+// name with ".bad" added, numbered past any pair kept before. The file names moved, or "".
+std::string MoveUnreadableGameAside(const PetPlayerInfo& player)
 {
+    const std::vector<std::string> pair = {player.GetLevelFileName(), player.GetProgressFileName()};
+    const std::string suffix = FreeAsideSuffix(pair);
     std::string moved;
-    for (const std::string& name : {player.GetLevelFileName(), player.GetProgressFileName()}) {
-        const std::string bad = name + ".bad";
-        if (PathExists(name) && RenameOver(name, bad)) {
-            moved += (moved.empty() ? "" : ", ") + bad;
+    for (const std::string& name : pair) {
+        if (PathExists(name) && RenameOver(name, name + suffix)) {
+            moved += (moved.empty() ? "" : ", ") + StripPath(name + suffix);
         }
     }
-    if (!moved.empty()) {
-        ReportError("The unreadable saved game was kept as " + moved);
-    }
+    return moved;
 }
 
 } // namespace
@@ -80,8 +82,14 @@ bool EsPetStartGame::ChooseSavedGame()
         return false;
     }
     if (!player->LoadProgress()) {
-        ReportError("Expected to load game progress but failed.");
-        MoveUnreadableGameAside(*player);
+        Engine* engine = Engine::Instance();
+        engine->ReportError("Expected to load game progress but failed.");
+        const std::string moved = MoveUnreadableGameAside(*player);
+        if (!moved.empty()) {
+            engine->ReportError("The unreadable saved game was kept as " + moved + " in " + GetSaveDir());
+            m_keptAsideNotice = "Your saved zoo could not be read, so a new zoo begins.$The old one was kept as " +
+                                moved + ".";
+        }
         return false;
     }
     return true;
@@ -96,6 +104,7 @@ void EsPetStartGame::SetActive(const bool active)
         m_progressBar->SetValue(0.0f);
     }
     m_startPending = true;
+    m_keptAsideNotice.clear();
     LevelServer::Instance()->ClearCache();
     PetPlayerInfo* player = GetPetPlayerInfo(0);
     const int knownOnlineId = player ? player->GetOnlineId() : -1;
@@ -145,6 +154,9 @@ void EsPetStartGame::OnLoadStep(const int answer)
         engine->ChangeState("pet-load-failed", Engine::CHANGE_NOW);
         return;
     }
+    if (!m_newGame) {
+        KeepZooWithRefusedEntries();
+    }
     const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
     DressYard(level.GetPtr());
     BuildCollisionMaps();
@@ -152,7 +164,29 @@ void EsPetStartGame::OnLoadStep(const int answer)
     if (!m_newGame) {
         TutorialBox::Instance()->AddText("Hello, welcome back to your zoo!");
     }
+    if (!m_keptAsideNotice.empty()) {
+        TutorialBox::Instance()->AddText(m_keptAsideNotice);
+    }
     engine->ChangeState("pet-main", Engine::CHANGE_FADE_OUT);
+}
+
+void EsPetStartGame::KeepZooWithRefusedEntries()
+{
+    const auto* factory = dynamic_cast<const LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
+    if (!factory || factory->GetNumRefused() == 0) {
+        return;
+    }
+    const std::string name = m_levelFileName;
+    const std::string kept = name + FreeAsideSuffix({name});
+    Engine* engine = Engine::Instance();
+    const std::string count = std::to_string(factory->GetNumRefused());
+    if (!CopyNoReplace(name, kept)) {
+        engine->ReportError("Saved zoo " + name + ": " + count + " damaged entries were left out and could not be kept.");
+        return;
+    }
+    engine->ReportError("Saved zoo " + name + ": " + count + " damaged entries were left out; the zoo as saved was kept as " + kept);
+    m_keptAsideNotice = "Some things in your saved zoo could not be read and were left out.$The zoo as it was saved was kept as " +
+                        StripPath(kept) + ".";
 }
 
 void EsPetStartGame::Update() { OnlineManager::Instance()->Update(); }

@@ -46,12 +46,17 @@ private:
     bool ChooseSavedGame();
     // The load's answer: more to come, failed, or done (the hand-over, once).
     void OnLoadStep(int answer);
+    // A saved zoo that loaded without some of its entries is copied aside before any save can
+    // replace it, and the player is told.
+    void KeepZooWithRefusedEntries();
 
     bool m_newGame = false;
     std::string m_levelFileName;
     RCPtr<PowerGuage> m_progressBar;
     // From entry until the one hand-over to play; afterwards the load is left alone.
     bool m_startPending = false;
+    // What the player is told in the zoo about a saved game kept aside; "" for nothing.
+    std::string m_keptAsideNotice;
 };
 
 // The random seed of a player's zoo: the sum over the name's bytes, each as a signed 8-bit value

@@ -92,7 +92,7 @@ public:
         if (result.GetSuccess()) {
             m_manager->RequestCopyUploadedFile(m_followUpTask);
         } else {
-            ReportError("UPLOAD FAILED: " + result.GetErrorText());
+            Engine::Instance()->ReportError("UPLOAD FAILED: " + result.GetErrorText());
         }
     }
 
@@ -113,7 +113,7 @@ public:
     {
         const HttpResult result = GetResult();
         if (!result.GetSuccess()) {
-            ReportError("Copy request failed: " + result.GetErrorText());
+            Engine::Instance()->ReportError("Copy request failed: " + result.GetErrorText());
         }
     }
 };
@@ -130,8 +130,11 @@ public:
     void HandleResult() override
     {
         const HttpResult result = GetResult();
-        EsPetListOnlineZoos* screen = GetZooListScreen();
-        if (result.GetSuccess() && screen) {
+        if (!result.GetSuccess()) {
+            Engine::Instance()->ReportError("Zoo list request failed: " + result.GetErrorText());
+            return;
+        }
+        if (EsPetListOnlineZoos* screen = GetZooListScreen()) {
             screen->SetZooList(result.GetDocument());
         }
     }
@@ -155,6 +158,9 @@ public:
             return;
         }
         const HttpResult result = GetResult();
+        if (!result.GetSuccess()) {
+            Engine::Instance()->ReportError("Zoo download failed: " + result.GetErrorText());
+        }
         screen->OnDownloadReply(result.GetSuccess() ? NamedText(result.GetDocument(), 0, 1, "data") : nullptr);
     }
 };

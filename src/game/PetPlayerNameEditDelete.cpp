@@ -4,6 +4,9 @@
 #include "zoo/PetPlayerInfo.h"
 #include "runtime/PlayerNames.h"
 
+#include <filesystem>
+#include <set>
+
 namespace Tovu
 {
 
@@ -52,6 +55,28 @@ bool PetPlayerNameEditDelete::HasFiles(const std::string& name)
         }
     }
     return false;
+}
+
+
+std::vector<std::string> PetPlayerNameEditDelete::FindProfiles()
+{
+    // The suffixes GetFileNames puts after a name.
+    static const std::string kSuffixes[] = {".tovu2", ".tovu2b", "-prog.txt"};
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(GetSaveDir(), error)) {
+        const std::string file = entry.path().filename().string();
+        for (const std::string& suffix : kSuffixes) {
+            if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                entry.is_regular_file(error)) {
+                const std::string name = file.substr(0, file.size() - suffix.size());
+                if (IsValidPlayerName(name)) {
+                    names.insert(name);
+                }
+            }
+        }
+    }
+    return {names.begin(), names.end()};
 }
 
 } // namespace Tovu

@@ -21,6 +21,8 @@ public:
     void OnDelete(const std::string& name) override;
     // Whether any of the three files of the name exists.
     bool HasFiles(const std::string& name) override;
+    // Each valid name with a zoo, a compact zoo or a progress file in the save folder.
+    std::vector<std::string> FindProfiles() override;
 
     // The three file names of a profile, in the order they move; empty, after a report, for a
     // name that is not valid.

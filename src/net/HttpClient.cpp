@@ -50,9 +50,31 @@ bool HasControlByte(const std::string& text)
     return std::any_of(text.begin(), text.end(), IsControlByte);
 }
 
-// True when the header block announces more body bytes ("Content-Length", a plain number)
-// than the reply holds: the server closed the connection before the end.
-bool IsCutShort(const std::string& reply)
+// The status code of the reply's first line ("HTTP/1.x 200 OK"), or -1 when it has none.
+int StatusCode(const std::string& reply)
+{
+    if (reply.compare(0, 5, "HTTP/") != 0) {
+        return -1;
+    }
+    const std::size_t space = reply.find(' ');
+    const std::size_t lineEnd = reply.find('\n');
+    if (space == std::string::npos || space > lineEnd || space + 4 > reply.size()) {
+        return -1;
+    }
+    int code = 0;
+    for (std::size_t i = space + 1; i < space + 4; ++i) {
+        if (reply[i] < '0' || reply[i] > '9') {
+            return -1;
+        }
+        code = code * 10 + (reply[i] - '0');
+    }
+    const char after = space + 4 < reply.size() ? reply[space + 4] : ' ';
+    return after == ' ' || after == '\r' || after == '\n' ? code : -1;
+}
+
+// True when the header block announces a "Content-Length" (a plain number) other than the
+// body's: a shorter body was cut, a longer one holds bytes the server did not mean to send.
+bool LengthDiffers(const std::string& reply)
 {
     const std::size_t crlf = reply.find("\r\n\r\n");
     const std::size_t lf = reply.find("\n\n");
@@ -73,7 +95,7 @@ bool IsCutShort(const std::string& reply)
             line.find_first_not_of("0123456789") != std::string::npos) {
             return false;
         }
-        return bodySize < std::strtoull(line.c_str(), nullptr, 10);
+        return bodySize != std::strtoull(line.c_str(), nullptr, 10);
     }
     return false;
 }
@@ -87,6 +109,21 @@ HttpResult Failure(const std::string& message, const std::string& server, int po
 }
 
 } // namespace
+
+std::string HttpClient::ReplyFault(const std::string& reply)
+{
+    if (reply.empty() || LengthDiffers(reply)) {
+        return "Failed to receive reply from server ";
+    }
+    const int status = StatusCode(reply);
+    if (status < 0) {
+        return "No status line in the reply from server ";
+    }
+    if (status < 200 || status > 299) {
+        return "Server replied " + std::to_string(status) + " for ";
+    }
+    return "";
+}
 
 HttpClient::HttpClient(const HttpLimits& limits) : m_limits(limits) {}
 
@@ -216,8 +253,9 @@ HttpResult HttpClient::SendRequest(int method, const std::string& path, const st
         }
         reply.append(block.data(), static_cast<std::size_t>(n));
     }
-    if (reply.empty() || IsCutShort(reply)) {
-        return Failure("Failed to receive reply from server ", server, port);
+    const std::string fault = ReplyFault(reply);
+    if (!fault.empty()) {
+        return Failure(fault, server, port);
     }
     HttpResult result;
     result.SetSuccess(true);

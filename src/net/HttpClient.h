@@ -22,7 +22,8 @@ struct HttpLimits
 };
 
 // One HTTP/1.0 exchange: sends a GET or a POST and reads the whole reply until the server
-// closes the connection. A reply shorter than its "Content-Length" fails as cut. Stateless;
+// closes the connection. Only a whole reply with a 2xx status succeeds: one whose body differs
+// from its "Content-Length" fails as cut, one with another status or none names it. Stateless;
 // made on the stack of the worker thread.
 class HttpClient
 {
@@ -52,6 +53,11 @@ public:
     static std::string GetQuery(const std::string& path);
     // Up to the first "?".
     static std::string GetPathNoQuery(const std::string& path);
+
+    // What fails a whole received reply, as the start of the error text that the server and
+    // port complete: "" for a reply with a 2xx status line and a body as long as any
+    // "Content-Length" announces; "Server replied <code> for " for another status.
+    static std::string ReplyFault(const std::string& reply);
 
     // The request text: for a POST the query (without "?") becomes a form body.
     static std::string BuildRequest(int method, const std::string& path, const std::string& server);

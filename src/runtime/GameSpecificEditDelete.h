@@ -3,6 +3,7 @@
 #include "core/Shareable.h"
 
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -21,6 +22,9 @@ public:
     virtual void OnDelete(const std::string& name) = 0;
     // Whether any file of a profile of this name lies in the save folder.
     virtual bool HasFiles(const std::string& name) = 0;
+    // The names of every profile whose files lie in the save folder, in byte order: the
+    // player-name list offers each, whatever its own file has become.
+    virtual std::vector<std::string> FindProfiles() = 0;
 };
 
 } // namespace Tovu

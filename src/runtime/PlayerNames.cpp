@@ -47,12 +47,33 @@ PlayerNames* PlayerNames::Instance() { return Singleton<PlayerNames>::Instance()
 bool PlayerNames::Load()
 {
     File file(true, File::IMPL_STD);
-    if (!file.OpenRead(FilePath(), false, false)) {
+    if (file.OpenRead(FilePath(), false, false)) {
+        Read(&file);
+    } else {
         m_entries.clear();
-        return true;
     }
-    Read(&file);
+    AddProfilesFound();
     return true;
+}
+
+void PlayerNames::AddProfilesFound()
+{
+    if (!m_hook) {
+        return;
+    }
+    bool added = false;
+    for (const std::string& name : m_hook->FindProfiles()) {
+        if (!Exists(name)) {
+            m_entries.push_back({name, -1});
+            ReportError(std::string(kFileName) + " did not list the profile \"" + name +
+                        "\" whose files are in the save folder: it is listed again");
+            added = true;
+        }
+    }
+    // Written back, so the names file holds every profile again.
+    if (added) {
+        Save();
+    }
 }
 
 void PlayerNames::Read(File* file)

@@ -36,6 +36,8 @@ public:
     // Replaces the list with the file's. No file, or no count in it, gives an empty list; the
     // list stops at the first missing name, the first missing value is reported and it and the
     // rest read as -1; an entry whose name is not valid is skipped with its value and reported.
+    // Then every profile the hook finds in the save folder that the file did not name is
+    // appended (reported, and the file saved again), so no profile with files is ever lost.
     bool Load();
     // Load's reading, from a file opened past its version.
     void Read(File* file);
@@ -67,6 +69,7 @@ public:
 private:
     template <class T> friend class Singleton;
     PlayerNames() = default;
+    void AddProfilesFound();
 
     struct Entry
     {

@@ -6,6 +6,7 @@
 #include "core/GlueFileMem.h"
 #include "core/ProductTitle.h"
 #include "core/ReportError.h"
+#include "core/SaveDir.h"
 #include "core/StringTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
@@ -227,6 +228,12 @@ int StartServices()
     RegisterSceneComponentTypes();
     RegisterGameTypes();
 
+    // A second game on the same save folder would overwrite the first one's saves.
+    if (!LockSaveDir()) {
+        Os::ShowMessage(kProductTitle, std::string(kProductTitle) + " is already running.",
+                        Os::MessageBoxIcon::Error);
+        return 1;
+    }
     GameState* gameState = engine->GetGameState();
     gameState->SetFileName("gs.cfg");
     gameState->Load();
@@ -241,6 +248,9 @@ int StartServices()
     }
     engine->LoadConfig("game.cfg");
     engine->GetTextWriter()->Clear();
+    if (!gameState->GetLoadReport().empty()) {
+        engine->ReportError(gameState->GetLoadReport());
+    }
 
     if (engine->GetConfigValue("glue") == "y") {
         std::fputs("Glue file is enabled.\n", stdout);

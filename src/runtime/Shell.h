@@ -11,7 +11,7 @@ namespace Tovu
 // The program: starts every service in order, opens the window, runs the frame loop until the
 // player quits and closes down. Returns the process exit status: 0 after a normal end, 255
 // when the archive or the localised strings can't be opened, 1 when the window can't be
-// created or the fonts can't be loaded.
+// created, the fonts can't be loaded or another game holds the save folder.
 // The "server" setting start-up puts in when the player's settings name none.
 extern const char* const kDefaultServerBase;
 

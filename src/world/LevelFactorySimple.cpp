@@ -65,6 +65,7 @@ int LevelFactorySimple::LoadStep(File* file)
         return STEP_FAILED;
     }
     if (worker->IsRefused()) {
+        ++m_refusedCount;
         return STEP_MORE;
     }
     worker->SetOwner(this);

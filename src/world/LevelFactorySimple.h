@@ -29,12 +29,16 @@ public:
     // The progress bar's maximum and value.
     int GetNumWorkers() const { return m_declaredCount; }
     int GetNumWorkersDone() const { return m_doneCount; }
+    // Entries the file held that their workers refused at reading (a damaged name, say): what
+    // is saved from this factory no longer holds them.
+    int GetNumRefused() const { return m_refusedCount; }
     const std::vector<RCPtr<LevelWorker>>& GetWorkers() const { return m_workers; }
 
 private:
     std::vector<RCPtr<LevelWorker>> m_workers;
     bool m_countRead = false;
     int m_readCount = 0;
+    int m_refusedCount = 0;
     int m_declaredCount = 0;
     int m_doneCount = 0;
 };

@@ -35,7 +35,8 @@ protected:
     {
         m_savedRoot = File::GetRoot();
         File::SetRoot("./data/", "/");
-        // The folder first: the save folder is found once, from the variable it sets.
+        // Named first: the folder must be set before the save folder is looked up, whatever order
+        // a compiler evaluates the two sides in.
         const std::string folder = SaveFolder().File("save") + "/";
         ASSERT_EQ(GetSaveDir(), folder);
         for (const auto& entry : std::filesystem::directory_iterator(GetSaveDir())) {
@@ -94,6 +95,65 @@ TEST_F(GameStateTest, LoadKeepsEveryKeyAndSavesChanges)
               "// File version\n11\n\ncheck 77\nfullscreen n\nserver http://example.test/cgi-bin/\nsound 0.500000\n");
     EXPECT_TRUE(m_state.SetValue("fullscreen", "y", false));
     EXPECT_NE(Saved("gs.cfg").find("fullscreen n"), std::string::npos);
+}
+
+// Damage the settings file may take: each keeps the entries that read well, a copy of the
+// damaged bytes beside it and a file that loads whole at the next start.
+TEST_F(GameStateTest, DamagedFileKeepsWhatReadsWellAndACopy)
+{
+    const std::string entries = "fullscreen n\nmusic 0.250000\nserver http://zoo.test/cgi-bin/\n";
+    std::string utf16 = "\xff\xfe";
+    for (const char c : "// File version\n11\n\n" + entries) {
+        utf16 += std::string(1, c) + '\0';
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* music;
+        const char* server;
+    };
+    const Case cases[] = {
+        {"letter in the version", "// File version\nx1\n\n" + entries, "0.250000", "http://zoo.test/cgi-bin/"},
+        {"NUL in the version", std::string("// File version\n1") + '\0' + "1\n\n" + entries, "0.250000", "http://zoo.test/cgi-bin/"},
+        {"no version line", entries, "0.250000", "http://zoo.test/cgi-bin/"},
+        {"UTF-16", utf16, "0.250000", "http://zoo.test/cgi-bin/"},
+        {"long line before the entries", "// File version\n11\n\n" + std::string(1200, 'x') + "\n" + entries,
+         "0.250000", "http://zoo.test/cgi-bin/"},
+        {"NUL in an entry", std::string("// File version\n11\n\nfull") + '\0' + "screen y\n" + entries, "0.250000", "http://zoo.test/cgi-bin/"},
+        {"cut inside the first line", "// File vers", "1.000000", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(GetSaveDir() + "gs.cfg.bad");
+        WriteSaved("gs.cfg", c.bytes);
+        GameState state;
+        state.SetFileName("gs.cfg");
+        testing::internal::CaptureStdout();
+        state.Load();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(state.GetValue("music"), c.music);
+        EXPECT_EQ(state.GetValue("server"), c.server);
+        EXPECT_EQ(Saved("gs.cfg.bad"), c.bytes);
+        // Written again whole: the next start finds nothing to keep aside.
+        GameState next;
+        next.SetFileName("gs.cfg");
+        EXPECT_TRUE(next.Load());
+        EXPECT_EQ(next.GetValue("music"), c.music);
+        EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "gs.cfg.bad2"));
+    }
+}
+
+TEST_F(GameStateTest, SecondDamagedFileIsKeptBesideTheFirst)
+{
+    WriteSaved("gs.cfg", "// File version\nx1\n\nmusic 0.5\n");
+    m_state.Load();
+    WriteSaved("gs.cfg", "// File version\nx2\n\nmusic 0.25\n");
+    GameState again;
+    again.SetFileName("gs.cfg");
+    again.Load();
+    EXPECT_EQ(Saved("gs.cfg.bad"), "// File version\nx1\n\nmusic 0.5\n");
+    EXPECT_EQ(Saved("gs.cfg.bad2"), "// File version\nx2\n\nmusic 0.25\n");
+    EXPECT_EQ(again.GetValue("music"), "0.25");
 }
 
 TEST_F(GameStateTest, PlayerRecordsAreWrittenIntoTheSaveFolder)

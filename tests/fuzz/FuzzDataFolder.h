@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace TovuFuzz
 {
@@ -17,8 +18,11 @@ namespace TovuFuzz
 inline void MakeCrateDataFolder()
 {
     static const bool made = [] {
-        char pattern[] = "/tmp/tovu-fuzz-XXXXXX";
-        const char* folder = mkdtemp(pattern);
+        // Every failed load appends to the error log in the save folder, and each append is
+        // synced: on a disk that was most of an input's time, in memory it costs nothing.
+        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        pattern += "/tovu-fuzz-XXXXXX";
+        const char* folder = mkdtemp(pattern.data());
         const std::filesystem::path path = folder ? folder : "/tmp";
         std::ofstream(path / "crate.leaf") << "// File version\n12\n4\n2\n1\n0\n0\n0\n0\n0\n1\n1\n0\n0\n1\n1\n";
         for (const char* name : {"crate.comp", "cam.comp"}) {

@@ -1,6 +1,7 @@
 // Game-object body and effect file fuzz target: the first byte chooses the reader, the rest is
 // what it reads: the "portal", "portaldest", solid-object and sort-scene bodies of a level file
 // from memory, or an explosion effect file from a data folder holding one small leaf to name.
+// Seeds: tests/fixtures/fuzz/game-object/*
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "scene/ExplosionEffect.h"
@@ -31,8 +32,10 @@ const char* const LEAF = "// File version\n12\n4\n2\n1\n0\n0\n0\n0\n0\n1\n1\n0\n
 std::filesystem::path DataFolder()
 {
     static const std::filesystem::path folder = [] {
-        char pattern[] = "/tmp/tovu-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        // In memory: each failed load appends to the error log there and syncs it.
+        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        pattern += "/tovu-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
         const std::filesystem::path path = made ? made : "/tmp";
         std::ofstream(path / "spark.leaf") << LEAF;
         std::ofstream(path / "spark.comp") << "// File version\n1\n1\nspark.leaf\n0\n0\n0\n0\n0\n0\n";

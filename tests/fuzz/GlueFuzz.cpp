@@ -1,6 +1,8 @@
 // Archive reader fuzz target: the input is an archive's bytes. Its table is read and checked,
-// then every entry is read through a data File as text and as binary.
-// Seeds: *.glue
+// then every entry is read through a data File as text and as binary. The seeds are small
+// archives of shipped files: the shipped archives are megabytes, and each input of that size
+// took milliseconds to copy, mutate and read.
+// Seeds: tests/fixtures/fuzz/glue/*
 #include "../support/MemoryArchive.h"
 
 #include "core/File.h"

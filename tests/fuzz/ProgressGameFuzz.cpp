@@ -1,6 +1,7 @@
 // Progress file fuzz target: the input is a player's progress file, read from memory into a
 // record; whatever it answers, the record it leaves saves to memory and reads back to a record
 // that saves the same bytes.
+// Seeds: tests/fixtures/full-progress.txt
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "zoo/PetPlayerInfo.h"

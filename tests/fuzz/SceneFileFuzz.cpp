@@ -4,6 +4,8 @@
 // and the built data folder (the one beside the folder of this program), so the shipped seeds
 // load whole.
 // Seeds: *.move *.attr *.bill *.char charlist.txt
+#include "FuzzLinkedData.h"
+
 #include "core/BoundingBox.h"
 #include "core/File.h"
 #include "core/Frustum.h"
@@ -25,20 +27,11 @@
 namespace
 {
 
-std::string g_folder;
-
 // The list every input's scene files see: the ids of shipped ".char" files, one of each type, on
 // one small shipped mesh, so that it loads quickly.
 const char* const REFERENCE_LIST = "reference-list.txt";
 
-// Replaces a link to a data file instead of writing through it.
-void WriteFile(const std::string& name, const std::string& bytes)
-{
-    std::error_code error;
-    std::filesystem::remove(g_folder + "/" + name, error);
-    std::ofstream out(g_folder + "/" + name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using TovuFuzz::WriteFuzzFile;
 
 // A 2 x 2 grey 24-bit BMP.
 std::string SmallBmp()
@@ -117,46 +110,21 @@ void ExerciseCharacters()
     }
 }
 
-// Every built data file is reachable from the fuzz folder under its own name.
-void LinkData(const std::filesystem::path& data)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
-        if (entry.is_regular_file()) {
-            std::filesystem::create_symlink(entry.path(), g_folder + "/" + entry.path().filename().string(), error);
-        }
-    }
-}
-
-void RemoveFolder() { std::filesystem::remove_all(g_folder); }
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
-    // Every failed load appends to the error log in the save folder, and each append is synced:
-    // in memory that costs nothing.
-    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    pattern += "/tovu-scene-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        std::abort();
-    }
-    g_folder = pattern;
-    std::atexit(&RemoveFolder);
-    setenv("TOVU_SAVE_DIR", g_folder.c_str(), 1);
-    Tovu::File::SetRoot(g_folder, "/");
+    const std::string& folder = TovuFuzz::LinkedDataFolder((*argv)[0]);
     Tovu::RegisterDefaultSettings();
     Tovu::RegisterSceneComponentTypes();
-    WriteFile("child.leaf", "// File version\n12\n1\ntex.bmp\n0\n2\n1\n0\n0\n0\n0\n0\n0\n0\n1\n0\n1\n1\n0\n1\n1\n1\n1\n1\n");
-    WriteFile("child.comp", "// File version\n1\n1\nchild.leaf\n0\n0\n0\n0\n0\n0\n");
-    WriteFile("tex.bmp", SmallBmp());
-    const std::filesystem::path program = std::filesystem::absolute((*argv)[0]);
-    LinkData(program.parent_path().parent_path() / "data");
-    WriteFile(REFERENCE_LIST, "// File version\n3\n1\nrabbit-head.md2\n0\n2\n"
+    WriteFuzzFile("child.leaf", "// File version\n12\n1\ntex.bmp\n0\n2\n1\n0\n0\n0\n0\n0\n0\n0\n1\n0\n1\n1\n0\n1\n1\n1\n1\n1\n");
+    WriteFuzzFile("child.comp", "// File version\n1\n1\nchild.leaf\n0\n0\n0\n0\n0\n0\n");
+    WriteFuzzFile("tex.bmp", SmallBmp());
+    WriteFuzzFile(REFERENCE_LIST, "// File version\n3\n1\nrabbit-head.md2\n0\n2\n"
                               "player\nmd2\nrabbit-head.md2\n1\nwq-pet1.bmp\n0\n"
                               "rabbit-head\nmd2blinkeyes\nrabbit-head.md2\n2\nwq-pet1.bmp\n0\nwq-pet1a.bmp\n0\n");
     if (!Tovu::CharacterManager::Instance()->Load(REFERENCE_LIST)) {
-        std::fprintf(stderr, "The reference list does not load from %s: build the data first.\n", g_folder.c_str());
+        std::fprintf(stderr, "The reference list does not load from %s: build the data first.\n", folder.c_str());
         std::abort();
     }
     return 0;
@@ -165,14 +133,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    WriteFile("fuzz-list.txt", bytes);
+    WriteFuzzFile("fuzz-list.txt", bytes);
     Tovu::CharacterManager::Instance()->Load("fuzz-list.txt");
     ExerciseCharacters();
     if (!Tovu::CharacterManager::Instance()->Load(REFERENCE_LIST)) {
         std::abort();
     }
     for (const char* name : {"fuzz.move", "fuzz.attr", "fuzz.bill", "fuzz.char"}) {
-        WriteFile(name, bytes);
+        WriteFuzzFile(name, bytes);
         Exercise(Tovu::LoadSolidComponent(name));
     }
     return 0;

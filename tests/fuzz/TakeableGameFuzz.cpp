@@ -2,6 +2,7 @@
 // memory: the level-file body of a mesh takeable, of a composite takeable, of a "pet-block", a
 // "camera", a "pencil" or an "organ", or the "add-pet-player" entry (whose load must save back
 // to what it read).
+// Seeds: tests/fixtures/fuzz/takeable/*
 #include "FuzzDataFolder.h"
 #include "core/File.h"
 #include "core/FileImplMem.h"

@@ -1,6 +1,7 @@
 // libFuzzer target for the XML reader: any bytes must parse (or fail) without reading outside
 // the text, overflowing, or recursing without bound. Run with -close_fd_mask=1 to hide the
 // console line of texts without a declaration.
+// Seeds: tests/fixtures/http/*
 #include "net/XmlReader.h"
 
 #include <cstddef>

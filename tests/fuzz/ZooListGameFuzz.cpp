@@ -1,6 +1,7 @@
 // Online zoo list fuzz target: the input is the XML text of a list reply, parsed and handed to
 // the zoo-list screen as the reply handler does. The zoos it keeps must be few, with ids in
 // range and short labels free of control bytes.
+// Seeds: tests/fixtures/http/zoo-list.txt
 #include "core/StringUtils.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "net/XmlReader.h"

@@ -19,6 +19,7 @@
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/BoxMap.h"
+#include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
@@ -102,7 +103,7 @@ protected:
     {
         PetPlayerInfo* record = FreshRecord(name);
         for (const std::string& file : {record->GetLevelFileName(), record->GetProgressFileName()}) {
-            for (const char* suffix : {"", ".new", ".bad"}) {
+            for (const char* suffix : {"", ".new", ".bad", ".bad2"}) {
                 created.push_back(file + suffix);
                 std::filesystem::remove(file + suffix);
             }
@@ -206,26 +207,75 @@ TEST_F(GameStart, ASavedPlayerContinuesTheZooWithTheRecordAsSavedAndTheWelcomeBa
     EXPECT_THAT(TutorialBox::Instance()->GetPages().front().front(), testing::HasSubstr("Hello, welcome back"));
 }
 
+// The pair goes past an older pair kept aside, and the player is told on the console lines,
+// in "errors.txt" and, once play begins, in the hint box.
 TEST_F(GameStart, AProgressFileThatDoesNotLoadStartsANewGameAndKeepsThePairAsBadFiles)
 {
     PetPlayerInfo* record = NamePlayer("startcut");
     const std::string zoo = record->GetLevelFileName();
     const std::string progress = record->GetProgressFileName();
+    const std::string errors = GetSaveDir() + "errors.txt";
+    std::filesystem::remove(errors);
     WriteFile(zoo, kFirstZoo);
     WriteFile(progress, "// File version\n1\n0\n");
     WriteFile(zoo + ".bad", "an older bad zoo");
+    WriteFile(progress + ".bad", "an older bad progress");
     testing::internal::CaptureStdout();
     Enter(*start);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_THAT(out, testing::HasSubstr("Expected to load game progress but failed."));
-    EXPECT_THAT(out, testing::HasSubstr(zoo + ".bad"));
-    EXPECT_THAT(out, testing::HasSubstr(progress + ".bad"));
+    EXPECT_THAT(out, testing::HasSubstr("startcut.tovu2.bad2, startcut-prog.txt.bad2"));
+    EXPECT_THAT(ReadFile(errors), testing::HasSubstr("Expected to load game progress but failed."));
+    EXPECT_THAT(ReadFile(errors), testing::HasSubstr("The unreadable saved game was kept as startcut.tovu2.bad2"));
     EXPECT_TRUE(start->IsNewGame());
     EXPECT_EQ(start->GetLevelFileName(), "level0.tovu2");
     EXPECT_FALSE(PathExists(zoo));
     EXPECT_FALSE(PathExists(progress));
-    EXPECT_EQ(ReadFile(zoo + ".bad"), kFirstZoo);
-    EXPECT_EQ(ReadFile(progress + ".bad"), "// File version\n1\n0\n");
+    EXPECT_EQ(ReadFile(zoo + ".bad"), "an older bad zoo");
+    EXPECT_EQ(ReadFile(progress + ".bad"), "an older bad progress");
+    EXPECT_EQ(ReadFile(zoo + ".bad2"), kFirstZoo);
+    EXPECT_EQ(ReadFile(progress + ".bad2"), "// File version\n1\n0\n");
+    RunUntilLeft();
+    ASSERT_EQ(Current(), play.GetPtr()) << console;
+    ASSERT_TRUE(TutorialBox::Instance()->IsVisible());
+    EXPECT_THAT(TutorialBox::Instance()->GetPages().front().front(), testing::HasSubstr("Your saved zoo"));
+    std::filesystem::remove(errors);
+}
+
+// An entry the zoo's reader refuses is not saved again: the zoo as it was is copied aside
+// before play can save over it, and the player hears of it once.
+TEST_F(GameStart, ASavedZooWithARefusedEntryIsKeptAsideBeforePlay)
+{
+    LevelWorkerAddPetFood::Register();
+    const std::string damaged = "11\n3\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n"
+                                "pet-food\n1\npamp.comp\n1\n0\n1\n0\n0\n0\n";
+    SaveAGame("startpamp", 5);
+    const PetPlayerInfo* record = FreshRecord("startpamp");
+    const std::string zoo = record->GetLevelFileName();
+    WriteFile(zoo, damaged);
+    testing::internal::CaptureStdout();
+    Enter(*start);
+    RunUntilLeft();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Current(), play.GetPtr()) << out;
+    EXPECT_FALSE(start->IsNewGame());
+    EXPECT_EQ(ReadFile(zoo + ".bad"), damaged);
+    EXPECT_THAT(out, testing::HasSubstr("1 damaged entries were left out"));
+    const std::vector<TutorialBox::Page>& pages = TutorialBox::Instance()->GetPages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(TutorialBox::Instance()->GetQueueLength(), 1u);
+    // After the save the zoo loads whole: nothing more is kept aside or said.
+    ASSERT_TRUE(SaveCurrentPlayer());
+    Engine::Instance()->ClearGameObjects();
+    FreshRecord("startpamp");
+    TutorialBox::Instance()->Clear();
+    testing::internal::CaptureStdout();
+    Enter(*start);
+    RunUntilLeft();
+    const std::string again = testing::internal::GetCapturedStdout();
+    EXPECT_THAT(again, testing::Not(testing::HasSubstr("damaged entries")));
+    EXPECT_FALSE(PathExists(zoo + ".bad2"));
+    EXPECT_EQ(TutorialBox::Instance()->GetQueueLength(), 0u);
 }
 
 // A new game starts from a record as a new profile has it, whatever an earlier game in this

@@ -7,6 +7,7 @@
 #include "core/FileImplMem.h"
 #include "core/GameState.h"
 #include "game/OnlineManager.h"
+#include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
@@ -16,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -291,8 +293,11 @@ TEST_F(OnlineManagerTest, OnlyAWholeIdInRangeSetsTheRecordAndTheManager)
 TEST_F(OnlineManagerTest, AnIdReplyFindsTheRecordAsItIsNow)
 {
     const std::string reply = XmlReply("<?xml version=\"1.0\"?>\n<reply><status>ok</status><id>42</id></reply>");
-    // HTTP 500 with good XML: any reply of a working connection counts.
-    EXPECT_EQ(IdAfterReply(XmlReply("<?xml version=\"1.0\"?>\n<r><s/><id>8</id></r>", "500 Internal Server Error")), 8);
+    // An error page holding good XML is not acted on.
+    for (const char* status : {"500 Internal Server Error", "404 Not Found"}) {
+        EXPECT_EQ(IdAfterReply(XmlReply("<?xml version=\"1.0\"?>\n<r><s/><id>8</id></r>", status)), -1) << status;
+        EXPECT_EQ(player->GetOnlineId(), -1);
+    }
 
     // Without a declaration the reply is read from its first byte, after the console line:
     // its first element stands where the declaration would.
@@ -362,10 +367,32 @@ TEST_F(OnlineManagerTest, AFailedExchangeChangesNothingAndUploadsAndCopiesSayWhy
         EXPECT_EQ(player->GetOnlineId(), -1);
         EXPECT_EQ(manager()->GetOnlineId(), -1);
     }
-    // A refused connection: the upload and the copy print their line naming the server only.
+    // An error page: the upload says so on the console lines of the screen, on the console and
+    // in "errors.txt", naming the status and the server only; so does the zoo list.
+    const std::string errors = Folder().File("errors.txt");
+    std::filesystem::remove(errors);
     Online(12);
-    server().Refuse();
     WritePicture("picture");
+    server().SetFixedReply(XmlReply("<?xml version=\"1.0\"?>\n<r><status>ok</status></r>", "500 Internal Server Error"));
+    server().SetBehaviour(Behaviour::Fixed);
+    Engine::Instance()->GetTextWriter()->Clear();
+    testing::internal::CaptureStdout();
+    manager()->UploadPicture(player.GetPtr(), 0);
+    manager()->RequestZooList();
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([] {
+        return manager()->CountRequests(OnlineManager::UPLOAD) + manager()->CountRequests(OnlineManager::LIST_REQ) == 0;
+    }));
+    std::string console = testing::internal::GetCapturedStdout();
+    const std::deque<std::string>& onScreen = Engine::Instance()->GetTextWriter()->GetLines();
+    for (const std::string& line : {"UPLOAD FAILED: Server replied 500 for " + where,
+                                    "Zoo list request failed: Server replied 500 for " + where}) {
+        EXPECT_THAT(console, testing::HasSubstr(line));
+        EXPECT_THAT(std::vector<std::string>(onScreen.begin(), onScreen.end()), testing::Contains(line));
+        std::ifstream log(errors);
+        EXPECT_THAT(std::string(std::istreambuf_iterator<char>(log), {}), testing::HasSubstr(line));
+    }
+    // A refused connection: the upload and the copy print their line naming the server only.
+    server().Refuse();
     testing::internal::CaptureStdout();
     manager()->UploadPicture(player.GetPtr(), 0);
     manager()->RequestCopyUploadedFile(7);
@@ -373,11 +400,12 @@ TEST_F(OnlineManagerTest, AFailedExchangeChangesNothingAndUploadsAndCopiesSayWhy
         return manager()->CountRequests(OnlineManager::UPLOAD) +
                    manager()->CountRequests(OnlineManager::COPY_UPLOADED_FILE) == 0;
     }));
-    const std::string console = testing::internal::GetCapturedStdout();
+    console = testing::internal::GetCapturedStdout();
     EXPECT_THAT(console, testing::HasSubstr("UPLOAD FAILED: Failed to connect to server " + where));
     EXPECT_THAT(console, testing::HasSubstr("Copy request failed: Failed to connect to server " + where));
     EXPECT_EQ(console.find("ann"), std::string::npos);
     EXPECT_EQ(console.find("playerid"), std::string::npos);
+    std::filesystem::remove(errors);
 }
 
 TEST_F(OnlineManagerTest, EachKindRunsUnderItsOwnDeadlineAndReplyCap)

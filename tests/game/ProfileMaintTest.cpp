@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -87,6 +88,66 @@ protected:
     RCPtr<EngineStatePlayerDelete> remove;
 };
 
+// A profile whose zoo or progress is in the save folder is offered whatever "playernames.cfg"
+// has become: the file's names first, in its order, then the profiles found beside it.
+TEST_F(MaintTest, EveryProfileWithFilesIsListedWhateverTheNamesFileSays)
+{
+    // Profiles other tests of the run left behind would be listed too.
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder().Path())) {
+        const std::string file = entry.path().filename().string();
+        for (const std::string suffix : {".tovu2", ".tovu2b", "-prog.txt"}) {
+            if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                left.push_back(entry.path());
+            }
+        }
+    }
+    for (const std::filesystem::path& path : left) {
+        std::filesystem::remove(path);
+    }
+    Folder().Write("ann.tovu2", "zoo");
+    Folder().Write("ann-prog.txt", "progress");
+    Folder().Write("bea-prog.txt", "progress");
+    Folder().Write("cid.tovu2b", "compact zoo");
+    // Kept aside or half written: no profile of their own.
+    Folder().Write("dan.tovu2.bad", "zoo");
+    Folder().Write("eve-prog.txt.tmp", "progress");
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> names;
+    };
+    const std::string header = "// File version\n11\n\n";
+    const Case cases[] = {
+        {"whole", header + "3\nann\nbea\ncid\n-1\n-1\n-1\n", {"ann", "bea", "cid"}},
+        {"missing", "", {"ann", "bea", "cid"}},
+        {"cut after the header", header, {"ann", "bea", "cid"}},
+        {"count too small", header + "1\ncid\nann\nbea\n-1\n-1\n-1\n", {"cid", "ann", "bea"}},
+        {"a garbled name", header + "3\nann\nbxa\ncid\n-1\n-1\n-1\n", {"ann", "bxa", "cid", "bea"}},
+        {"garbled count", header + "x\nann\nbea\ncid\n", {"ann", "bea", "cid"}},
+        {"bytes of nothing", std::string("\x01\xff\0\n\x7f", 5), {"ann", "bea", "cid"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Folder().Path() / "playernames.cfg");
+        if (!c.file.empty()) {
+            Folder().Write("playernames.cfg", c.file);
+        }
+        PlayerNames* names = PlayerNames::Instance();
+        testing::internal::CaptureStdout();
+        names->Load();
+        testing::internal::GetCapturedStdout();
+        std::vector<std::string> listed;
+        for (int i = 0; i < names->GetNumNames(); ++i) {
+            listed.push_back(names->GetName(i));
+        }
+        EXPECT_EQ(listed, c.names);
+    }
+    for (const char* file : {"cid.tovu2b", "dan.tovu2.bad", "eve-prog.txt.tmp", "playernames.cfg"}) {
+        std::filesystem::remove(Folder().Path() / file);
+    }
+}
+
 TEST_F(MaintTest, ARenameTrimsAndLowersTheNameAndMovesTheThreeFilesNotThePicture)
 {
     WriteNames({"ann"});
@@ -135,8 +196,10 @@ TEST_F(MaintTest, ARenameThatCannotTakeTheNameChangesNothing)
         if (c.unlistedFile) {
             Folder().Write(c.unlistedFile, "someone else's");
         }
-        const std::string before = Folder().Read("playernames.cfg");
+        // Opening the list lists an unlisted profile's files again: the refused rename changes
+        // nothing after that.
         OpenList();
+        const std::string before = Folder().Read("playernames.cfg");
         ClickEdit(0);
         ASSERT_EQ(Current(), edit.GetPtr());
         Backspaces(3);

@@ -5,19 +5,15 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/CaseName.h"
+#include "support/ProgramInChild.h"
 #include "support/TempDir.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,31 +73,11 @@ const StartCase START_CASES[] = {
 // GoogleTest names a failing case by its text, not by its bytes.
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
 
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The shipped data folder, linked entry by entry, without the case's missing files and with
-// its settings laid over "game.cfg"; the player's settings in the save folder.
+// The case's folder: the data without its missing files and with its settings, the player's
+// settings in the save folder.
 void MakeFolder(const TovuTest::TempDir& folder, const StartCase& c)
 {
-    fs::create_directories(folder.Path() / "data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(BUILD_DATA)) {
-        const std::string name = entry.path().filename().string();
-        bool missing = name == "game.cfg";
-        for (const std::string& m : c.missing) {
-            missing = missing || name == m;
-        }
-        if (!missing) {
-            fs::create_symlink(entry.path(), folder.Path() / "data" / name);
-        }
-    }
-    folder.Write("data/game.cfg", ReadWhole(BUILD_DATA / "game.cfg") + "\n" + c.settings);
-    fs::create_directories(folder.Path() / "save");
+    TovuTest::MakeProgramFolder(folder, BUILD_DATA, c.missing, c.settings);
     if (*c.playerSettings) {
         folder.Write("save/gs.cfg", std::string("// File version\n11\n") + c.playerSettings);
     }
@@ -111,31 +87,10 @@ void MakeFolder(const TovuTest::TempDir& folder, const StartCase& c)
 // "output.txt" there. The exit status, or -1 when the child did not exit.
 int StartInChild(const TovuTest::TempDir& folder, const StartCase& c)
 {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(folder.File("output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(folder.Path().c_str()) != 0) {
-            _exit(125);
-        }
-        setenv("TOVU_SAVE_DIR", (folder.File("save") + "/").c_str(), 1);
-        for (const auto& [name, value] : c.environment) {
-            if (value) {
-                setenv(name, value, 1);
-            } else {
-                unsetenv(name);
-            }
-        }
-        SetAfterFrameHook(&ReportViewAndQuit);
-        const int status = RunGame();
-        std::fflush(nullptr);
-        _exit(status);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    TovuTest::ProgramStart start;
+    start.afterFrame = &ReportViewAndQuit;
+    start.environment = c.environment;
+    return TovuTest::WaitForProgram(TovuTest::StartProgramInChild(folder, start));
 }
 
 class StartUp : public testing::TestWithParam<StartCase>

@@ -193,7 +193,7 @@ TEST_F(HttpExchangeTest, SlowAndBinaryRepliesArriveWhole)
     m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Garbage);
     const HttpResult garbage = HttpClient().Request(url, HttpClient::Get);
     ASSERT_TRUE(garbage.GetSuccess()) << garbage.GetErrorText();
-    EXPECT_EQ(garbage.GetText().size(), 2000u);
+    EXPECT_EQ(garbage.GetText().size(), 19u + 2000u);
     EXPECT_NE(garbage.GetText().find('\0'), std::string::npos);
 }
 
@@ -287,6 +287,36 @@ TEST_F(HttpExchangeTest, FailuresNameTheServer)
         EXPECT_LT(elapsed, std::chrono::seconds(10));
     }
     m_server.Release();
+
+    // Whole replies that must not be acted on: an error page holding XML, a page without a
+    // status line, a body longer than its length.
+    const std::string xml = "<?xml version=\"1.0\"?>\n<r><s/><id>8</id></r>";
+    const std::string length = "Content-Length: " + std::to_string(xml.size() - 4) + "\r\n";
+    struct Reply
+    {
+        std::string bytes;
+        const char* expected;
+    };
+    const Reply replies[] = {
+        {"HTTP/1.0 500 Internal Server Error\r\n\r\n" + xml, "Server replied 500 for "},
+        {"HTTP/1.1 404 Not Found\r\nContent-Type: text/xml\r\n\r\n" + xml, "Server replied 404 for "},
+        {"HTTP/1.0 302 Found\r\n\r\n" + xml, "Server replied 302 for "},
+        {xml, "No status line in the reply from server "},
+        {"HTTP/1.0 2000 OK\r\n\r\n" + xml, "No status line in the reply from server "},
+        {"HTTP/1.0 200 OK\r\n" + length + "\r\n" + xml, "Failed to receive reply from server "},
+    };
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Fixed);
+    for (const Reply& r : replies) {
+        SCOPED_TRACE(r.bytes);
+        m_server.SetFixedReply(r.bytes);
+        const HttpResult result = client.Request(url, HttpClient::Get);
+        EXPECT_FALSE(result.GetSuccess());
+        EXPECT_EQ(result.GetText(), "");
+        EXPECT_EQ(result.GetErrorText(), r.expected + Where());
+    }
+    // A 2xx status with a length that fits is a success, whatever its reason text.
+    m_server.SetFixedReply("HTTP/1.1 204\r\nContent-Length: " + std::to_string(xml.size()) + "\r\n\r\n" + xml);
+    EXPECT_TRUE(client.Request(url, HttpClient::Get).GetSuccess());
 
     m_server.Refuse();
     const HttpResult refused = client.Request(url, HttpClient::Get);

@@ -40,6 +40,7 @@ public:
     }
     void OnDelete(const std::string& name) override { calls.push_back("delete " + name); }
     bool HasFiles(const std::string&) override { return false; }
+    std::vector<std::string> FindProfiles() override { return {}; }
 };
 
 class PlayerNamesTest : public ::testing::Test
@@ -47,7 +48,8 @@ class PlayerNamesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The folder first: the save folder is found once, from the variable it sets.
+        // Named first: the folder must be set before the save folder is looked up, whatever order
+        // a compiler evaluates the two sides in.
         const std::string folder = SaveFolder().Path().string() + "/";
         ASSERT_EQ(GetSaveDir(), folder);
         for (const auto& entry : std::filesystem::directory_iterator(SaveFolder().Path())) {

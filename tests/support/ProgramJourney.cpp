@@ -111,7 +111,10 @@ std::set<std::string> ProgramJourney::Saved() const
 {
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(save.Path())) {
-        files.insert(entry.path().filename().string());
+        // The folder's lock holds nothing of the player's.
+        if (entry.path().filename() != "critterden.lock") {
+            files.insert(entry.path().filename().string());
+        }
     }
     return files;
 }

@@ -56,7 +56,7 @@ protected:
     void Type(const std::string& keys);
     // From the title, the main menu's play and the choice's first player (the one stored first).
     void ChooseFirstPlayer();
-    // The files of the save folder.
+    // The files of the save folder but its lock.
     std::set<std::string> Saved() const;
 
     TempDir save;

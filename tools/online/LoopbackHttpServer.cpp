@@ -469,7 +469,7 @@ void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
                           std::string(oversizedBytes, 'a') + "</data></reply>\n");
         break;
     case Behaviour::Garbage:
-        reply = GarbageBytes();
+        reply = "HTTP/1.0 200 OK\r\n\r\n" + GarbageBytes();
         break;
     case Behaviour::DeepNesting: {
         std::string body = "<?xml version=\"1.0\"?>\n";

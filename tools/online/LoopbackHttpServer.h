@@ -34,7 +34,7 @@ public:
         Hold,               // the reply waits until Release (or Stop)
         CloseWithoutReply,  // the connection is closed once the request is read
         Oversized,          // a reply of SetOversizedBytes bytes
-        Garbage,            // fixed pseudo-random bytes, control bytes and NULs included
+        Garbage,            // a 200 status line, then fixed pseudo-random bytes, control bytes and NULs included
         DeepNesting,        // a declaration, then SetNestingDepth start tags
         Trickle,            // the reply for the task, one byte per SetTricklePause
         CutShort,           // the reply for the task without its last bytes, then a clean close
