@@ -31,8 +31,7 @@ void SoundRateLimiter::PlayWav(const char* const name, const float volume)
         return;
     }
     Entry& entry = found->second;
-    // A clock that went back (a new run of the Engine's time) owes nothing to the old one.
-    if (now - entry.lastPlayTime > kRestSeconds || now < entry.lastPlayTime) {
+    if (now - entry.lastPlayTime > kRestSeconds) {
         entry.playCount = 0;
     }
     if (entry.playCount < kPlaysInARow) {

@@ -57,7 +57,6 @@ TEST_F(EngineSoundTest, RateLimiterPlaysFourTimesThenRestsForMoreThanThreeSecond
         {101.0, 0}, {102.0, 0},                          // resting
         {103.75, 0},                                     // 3 s after the last play is not more than 3 s
         {104.0, 1}, {104.25, 1}, {104.5, 1}, {104.75, 1}, {105.0, 0},
-        {2.0, 1},                                        // the time set back: a new run of it
     };
     for (const auto& r : requests) {
         Engine::Instance()->SetTime(r.time);
@@ -66,6 +65,12 @@ TEST_F(EngineSoundTest, RateLimiterPlaysFourTimesThenRestsForMoreThanThreeSecond
     }
     // Names are counted apart.
     SoundRateLimiter::Instance()->PlayWav("other.wav", 1.0f);
+    EXPECT_EQ(Plays(), 1);
+    // Cleared, a resting name plays again at once.
+    SoundRateLimiter::Instance()->PlayWav("limited.wav", 1.0f);
+    EXPECT_EQ(Plays(), 0);
+    SoundRateLimiter::Instance()->Clear();
+    SoundRateLimiter::Instance()->PlayWav("limited.wav", 1.0f);
     EXPECT_EQ(Plays(), 1);
 }
 

@@ -8,6 +8,7 @@
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
+#include "runtime/SoundRateLimiter.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
@@ -368,6 +369,8 @@ protected:
         engine->SetTime(0.0);
         engine->SetTime(0.0);
         engine->GetEarthQuake().Reset();
+        // An earlier test's effects would count against this one's.
+        Tovu::SoundRateLimiter::Instance()->Clear();
         m_sound->calls.clear();
         m_sound->times.clear();
         m_now = 0.0;
