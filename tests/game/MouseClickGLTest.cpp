@@ -1,8 +1,10 @@
 // Clicks in the play view as a player makes them, on the shipped data and the real renderer, in a
 // game started as a new player starts it: a quick click (press and release before the next
-// frame) on a point of the ground walks the avatar there; then each object of the starting zoo
-// that a click can pick (the avatar, the pets, the items) is drawn in turn at the view's middle
-// and near each of its corners, and a click on the middle of what is drawn of it picks it.
+// frame) on a point of the ground walks the avatar there; then each kind of object of the
+// starting zoo that a click can pick (the avatar, a pet, the items) is drawn in turn at the
+// view's middle and near each of its corners, and a click on the middle of what is drawn of it
+// picks it; last, the view from the camera's extremes by day and by night has no void below the
+// horizon.
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
@@ -11,10 +13,12 @@
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
 #include "support/TempDir.h"
+#include "support/TodayAt.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
+#include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTakeable.h"
@@ -53,6 +57,8 @@ const Vec3f WALK(2.0f, 0.0f, 10.5f);
 // the yard's middle; the avatar waits at the side.
 const Vec3f LOOKED_AT(0.0f, 0.0f, 0.0f);
 const Vec3f AVATAR_AWAY(-9.0f, 2.0f, 4.0f);
+// Where the avatar stands while the camera's extremes are looked at: the yard's far corner.
+const Vec3f YARD_CORNER(-9.0f, 2.0f, -9.0f);
 // The view's middle and a place near each corner (fractions of the window, from the bottom
 // left), clear of the counters, the Esc button and the row of heads-up buttons.
 constexpr float PLACES[5][2] = {{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.65f}, {0.64f, 0.52f}};
@@ -70,6 +76,8 @@ struct Seen {
     Vec3f destination;
     Vec3f walked;
     std::vector<Pick> picks;
+    // The black share of the view, low by day and night, then overhead by night and day.
+    std::vector<float> black;
 };
 
 Seen g_seen;
@@ -170,6 +178,58 @@ std::vector<bool> DrawnOf(const int id)
     return covered;
 }
 
+// The share of a picture's pixels that are black (each channel below 12): the void beyond the
+// yard where nothing is drawn.
+float BlackShare(const std::vector<unsigned char>& shot)
+{
+    size_t black = 0;
+    for (size_t i = 0; i + 2 < shot.size(); i += 3) {
+        black += shot[i] < 12 && shot[i + 1] < 12 && shot[i + 2] < 12 ? 1 : 0;
+    }
+    return shot.empty() ? 1.0f : static_cast<float>(black) / static_cast<float>(shot.size() / 3);
+}
+
+Tovu::Timestamp Noon() { return TodayAt(12); }
+Tovu::Timestamp Midnight() { return TodayAt(0); }
+
+// After the picks, the play camera at its two extremes over the avatar at the yard's corner, by
+// day and by night: low (the usual view) at the first two measures, raised overhead (as while an
+// item is positioned) at the last two; the clock is switched a few frames before each measure.
+void HorizonStep()
+{
+    constexpr int LOW_DAY = 45;
+    constexpr int LOW_NIGHT = LOW_DAY + 5;
+    constexpr int HIGH_NIGHT = LOW_NIGHT + 30;
+    constexpr int HIGH_DAY = HIGH_NIGHT + 5;
+    static int frame = 0;
+    ++frame;
+    PetPlayer* avatar = GetPlayerObject(0);
+    PetCamera* camera = GetPetCamera(0);
+    if (frame == 1) {
+        avatar->DropCarried();
+        Put(*avatar, YARD_CORNER);
+        camera->SetTarget(Engine::Instance()->GetGameObjectAs<GameObject>(avatar->GetId()));
+        PetDayNightSky::SetClock(&Noon);
+    }
+    if (frame > LOW_NIGHT) {
+        camera->SetOverhead(true);
+    }
+    if (frame == LOW_DAY - 3 || frame == HIGH_DAY - 3) {
+        PetDayNightSky::SetClock(&Noon);
+    } else if (frame == LOW_NIGHT - 3 || frame == HIGH_NIGHT - 3) {
+        PetDayNightSky::SetClock(&Midnight);
+    }
+    if (frame == LOW_DAY || frame == LOW_NIGHT || frame == HIGH_NIGHT || frame == HIGH_DAY) {
+        g_seen.black.push_back(BlackShare(DrawnAgain()));
+    }
+    if (frame == HIGH_DAY) {
+        PetDayNightSky::SetClock(nullptr);
+        // The saved zoo keeps its pet in the yard.
+        FilePets({g_parked}, 0);
+        RequestQuit();
+    }
+}
+
 // One step of the picks: the result of the click made last, then the click on the object of
 // the current case (drawn at its place since the last frame), then the next case's object to
 // its place.
@@ -184,6 +244,9 @@ void PickStep()
         PressLeftButton(false);
         g_clicked = false;
         ++g_case;
+    } else if (g_case >= cases) {
+        HorizonStep();
+        return;
     } else if (g_case > 0 || g_playFrames > PICKS_FRAME) {
         // The object is at its place: click the middle of what is drawn of it.
         const int id = g_pickable[g_case / 5];
@@ -231,9 +294,7 @@ void PickStep()
         }
     }
     if (g_case >= cases) {
-        // The saved zoo keeps its pet in the yard.
-        FilePets({g_parked}, 0);
-        RequestQuit();
+        HorizonStep();
         return;
     }
     // The next case's object to its place, the avatar out of the way unless it is the one, and
@@ -300,6 +361,7 @@ TEST(MouseClick, AQuickClickWalksTheAvatarAndAClickOnAnObjectPicksIt)
 {
     const TempDir save;
     const GameRunResult run = RunNewGame(save, &AfterFrame);
+    PetDayNightSky::SetClock(nullptr);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_GE(g_playFrames, WALKED_FRAME) << run.out;
 
@@ -331,4 +393,11 @@ TEST(MouseClick, AQuickClickWalksTheAvatarAndAClickOnAnObjectPicksIt)
         drawn += " " + std::to_string(id) + ":" + std::to_string(places);
     }
     EXPECT_GE(everywhere, 4) << "object:places drawn" << drawn;
+
+    // Below the horizon the ground round the zoo, by day and by night, from the camera's lowest
+    // and highest views: no void.
+    ASSERT_EQ(g_seen.black.size(), 4u);
+    for (size_t i = 0; i < g_seen.black.size(); ++i) {
+        EXPECT_LT(g_seen.black[i], 0.02f) << (i == 0 || i == 3 ? "by day" : "by night") << (i < 2 ? ", low" : ", overhead");
+    }
 }
