@@ -749,6 +749,34 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     TovuGL::SetImpl(nullptr);
 }
 
+// Each glyph of the shipped fonts keeps off its cell's outermost pixels, so that no letter drawn
+// from its cell shows a sliver of a neighbour (filtered, or from a smaller mipmap).
+TEST(ShippedData, GlyphsKeepAnEmptyRingRoundTheirCells)
+{
+    File::SetRoot(BUILD_DATA.string(), "/");
+    for (const char* sheet : {"font-cheri-a.bmp", "font-tooltip-a.bmp"}) {
+        SCOPED_TRACE(sheet);
+        Texture alpha;
+        ASSERT_TRUE(alpha.Load(sheet));
+        const int cell = alpha.GetWidth() / 16;
+        const int ring = std::max(1, cell / 16);
+        const std::vector<unsigned char>& pixels = alpha.GetPixels();
+        int inked = 0;
+        for (int y = 0; y < alpha.GetHeight(); ++y) {
+            for (int x = 0; x < alpha.GetWidth(); ++x) {
+                const int cx = x % cell;
+                const int cy = y % cell;
+                const bool edge = cx < ring || cy < ring || cx >= cell - ring || cy >= cell - ring;
+                if (edge && pixels[size_t(y) * alpha.GetRowStride() + size_t(x) * 3] != 0) {
+                    ++inked;
+                }
+            }
+        }
+        EXPECT_EQ(inked, 0) << "inked pixels on the cells' rings";
+    }
+    File::SetRoot("", "/");
+}
+
 // The texts the game's own code localises (hints, pet information, inscriptions): each call's
 // string literal, its pieces on several lines joined.
 std::vector<std::string> CodeTexts()
