@@ -369,8 +369,8 @@ void EsPetMain::BeforeDrawingObject(VisibleGameObject& object)
     if (!m_tagging) {
         return;
     }
-    // The pickable objects are numbered from 1. The others leave the tags as they are: leaves,
-    // houses and trees turn see-through where they would hide what a player clicks.
+    // The pickable objects are numbered from 1. The others leave the tags as they are: much of
+    // what they draw is see-through (leaves, glass, a tree fading before the avatar).
     int tag = NO_PICK_TAG;
     if (IsPickable(object) && m_pickTagged.size() < MOST_PICK_TAGS) {
         m_pickTagged.push_back(object.GetId());
