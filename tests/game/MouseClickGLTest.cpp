@@ -197,10 +197,10 @@ Tovu::Timestamp Midnight() { return TodayAt(0); }
 // item is positioned) at the last two; the clock is switched a few frames before each measure.
 void HorizonStep()
 {
-    constexpr int LOW_DAY = 45;
-    constexpr int LOW_NIGHT = LOW_DAY + 5;
-    constexpr int HIGH_NIGHT = LOW_NIGHT + 30;
-    constexpr int HIGH_DAY = HIGH_NIGHT + 5;
+    constexpr int LOW_DAY = 25;
+    constexpr int LOW_NIGHT = LOW_DAY + 4;
+    constexpr int HIGH_NIGHT = LOW_NIGHT + 15;
+    constexpr int HIGH_DAY = HIGH_NIGHT + 4;
     static int frame = 0;
     ++frame;
     PetPlayer* avatar = GetPlayerObject(0);
