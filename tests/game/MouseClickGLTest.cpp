@@ -135,6 +135,8 @@ void Put(GameObject& object, const Vec3f& at)
     }
 }
 
+std::string KindOf(const GameObject& object) { return typeid(object).name(); }
+
 // The objects of the yard a click can pick, one of each kind: the avatar, a pet and each kind
 // of item (a fruit still on its tree is shaken down, not picked).
 std::vector<int> Pickable()
@@ -144,7 +146,7 @@ std::vector<int> Pickable()
     const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
     for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), 0)) {
         auto* o = dynamic_cast<VisibleGameObject*>(object.GetPtr());
-        if (o && IsPickable(*o) && kinds.insert(typeid(*o).name()).second) {
+        if (o && IsPickable(*o) && kinds.insert(KindOf(*o)).second) {
             ids.push_back(id);
         }
     }
@@ -264,7 +266,7 @@ void PickStep()
         Pick pick;
         pick.id = id;
         const RCPtr<GameObject> object = engine->GetGameObjectAs<GameObject>(id);
-        pick.kind = object ? typeid(*object).name() : "gone";
+        pick.kind = object ? KindOf(*object) : "gone";
         pick.place = static_cast<int>(g_case % 5);
         pick.pixels = n;
         g_seen.picks.push_back(pick);
