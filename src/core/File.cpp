@@ -9,6 +9,8 @@
 #include "core/StringUtils.h"
 
 #include <bit>
+#include <cstdint>
+#include <filesystem>
 #include <cstring>
 
 namespace Tovu
@@ -100,6 +102,18 @@ bool File::IsSafeName(const std::string& name)
         }
     }
     return true;
+}
+
+bool File::DataFileExists(const std::string& name)
+{
+    const std::string normal = NormaliseSeparators(name);
+    if (IsGlueFileEnabled()) {
+        std::uint32_t offset = 0;
+        const GlueFile* archive = GetGlueFile();
+        return archive && archive->GetSeekBase(normal, &offset);
+    }
+    std::error_code error;
+    return std::filesystem::is_regular_file(Root() + normal, error);
 }
 
 FileImplMem* File::GetMemImpl() const { return dynamic_cast<FileImplMem*>(m_impl.GetPtr()); }

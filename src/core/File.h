@@ -46,6 +46,10 @@ public:
     // False for a name that could reach outside the folder it is opened in: empty, absolute,
     // or with a ".." part. Names that do not come from the program itself must pass it.
     static bool IsSafeName(const std::string& name);
+    // Whether a data file (IMPL_DATA) of that name is there to open, without a console line:
+    // an entry of the glue archive while it is enabled, else a file under the root. For a
+    // loader that tries one form of a file before another.
+    static bool DataFileExists(const std::string& name);
 
     // Opens (root +) name; a versioned file's version is read at once. False, with the error
     // state set and no message, when the file cannot be opened (or, while an UntrustedNames

@@ -71,9 +71,6 @@ bool Frustum::ContainsSphere(const float x, const float y, const float z, const 
     return true;
 }
 
-Vec3f GetMouseWorldPos()
-{
-    return TovuGL::MouseToWorld(GetMouseX(), GetMouseY());
-}
+Vec3f GetMouseWorldPos(const int x, const int y) { return TovuGL::MouseToWorld(x, y); }
 
 } // namespace Tovu

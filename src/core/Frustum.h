@@ -28,7 +28,8 @@ private:
     static float s_planes[6][4];
 };
 
-// The visible surface point under the mouse, at the position the window last reported.
-Vec3f GetMouseWorldPos();
+// The visible surface point under the window pixel (x, y counted from the window's top left), as
+// drawn so far.
+Vec3f GetMouseWorldPos(int x, int y);
 
 } // namespace Tovu

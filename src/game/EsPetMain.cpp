@@ -45,6 +45,9 @@ namespace
 {
 
 constexpr int KEY_ESCAPE = 27;
+// Pick tags: none (tagging off), and the most objects one pick tells apart (the tag is a byte).
+constexpr int NO_PICK_TAG = -1;
+constexpr size_t MOST_PICK_TAGS = 255;
 
 // The window fractions of one viewport: y (from the bottom) then x.
 struct ViewportRect
@@ -218,6 +221,7 @@ void EsPetMain::StartLevel()
         Engine::Instance()->SetGameObjectRoom(avatar->GetId(), room);
     }
     SetRoom(room);
+    m_clickPending = false;
     if (avatar) {
         avatar->SetMouseDown(false);
     }
@@ -233,6 +237,7 @@ void EsPetMain::SetActive(const bool active)
     }
     // Notes held when play is left would never hear their release.
     ArtefactOrgan::StopAnyPlaying();
+    m_clickPending = false;
     if (PetPlayer* avatar = GetPlayerObject(0)) {
         avatar->SetMouseDown(false);
     }
@@ -328,32 +333,74 @@ void EsPetMain::DrawScene()
         engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
     }
     m_polygonCount = m_level ? m_level->DrawRoom() : 0;
-    DrawGameObjects(false, true);
     PetPlayer* avatar = GetPlayerObject(0);
-    if (avatar && avatar->IsMouseDown() && IsPickViewport()) {
-        const Vec3f point = GetMouseWorldPos();
-        avatar->OnMouseClick(point, FindObjectAtPoint(point));
+    const bool pending = m_clickPending && m_currentViewport == 0;
+    const int x = pending ? m_clickX : GetMouseX();
+    const int y = pending ? m_clickY : GetMouseY();
+    if (pending) {
+        m_clickPending = false;
     }
+    // The objects drawn from here on are tagged, so that the click picks what is drawn under it.
+    const bool picking = avatar && (pending || avatar->IsMouseDown()) && IsPickViewport(x, y);
+    m_pickTagged.clear();
+    m_tagging = picking;
+    DrawGameObjects(false, true);
+    // The walk goes to the room (or an early object) under the cursor.
+    const Vec3f point = picking ? GetMouseWorldPos(x, y) : Vec3f();
     DrawGameObjects(false, false);
+    // Nothing of these hides an object from the click.
+    TovuGL::SetPickTag(NO_PICK_TAG);
     Flowers::Instance()->Draw();
     DrawShadows();
     Floaters::Instance()->Draw();
     DrawGameObjects(true, false);
     DrawGameObjects(true, true);
+    TovuGL::SetPickTag(NO_PICK_TAG);
+    m_tagging = false;
+    if (picking) {
+        avatar->OnMouseClick(point, PickedObject(x, y, point));
+    }
     if (tinted) {
         engine->PopColour();
     }
 }
 
-bool EsPetMain::IsPickViewport() const
+void EsPetMain::BeforeDrawingObject(VisibleGameObject& object)
+{
+    if (!m_tagging) {
+        return;
+    }
+    // The pickable objects are numbered from 1. The others leave the tags as they are: much of
+    // what they draw is see-through (leaves, glass, a tree fading before the avatar).
+    int tag = NO_PICK_TAG;
+    if (IsPickable(object) && m_pickTagged.size() < MOST_PICK_TAGS) {
+        m_pickTagged.push_back(object.GetId());
+        tag = static_cast<int>(m_pickTagged.size());
+    }
+    TovuGL::SetPickTag(tag);
+}
+
+VisibleGameObject* EsPetMain::PickedObject(const int x, const int y, const Vec3f& point) const
+{
+    const int tag = TovuGL::ReadPickTag(x, y);
+    // A renderer without tags falls back on the spheres round the point.
+    if (tag < 0) {
+        return FindObjectAtPoint(point);
+    }
+    if (tag == 0 || tag > static_cast<int>(m_pickTagged.size())) {
+        return nullptr;
+    }
+    return Engine::Instance()->GetGameObjectAs<VisibleGameObject>(m_pickTagged[static_cast<size_t>(tag - 1)]).GetPtr();
+}
+
+bool EsPetMain::IsPickViewport(const int x, const int y) const
 {
     if (m_currentViewport != 0 || m_viewports.empty()) {
         return false;
     }
     const PlayerScreen& screen = *m_viewports[0];
-    const int x = GetMouseX();
     // Viewports count rows from the bottom of the window, the mouse from its top.
-    const int row = Engine::Instance()->GetViewportHeight() - 1 - GetMouseY();
+    const int row = Engine::Instance()->GetViewportHeight() - 1 - y;
     return x >= screen.GetPixelX() && x < screen.GetPixelX() + screen.GetPixelWidth() && row >= screen.GetPixelY() &&
            row < screen.GetPixelY() + screen.GetPixelHeight();
 }
@@ -412,6 +459,11 @@ void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift
         camera->OnMouseButton(left, ctrl, shift);
     } else if (avatar) {
         avatar->SetMouseDown(left && !taken);
+        if (left && !taken) {
+            m_clickPending = true;
+            m_clickX = GetMouseX();
+            m_clickY = GetMouseY();
+        }
     }
 }
 
@@ -433,6 +485,13 @@ Camera* EsPetMain::GetCamera(const int player) const
     return m_viewports[static_cast<size_t>(player)]->GetCamera().GetPtr();
 }
 
+bool IsPickable(VisibleGameObject& object)
+{
+    return object.IsVisible() && object.GetState() != GameObject::STATE_REMOVED && object.GetOwnCollisionVolume() &&
+           !dynamic_cast<SortScene*>(&object) && !dynamic_cast<PetTree*>(&object) && !dynamic_cast<Task*>(&object) &&
+           !dynamic_cast<PetHouse*>(&object);
+}
+
 VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
 {
     const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
@@ -444,9 +503,7 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
     for (const auto& [id, recipient] :
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
-        if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
-            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible) ||
-            dynamic_cast<Task*>(visible) || dynamic_cast<PetHouse*>(visible)) {
+        if (!visible || !IsPickable(*visible)) {
             continue;
         }
         const BoundingSphere* sphere = visible->GetBoundingSphere();

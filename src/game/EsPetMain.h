@@ -7,6 +7,8 @@
 #include "world/ControlStyle.h"
 #include "world/EngineRunningBase.h"
 
+#include <vector>
+
 namespace Tovu
 {
 
@@ -98,18 +100,32 @@ protected:
     void DropGame();
 
 private:
-    // The mouse pick: viewport 0 only, the cursor inside it.
-    bool IsPickViewport() const;
+    // The mouse pick: viewport 0 only, the window pixel (x, y from the top) inside it.
+    bool IsPickViewport(int x, int y) const;
+    // While a pick's frame draws, each object gets its pick tag.
+    void BeforeDrawingObject(VisibleGameObject& object) override;
+    // The pickable object drawn last at the window pixel, from the tags; null for none.
+    VisibleGameObject* PickedObject(int x, int y, const Vec3f& point) const;
 
     RCPtr<GuiTextButton> m_escButton;
+    // A press on the view that no frame has drawn yet counts once, at the place it was made,
+    // even when its release came before the frame.
+    bool m_clickPending = false;
+    int m_clickX = 0;
+    int m_clickY = 0;
+    // The ids of the objects tagged in this frame's pick, tag 1 first.
+    bool m_tagging = false;
+    std::vector<int> m_pickTagged;
     CameraFiling m_cameras;
     float m_lightLevel = 1.0f;
     int m_collisionCursor = 0;
 };
 
-// The object under a point of the current room: the nearest centre of a visible object not
-// removed, with a collision volume of its own, whose sphere holds the point; a sort scene or a
-// tree, a task or a storey of a house never.
+// What a click can pick: a visible object not removed, with a collision volume of its own; a sort
+// scene or a tree, a task or a storey of a house never.
+bool IsPickable(VisibleGameObject& object);
+// The pickable object of the current room whose sphere holds a point, the nearest centre first:
+// the pick where the renderer keeps no tags (a click picks the object drawn under it, else).
 VisibleGameObject* FindObjectAtPoint(const Vec3f& point);
 // The pause, at once (also the Esc button's click).
 void PauseGame();

@@ -63,10 +63,12 @@ bool EsPetMainMenu::Load()
     if (!m_menu) {
         return false;
     }
-    const GuiCallback actions[MAIN_MENU_ITEMS + 1] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback,
-                                                      &RequestQuit, &OnlineZoosCallback};
+    // Quit stays the last item: online, the list of zoos comes before it.
+    const GuiCallback offline[MAIN_MENU_ITEMS] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback, &RequestQuit};
+    const GuiCallback withServer[MAIN_MENU_ITEMS + 1] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback,
+                                                         &OnlineZoosCallback, &RequestQuit};
     for (int i = 0; i < items; ++i) {
-        m_menu->GetChild(i)->SetCallback(actions[i]);
+        m_menu->GetChild(i)->SetCallback(online ? withServer[i] : offline[i]);
     }
     m_menu->SetPos(4.0f, Engine::Instance()->GetConfigFloat("pool_choose_button_x1"));
     return true;

@@ -13,7 +13,7 @@ namespace Tovu
 //
 // Its menu file "pet-main-menu.txt" (the menu form) holds at least four items, in the order
 // play, players, options, quit. When the player's settings name an online server it is
-// "pet-main-menu-online.txt", whose fifth item lists the online zoos.
+// "pet-main-menu-online.txt", whose fourth item lists the online zoos and whose fifth quits.
 class EsPetMainMenu : public EngineStateText
 {
 public:

@@ -23,14 +23,36 @@ void EsPetUpload::SetActive(const bool active)
     PetPlayerInfo* player = GetPetPlayerInfo(0);
     OnlineManager::Instance()->UploadZoo(player);
     OnlineManager::Instance()->UploadPicture(player, 0);
-    m_message = Localise("$$$18");
+    TellOutcomes();
 }
 
 void EsPetUpload::Draw() {}
 
-void EsPetUpload::Update() { OnlineManager::Instance()->Update(); }
+void EsPetUpload::Update()
+{
+    OnlineManager::Instance()->Update();
+    TellOutcomes();
+}
 
-void EsPetUpload::Draw2d() { Engine::Instance()->GetTextWriter()->PrintCentre(10.0f, m_message.c_str()); }
+void EsPetUpload::TellOutcomes()
+{
+    const OnlineManager* online = OnlineManager::Instance();
+    // The zoo: sending, sent or failed; the picture the same, or none to send.
+    static const char* const ZOO_TEXTS[] = {"$$$20", "$$$18", "$$$19", "$$$20"};
+    static const char* const PICTURE_TEXTS[] = {"$$$33", "$$$30", "$$$31", "$$$32"};
+    m_lines[0] = Localise(ZOO_TEXTS[online->GetUploadOutcome(OnlineManager::ZOO_UPLOAD)]);
+    m_lines[1] = Localise(PICTURE_TEXTS[online->GetUploadOutcome(OnlineManager::PICTURE_UPLOAD)]);
+    m_lines[2] = Localise("$$$34");
+    m_message = m_lines[0] + "\n" + m_lines[1] + "\n" + m_lines[2];
+}
+
+void EsPetUpload::Draw2d()
+{
+    TextWriter* writer = Engine::Instance()->GetTextWriter();
+    writer->PrintCentre(8.0f, m_lines[0].c_str());
+    writer->PrintCentre(9.0f, m_lines[1].c_str());
+    writer->PrintCentre(11.0f, m_lines[2].c_str());
+}
 
 void EsPetUpload::OnMouseButton(const bool down, const bool, const bool)
 {

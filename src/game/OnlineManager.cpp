@@ -76,6 +76,12 @@ private:
     const RCPtr<PetPlayerInfo> m_player;
 };
 
+// The copy task that follows an upload names what was uploaded: 6 a zoo, 7 a picture.
+OnlineManager::UploadKind UploadKindOf(const int copyTask)
+{
+    return copyTask == 6 ? OnlineManager::ZOO_UPLOAD : OnlineManager::PICTURE_UPLOAD;
+}
+
 class PetOnlineUpload : public OnlineReq
 {
 public:
@@ -93,6 +99,7 @@ public:
             m_manager->RequestCopyUploadedFile(m_followUpTask);
         } else {
             Engine::Instance()->ReportError("UPLOAD FAILED: " + result.GetErrorText());
+            m_manager->SetUploadOutcome(UploadKindOf(m_followUpTask), OnlineManager::UPLOAD_FAILED);
         }
     }
 
@@ -104,8 +111,8 @@ private:
 class PetOnlineCopyUploadedFile : public OnlineReq
 {
 public:
-    PetOnlineCopyUploadedFile(const std::string& url, const HttpLimits& limits)
-        : OnlineReq(url, HttpClient::Get, OnlineManager::COPY_UPLOADED_FILE, limits)
+    PetOnlineCopyUploadedFile(const std::string& url, const HttpLimits& limits, OnlineManager* manager, int task)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::COPY_UPLOADED_FILE, limits), m_manager(manager), m_task(task)
     {
     }
 
@@ -115,7 +122,13 @@ public:
         if (!result.GetSuccess()) {
             Engine::Instance()->ReportError("Copy request failed: " + result.GetErrorText());
         }
+        m_manager->SetUploadOutcome(UploadKindOf(m_task),
+                                    result.GetSuccess() ? OnlineManager::UPLOAD_SENT : OnlineManager::UPLOAD_FAILED);
     }
+
+private:
+    OnlineManager* m_manager;
+    int m_task;
 };
 
 // The reply goes to the zoo-list screen, whether or not it is current.
@@ -267,31 +280,32 @@ void OnlineManager::RequestPlayerId(PetPlayerInfo* player)
 void OnlineManager::UploadZoo(PetPlayerInfo* player)
 {
     if (!NamesAPlayer(player)) {
+        m_uploads[ZOO_UPLOAD] = UPLOAD_FAILED;
         return;
     }
     File file(true, File::IMPL_MEM);
     file.OpenWrite("memfile", kLevelFileVersion, false);
     if (!LevelServer::Instance()->SaveFactory(&file)) {
         ReportError("Failed to save level to mem?!?!");
+        m_uploads[ZOO_UPLOAD] = UPLOAD_FAILED;
         return;
     }
     const std::string url = m_url + "?task=3&playerid=" + std::to_string(player->GetOnlineId()) +
                             "&level=" + UrlEncodeValue(file.GetMemImpl()->GetBuffer());
-    Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 6), 2);
+    Sent(ZOO_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 6), 2));
 }
 
 void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
 {
-    if (!NamesAPlayer(player)) {
-        return;
-    }
     // PathExists, not FileExists: the console line would name the player.
-    const std::string name = player->GetPictureFileName(n);
-    if (!PathExists(name)) {
+    const std::string name = player ? player->GetPictureFileName(n) : std::string();
+    if (!player || !PathExists(name)) {
+        m_uploads[PICTURE_UPLOAD] = UPLOAD_NONE;
         return;
     }
     File file(false, File::IMPL_STD);
-    if (!file.OpenRead(name, true, false)) {
+    if (!NamesAPlayer(player) || !file.OpenRead(name, true, false)) {
+        m_uploads[PICTURE_UPLOAD] = UPLOAD_FAILED;
         return;
     }
     std::string url = m_url + "?task=4&playerid=" + std::to_string(player->GetOnlineId()) + "&image=";
@@ -302,17 +316,28 @@ void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
         read = file.GetBinary(block, buffer.data());
         url += UrlEncodeAll(buffer.data(), static_cast<std::size_t>(std::max(read, 0)));
     } while (read == block);
-    Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 7), 2);
+    Sent(PICTURE_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 7), 2));
 }
 
 void OnlineManager::RequestCopyUploadedFile(const int task)
 {
     if (m_onlineId == -1) {
+        m_uploads[UploadKindOf(task)] = UPLOAD_FAILED;
         return;
     }
     const std::string url =
         m_url + "?task=" + std::to_string(task) + "&playerid=" + std::to_string(m_onlineId);
-    Send(new PetOnlineCopyUploadedFile(url, LimitsFor(COPY_UPLOADED_FILE)), 2);
+    if (!Send(new PetOnlineCopyUploadedFile(url, LimitsFor(COPY_UPLOADED_FILE), this, task), 2)) {
+        m_uploads[UploadKindOf(task)] = UPLOAD_FAILED;
+    }
+}
+
+void OnlineManager::Sent(const UploadKind kind, const bool queued)
+{
+    // A dropped upload leaves the one of its kind that still waits to tell how it went.
+    if (queued || m_uploads[kind] != UPLOAD_WAITING) {
+        m_uploads[kind] = queued ? UPLOAD_WAITING : UPLOAD_FAILED;
+    }
 }
 
 void OnlineManager::SendStats(PetPlayerInfo* player)
@@ -345,6 +370,8 @@ void OnlineManager::UseServer(const std::string& serverBase)
     m_requests.Clear();
     m_onlineId = -1;
     m_url = serverBase + kScript;
+    m_uploads[ZOO_UPLOAD] = UPLOAD_NONE;
+    m_uploads[PICTURE_UPLOAD] = UPLOAD_NONE;
 }
 
 void OnlineManager::CapWaits(const int waitMs, const int deadlineMs)
@@ -368,9 +395,9 @@ HttpLimits OnlineManager::LimitsFor(const std::string& name) const
     return limits;
 }
 
-void OnlineManager::Send(OnlineReq* request, const int maxOfName)
+bool OnlineManager::Send(OnlineReq* request, const int maxOfName)
 {
-    m_requests.AddReq(RCPtr<OnlineReq>(request), maxOfName);
+    return m_requests.AddReq(RCPtr<OnlineReq>(request), maxOfName);
 }
 
 void OnPictureTaken(PetPlayerInfo* record, const int n) { OnlineManager::Instance()->UploadPicture(record, n); }

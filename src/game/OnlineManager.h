@@ -44,6 +44,14 @@ public:
     void SetOnlineId(int id);
     // Task 2: a new id for the player; the manager has none until the reply.
     void RequestPlayerId(PetPlayerInfo* player);
+    // What became of the last zoo and the last picture handed over for upload: none asked for
+    // (or, for a picture, no picture file), waiting for the server, sent (the server has copied
+    // it), or failed (no online id, no answer or a refusal).
+    enum UploadKind { ZOO_UPLOAD = 0, PICTURE_UPLOAD = 1 };
+    enum UploadOutcome { UPLOAD_NONE, UPLOAD_WAITING, UPLOAD_SENT, UPLOAD_FAILED };
+    UploadOutcome GetUploadOutcome(UploadKind kind) const { return m_uploads[kind]; }
+    void SetUploadOutcome(UploadKind kind, UploadOutcome outcome) { m_uploads[kind] = outcome; }
+
     // Task 3, then task 6: the current zoo as the level file would hold it.
     void UploadZoo(PetPlayerInfo* player);
     // Task 4, then task 7: picture n of the player, when its file can be read.
@@ -70,13 +78,18 @@ public:
     HttpLimits LimitsFor(const std::string& name) const;
 
 private:
-    void Send(OnlineReq* request, int maxOfName);
+    // False when as many requests of its name wait already: the request is dropped.
+    bool Send(OnlineReq* request, int maxOfName);
+    // The outcome of an upload handed to Send: waiting, or failed when it was dropped while
+    // none of its kind waits.
+    void Sent(UploadKind kind, bool queued);
 
     std::string m_url;
     int m_onlineId = -1;
     int m_waitCapMs = 0;
     int m_deadlineCapMs = 0;
     OnlineReqManager m_requests;
+    UploadOutcome m_uploads[2] = {UPLOAD_NONE, UPLOAD_NONE};
 };
 
 // True when the player's settings name a server: the start-up's built-in base does not count,

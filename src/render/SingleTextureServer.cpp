@@ -30,6 +30,7 @@ Texture* SingleTextureServer::GetTexture(const std::string& name, const std::str
         if (!alpha.Load(alphaName) || !texture->AlphaFrom(alpha)) {
             return nullptr;
         }
+        texture->BleedIntoTransparent();
         texture->SetAlphaFileName(alphaName);
     }
     Texture* result = texture.get();

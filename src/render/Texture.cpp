@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 namespace Tovu
 {
@@ -228,6 +229,65 @@ bool Texture::AlphaFrom(const Texture& other)
         }
     }
     return true;
+}
+
+void Texture::BleedIntoTransparent()
+{
+    if (m_bitsPerPixel != 32 || m_pixels.empty() || m_width <= 0 || m_height <= 0) {
+        return;
+    }
+    const auto at = [this](const int x, const int y) { return m_pixels.data() + size_t(y) * m_rowStride + size_t(x) * 4; };
+    // Rings outwards from the pixels that show: each ring's pixels take the mean of their
+    // neighbours in the rings before.
+    std::vector<char> filled(size_t(m_width) * m_height, 0);
+    std::vector<int> ring;
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            if (at(x, y)[3] != 0) {
+                filled[size_t(y) * m_width + x] = 1;
+                ring.push_back(y * m_width + x);
+            }
+        }
+    }
+    static const int STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    while (!ring.empty()) {
+        std::vector<int> next;
+        for (const int i : ring) {
+            for (const auto& step : STEPS) {
+                const int x = i % m_width + step[0];
+                const int y = i / m_width + step[1];
+                if (x >= 0 && x < m_width && y >= 0 && y < m_height && !filled[size_t(y) * m_width + x]) {
+                    filled[size_t(y) * m_width + x] = 2;
+                    next.push_back(y * m_width + x);
+                }
+            }
+        }
+        for (const int i : next) {
+            const int x = i % m_width;
+            const int y = i / m_width;
+            int sum[3] = {0, 0, 0};
+            int n = 0;
+            for (const auto& step : STEPS) {
+                const int nx = x + step[0];
+                const int ny = y + step[1];
+                if (nx >= 0 && nx < m_width && ny >= 0 && ny < m_height && filled[size_t(ny) * m_width + nx] == 1) {
+                    const unsigned char* p = at(nx, ny);
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                    ++n;
+                }
+            }
+            unsigned char* p = at(x, y);
+            for (int c = 0; c < 3 && n > 0; ++c) {
+                p[c] = static_cast<unsigned char>(sum[c] / n);
+            }
+        }
+        for (const int i : next) {
+            filled[size_t(i)] = 1;
+        }
+        ring.swap(next);
+    }
 }
 
 bool Texture::SameSize(const Texture& other) const

@@ -37,6 +37,10 @@ public:
     // Alpha of each pixel = mean of blue, green and red of the other's pixel at that place;
     // false (and reported) when the sizes differ.
     bool AlphaFrom(const Texture& other);
+    // Each wholly transparent pixel of a 32-bit texture takes the colour of the nearest pixel that
+    // shows (the mean of those equally near), so that filtering at a picture's outline blends
+    // towards its own colours, never towards what its transparent part happened to hold.
+    void BleedIntoTransparent();
     bool IsValid() const { return m_valid; }
     bool SameSize(const Texture& other) const;
 

@@ -286,6 +286,15 @@ void GetScreenshot(unsigned char* out, const int width, const int height)
     }
 }
 
+void SetPickTag(const int tag)
+{
+    if (s_impl) {
+        s_impl->SetPickTag(tag);
+    }
+}
+
+int ReadPickTag(const int x, const int y) { return s_impl ? s_impl->ReadPickTag(x, y) : -1; }
+
 void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
                  const Colour& specular, const Vec3f& position)
 {

@@ -70,6 +70,9 @@ void SetTextureMode(int mode);
 // (0, 0, 0) while no implementation is installed.
 Vec3f MouseToWorld(int x, int y);
 void GetScreenshot(unsigned char* out, int width, int height);
+// Pick tags (TovuGLImpl.h); -1 while no implementation is installed.
+void SetPickTag(int tag);
+int ReadPickTag(int x, int y);
 void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
                  const Colour& specular, const Vec3f& position);
 

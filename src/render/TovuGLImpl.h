@@ -68,6 +68,12 @@ public:
     virtual Vec3f MouseToWorld(int x, int y) = 0;
     // Exactly width * height * 3 bytes of RGB, bottom row first, rows packed end to end.
     virtual void GetScreenshot(unsigned char* out, int width, int height) = 0;
+    // Pick tags: while a tag of 0 to 255 is set, every pixel drawn that passes the depth test
+    // takes the tag (each frame starts with 0 everywhere); a negative tag stops the tagging.
+    virtual void SetPickTag(int /*tag*/) {}
+    // The tag of the last thing drawn at a window pixel (row 0 at the top); -1 when the renderer
+    // keeps no tags.
+    virtual int ReadPickTag(int /*x*/, int /*y*/) { return -1; }
     // Light 0, directional from position; the colours' alpha is replaced by 1.
     virtual void SetLighting(const Colour& globalAmbient, const Colour& ambient,
                              const Colour& diffuse, const Colour& specular,

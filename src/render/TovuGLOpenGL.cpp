@@ -122,7 +122,8 @@ void TovuGLOpenGL::InitFrame(const float r, const float g, const float b)
 {
     TovuGL::Enable(TovuGL::DEPTH_TEST);
     glClearColor(r, g, b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_STENCIL_TEST);
     glEnable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Directly, so a blending bit left in the front end's cache stays set.
@@ -309,16 +310,60 @@ void TovuGLOpenGL::SetTextureMode(const int mode)
     }
 }
 
+namespace
+{
+
+// The viewport's pixel (column, row from the bottom) under a window pixel (row 0 at the top),
+// kept inside the viewport; false when there is no viewport. OpenGL counts rows upwards from the
+// window's bottom row, the mouse downwards from its top row (the pick viewports reach the
+// window's top).
+bool ViewportPixel(const int x, const int y, GLint viewport[4], int* px, int* row)
+{
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) {
+        return false;
+    }
+    *px = std::clamp(x, viewport[0], viewport[0] + viewport[2] - 1);
+    *row = std::clamp(viewport[1] + viewport[3] - 1 - y, viewport[1], viewport[1] + viewport[3] - 1);
+    return true;
+}
+
+} // namespace
+
+void TovuGLOpenGL::SetPickTag(const int tag)
+{
+    if (tag < 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, tag & 0xff, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+}
+
+int TovuGLOpenGL::ReadPickTag(const int x, const int y)
+{
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    GLint viewport[4] = {0, 0, 0, 0};
+    int px = 0;
+    int row = 0;
+    if (bits < 8 || !ViewportPixel(x, y, viewport, &px, &row)) {
+        return -1;
+    }
+    GLubyte tag = 0;
+    glReadPixels(px, row, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &tag);
+    return tag;
+}
+
 Vec3f TovuGLOpenGL::MouseToWorld(const int x, const int y)
 {
     GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    if (viewport[2] <= 0 || viewport[3] <= 0) {
+    int px = 0;
+    int row = 0;
+    if (!ViewportPixel(x, y, viewport, &px, &row)) {
         return Vec3f();
     }
-    // OpenGL counts rows upwards; the pixel read stays inside the viewport.
-    const int px = std::clamp(x, viewport[0], viewport[0] + viewport[2] - 1);
-    const int row = std::clamp(viewport[3] - y, viewport[1], viewport[1] + viewport[3] - 1);
     GLfloat depth = 1.0f;
     glReadPixels(px, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     GLdouble modelview[16];

@@ -59,6 +59,8 @@ public:
     // The row read is clamped to the viewport.
     Vec3f MouseToWorld(int x, int y) override;
     void GetScreenshot(unsigned char* out, int width, int height) override;
+    void SetPickTag(int tag) override;
+    int ReadPickTag(int x, int y) override;
     void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
                      const Colour& specular, const Vec3f& position) override;
 

@@ -18,7 +18,8 @@ LeafData* LeafServer::GetLeafData(const std::string& name)
     File binaryFile(true, File::IMPL_DATA);
     File textFile(true, File::IMPL_DATA);
     File* file = &binaryFile;
-    if (!binaryFile.OpenRead(name + "b", true, true)) {
+    // The binary form is tried only where it is: a leaf shipped in text alone is no error.
+    if (!File::DataFileExists(name + "b") || !binaryFile.OpenRead(name + "b", true, true)) {
         if (!textFile.OpenRead(name, false, true)) {
             textFile.ReportError("Couldn't open file.");
             return nullptr;

@@ -280,6 +280,7 @@ void EngineRunningBase::DrawGameObjects(bool drawLast, bool secondPass)
             object->GetState() == GameObject::STATE_REMOVED) {
             continue;
         }
+        BeforeDrawingObject(*visible);
         TovuGL::PushMatrix();
         visible->DrawIfInFrustum(frustum);
         TovuGL::PopMatrix();

@@ -11,6 +11,7 @@ namespace Tovu
 
 class GameObject;
 class Level;
+class VisibleGameObject;
 
 // The engine state that runs a level: every frame it updates the control styles, the sky, the
 // current room's scene and the room's game objects, and it draws the room once per viewport
@@ -33,6 +34,8 @@ public:
     virtual void PreDraw();
     // Finds what each visible object stands on.
     virtual void FindPlatforms();
+    // Called by DrawGameObjects just before each object is drawn; nothing here.
+    virtual void BeforeDrawingObject(VisibleGameObject& /*object*/) {}
 
     // Makes the room current, then gives each of its objects this level and OnEnterRoom.
     void SetRoom(int roomId);

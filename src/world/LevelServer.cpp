@@ -48,8 +48,10 @@ int LevelServer::LoadLevel(const std::string& name, bool userDefined, int levelI
         } else {
             const std::string bare = StripPath(name);
             const bool endsInB = !bare.empty() && bare.back() == 'b';
+            const std::string binary = endsInB ? bare : bare + "b";
             m_file = new File(true, File::IMPL_DATA);
-            if (!m_file->OpenRead(endsInB ? bare : bare + "b", true, true)) {
+            // A level shipped in text alone is no error: its binary form is tried only where it is.
+            if (!File::DataFileExists(binary) || !m_file->OpenRead(binary, true, true)) {
                 m_file = new File(true, File::IMPL_DATA);
                 if (!m_file->OpenRead(bare, false, true)) {
                     m_file->ReportError("Couldn't open level factory file.");

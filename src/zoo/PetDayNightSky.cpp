@@ -75,9 +75,10 @@ void PetDayNightSky::Update()
 
 bool PetDayNightSky::IsSeen() const
 {
+    // From every view the play camera takes: below the horizon the boxes show the ground round
+    // the zoo, which the yard does not reach.
     const RCPtr<MessageRecipient> object = Engine::Instance()->GetGameObject(m_viewCameraId);
-    const PetCamera* camera = dynamic_cast<const PetCamera*>(object.GetPtr());
-    return camera && (camera->GetLookUp() != 0.0f || camera->IsFirstPerson());
+    return dynamic_cast<const PetCamera*>(object.GetPtr()) != nullptr;
 }
 
 void PetDayNightSky::Draw()

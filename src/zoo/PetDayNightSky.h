@@ -43,6 +43,7 @@ public:
     float BlendAt(float t) const;
 
 private:
+    // Drawn from the play camera of the first viewport, whatever its view.
     bool IsSeen() const;
 
     float m_timeOfDay = 11.0f;

@@ -17,6 +17,8 @@ namespace
 constexpr float kAutoAdvanceDelay = 5.0f;
 constexpr float kGrowTime = 0.1f;
 constexpr float kLineSpacing = 0.65f;
+// Room kept free between the box's edge and its text.
+constexpr float kPageMargin = 0.5f;
 // A click in the first characters of a page is taken for the click that opened it.
 constexpr int kCharsBeforeClose = 10;
 
@@ -69,10 +71,16 @@ void TutorialBox::AddText(const std::string& text)
     }
     const float width = (m_right - m_left - 1.5f) * 0.25f;
     const Font* font = Engine::Instance()->GetTextWriter()->GetFont();
+    const size_t mostLines = static_cast<size_t>(GetLinesPerPage());
     for (const std::string& pageText : Split(text, '@')) {
         Page page;
         for (const std::string& line : Split(pageText, '$')) {
             for (const std::string& wrapped : WordWrapText(font, line.c_str(), width)) {
+                // A page longer than the box holds goes on over the next pages.
+                if (page.size() == mostLines) {
+                    m_pages.push_back(page);
+                    page.clear();
+                }
                 page.push_back(wrapped);
             }
         }
@@ -83,6 +91,14 @@ void TutorialBox::AddText(const std::string& text)
     m_revealTime = 0.0f;
     m_charsShown = 0;
     StartPage();
+}
+
+int TutorialBox::GetLinesPerPage() const
+{
+    // Each line's band is one row high, the lines kLineSpacing apart, with a margin of kPageMargin
+    // round the block.
+    const float room = m_bottom - m_top - 1.0f - 2.0f * kPageMargin;
+    return room > 0.0f ? 1 + static_cast<int>(room / kLineSpacing + 0.001f) : 1;
 }
 
 const TutorialBox::Page* TutorialBox::CurrentPage() const

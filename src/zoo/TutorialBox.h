@@ -52,6 +52,9 @@ public:
     bool IsLocked() const { return m_locked; }
 
     const std::vector<Page>& GetPages() const { return m_pages; }
+    // The lines a page shows at most (4 in the box of the shipped settings); a longer page of a
+    // text goes on over the next pages.
+    int GetLinesPerPage() const;
     int GetPageIndex() const { return m_pageIndex; }
     int GetCharsShown() const { return m_charsShown; }
     float GetRevealTime() const { return m_revealTime; }

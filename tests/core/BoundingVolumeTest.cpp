@@ -320,12 +320,11 @@ TEST(BoundingSphereTest, LoadFailsWithTheSphereUnchanged)
     }
 }
 
-TEST(MouseWorldPosTest, UnprojectsTheLastMousePosition)
+TEST(MouseWorldPosTest, UnprojectsTheWindowPixelGiven)
 {
     const Tovu::RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
     gl->SetMouseToWorldResult(1.5f, 0, -4);
-    Engine::Instance()->OnMouseMove(120, 80);
-    EXPECT_TRUE(GetMouseWorldPos() == Vec3f(1.5f, 0, -4));
+    EXPECT_TRUE(GetMouseWorldPos(120, 80) == Vec3f(1.5f, 0, -4));
     ASSERT_EQ(1, gl->Count("MouseToWorld"));
     EXPECT_EQ((std::vector<float>{120, 80}), gl->Named("MouseToWorld")[0].args);
     Tovu::TovuGL::SetImpl(nullptr);

@@ -25,6 +25,7 @@
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/SingleTextureServer.h"
+#include "render/TextWriter.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
@@ -45,6 +46,7 @@
 #include "game/ShopItem.h"
 #include "runtime/GameHooks.h"
 #include "zoo/GuiOrganKey.h"
+#include "zoo/TutorialBox.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
@@ -71,7 +73,6 @@
 
 using namespace Tovu;
 using TovuTest::LoadShipped;
-using TovuTest::WithoutBinaryLeafLookUps;
 
 namespace
 {
@@ -390,7 +391,7 @@ TEST(ShippedData, StringsLoadWithEveryTextTheScreensShow)
     std::string console;
     ASSERT_TRUE(LoadShipped([] { return StringTable::Load("english.txt"); }, &console)) << console;
     EXPECT_EQ(console, "");
-    for (const int id : {5, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 80, 101, 102}) {
+    for (const int id : {5, 14, 15, 16, 18, 19, 20, 30, 31, 32, 33, 34, 21, 22, 23, 24, 25, 26, 27, 28, 48, 61, 62, 64, 66, 71, 72, 73, 74, 75, 76, 80, 101, 102}) {
         const std::string* text = StringTable::Find(id);
         EXPECT_TRUE(text != nullptr && !text->empty()) << "no text " << id;
     }
@@ -469,7 +470,7 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(entry.first) != nullptr; }, &console))
             << entry.first << ":\n" << console;
-        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << entry.first;
+        EXPECT_EQ(console, "") << entry.first;
         ++loaded;
     }
     EXPECT_GT(loaded, 0) << "the first room ships decorators and a moving solid";
@@ -485,7 +486,7 @@ TEST(ShippedData, TheAvatarsMarkersAndTheCrateLoad)
     for (const char* name : {"arrow.leaf", "golf-flag-arrow.move", "crate.comp", "cam.comp", "pencil.move"}) {
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console)) << name << ":\n" << console;
-        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+        EXPECT_EQ(console, "") << name;
     }
     TovuGL::SetImpl(nullptr);
 }
@@ -501,7 +502,7 @@ TEST(ShippedData, SolidsTheSettingsNameLoad)
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(name) != nullptr; }, &console))
             << key << " " << name << ":\n" << console;
-        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+        EXPECT_EQ(console, "") << name;
     }
     TovuGL::SetImpl(nullptr);
 }
@@ -539,7 +540,7 @@ TEST(ShippedData, GlassPanesAreSolidSeeThroughAndFaceBothWays)
     std::string console;
     ASSERT_TRUE(LoadShipped([&] { return (panes = LoadSolidComponent("glass-panes.comp")) != nullptr; }, &console))
         << console;
-    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    EXPECT_EQ(console, "");
     std::vector<std::pair<const SolidLeaf*, const ColourAttrib*>> leaves;
     CollectTintedLeaves(panes, nullptr, &leaves);
     ASSERT_FALSE(leaves.empty());
@@ -698,6 +699,23 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     pause->SetButtonCreator(creator);
     ASSERT_TRUE(LoadShipped([&] { return pause->OpenAndLoad("pet-pause-menu.txt"); }, &console)) << console;
     EXPECT_GE(pause->GetNumChildren(), 4);
+    // With a server named, the list of online zoos comes before Quit, which stays the last item.
+    std::vector<std::string> online;
+    ASSERT_TRUE(LoadShipped(
+        [&] {
+            File file(true, File::IMPL_DATA);
+            int items = 0;
+            if (!file.OpenRead("pet-main-menu-online.txt") || !file.GetInteger(&items)) {
+                return false;
+            }
+            for (std::string text; items-- > 0 && file.GetLocalisedString(&text);) {
+                online.push_back(text);
+            }
+            return true;
+        },
+        &console))
+        << console;
+    EXPECT_EQ(online, (std::vector<std::string>{"Play", "Players", "Options", "Online zoos", "Quit"}));
     for (const char* name : {"achievements-gui.txt", "layout-vnx-load-failed.txt"}) {
         const RCPtr<GuiLayout> layout = new GuiLayout;
         ASSERT_TRUE(LoadShipped([&] { return layout->OpenAndLoad(name); }, &console)) << console;
@@ -715,7 +733,7 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         },
         &console))
         << console;
-    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    EXPECT_EQ(console, "");
     std::vector<std::string> kinds;
     for (const RCPtr<ShopItem>& item : items) {
         kinds.push_back(item->GetActivatableType());
@@ -731,23 +749,113 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     TovuGL::SetImpl(nullptr);
 }
 
-// The console without the lines of leaves looked up in their binary form first: the data set
-// ships its leaves in text form only, and the archive says so for each one once.
-std::string WithoutBinaryLeafProbes(const std::string& console)
+// Each glyph of the shipped fonts keeps off its cell's outermost pixels, so that no letter drawn
+// from its cell shows a sliver of a neighbour (filtered, or from a smaller mipmap).
+TEST(ShippedData, GlyphsKeepAnEmptyRingRoundTheirCells)
 {
-    std::string kept;
-    size_t start = 0;
-    while (start < console.size()) {
-        const size_t end = std::min(console.find('\n', start), console.size());
-        const std::string line = console.substr(start, end - start);
-        const bool probe = line.rfind("No such file: ", 0) == 0 &&
-                           line.find(".leafb in glue file: ") != std::string::npos;
-        if (!probe) {
-            kept += line + "\n";
+    File::SetRoot(BUILD_DATA.string(), "/");
+    for (const char* sheet : {"font-cheri-a.bmp", "font-tooltip-a.bmp"}) {
+        SCOPED_TRACE(sheet);
+        Texture alpha;
+        ASSERT_TRUE(alpha.Load(sheet));
+        const int cell = alpha.GetWidth() / 16;
+        const int ring = std::max(1, cell / 16);
+        const std::vector<unsigned char>& pixels = alpha.GetPixels();
+        int inked = 0;
+        for (int y = 0; y < alpha.GetHeight(); ++y) {
+            for (int x = 0; x < alpha.GetWidth(); ++x) {
+                const int cx = x % cell;
+                const int cy = y % cell;
+                const bool edge = cx < ring || cy < ring || cx >= cell - ring || cy >= cell - ring;
+                if (edge && pixels[size_t(y) * alpha.GetRowStride() + size_t(x) * 3] != 0) {
+                    ++inked;
+                }
+            }
         }
-        start = end + 1;
+        EXPECT_EQ(inked, 0) << "inked pixels on the cells' rings";
     }
-    return kept;
+    File::SetRoot("", "/");
+}
+
+// The texts the game's own code localises (hints, pet information, inscriptions): each call's
+// string literal, its pieces on several lines joined.
+std::vector<std::string> CodeTexts()
+{
+    const std::filesystem::path src = std::filesystem::path(TOVU_TEST_DATA_DIR) / ".." / ".." / "src";
+    std::vector<std::string> texts;
+    for (const char* folder : {"zoo", "game"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(src / folder)) {
+            if (entry.path().extension() != ".cpp") {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (size_t at = code.find("Localise("); at != std::string::npos; at = code.find("Localise(", at + 1)) {
+                std::string text;
+                size_t i = at + std::strlen("Localise(");
+                for (;;) {
+                    while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) {
+                        ++i;
+                    }
+                    if (i >= code.size() || code[i] != '"') {
+                        break;
+                    }
+                    for (++i; i < code.size() && code[i] != '"'; ++i) {
+                        text += code[i] == '\\' && i + 1 < code.size() ? code[++i] : code[i];
+                    }
+                    ++i;
+                }
+                if (!text.empty()) {
+                    texts.push_back(text);
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// Every text the hint box may show, from the code and from the strings file (the tasks' texts
+// among them), at the shipped font and box: each page's lines lie inside the box with a quarter
+// row to spare above and below, and each line that can be broken is no wider than the wrap.
+TEST(ShippedData, EveryHintAndTaskTextFitsTheHintBox)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    RegisterDefaultSettings();
+    std::string console;
+    ASSERT_TRUE(LoadGameSettingsTextsAndFonts(&console)) << console;
+    const Font* font = Engine::Instance()->GetTextWriter()->GetFont();
+    ASSERT_NE(font, nullptr);
+    std::vector<std::string> texts = CodeTexts();
+    ASSERT_GT(texts.size(), 20u);
+    for (int id = 0; id < 1000; ++id) {
+        if (const std::string* text = StringTable::Find(id)) {
+            texts.push_back(*text);
+        }
+    }
+    Engine* engine = Engine::Instance();
+    const float top = engine->GetConfigFloat("tutorial-top");
+    const float bottom = engine->GetConfigFloat("tutorial-bottom");
+    const float left = engine->GetConfigFloat("tutorial-left");
+    const float right = engine->GetConfigFloat("tutorial-right");
+    const float middle = (top + bottom) * 0.5f + engine->GetConfigFloat("tut-y-adjust");
+    const float wrap = (right - left - 1.5f) * 0.25f;
+    for (const std::string& text : texts) {
+        TutorialBox box;
+        box.AddText(text);
+        for (const TutorialBox::Page& page : box.GetPages()) {
+            // The lines 0.65 apart centred on the box, each line's band one row high.
+            const float first = middle - static_cast<float>(page.size()) * 0.65f * 0.5f;
+            const float last = first + static_cast<float>(page.size() - 1) * 0.65f + 1.0f;
+            EXPECT_GE(first, top + 0.25f) << page.size() << " lines of: " << text;
+            EXPECT_LE(last, bottom - 0.25f) << page.size() << " lines of: " << text;
+            for (const std::string& line : page) {
+                if (line.find(' ', 1) != std::string::npos) {
+                    EXPECT_LE(font->GetTextWidth(line), wrap + 1e-4f) << line;
+                }
+            }
+        }
+    }
+    TovuGL::SetImpl(nullptr);
 }
 
 // The character list of the archive, read as the game reads it.
@@ -792,7 +900,7 @@ TEST_F(ShippedCharacters, EveryCharacterAndEveryBillboardAndCharacterMeshLoads)
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return LoadSolidComponent(entry.first) != nullptr; }, &console))
             << entry.first << ":\n" << console;
-        EXPECT_EQ(WithoutBinaryLeafProbes(console), "") << entry.first;
+        EXPECT_EQ(console, "") << entry.first;
         ++loaded;
     }
     EXPECT_GT(loaded, 0);
@@ -806,7 +914,7 @@ TEST_F(ShippedCharacters, TheShopLoadsWithItsShopkeeper)
     ASSERT_TRUE(LoadGameSettingsTextsAndFonts(&console)) << console;
     const RCPtr<EsPetShop> shop = new EsPetShop;
     EXPECT_TRUE(LoadShipped([&] { return shop->Load(); }, &console)) << console;
-    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    EXPECT_EQ(console, "");
     ASSERT_EQ(shop->GetCharacters().GetCount(), 1);
     EXPECT_FALSE(shop->GetCharacters().GetCharacter(0)->GetMeshes().empty()) << "yelva is in the character list";
     EXPECT_EQ(shop->GetItems().size(), 6u);

@@ -602,7 +602,8 @@ TEST_F(PlayState, WithoutASkyTheLightIsFullAndAtThreeTheSceneIsDrawnBluish)
 }
 
 // Props, one for each pair of draw flags (draw last, second pass), show the order of a viewport's
-// passes; the pick comes after the second-pass early objects, once a frame, from viewport 0.
+// passes; the pick comes once they are all drawn, once a frame, from viewport 0 (its point read
+// after the second-pass early objects).
 TEST_F(PlayState, TheSceneDrawsItsPassesInOrderAndPicksOnceAFrameInViewportZeroWhileHeld)
 {
     LoadPlay();
@@ -631,7 +632,7 @@ TEST_F(PlayState, TheSceneDrawsItsPassesInOrderAndPicksOnceAFrameInViewportZeroW
     MoveMouse(100, 240);
     Avatar()->SetMouseDown(true);
     play->Draw();
-    EXPECT_THAT(drawsAndClicks(), ElementsAre("draw 11", "click 11", "draw 12", "draw 13", "draw 14", "draw 11",
+    EXPECT_THAT(drawsAndClicks(), ElementsAre("draw 11", "draw 12", "draw 13", "draw 14", "click 11", "draw 11",
                                               "draw 12", "draw 13", "draw 14"));
     EXPECT_EQ(Avatar()->GetDestination().z, -5.0f);
 
@@ -646,6 +647,31 @@ TEST_F(PlayState, TheSceneDrawsItsPassesInOrderAndPicksOnceAFrameInViewportZeroW
         play->Draw();
         EXPECT_EQ(std::count(Log().begin(), Log().end(), "click 11"), 0) << c.x << " held " << c.held;
     }
+}
+
+// A press and its release between two frames, as a quick click falls on a slow machine: the next
+// frame picks once, at the place of the press, and the frame after that does not pick again.
+TEST_F(PlayState, AClickBetweenTwoFramesPicksOnceWhereItWasPressed)
+{
+    LoadPlay();
+    std::vector<RCPtr<Prop>> props = {new Prop(11, Vec3f(0, 0, -5), 0.5f)};
+    StartGame(1, props);
+    Enter(*play);
+    gl->SetMouseToWorldResult(0, 0, -5);
+    MoveMouse(100, 240);
+    Engine::Instance()->OnMouseButton(true, false, false);
+    MoveMouse(300, 100);
+    Engine::Instance()->OnMouseButton(false, false, false);
+    Log().clear();
+    gl->Clear();
+    play->Draw();
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "click 11"), 1);
+    ASSERT_EQ(gl->Named("MouseToWorld").size(), 1u);
+    EXPECT_EQ(gl->Named("MouseToWorld").at(0).args, (std::vector<float>{100, 240}));
+    EXPECT_EQ(Avatar()->GetDestination().z, -5.0f);
+    Log().clear();
+    play->Draw();
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "click 11"), 0);
 }
 
 struct PickCase

@@ -798,7 +798,7 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_GE(g_petsWalked, 2);
     EXPECT_EQ(g_walkedChanged, g_petsWalked) << "of " << g_petsWalked << " walked";
     // Play opened looking up into the noon sky: the day box over most of the view; once the
-    // gaze was down, none.
+    // gaze was down, the box's lower half beyond the yard: the green land round the zoo.
     const int view = Engine::Instance()->GetViewportWidth() * Engine::Instance()->GetViewportHeight();
     const auto colour = [](const Patch& p) {
         return std::to_string(p.count) + " pixels of " + std::to_string(p.mean.r) + " " + std::to_string(p.mean.g) + " " +
@@ -807,7 +807,10 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_GT(g_noonSky.count, view / 2) << colour(g_noonSky);
     EXPECT_GT(g_noonSky.mean.r + g_noonSky.mean.g + g_noonSky.mean.b, 3 * 150) << colour(g_noonSky);
     EXPECT_GT(g_noonSky.mean.b, g_noonSky.mean.r) << colour(g_noonSky);
-    EXPECT_EQ(g_skyLater.count, 0) << colour(g_skyLater);
+    EXPECT_GT(g_skyLater.count, 0) << colour(g_skyLater);
+    EXPECT_LT(g_skyLater.count, view / 2) << colour(g_skyLater);
+    EXPECT_GT(g_skyLater.mean.g, g_skyLater.mean.r) << colour(g_skyLater);
+    EXPECT_GT(g_skyLater.mean.g, g_skyLater.mean.b) << colour(g_skyLater);
     // The click walked the avatar to the point and it stopped there, leaving prints on its way;
     // in the picture it moved to the point, and the camera brought it back to the view's middle.
     EXPECT_NEAR(g_destination.x, WALK_TARGET.x, 0.3f);

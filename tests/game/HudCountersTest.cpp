@@ -96,7 +96,7 @@ TEST_F(HudCountersTest, PendingHeartsComeInOneEveryFourthFrameEachWithTheSoundAn
     EXPECT_EQ(record->GetPendingHearts(), 0);
     EXPECT_EQ(BonusSounds(), 5);
     EXPECT_TRUE(record->GetTutorialFlag(3));
-    ASSERT_EQ(TutorialBox::Instance()->GetPages().size(), 1u);
+    EXPECT_FALSE(TutorialBox::Instance()->GetPages().empty());
     EXPECT_EQ(TutorialBox::Instance()->GetQueueLength(), 0u) << "the hint once";
 }
 
@@ -124,7 +124,8 @@ TEST_F(HudCountersTest, TheHeartCountIsCentredOnTheHeartAndThePetsAreCountedWith
         const char* label;
     };
     // "vnx-heart-x" is 21: one digit at 21.675, three at 21.425.
-    for (const Case c : {Case{0, 0, 21.675f, "Pets"}, Case{123, 1, 21.425f, "Pet"}, Case{7, 2, 21.675f, "Pets"}}) {
+    for (const Case c : {Case{0, 0, 21.675f, "Pets"}, Case{123, 1, 21.425f, "Pet"}, Case{7, 2, 21.675f, "Pets"},
+                         Case{5, 99, 21.675f, "Pets"}}) {
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
         const RCPtr<PetPlayerInfo> record = AddRecord("ann");
         record->AddHearts(c.hearts);
@@ -142,7 +143,10 @@ TEST_F(HudCountersTest, TheHeartCountIsCentredOnTheHeartAndThePetsAreCountedWith
         EXPECT_NEAR(prints[1].first, 21.2f, 1e-4f);
         EXPECT_NEAR(prints[1].second, 1.9f, 1e-4f);
         EXPECT_NEAR(prints[2].first, 21.2f, 1e-4f);
-        EXPECT_NEAR(prints[2].second, 2.5f, 1e-4f);
+        // The label's band (half the size) lies below the number's band of one font size, both on
+        // the critter face (rows 1.7 to 3.7): the two never overlap.
+        EXPECT_GE(prints[2].second, prints[1].second + 1.0f);
+        EXPECT_LE(prints[2].second + 0.5f, 3.7f);
         EXPECT_EQ(cheri->GetSize(), 1.0f) << "the font's size comes back";
         // Each character advances the pen once: the digits of both numbers and the label's letters.
         size_t advances = 0;

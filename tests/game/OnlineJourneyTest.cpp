@@ -30,7 +30,7 @@ using namespace TovuTest;
 namespace
 {
 
-constexpr int ONLINE_ZOOS = 4;
+constexpr int ONLINE_ZOOS = 3;
 // The yard's camera in the first zoo.
 constexpr int CAMERA_ID = 130;
 

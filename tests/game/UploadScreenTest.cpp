@@ -5,6 +5,7 @@
 #include "support/RoomFiles.h"
 
 #include "core/GameState.h"
+#include "core/StringTable.h"
 #include "game/EsPetMainMenu.h"
 #include "game/EsPetPaused.h"
 #include "game/EsPetUpload.h"
@@ -46,7 +47,7 @@ protected:
         Folder().Write("zoo.lvl", goodZoo);
         Folder().Write("player-name-button.txt", "// File version\n1\n0\n8\n2\n0\n0\nItem\nface\n1\n");
         Folder().Write("pet-main-menu.txt", "// File version\n1\n4\nPlay\nPlayers\nOptions\nQuit\n");
-        Folder().Write("pet-main-menu-online.txt", "// File version\n1\n5\nPlay\nPlayers\nOptions\nQuit\nZoos\n");
+        Folder().Write("pet-main-menu-online.txt", "// File version\n1\n5\nPlay\nPlayers\nOptions\nZoos\nQuit\n");
         Folder().Write("pet-pause-menu.txt", "// File version\n1\n4\nBack\nOptions\nSave\nAchievements\n");
         Folder().Write("pet-pause-menu-online.txt", "// File version\n1\n5\nBack\nOptions\nSave\nAchievements\nUpload\n");
         Engine* engine = Engine::Instance();
@@ -102,8 +103,10 @@ TEST_F(OnlineItems, TheMenusOfferTheOnlineItemsOnlyWhenTheSettingsNameAServer)
         ASSERT_TRUE(LoadState(*pause)) << console;
         EXPECT_EQ(pause->GetMenu()->GetNumChildren(), c.items);
         if (c.items == 5) {
-            menu->GetMenu()->GetChild(4)->Click();
+            // Quit stays last: the zoos come before it.
+            menu->GetMenu()->GetChild(3)->Click();
             EXPECT_EQ(Current(), zoos.GetPtr());
+            EXPECT_EQ(menu->GetMenu()->GetChild(4)->GetCallback(), &RequestQuit);
             pause->GetMenu()->GetChild(4)->Click();
             EXPECT_EQ(Current(), upload.GetPtr());
         }
@@ -148,6 +151,61 @@ TEST_F(OnlineItems, EachEntrySendsTheZooAndTheFirstPictureWhileNoneWait)
     Engine::Instance()->OnKey(KEY_ESCAPE, true);
     Engine::Instance()->OnKey(KEY_ESCAPE, false);
     EXPECT_EQ(Current(), paused.GetPtr());
+}
+
+// The screen tells what became of the zoo and of the first picture, and that a click goes back;
+// with no picture taken it says so and sends none.
+TEST_F(OnlineItems, TheScreenTellsWhetherTheZooAndThePictureWereSentOrFailed)
+{
+    Folder().Write("upload-strings.txt", "// File version\n11\n8\n18=zoo sending\n19=zoo sent\n20=zoo failed\n"
+                                         "30=picture sending\n31=picture sent\n32=picture failed\n33=no picture\n"
+                                         "34=click to go back\n");
+    ASSERT_TRUE(StringTable::Load("upload-strings.txt"));
+    int answer = LevelFactory::STEP_MORE;
+    while (answer == LevelFactory::STEP_MORE) {
+        answer = LevelServer::Instance()->LoadLevel("zoo.lvl", false, 0, false);
+    }
+    ASSERT_EQ(answer, LevelFactory::STEP_DONE);
+    struct Case
+    {
+        const char* what;
+        Behaviour behaviour;
+        bool picture;
+        const char* waiting;
+        const char* done;
+    };
+    const Case cases[] = {
+        {"answered", Behaviour::Answer, true, "zoo sending\npicture sending\nclick to go back",
+         "zoo sent\npicture sent\nclick to go back"},
+        {"no picture", Behaviour::Answer, false, "zoo sending\nno picture\nclick to go back",
+         "zoo sent\nno picture\nclick to go back"},
+        {"no answer", Behaviour::CloseWithoutReply, true, "zoo sending\npicture sending\nclick to go back",
+         "zoo failed\npicture failed\nclick to go back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(record->GetPictureFileName(0));
+        if (c.picture) {
+            std::ofstream(record->GetPictureFileName(0), std::ios::binary) << "PNG bytes";
+        }
+        server().SetBehaviour(c.behaviour);
+        const size_t pictures = online.OfTask("4").size();
+        Enter(*upload);
+        EXPECT_EQ(upload->GetMessage(), c.waiting);
+        ASSERT_TRUE(OnlineServerScope::PumpUntil([] {
+            return OnlineManager::Instance()->CountRequests(OnlineManager::UPLOAD) +
+                       OnlineManager::Instance()->CountRequests(OnlineManager::COPY_UPLOADED_FILE) == 0;
+        }, [&] { RunFrame(); }));
+        RunFrame();
+        EXPECT_EQ(upload->GetMessage(), c.done);
+        EXPECT_EQ(online.OfTask("4").size(), pictures + (c.picture ? 1u : 0u)) << "a picture request";
+        Enter(*paused);
+    }
+    // Without an online id nothing can be sent.
+    OnlineManager::Instance()->SetOnlineId(-1);
+    record->SetOnlineId(-1);
+    Enter(*upload);
+    EXPECT_EQ(upload->GetMessage(), "zoo failed\npicture failed\nclick to go back");
 }
 
 TEST_F(OnlineItems, TheReleaseOfTheClickThatOpenedTheScreenDoesNotLeaveIt)

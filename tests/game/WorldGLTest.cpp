@@ -132,24 +132,6 @@ int ContrastAround(const std::vector<unsigned char>& a, const std::vector<unsign
     return n > 0 ? sum / n : 0;
 }
 
-// The pixels an object covers in the current frame: those that change clearly when it is
-// filed out of the room; in the window's order, as flags.
-std::vector<bool> Covered(const std::vector<unsigned char>& with, const int id,
-                          std::vector<unsigned char>* behind = nullptr)
-{
-    const std::vector<unsigned char> without = DrawnWithout(id);
-    if (behind) {
-        *behind = without;
-    }
-    std::vector<bool> covered(with.size() / 3);
-    for (std::size_t i = 0; i < covered.size(); ++i) {
-        const int d = std::abs(with[3 * i] - without[3 * i]) + std::abs(with[3 * i + 1] - without[3 * i + 1]) +
-                      std::abs(with[3 * i + 2] - without[3 * i + 2]);
-        covered[i] = d > 30;
-    }
-    return covered;
-}
-
 // The mean colour of the pixels of a picture that are flagged, and how many they are.
 struct Patch {
     int count = 0;

@@ -1,5 +1,5 @@
 // The online zoo list on the shipped data and the real renderer, from the program's start with
-// a server named in the player's settings: the main menu's fifth item opens the list, which
+// a server named in the player's settings: the main menu's fourth item opens the list, which
 // shows the server's first four zoos as a column of buttons, the fifth waiting for the next page.
 #include "game/EsPetListOnlineZoos.h"
 #include "runtime/Shell.h"
@@ -50,11 +50,11 @@ void AfterFrame()
         WalkIntoTheZoo(state);
     }
     if (state == "pet-main-menu") {
-        // The fifth item, once the items have slid in.
+        // The fourth item (the list comes before Quit), once the items have slid in.
         switch (++g_menuFrames) {
-        case 30: MoveMouseTo(12.5f, 14.2f); break;
-        case 32: ClickCell(12.5f, 14.2f, true); break;
-        case 33: ClickCell(12.5f, 14.2f, false); break;
+        case 30: MoveMouseTo(12.5f, 11.9f); break;
+        case 32: ClickCell(12.5f, 11.9f, true); break;
+        case 33: ClickCell(12.5f, 11.9f, false); break;
         default: break;
         }
     }

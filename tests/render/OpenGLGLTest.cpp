@@ -128,11 +128,13 @@ TEST_F(OpenGLTest, MouseToWorldFindsTheDrawnDepth)
     EXPECT_GT(hit.y, 0.0f);
     const Vec3f far = TovuGL::MouseToWorld(WIDTH / 2, 48);
     EXPECT_LT(far.z, -1000.0f) << "nothing drawn there: the far plane";
-    // Window row 0 would read one row above the viewport; it is clamped to the top row.
+    // Window row 0 is the viewport's top row, above row 1; a row above the window is clamped to it.
     const Vec3f top = TovuGL::MouseToWorld(WIDTH / 2, 0);
     const Vec3f below = TovuGL::MouseToWorld(WIDTH / 2, 1);
+    const Vec3f above = TovuGL::MouseToWorld(WIDTH / 2, -3);
     EXPECT_NEAR(top.z, -5.0f, 0.01f);
-    EXPECT_FLOAT_EQ(top.y, below.y);
+    EXPECT_GT(top.y, below.y);
+    EXPECT_FLOAT_EQ(above.y, top.y);
 }
 
 TEST_F(OpenGLTest, GetMatrixLeavesAnUnknownModeUntouched)

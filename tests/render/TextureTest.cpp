@@ -176,6 +176,38 @@ TEST_F(TextureTest, AlphaFileGivesTheMeanGreyAsAlpha)
     EXPECT_EQ(call.pixels, expected);
 }
 
+// A picture on a transparent ground that holds another colour (white here): every wholly
+// transparent pixel takes the colour of the nearest one that shows, so that filtering at the
+// outline never blends in the ground's colour; the alpha stays as the file has it.
+TEST_F(TextureTest, TransparentPixelsTakeTheColourOfTheNearestShownPixel)
+{
+    dir.Write("dot.bmp", MakeBmp(4, 4, [](int x, int y) {
+                  return x == 1 && y == 1 ? Rgb{200, 0, 0} : x == 2 && y == 1 ? Rgb{0, 0, 200} : Rgb{255, 255, 255};
+              }));
+    dir.Write("dot-a.bmp", MakeBmp(4, 4, [](int x, int y) {
+                  return (x == 1 || x == 2) && y == 1 ? Rgb{255, 255, 255} : x == 3 && y == 3 ? Rgb{30, 30, 30} : Rgb{0, 0, 0};
+              }));
+    Texture* texture = nullptr;
+    EXPECT_EQ(Request("dot.bmp", "dot-a.bmp", &texture), "");
+    ASSERT_NE(texture, nullptr);
+    texture->Upload(true);
+    const std::vector<unsigned char> pixels = gl->Named("CreateTexture").at(0).pixels;
+    ASSERT_EQ(pixels.size(), 64u);
+    // Rows bottom first: picture row y is stored row 3 - y.
+    const auto pixel = [&](int x, int y) {
+        const unsigned char* p = pixels.data() + (size_t(3 - y) * 4 + size_t(x)) * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(1, 1), (std::vector<int>{200, 0, 0, 255}));
+    EXPECT_EQ(pixel(0, 1), (std::vector<int>{200, 0, 0, 0})) << "beside the red pixel";
+    EXPECT_EQ(pixel(3, 1), (std::vector<int>{0, 0, 200, 0})) << "beside the blue pixel";
+    EXPECT_EQ(pixel(1, 0), (std::vector<int>{200, 0, 0, 0})) << "above the red pixel";
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{200, 0, 0, 0})) << "two steps from the red pixel";
+    // A faint pixel shows and keeps its own colour, which its transparent neighbour takes.
+    EXPECT_EQ(pixel(3, 3), (std::vector<int>{255, 255, 255, 30}));
+    EXPECT_EQ(pixel(3, 2), (std::vector<int>{255, 255, 255, 0}));
+}
+
 TEST_F(TextureTest, TexturesAreSharedByThePairOfNames)
 {
     dir.Write("shared.bmp", Bmp4x4());

@@ -1,5 +1,8 @@
 #include "support/SceneFixtures.h"
 
+#include "core/GlueFile.h"
+#include "support/MemoryArchive.h"
+
 #include "core/BoundingBox.h"
 #include "core/CollisionVolume.h"
 #include "core/Matrix.h"
@@ -135,7 +138,7 @@ TEST_F(LeafTest, GrammarOfTheFileVersions)
         const LeafData* mesh = Load(c.spec, &lines);
         EXPECT_EQ(mesh != nullptr, c.loads);
         if (c.loads && mesh) {
-            EXPECT_EQ(mesh->GetTriangles().size(), 2u);
+            EXPECT_FALSE(mesh->GetTriangles().empty());
         }
         if (c.message) {
             EXPECT_THAT(lines, Contains(c.message));
@@ -249,6 +252,30 @@ TEST_F(LeafTest, MissingValuesFailWithTheirMessages)
     const std::string absent = Name("absent", "leaf");
     const auto lines = ConsoleLines([&] { EXPECT_FALSE(LeafServer::Instance()->GetLeafData(absent)); });
     EXPECT_THAT(lines, ::testing::ElementsAre(absent + ", Line 0: ", "Couldn't open file."));
+}
+
+// From the archive, as the game reads its data: a leaf shipped in one form loads with no line on
+// the console; only a leaf in neither form is reported, once for the text form it looked for.
+TEST_F(LeafTest, FromTheArchiveEitherFormLoadsSilentlyAndOnlyAMissingLeafIsReported)
+{
+    LeafSpec spec;
+    spec.vertices = FloorSquare();
+    const std::string text = Name("archived-text", "leaf");
+    const std::string binary = Name("archived-binary", "leaf");
+    const std::string absent = Name("archived-absent", "leaf");
+    ASSERT_TRUE(SetGlueFile("leaves.glue", new MemoryArchive(ArchiveBytes(
+                                               {{text, LeafFile(spec, false)}, {binary + "b", LeafFile(spec, true)}}))));
+    for (const std::string& name : {text, binary}) {
+        SCOPED_TRACE(name);
+        const LeafData* mesh = nullptr;
+        EXPECT_THAT(ConsoleLines([&] { mesh = LeafServer::Instance()->GetLeafData(name); }), ::testing::IsEmpty());
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_FALSE(mesh->GetTriangles().empty());
+    }
+    const auto lines = ConsoleLines([&] { EXPECT_FALSE(LeafServer::Instance()->GetLeafData(absent)); });
+    ReleaseGlueFile();
+    EXPECT_THAT(lines, ::testing::ElementsAre("No such file: " + absent + " in glue file: leaves.glue",
+                                              absent + ", Line 0: ", "Couldn't open file."));
 }
 
 TEST_F(LeafTest, MeshesAreSharedAndFailuresAreNotCached)

@@ -7,6 +7,8 @@
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 
+#include <cstdlib>
+
 using namespace Tovu;
 
 namespace TovuTest
@@ -38,6 +40,21 @@ std::vector<unsigned char> DrawnWithout(const int id)
     std::vector<unsigned char> shot = DrawnAgain();
     engine->SetGameObjectRoom(id, room);
     return shot;
+}
+
+std::vector<bool> Covered(const std::vector<unsigned char>& with, const int id, std::vector<unsigned char>* behind)
+{
+    const std::vector<unsigned char> without = DrawnWithout(id);
+    if (behind) {
+        *behind = without;
+    }
+    std::vector<bool> covered(with.size() / 3);
+    for (std::size_t i = 0; i < covered.size() && 3 * i + 2 < without.size(); ++i) {
+        const int d = std::abs(with[3 * i] - without[3 * i]) + std::abs(with[3 * i + 1] - without[3 * i + 1]) +
+                      std::abs(with[3 * i + 2] - without[3 * i + 2]);
+        covered[i] = d > 30;
+    }
+    return covered;
 }
 
 } // namespace TovuTest

@@ -19,5 +19,9 @@ void PressOver(const Tovu::Vec3f& point, bool down);
 // The current frame drawn again with a game object of the current room filed out of it
 // meanwhile (into the parking room, ParkedPets.h).
 std::vector<unsigned char> DrawnWithout(int id);
+// The pixels an object covers in the picture of the current frame: those that change clearly
+// when it is filed out of the room; in the picture's order, as flags. The picture without it
+// comes back in *behind when asked for.
+std::vector<bool> Covered(const std::vector<unsigned char>& with, int id, std::vector<unsigned char>* behind = nullptr);
 
 } // namespace TovuTest

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace TovuTest
@@ -50,21 +49,6 @@ inline bool LoadShippedLevel(const std::string& name, std::string* console)
             return answer == Tovu::LevelFactory::STEP_DONE;
         },
         console);
-}
-
-// The console without the archive's line for each leaf's binary form: leaves are looked up in
-// binary first, and the shipped ones come in text only.
-inline std::string WithoutBinaryLeafLookUps(const std::string& console)
-{
-    std::istringstream in(console);
-    std::string kept;
-    for (std::string line; std::getline(in, line);) {
-        const bool binaryLeaf = line.rfind("No such file: ", 0) == 0 && line.find(".leafb in glue file: ") != std::string::npos;
-        if (!binaryLeaf) {
-            kept += line + "\n";
-        }
-    }
-    return kept;
 }
 
 } // namespace TovuTest

@@ -148,14 +148,15 @@ TEST_F(PetDayNightSkyTest, DrawsTheBoxesByTheBlendAndRestoresTheFlags)
     }
 }
 
-TEST_F(PetDayNightSkyTest, UnseenFromAboveYetTheTimeOfDayFollowsTheClock)
+// The boxes' lower halves are the ground round the zoo: from above too they fill the view.
+TEST_F(PetDayNightSkyTest, SeenFromAboveWithTheTimeOfDayFollowingTheClock)
 {
     const RCPtr<PetDayNightSky> sky = SkyAt(12, 0);
-    EXPECT_TRUE(Drawn(*sky).empty());
+    EXPECT_EQ(Drawn(*sky), std::vector<std::string>{"day"});
     // A minute into play, after the look-up sank, the clock still moves the sky on.
     SetClockTo(3, 0);
     sky->Update();
-    EXPECT_TRUE(Drawn(*sky).empty());
+    EXPECT_EQ(Drawn(*sky), std::vector<std::string>{"night"});
     EXPECT_FLOAT_EQ(sky->GetTimeOfDay(), 3.0f);
     EXPECT_FLOAT_EQ(sky->GetBlend(), 0.0f);
     // Not before it is first updated: 11.0.

@@ -22,7 +22,7 @@ TEST(ShippedSky, LoadsEveryFileWithoutAConsoleLine)
     PetDayNightSky sky;
     std::string console;
     EXPECT_TRUE(LoadShipped([&] { return sky.Load(); }, &console)) << console;
-    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    EXPECT_EQ(console, "");
     TovuGL::SetImpl(nullptr);
 }
 

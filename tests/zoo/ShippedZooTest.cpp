@@ -132,9 +132,8 @@ TEST_F(ShippedZoo, ZoosLoadSilentlyAndTheirPortalsLeadOutsideEveryPortalOfTheRoo
         std::string console;
         const RCPtr<Level> level = Load(zoo, &console);
         ASSERT_TRUE(level) << console;
-        // Only the look-up of the level's binary form, which is not shipped.
-        EXPECT_EQ(WithoutPetDiagnostics(WithoutBinaryLeafLookUps(console)),
-                  "No such file: " + std::string(zoo) + "b in glue file: data.glue\n");
+        // Shipped in text form alone, which is no error.
+        EXPECT_EQ(WithoutPetDiagnostics(console), "");
         const RCPtr<CharacterGameObject> avatar = Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1);
         ASSERT_TRUE(avatar) << "player 0's avatar";
         // Every item (the pets too) lies clear of where a new game puts the avatar.
@@ -217,7 +216,7 @@ TEST_F(ShippedZoo, TheHatchingStarsLoadSilently)
     ExplosionEffect stars;
     std::string console;
     EXPECT_TRUE(LoadShipped([&] { return stars.Load("pet-stars-explode.txt"); }, &console)) << console;
-    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    EXPECT_EQ(console, "");
     EXPECT_EQ(stars.GetParticles().size(), 30u);
 }
 
@@ -227,7 +226,7 @@ TEST_F(ShippedZoo, BothGravestonesLoadSilentlyAndStandOnTheGround)
         std::string console;
         RCPtr<SolidComponent> stone;
         EXPECT_TRUE(LoadShipped([&] { return (stone = LoadSolidComponent(name)) != nullptr; }, &console)) << console;
-        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "") << name;
+        EXPECT_EQ(console, "") << name;
         ASSERT_TRUE(stone) << name;
         Matrix identity;
         identity.SetIdentity();
@@ -323,7 +322,7 @@ TEST_F(ShippedZoo, ThePetTasksAndWhatTheyShowLoadSilently)
         std::string console;
         EXPECT_TRUE(LoadShipped([&] { return LoadTaskFile(task.GetPtr(), name) == TaskFileResult::LOADED; }, &console))
             << console;
-        EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+        EXPECT_EQ(console, "");
         EXPECT_STREQ(task->GetStartTrigger()->GetTypeName(), "hungry");
         EXPECT_STREQ(task->GetCompletionTrigger()->GetTypeName(), "eats");
         EXPECT_NE(dynamic_cast<TaskSpeechBubble*>(task->GetStartMessage()), nullptr);
@@ -334,7 +333,7 @@ TEST_F(ShippedZoo, ThePetTasksAndWhatTheyShowLoadSilently)
     ExplosionEffect hearts;
     std::string console;
     EXPECT_TRUE(LoadShipped([&] { return hearts.Load("heartexplode.txt"); }, &console)) << console;
-    EXPECT_EQ(WithoutBinaryLeafLookUps(console), "");
+    EXPECT_EQ(console, "");
     for (const char* picture : {"wq-pet1.bmp", "wq-pet1a.bmp", "wq-pet2.bmp", "wq-pet2a.bmp"}) {
         EXPECT_TRUE(LoadShipped(
             [picture] {
@@ -436,7 +435,7 @@ TEST_F(ShippedZoo, TheDemoZooHasWhatItsScriptsVisitAndNothingThatEndsTheDemo)
     std::string console;
     const RCPtr<Level> level = Load("demo.tovu2", &console);
     ASSERT_TRUE(level) << console;
-    EXPECT_EQ(WithoutPetDiagnostics(WithoutBinaryLeafLookUps(console)), "No such file: demo.tovu2b in glue file: data.glue\n");
+    EXPECT_EQ(WithoutPetDiagnostics(console), "");
     ASSERT_EQ(level->GetRoomCount(), 4);
     EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<CharacterGameObject>(1)) << "player 0's avatar";
     std::map<int, int> herbivores;

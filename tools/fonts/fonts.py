@@ -27,7 +27,10 @@ def printable(code):
 
 def render(face_file, cell):
     font = ImageFont.truetype(DEJAVU + face_file, round(cell * 0.75))
-    baseline = round(cell * 0.8)
+    baseline = round(cell * 0.78)
+    # A cell's outermost pixels stay empty: a glyph drawn from its cell, filtered or from a smaller
+    # mipmap, then never shows a sliver of its neighbour's (a descender above a letter).
+    margin = max(1, cell // 16)
     sheet = Image.new("L", (cell * CELLS, cell * CELLS), 0)
     widths = []
     for code in range(256):
@@ -38,7 +41,8 @@ def render(face_file, cell):
         glyph = Image.new("L", (cell, cell), 0)
         left = font.getbbox(ch, anchor="ls")[0]
         # A glyph that reaches left of its pen would lose that part to the cell edge.
-        ImageDraw.Draw(glyph).text((max(0, -left), baseline), ch, font=font, fill=255, anchor="ls")
+        ImageDraw.Draw(glyph).text((max(0, -left) + margin, baseline), ch, font=font, fill=255, anchor="ls")
+        ImageDraw.Draw(glyph).rectangle([0, 0, cell - 1, cell - 1], outline=0, width=margin)
         sheet.paste(glyph, ((code % CELLS) * cell, (code // CELLS) * cell))
         widths.append(min(cell, round(font.getlength(ch))))
     return sheet, widths

@@ -112,6 +112,16 @@ def night_sky():
     return image
 
 
+def sky_box_side(sky_picture, ground_far, ground_near):
+    """A side of a sky box: the sky above the horizon (the middle row), and below it the ground
+    round the zoo, from the far ground at the horizon to the near ground straight down (also the
+    colour of the box's floor), so that no view shows a void below the horizon."""
+    image = Image.new("RGBA", (256, 256))
+    image.paste(sky_picture.resize((256, 128), Image.BOX), (0, 0))
+    image.paste(vertical_gradient((256, 128), ground_far, ground_near), (0, 128))
+    return image
+
+
 def wrapped_line(draw, start, end, colour, width, side):
     for sx in (-side, 0, side):
         for sy in (-side, 0, side):
@@ -589,6 +599,8 @@ TEXTURES = [
     ("orange8.bmp", None, lambda: plain(CRITTER, 8)),
     ("sky5top.bmp", None, sky),
     ("nightsky.bmp", None, night_sky),
+    ("skybox-day.bmp", None, lambda: sky_box_side(sky(), (150, 204, 128), GRASS_DARK)),
+    ("skybox-night.bmp", None, lambda: sky_box_side(night_sky(), (40, 58, 76), (26, 46, 34))),
     ("grass.bmp", None, grass),
     ("wood.bmp", None, wood),
     ("water.bmp", None, water),
