@@ -300,9 +300,9 @@ void EsPetMain::CheckObjectCollisions(GameObject* object)
         return;
     }
     // A pet's turn also shows it what is near.
-    if (Pet* pet = dynamic_cast<Pet*>(object)) {
+    if (Pet* pet = KindCast<Pet>(object)) {
         CollideWithRoom(pet, [pet](GameObject* other) { pet->UpdateNearbyObject(other); });
-    } else if (dynamic_cast<PetPlayer*>(object)) {
+    } else if (object->IsKind(PetPlayer::KIND)) {
         CollideWithRoom(object, nullptr);
     }
 }
@@ -442,10 +442,10 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
     float bestDistance = 9999.9f;
     for (const auto& [id, recipient] :
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
-        VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
+        VisibleGameObject* visible = KindCast<VisibleGameObject>(AsGameObject(recipient.GetPtr()));
         if (!visible || !visible->IsVisible() || visible->GetState() == GameObject::STATE_REMOVED ||
-            !visible->GetOwnCollisionVolume() || dynamic_cast<SortScene*>(visible) || dynamic_cast<PetTree*>(visible) ||
-            dynamic_cast<Task*>(visible) || dynamic_cast<PetHouse*>(visible)) {
+            !visible->GetOwnCollisionVolume() ||
+            visible->IsKind(SortScene::KIND | PetTree::KIND | Task::KIND | PetHouse::KIND)) {
             continue;
         }
         const BoundingSphere* sphere = visible->GetBoundingSphere();

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -33,6 +34,8 @@ class Task;
 class Pet : public PetTakeableMesh
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET;
+
     ~Pet() override;
 
     // The pet's own menu button: the info text in the hint box.

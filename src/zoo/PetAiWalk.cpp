@@ -53,7 +53,7 @@ void PetAiGoTo::OnActivated()
     m_speed = pet->GetRunSpeed();
     const PetSettings& s = GetPetSettings();
     GameObject* const target = GetTarget().GetPtr();
-    if (pet->IsCarnivore() && dynamic_cast<Pet*>(target)) {
+    if (pet->IsCarnivore() && KindCast<Pet>(target)) {
         m_arriveDistance = s.dinoEatDist;
     } else {
         m_arriveDistance = DEFAULT_ARRIVE;
@@ -229,7 +229,7 @@ void PetAiDinoFollow::Update()
         return;
     }
     if (Steer()) {
-        if (Dino* const dino = dynamic_cast<Dino*>(GetPet())) {
+        if (Dino* const dino = KindCast<Dino>(GetPet())) {
             dino->LookForPrey();
         }
     }
@@ -241,7 +241,7 @@ void PetAiDinoFollow::OnArrived()
     const std::string name = pet->GetDebugName();
     std::cout << name << " is close enough to target.\n";
     GameObject* const target = GetTarget().GetPtr();
-    if (dynamic_cast<Pet*>(target)) {
+    if (KindCast<Pet>(target)) {
         std::cout << name << " - target is a pet, so eat it now!\n";
         pet->SetBehaviour("pet-ai-eat", target);
     } else {
@@ -300,7 +300,7 @@ void PetAiForage2::Update()
 {
     PetAiGoTo::Update();
     Pet* const pet = GetPet();
-    if (Dino* const dino = dynamic_cast<Dino*>(pet)) {
+    if (Dino* const dino = KindCast<Dino>(pet)) {
         dino->LookForPrey();
     }
 }
