@@ -306,9 +306,9 @@ void EsPetMain::CheckObjectCollisions(GameObject* object)
         return;
     }
     // A pet's turn also shows it what is near.
-    if (Pet* pet = dynamic_cast<Pet*>(object)) {
+    if (Pet* pet = KindCast<Pet>(object)) {
         CollideWithRoom(pet, [pet](GameObject* other) { pet->UpdateNearbyObject(other); });
-    } else if (dynamic_cast<PetPlayer*>(object)) {
+    } else if (object->IsKind(PetPlayer::KIND)) {
         CollideWithRoom(object, nullptr);
     }
 }
@@ -488,8 +488,7 @@ Camera* EsPetMain::GetCamera(const int player) const
 bool IsPickable(VisibleGameObject& object)
 {
     return object.IsVisible() && object.GetState() != GameObject::STATE_REMOVED && object.GetOwnCollisionVolume() &&
-           !dynamic_cast<SortScene*>(&object) && !dynamic_cast<PetTree*>(&object) && !dynamic_cast<Task*>(&object) &&
-           !dynamic_cast<PetHouse*>(&object);
+           !object.IsKind(SortScene::KIND | PetTree::KIND | Task::KIND | PetHouse::KIND);
 }
 
 VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
@@ -502,7 +501,7 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
     float bestDistance = 9999.9f;
     for (const auto& [id, recipient] :
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
-        VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
+        VisibleGameObject* visible = KindCast<VisibleGameObject>(AsGameObject(recipient.GetPtr()));
         if (!visible || !IsPickable(*visible)) {
             continue;
         }

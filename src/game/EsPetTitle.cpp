@@ -42,9 +42,13 @@ void EsPetTitle::Draw()
 {
     Engine* engine = Engine::Instance();
     TovuGL::PushMatrix();
-    engine->PushColour(0.0f, 0.0f, 0.0f, 1.0f);
-    DrawBackground();
-    engine->PopColour();
+    // Black over the frame's black clear changes no pixel, and a full-screen blended quad costs
+    // as much as half the rest of the title: it is drawn only over another clear colour.
+    if (!engine->IsClearColourBlack()) {
+        engine->PushColour(0.0f, 0.0f, 0.0f, 1.0f);
+        DrawBackground();
+        engine->PopColour();
+    }
     // Until the play state has made the game's style current, the title goes without it.
     if (PetStyle* style = dynamic_cast<PetStyle*>(GetScreenStyle())) {
         style->DrawBackdrop();

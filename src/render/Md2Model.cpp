@@ -301,7 +301,10 @@ void Md2Model::Draw(int previousFrame, int currentFrame, const float t) const
     const int last = static_cast<int>(m_frames.size()) - 1;
     const Frame& from = m_frames[std::clamp(previousFrame, 0, last)];
     const Frame& to = m_frames[std::clamp(currentFrame, 0, last)];
-    TovuGL::TriangleList triangles;
+    // Kept from draw to draw (the renderer copies what it is given at once): the meshes drawn
+    // every frame then allocate nothing.
+    static TovuGL::TriangleList triangles;
+    triangles.clear();
     triangles.reserve(static_cast<size_t>(m_drawnTriangleCount));
     const auto vertexAt = [&](const RunVertex& run) {
         const Vec3f& p = from[run.index].position;

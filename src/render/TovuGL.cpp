@@ -93,6 +93,13 @@ void DrawQuad(const Quad& quad)
     }
 }
 
+void DrawQuadList(const QuadList& quads)
+{
+    if (s_impl) {
+        s_impl->DrawQuadList(quads);
+    }
+}
+
 void DrawTriList(const TriangleList& triangles)
 {
     if (s_impl) {

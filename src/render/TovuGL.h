@@ -33,6 +33,8 @@ void LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, fl
 void SetColour(float r, float g, float b, float a);
 
 void DrawQuad(const Quad& quad);
+// All the quads in one call; texture coordinates only in texture mode 0.
+void DrawQuadList(const QuadList& quads);
 void DrawTriList(const TriangleList& triangles);
 
 void SetMatrixMode(int mode);

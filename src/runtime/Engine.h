@@ -97,6 +97,7 @@ public:
     void UpdateFade();
     void ClearScreen();
     void SetClearColour(float r, float g, float b);
+    bool IsClearColourBlack() const { return m_clearColour[0] == 0.0f && m_clearColour[1] == 0.0f && m_clearColour[2] == 0.0f; }
     // Once the window exists: renderer state, projection and lighting from the settings.
     void InitGL();
     // A height of 0 is stored as 1.

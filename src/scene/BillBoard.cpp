@@ -24,13 +24,8 @@ TovuGL::Vertex Corner(const Vec3f& p, const float u, const float v)
 
 RCPtr<SolidComponent> BillBoard::Clone() const { return new BillBoard(*this); }
 
-void BillBoard::Draw() const
+TovuGL::Quad BillBoard::MakeQuad(const Matrix& m, const Vec3f& at) const
 {
-    if (m_texture != nullptr) {
-        m_texture->Bind();
-    }
-    Matrix m;
-    m.ReadModelView();
     Vec3f right(m[0], m[4], m[8]);
     Normalize(&right);
     Vec3f up = VEC3F_Y;
@@ -40,15 +35,46 @@ void BillBoard::Draw() const
     }
     const float s = m_size;
     TovuGL::Quad quad;
-    quad.v[0] = Corner(s * (VEC3F_ZERO - right - up), 0.0f, 0.0f);
-    quad.v[1] = Corner(s * (right - up), 1.0f, 0.0f);
-    quad.v[2] = Corner(s * (right + up), 1.0f, 1.0f);
-    quad.v[3] = Corner(s * (up - right), 0.0f, 1.0f);
+    quad.v[0] = Corner(at + s * (VEC3F_ZERO - right - up), 0.0f, 0.0f);
+    quad.v[1] = Corner(at + s * (right - up), 1.0f, 0.0f);
+    quad.v[2] = Corner(at + s * (right + up), 1.0f, 1.0f);
+    quad.v[3] = Corner(at + s * (up - right), 0.0f, 1.0f);
+    return quad;
+}
+
+void BillBoard::BeginDraw() const
+{
+    if (m_texture != nullptr) {
+        m_texture->Bind();
+    }
     TovuGL::PushAttrib(TovuGL::LIGHTING | TovuGL::BLENDING);
     TovuGL::Disable(TovuGL::LIGHTING);
     TovuGL::Enable(TovuGL::BLENDING);
     TovuGL::SetTextureMode(TovuGL::TEXTURE_REGULAR);
+}
+
+void BillBoard::Draw() const
+{
+    Matrix m;
+    m.ReadModelView();
+    const TovuGL::Quad quad = MakeQuad(m, VEC3F_ZERO);
+    BeginDraw();
     TovuGL::DrawQuad(quad);
+    TovuGL::PopAttrib();
+}
+
+void BillBoard::AddQuad(const Matrix& m, const Vec3f& at, TovuGL::QuadList* const quads) const
+{
+    quads->push_back(MakeQuad(m, at));
+}
+
+void BillBoard::DrawQuads(const TovuGL::QuadList& quads) const
+{
+    if (quads.empty()) {
+        return;
+    }
+    BeginDraw();
+    TovuGL::DrawQuadList(quads);
     TovuGL::PopAttrib();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/TovuGLVertex.h"
 #include "scene/SolidLeaf.h"
 
 namespace Tovu
@@ -31,11 +32,22 @@ public:
     // The billboard body of an opened file.
     bool LoadFromFile(File* file);
 
+    // The square that Draw draws, its centre moved to at, for the modelview m read where Draw
+    // would read it (or there moved by a translation only, which leaves the axes as they are):
+    // appended to quads, so that many billboards go to the renderer together.
+    void AddQuad(const Matrix& m, const Vec3f& at, TovuGL::QuadList* quads) const;
+    // Draws squares made by AddQuad in one call, in the state Draw draws its own in.
+    void DrawQuads(const TovuGL::QuadList& quads) const;
+
     const Texture* GetTexture() const { return m_texture; }
     float GetSize() const { return m_size; }
     bool IsVertical() const { return m_vertical; }
 
 private:
+    TovuGL::Quad MakeQuad(const Matrix& m, const Vec3f& at) const;
+    // Its texture bound; the flags saved (PopAttrib restores them), lighting off, blending on.
+    void BeginDraw() const;
+
     // Owned by the texture server.
     Texture* m_texture = nullptr;
     float m_size = 0.0f;

@@ -26,7 +26,7 @@ CollisionCandidates* s_active = nullptr;
 void WalkRoom(const int levelId, const int roomId, std::vector<VisibleGameObject*>* out)
 {
     for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(levelId, roomId)) {
-        if (auto* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr())) {
+        if (auto* visible = KindCast<VisibleGameObject>(AsGameObject(recipient.GetPtr()))) {
             out->push_back(visible);
         }
     }
@@ -87,7 +87,7 @@ void CollisionCandidates::Fill()
     m_cells.clear();
     m_always.clear();
     for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(m_levelId, m_roomId)) {
-        if (auto* visible = dynamic_cast<VisibleGameObject*>(recipient.GetPtr())) {
+        if (auto* visible = KindCast<VisibleGameObject>(AsGameObject(recipient.GetPtr()))) {
             Bin(id, visible);
         }
     }

@@ -20,7 +20,7 @@ namespace
 
 VisibleGameObject* AsVisible(GameObject* object)
 {
-    return object->IsVisible() ? dynamic_cast<VisibleGameObject*>(object) : nullptr;
+    return object->IsVisible() ? KindCast<VisibleGameObject>(object) : nullptr;
 }
 
 } // namespace
@@ -72,7 +72,7 @@ std::vector<RCPtr<GameObject>> EngineRunningBase::SnapshotObjectsIn(int roomId) 
     const Engine::GameObjectMap& filed = Engine::Instance()->GetGameObjectsInRoom(m_level->GetId(), roomId);
     objects.reserve(filed.size());
     for (const auto& [id, recipient] : filed) {
-        if (GameObject* object = dynamic_cast<GameObject*>(recipient.GetPtr())) {
+        if (GameObject* object = AsGameObject(recipient.GetPtr())) {
             objects.push_back(object);
         }
     }
@@ -119,7 +119,7 @@ void EngineRunningBase::UpdateGameObjects()
         if (m_level != level || !IsStillInRoom(object.GetPtr())) {
             continue;
         }
-        if (dynamic_cast<Platform*>(object.GetPtr()) &&
+        if (KindCast<Platform>(object.GetPtr()) &&
             object->GetState() != GameObject::STATE_REMOVED) {
             object->Update();
         }
@@ -130,7 +130,7 @@ void EngineRunningBase::UpdateGameObjects()
     CollisionCandidates::Scope candidates(level->GetId(), level->GetCurrentRoomId());
     for (const RCPtr<GameObject>& object : objects) {
         if (m_level != level || !IsStillInRoom(object.GetPtr()) ||
-            dynamic_cast<Platform*>(object.GetPtr())) {
+            KindCast<Platform>(object.GetPtr())) {
             continue;
         }
         VisibleGameObject* visible = AsVisible(object.GetPtr());
@@ -313,7 +313,7 @@ void EngineRunningBase::FindPlatforms()
             visible->RecalcOwnCollisionVolume();
             visibles.push_back(visible);
         }
-        if (Platform* platform = dynamic_cast<Platform*>(object.GetPtr())) {
+        if (Platform* platform = KindCast<Platform>(object.GetPtr())) {
             platforms.push_back(platform);
         }
     }

@@ -80,7 +80,20 @@ public:
     // Its body was read whole but refused (reported): the level goes on without it.
     bool IsLoadRefused() const { return m_loadRefused; }
 
+    // The classes the object is of, one bit each (KIND_...; the game's own from KIND_FIRST_GAME
+    // up), set by their constructors: the per-frame passes ask these bits where a dynamic_cast
+    // would walk the class tree for every object and every pair.
+    static constexpr unsigned KIND_VISIBLE = 1u << 0;
+    static constexpr unsigned KIND_PLATFORM = 1u << 1;
+    static constexpr unsigned KIND_PORTAL = 1u << 2;
+    static constexpr unsigned KIND_SORT_SCENE = 1u << 3;
+    static constexpr unsigned KIND_FIRST_GAME = 1u << 8;
+    // Whether the object is of any of the given kinds.
+    bool IsKind(unsigned kinds) const { return (m_kinds & kinds) != 0; }
+
 protected:
+    // Called by the constructor of each class that has a kind bit.
+    void AddKind(unsigned kind) { m_kinds |= kind; }
     // Called by a Load that read its whole body and refuses what it names.
     void RefuseLoad() { m_loadRefused = true; }
 
@@ -91,6 +104,26 @@ private:
     bool m_drawLast = false;
     bool m_secondPass = false;
     bool m_loadRefused = false;
+    unsigned m_kinds = 0;
 };
+
+// The object as a T (a class with a kind bit T::KIND) when it is one, else null.
+template <class T>
+T* KindCast(GameObject* object)
+{
+    return object && object->IsKind(T::KIND) ? static_cast<T*>(object) : nullptr;
+}
+
+template <class T>
+const T* KindCast(const GameObject* object)
+{
+    return object && object->IsKind(T::KIND) ? static_cast<const T*>(object) : nullptr;
+}
+
+// The registry's recipient as a game object, or null.
+inline GameObject* AsGameObject(MessageRecipient* recipient)
+{
+    return recipient && recipient->IsGameObject() ? static_cast<GameObject*>(recipient) : nullptr;
+}
 
 } // namespace Tovu

@@ -10,6 +10,9 @@ namespace Tovu
 class Platform : public VisibleGameObject
 {
 public:
+    static constexpr unsigned KIND = KIND_PLATFORM;
+
+    Platform() { AddKind(KIND); }
     // The platform's movement in the current frame (zero without a moving solid).
     virtual void GetOrientationChange(Orientation* change) = 0;
     // The position of the platform's moving solid.

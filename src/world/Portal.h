@@ -14,6 +14,9 @@ namespace Tovu
 class Portal : public GameObject
 {
 public:
+    static constexpr unsigned KIND = KIND_PORTAL;
+
+    Portal() { AddKind(KIND); }
     // Adds "portal" to the game-object factory.
     static void Register();
 

@@ -31,7 +31,11 @@ float SquaredGroundDistance(SolidComponent& piece, const Vec3f& p)
 
 } // namespace
 
-SortScene::SortScene() { SetDrawLast(true); }
+SortScene::SortScene()
+{
+    AddKind(KIND);
+    SetDrawLast(true);
+}
 
 SortScene::~SortScene() = default;
 

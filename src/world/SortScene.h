@@ -24,6 +24,8 @@ class SolidComposite;
 class SortScene : public VisibleGameObject
 {
 public:
+    static constexpr unsigned KIND = KIND_SORT_SCENE;
+
     SortScene();
     ~SortScene() override;
 

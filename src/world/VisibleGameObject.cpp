@@ -11,7 +11,11 @@
 namespace Tovu
 {
 
-VisibleGameObject::VisibleGameObject() { VisibleGameObject::CreateShadow(); }
+VisibleGameObject::VisibleGameObject()
+{
+    AddKind(KIND);
+    VisibleGameObject::CreateShadow();
+}
 
 VisibleGameObject::~VisibleGameObject()
 {
@@ -23,7 +27,7 @@ VisibleGameObject::~VisibleGameObject()
 
 void VisibleGameObject::Update()
 {
-    Platform* platform = dynamic_cast<Platform*>(GetPlatform());
+    Platform* platform = KindCast<Platform>(GetPlatform());
     Orientation* o = GetOrientation();
     if (!platform || !o) {
         return;
@@ -100,7 +104,7 @@ BoundingSphere* VisibleGameObject::GetCollisionSphere() { return GetBoundingSphe
 void VisibleGameObject::SetPlatform(GameObject* candidate)
 {
     m_platformId = 0;
-    auto* visible = dynamic_cast<VisibleGameObject*>(candidate);
+    auto* visible = KindCast<VisibleGameObject>(candidate);
     const Orientation* o = GetOrientation();
     if (!visible || !o) {
         return;

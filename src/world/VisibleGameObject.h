@@ -17,6 +17,8 @@ class Shadow;
 class VisibleGameObject : public GameObject
 {
 public:
+    static constexpr unsigned KIND = KIND_VISIBLE;
+
     VisibleGameObject();
     ~VisibleGameObject() override;
 

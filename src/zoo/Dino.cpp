@@ -17,7 +17,11 @@ constexpr float PREY_CHECK_INTERVAL = 1.0f;
 
 } // namespace
 
-Dino::Dino() { SetDecision(new DinoDecide); }
+Dino::Dino()
+{
+    AddKind(KIND);
+    SetDecision(new DinoDecide);
+}
 
 void Dino::LookForPrey()
 {
@@ -37,7 +41,7 @@ void Dino::LookForPrey()
     float bestDistance = 1e9f;
     // The room's objects in ascending id order: the lower id wins a tie.
     for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
-        Veg* const prey = dynamic_cast<Veg*>(recipient.GetPtr());
+        Veg* const prey = KindCast<Veg>(AsGameObject(recipient.GetPtr()));
         if (!prey || prey->IsEgg() || prey->GetState() == STATE_DYING || prey->GetState() == STATE_REMOVED ||
             !ai->HasLineOfSightTo(prey, losRadius)) {
             continue;

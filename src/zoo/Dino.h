@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zoo/Pet.h"
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -10,6 +11,8 @@ namespace Tovu
 class Dino : public Pet
 {
 public:
+    static constexpr unsigned KIND = ZooKind::DINO;
+
     Dino();
 
     // Called every frame by its chase and its foraging.

@@ -1,5 +1,7 @@
 #include "zoo/GardenDecorations.h"
 
+#include "core/Frustum.h"
+#include "core/Matrix.h"
 #include "core/Random.h"
 #include "core/Singleton.h"
 #include "render/TovuGL.h"
@@ -33,6 +35,10 @@ bool Flowers::Load()
         const float x = static_cast<float>(Rand()) * 40.0f / kRandMax - 20.0f;
         const float z = static_cast<float>(Rand()) * 40.0f / kRandMax - 20.0f;
         leaf->GetOrientation() = Orientation(x, FLOWER_HEIGHT, z, 0.0f, 0.0f, 0.0f);
+        // Its sphere where it lies, for the view to pass over the flowers it cannot see.
+        Matrix placed = Matrix::Identity();
+        leaf->GetOrientation().ApplyToMatrix(&placed);
+        leaf->CalcBoundingSphere(placed);
         m_leaves.push_back(leaf);
     }
     return true;
@@ -43,7 +49,11 @@ void Flowers::Draw() const
     TovuGL::PushAttrib(TovuGL::BLENDING);
     TovuGL::Enable(TovuGL::BLENDING);
     TovuGL::SetDepthMask(false);
+    const Frustum* const view = Frustum::Instance();
     for (const RCPtr<SolidLeaf>& leaf : m_leaves) {
+        if (!view->Contains(*leaf->GetBoundingSphere())) {
+            continue;
+        }
         TovuGL::PushMatrix();
         leaf->GetOrientation().Draw();
         leaf->Draw();
@@ -85,15 +95,29 @@ void Floaters::Update()
 
 void Floaters::Draw() const
 {
-    TovuGL::SetDepthMask(false);
-    for (size_t i = 0; i < m_boards.size(); ++i) {
-        const float a = m_spins[i];
-        TovuGL::PushMatrix();
-        m_boards[i]->GetOrientation().Draw();
-        TovuGL::Translate(std::sin(a), std::cos(a), std::cos(a));
-        m_boards[i]->Draw();
-        TovuGL::PopMatrix();
+    if (m_boards.empty()) {
+        return;
     }
+    // A floater is only moved, never turned, so every one faces the camera along the axes of
+    // the modelview here: their squares go to the renderer together, one run of billboards of
+    // the same texture at a time, instead of a matrix read, a bind and a state change each.
+    Matrix m;
+    m.ReadModelView();
+    TovuGL::SetDepthMask(false);
+    m_quads.clear();
+    const BillBoard* run = m_boards[0].GetPtr();
+    for (size_t i = 0; i < m_boards.size(); ++i) {
+        const BillBoard& board = *m_boards[i];
+        if (board.GetTexture() != run->GetTexture()) {
+            run->DrawQuads(m_quads);
+            m_quads.clear();
+            run = &board;
+        }
+        const float a = m_spins[i];
+        const Orientation& o = board.GetOrientation();
+        board.AddQuad(m, Vec3f(o.GetX() + std::sin(a), o.GetY() + std::cos(a), o.GetZ() + std::cos(a)), &m_quads);
+    }
+    run->DrawQuads(m_quads);
     TovuGL::SetDepthMask(true);
 }
 

@@ -21,7 +21,8 @@ public:
     // Loads and places every flower anew; false at the first leaf that does not load, the rest
     // then left out.
     bool Load();
-    // Blended, without writing depth, each leaf at its place.
+    // Blended, without writing depth, each leaf at its place; those wholly outside the view
+    // (the frustum of this frame's scene) are left out.
     void Draw() const;
 
     const std::vector<RCPtr<SolidLeaf>>& GetLeaves() const { return m_leaves; }
@@ -55,6 +56,8 @@ public:
 private:
     std::vector<RCPtr<BillBoard>> m_boards;
     std::vector<float> m_spins;
+    // The squares of a frame's draw, kept so that a frame allocates nothing.
+    mutable TovuGL::QuadList m_quads;
 };
 
 } // namespace Tovu

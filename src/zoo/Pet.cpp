@@ -58,8 +58,8 @@ const ExplosionEffect& HatchingStars()
 
 bool IsSeen(GameObject* object)
 {
-    return dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object) || dynamic_cast<PetTree*>(object) ||
-           dynamic_cast<PetHouse*>(object) || dynamic_cast<PetBlock*>(object) || dynamic_cast<PetFood*>(object);
+    return object->IsKind(Pet::KIND | PetPlayer::KIND | PetTree::KIND | PetHouse::KIND | PetBlock::KIND |
+                          PetFood::KIND);
 }
 
 } // namespace
@@ -78,6 +78,7 @@ bool Pet::InfoCommand::Do()
 
 Pet::Pet()
 {
+    AddKind(KIND);
     m_behaviours["pet-ai-egg"] = new PetAiEgg;
     m_behaviours["ai-follow2"] = new PetAiFollow2;
     m_behaviours["ai-flee2"] = new PetAiFlee2;
@@ -187,13 +188,13 @@ void Pet::OnCollision(GameObject* other)
     if (m_egg) {
         return;
     }
-    if (Portal* portal = dynamic_cast<Portal*>(other)) {
+    if (Portal* portal = KindCast<Portal>(other)) {
         portal->OnCollision(this);
         return;
     }
     // Deciding again while it decides would start its wait afresh every frame it touches the
     // fruit, and hold it still for as long.
-    const PetFood* const food = dynamic_cast<const PetFood*>(other);
+    const PetFood* const food = KindCast<PetFood>(other);
     if (food && food->GetState() != PetFood::STATE_ON_TREE && !IsEating() &&
         GetCurrentAi() != GetAi("pet-ai-decide") && !m_reDecidePending) {
         ReDecide(FOOD_BUMP_DELAY);
@@ -239,7 +240,7 @@ void Pet::RecalcCollisionVolume()
             continue;
         }
         // Dinosaurs walk through their prey.
-        const Pet* const pet = dynamic_cast<const Pet*>(other);
+        const Pet* const pet = KindCast<Pet>(other);
         if (m_carnivore && pet && !pet->IsCarnivore()) {
             continue;
         }

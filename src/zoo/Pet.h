@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -33,6 +34,7 @@ class Task;
 class Pet : public PetTakeableMesh
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET;
     static constexpr int EGG_SELL_VALUE = 100;
     static constexpr int PET_SELL_VALUE = 200;
 

@@ -94,13 +94,13 @@ std::vector<DecideCandidate> PetAiDecide::ListCandidates() const
             continue;
         }
         if (pet->IsCarnivore()) {
-            if (const Pet* const prey = dynamic_cast<const Pet*>(object.GetPtr())) {
+            if (const Pet* const prey = KindCast<Pet>(object.GetPtr())) {
                 if (IsPrey(*pet, *prey)) {
                     eatOrFollow(object.GetPtr(), s.dinoEatDist);
                 }
                 continue;
             }
-        } else if (const PetFood* const food = dynamic_cast<const PetFood*>(object.GetPtr())) {
+        } else if (const PetFood* const food = KindCast<PetFood>(object.GetPtr())) {
             if (food->GetFoodName() == pet->GetWantedFood()) {
                 eatOrFollow(object.GetPtr(), s.foodEatDist);
             }

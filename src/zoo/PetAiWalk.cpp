@@ -54,7 +54,7 @@ void PetAiGoTo::OnActivated()
     m_speed = pet->GetRunSpeed();
     const PetSettings& s = GetPetSettings();
     GameObject* const target = GetTarget().GetPtr();
-    if (pet->IsCarnivore() && dynamic_cast<Pet*>(target)) {
+    if (pet->IsCarnivore() && KindCast<Pet>(target)) {
         m_arriveDistance = s.dinoEatDist;
     } else if (dynamic_cast<PetFood*>(target)) {
         m_arriveDistance = s.foodEatDist;
@@ -232,7 +232,7 @@ void PetAiDinoFollow::Update()
         return;
     }
     if (Steer()) {
-        if (Dino* const dino = dynamic_cast<Dino*>(GetPet())) {
+        if (Dino* const dino = KindCast<Dino>(GetPet())) {
             dino->LookForPrey();
         }
     }
@@ -244,7 +244,7 @@ void PetAiDinoFollow::OnArrived()
     const std::string name = pet->GetDebugName();
     std::cout << name << " is close enough to target.\n";
     GameObject* const target = GetTarget().GetPtr();
-    if (dynamic_cast<Pet*>(target)) {
+    if (KindCast<Pet>(target)) {
         std::cout << name << " - target is a pet, so eat it now!\n";
         pet->SetBehaviour("pet-ai-eat", target);
     } else {
@@ -303,7 +303,7 @@ void PetAiForage2::Update()
 {
     PetAiGoTo::Update();
     Pet* const pet = GetPet();
-    if (Dino* const dino = dynamic_cast<Dino*>(pet)) {
+    if (Dino* const dino = KindCast<Dino>(pet)) {
         dino->LookForPrey();
     }
 }

@@ -52,6 +52,7 @@ bool PetBlock::PositionCommand::Do()
 
 PetBlock::PetBlock()
 {
+    AddKind(KIND);
     SetSecondPass(true);
     SetDrawLast(false);
     SetController(new BlockController);

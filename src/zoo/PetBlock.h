@@ -3,6 +3,7 @@
 #include "scene/TextureAttribs.h"
 #include "zoo/PetBlockShadow.h"
 #include "zoo/PetTakeableComp.h"
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -15,6 +16,8 @@ namespace Tovu
 class PetBlock : public PetTakeableComp
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET_BLOCK;
+
     // The menu's "position": player 0's avatar takes the block as what it positions.
     class PositionCommand : public PetCommand
     {

@@ -41,6 +41,7 @@ float FallDelay()
 
 PetFood::PetFood()
 {
+    AddKind(KIND);
     Engine* engine = Engine::Instance();
     SetController(new FallDownController);
     SetBounceFactor(engine->GetConfigFloat("food-bounce"));

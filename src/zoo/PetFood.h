@@ -4,6 +4,7 @@
 #include "zoo/PetTakeableComp.h"
 
 #include <string>
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -15,6 +16,8 @@ namespace Tovu
 class PetFood : public PetTakeableComp
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET_FOOD;
+
     static constexpr int STATE_ON_TREE = STATE_HELD;
 
     PetFood();

@@ -10,7 +10,11 @@
 namespace Tovu
 {
 
-PetHouse::PetHouse() { SetMinAlpha(Engine::Instance()->GetConfigFloat("pet-house-min-transluc")); }
+PetHouse::PetHouse()
+{
+    AddKind(KIND);
+    SetMinAlpha(Engine::Instance()->GetConfigFloat("pet-house-min-transluc"));
+}
 
 void PetHouse::OnPlayerCollision(CharacterGameObject* player)
 {

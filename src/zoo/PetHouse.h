@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zoo/Occluder.h"
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -13,6 +14,8 @@ namespace Tovu
 class PetHouse : public Occluder
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET_HOUSE;
+
     // No storey above; the minimum alpha from its setting.
     PetHouse();
 

@@ -106,6 +106,7 @@ bool PetPlayer::CommandCancelDrag::Do()
 
 PetPlayer::PetPlayer()
 {
+    AddKind(KIND);
     SetHeading(0.0f);
     m_sphereRadius = RADIUS;
     m_trail.Load();

@@ -8,6 +8,7 @@
 #include "world/HeadingSmoother.h"
 #include "zoo/FootprintTrail.h"
 #include "zoo/PetCommand.h"
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -24,6 +25,8 @@ class PetTakeable;
 class PetPlayer : public CharacterGameObject
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET_PLAYER;
+
     // Positioning's "rotate": player 0's avatar turns what it positions a quarter.
     class CommandDragRotate : public PetCommand
     {

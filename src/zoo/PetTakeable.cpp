@@ -61,7 +61,11 @@ void GetShopIdRange(int* lower, int* upper)
     *upper = last;
 }
 
-PetTakeable::PetTakeable() { SetState(STATE_LYING); }
+PetTakeable::PetTakeable()
+{
+    AddKind(KIND);
+    SetState(STATE_LYING);
+}
 
 PetTakeable::~PetTakeable() = default;
 
@@ -203,7 +207,7 @@ void PetTakeable::OnPlayerCollision(CharacterGameObject* other)
     if (GetState() == STATE_CARRIED) {
         return;
     }
-    PetPlayer* player = dynamic_cast<PetPlayer*>(other);
+    PetPlayer* player = KindCast<PetPlayer>(other);
     if (player && !player->GetCarried()) {
         player->SetNearObject(this);
     }
@@ -299,7 +303,7 @@ std::vector<RCPtr<PetTakeable>> PetTakeable::OthersInRoom(const GameObject& sour
         return others;
     }
     for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), source.GetRoomId())) {
-        auto* takeable = dynamic_cast<PetTakeable*>(recipient.GetPtr());
+        auto* takeable = KindCast<PetTakeable>(AsGameObject(recipient.GetPtr()));
         if (takeable && static_cast<const GameObject*>(takeable) != &source) {
             others.emplace_back(takeable);
         }
@@ -381,7 +385,7 @@ void MarkAllTakeablesCollisionDirty()
     }
     for (const auto& [id, recipient] :
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
-        if (auto* takeable = dynamic_cast<PetTakeable*>(recipient.GetPtr())) {
+        if (auto* takeable = KindCast<PetTakeable>(AsGameObject(recipient.GetPtr()))) {
             takeable->MarkCollisionDirty();
         }
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -29,6 +30,8 @@ void GetShopIdRange(int* lower, int* upper);
 class PetTakeable : public Npc
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET_TAKEABLE;
+
     static constexpr int STATE_LYING = 0;
     static constexpr int STATE_CARRIED = 5;
     static constexpr int STATE_DROPPED = 42;

@@ -4,6 +4,7 @@
 #include "core/RCPtr.h"
 #include "scene/SolidComponent.h"
 #include "zoo/Occluder.h"
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -18,6 +19,9 @@ class Level;
 class PetTree : public Occluder
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET_TREE;
+
+    PetTree() { AddKind(KIND); }
     static constexpr int FOOD_TYPES = 4;
 
     // "Failed to load tree orientation", "Expected food type for tree"; false at the first

@@ -36,7 +36,11 @@ public:
 
 } // namespace
 
-Task::Task() { SetDrawLast(true); }
+Task::Task()
+{
+    AddKind(KIND);
+    SetDrawLast(true);
+}
 
 Task::~Task() = default;
 

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <vector>
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -23,6 +24,8 @@ namespace Tovu
 class Task : public VisibleGameObject
 {
 public:
+    static constexpr unsigned KIND = ZooKind::TASK;
+
     static constexpr int STATE_DONE = 45;
     static constexpr int STATE_ACTIVE = 46;
     static constexpr int STATE_WAITING = 47;

@@ -5,6 +5,10 @@
 namespace Tovu
 {
 
-Veg::Veg() { SetDecision(new PetAiDecide); }
+Veg::Veg()
+{
+    AddKind(KIND);
+    SetDecision(new PetAiDecide);
+}
 
 } // namespace Tovu

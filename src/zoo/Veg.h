@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zoo/Pet.h"
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -9,6 +10,8 @@ namespace Tovu
 class Veg : public Pet
 {
 public:
+    static constexpr unsigned KIND = ZooKind::VEG;
+
     Veg();
 };
 

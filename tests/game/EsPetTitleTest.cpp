@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace Tovu;
@@ -81,6 +82,31 @@ TEST_F(EsPetTitleTest, DrawsTheBackgroundBlackAndTheLettersOneAboveTheOrigin)
     }
     EXPECT_TRUE(blackBeforeFirstQuad);
     EXPECT_TRUE(lifted) << "up 1.0, then stood up";
+}
+
+// Black over a black clear changes no pixel: the title leaves its background out then, and
+// draws it over any other clear.
+TEST_F(EsPetTitleTest, TheBlackBackgroundIsLeftOutOnlyOverABlackClear)
+{
+    ASSERT_TRUE(Load()) << console;
+    Enter();
+    struct Case
+    {
+        float clear;
+        bool drawn;
+    };
+    for (const Case c : {Case{0.0f, false}, Case{0.5f, true}, Case{1.0f, true}}) {
+        SCOPED_TRACE(c.clear);
+        Engine::Instance()->SetClearColour(c.clear, c.clear, c.clear);
+        gl->Clear();
+        title->Draw();
+        const std::vector<RecordingGL::Call> colours = gl->Named("SetColour");
+        const bool black = std::any_of(colours.begin(), colours.end(), [](const RecordingGL::Call& call) {
+            return call.args == std::vector<float>{0, 0, 0, 1};
+        });
+        EXPECT_EQ(black, c.drawn);
+    }
+    Engine::Instance()->SetClearColour(1.0f, 1.0f, 1.0f);
 }
 
 TEST_F(EsPetTitleTest, LettersThatDoNotLoadFailTheLoad)

@@ -6,12 +6,24 @@
 #include "world/SingleGameObjectFactory.h"
 #include "world/SingleLevelWorkerFactory.h"
 #include "zoo/LevelWorkerAddPetFood.h"
+#include "world/Platform.h"
+#include "world/Portal.h"
+#include "world/SortScene.h"
+#include "zoo/Dino.h"
+#include "zoo/PetBlock.h"
+#include "zoo/PetFood.h"
+#include "zoo/PetHouse.h"
 #include "zoo/PetPlayer.h"
+#include "zoo/PetTree.h"
+#include "zoo/Task.h"
+#include "zoo/Veg.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 using namespace Tovu;
 
@@ -43,5 +55,43 @@ TEST(TypeRegistry, EveryTypeTheGameRegistersIsThereAndStaysOnASecondRegistration
         }
         const RCPtr<LevelWorker> food = SingleLevelWorkerFactory::Instance()->Create("pet-food");
         EXPECT_TRUE(dynamic_cast<LevelWorkerAddPetFood*>(food.GetPtr())) << "round " << round;
+    }
+}
+
+namespace
+{
+
+template <class Kind>
+void ExpectKindAsCast(GameObject* object)
+{
+    EXPECT_EQ(KindCast<Kind>(object), dynamic_cast<Kind*>(object)) << typeid(Kind).name();
+}
+
+template <class... Kinds>
+void ExpectKindsAsCasts(GameObject* object)
+{
+    (ExpectKindAsCast<Kinds>(object), ...);
+}
+
+} // namespace
+
+// The per-frame passes ask an object's kind bits where they would cast it: for every object the
+// game makes, by type name or in code, each kind answers as the cast does.
+TEST(TypeRegistry, EveryObjectsKindsAnswerAsCastsToItsClassesWould)
+{
+    RegisterGameTypes();
+    std::vector<RCPtr<GameObject>> objects;
+    SingleGameObjectFactory::Instance()->ForEachKey(
+        [&objects](const std::string& name) { objects.push_back(SingleGameObjectFactory::Instance()->Create(name)); });
+    for (GameObject* made : std::initializer_list<GameObject*>{new Veg, new Dino, new PetPlayer, new PetFood,
+                                                              new PetHouse, new SortScene}) {
+        objects.push_back(made);
+    }
+    for (const RCPtr<GameObject>& object : objects) {
+        ASSERT_TRUE(object);
+        SCOPED_TRACE(object->GetTypeName());
+        ExpectKindsAsCasts<VisibleGameObject, Platform, Portal, SortScene, PetTakeable, Pet, Veg, Dino, PetPlayer,
+                           PetBlock, PetFood, PetTree, PetHouse, Task>(object.GetPtr());
+        EXPECT_EQ(AsGameObject(object.GetPtr()), object.GetPtr());
     }
 }

@@ -1,35 +1,28 @@
-// Frame cost on the real renderer, in an 800 x 600 window: by default the first room with a crowd
-// of 50 walking characters and their shadows, seen from the near side; with "play" the starting
-// zoo ("level0.tovu2") in the game's play state, entered as a game start enters it, and with
-// "play-held" the same with the left button pressed on the play view anew every frame, so that
-// the avatar keeps walking to the point under the mouse and every frame reads the depth there
-// for the pick; with "play-sky"
-// the play camera keeps looking up into the zoo's sky at 19:00, when it draws both its boxes;
-// with "pets" the starting zoo in play with 50 pets (45 herbivores, 5 dinosaurs) and crates to
-// 200 objects in the yard, spread in front of the avatar's start; with "floor" only a clear and
-// one textured, blended quad over the whole window, the least a frame costs.
-// Times whole frames as the program runs them (draw, then the update of one 1/30 s step, then
-// the swap), with no sleep, and prints milliseconds per frame: mean, median and 95th percentile
-// of the whole frame and of each of its three parts. Run under xvfb-run (LP_NUM_THREADS=1 for
-// one rasteriser thread); the arguments are the scene ("crowd", the default, "play",
-// "play-held", "play-sky", "pets" or "floor") and the number of frames timed (default 300),
-// after 30 untimed ones.
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/Orientation.h"
-#include "game/EsPetMain.h"
-#include "game/EsPetStartGame.h"
-#include "platform/Window.h"
-#include "render/FontManager.h"
-#include "render/TexturedQuad.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+// Frame cost of the game itself: the whole program as a player starts it (the real shell and
+// renderer, the build's data and strings, a fresh save folder, frames paced as the game paces
+// them), taken to one screen and held there:
+//   "title"  the title, its idle time-out held off, so the demo does not follow;
+//   "demo"   left idle: the title gives way to the attract mode;
+//   "zoo"    a new player's first zoo, walked into as a player does (start, Play, "bob", Enter);
+//   "held"   the same with the avatar's button held on the play view, so that every frame
+//            reads the depth under the mouse for the pick;
+//   "sky"    the same at 19:00 with the camera looking up into the sky, which then draws both
+//            its boxes;
+//   "pets"   the same zoo crowded to 50 pets ("max-num-pets"; 45 herbivores, 5 dinosaurs) and
+//            200 objects in the yard, spread in front of the avatar's start.
+// After <settle> frames on that screen (default 90) it counts <timed> frames more (default 600)
+// and prints frames per second, CPU milliseconds per frame (the figure
+// ../shared/bench/frame-cost.sh gives of a program), the resident size and how long after the
+// start the screen showed its first frame; with "shot <file.png>" it writes the frame
+// at <settle> as a picture instead, the sky's clock at noon, so that two builds' pictures of a
+// screen compare pixel for pixel. Run it from anywhere under xvfb-run with LP_NUM_THREADS=1 and
+// SDL_AUDIODRIVER=dummy; it changes into the build's folder, as the game runs from its own:
+//   frame_cost <scene> [settle [timed]] [shot <file.png>]
+#include "render/PngWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "runtime/GameHooks.h"
-#include "scene/Text3dMaker.h"
-#include "support/CharacterCrowd.h"
-#include "support/OwnLevelState.h"
+#include "runtime/Shell.h"
+#include "support/GameRunInput.h"
 #include "support/PetFixture.h"
 #include "support/RoomFiles.h"
 #include "support/TempDir.h"
@@ -38,9 +31,9 @@
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/LevelWorker.h"
-#include "world/PlayerScreen.h"
-#include "world/SimpleTargetCamera.h"
 #include "world/SingleLevelWorkerFactory.h"
+#include "core/File.h"
+#include "core/FileImplMem.h"
 #include "zoo/BoxMap.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
@@ -48,12 +41,11 @@
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Tovu;
@@ -61,86 +53,39 @@ using namespace Tovu;
 namespace
 {
 
-constexpr int WIDTH = 800;
-constexpr int HEIGHT = 600;
-constexpr int CHARACTERS = 50;
-constexpr int WARM_UP = 30;
-constexpr double STEP = 1.0 / 30.0;
+// Frames of the logo, the loading and the walk into the zoo, with room to spare.
+constexpr int MOST_FRAMES_BEFORE = 3000;
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(const Clock::time_point from, const Clock::time_point to)
+double CpuSeconds()
 {
-    return std::chrono::duration<double, std::milli>(to - from).count();
+    timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-void PrintFigures(const char* part, std::vector<double> ms)
+double WallSeconds()
 {
-    std::sort(ms.begin(), ms.end());
-    double sum = 0.0;
-    for (const double m : ms) {
-        sum += m;
-    }
-    const std::size_t n = ms.size();
-    const double median = n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
-    const std::size_t p95 = std::min(n - 1, (n * 95 + 99) / 100 - 1);
-    std::printf("%-7s mean %7.3f  median %7.3f  95th %7.3f ms\n", part, sum / static_cast<double>(n), median,
-                ms[p95]);
+    timespec t = {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The crowd's state with one full-window viewport, its camera on the near side looking along
-// -z at the middle of the room.
-RCPtr<TovuTest::OwnLevelState> MakeState(const RCPtr<Level>& level)
+// The resident size in MB, from /proc.
+long ResidentMb()
 {
-    RCPtr<TovuTest::OwnLevelState> state = new TovuTest::OwnLevelState;
-    state->Use(level);
-    RCPtr<SimpleTargetCamera> camera = new SimpleTargetCamera;
-    camera->SetOrientation(Orientation(0, 14, 22, 0, 180, 0));
-    camera->SetFollow(false);
-    camera->SetLookAtPoint(Vec3f(0, 0, -3.5f));
-    RCPtr<PlayerScreen> screen = new PlayerScreen;
-    screen->SetOwner(state.GetPtr());
-    screen->SetCamera(camera);
-    screen->SetRect(0, 0, 1, 1);
-    state->AddViewport(screen);
-    return state;
-}
-
-// The play state over the starting zoo, entered through the game start that loads and dresses
-// it, starts a new game and fades in; false when play is not reached.
-bool EnterPlay()
-{
-    Engine* engine = Engine::Instance();
-    RegisterGameTypes();
-    Text3dMaker::Instance()->Init();
-    if (!FontManager::Instance()->Load()) {
-        std::fputs("No fonts in the built data.\n", stderr);
-        return false;
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return -1;
     }
-    const RCPtr<EsPetMain> play = new EsPetMain;
-    if (!play->Load()) {
-        return false;
-    }
-    engine->AddState("pet-main", play.GetPtr());
-    const RCPtr<EsPetStartGame> start = new EsPetStartGame;
-    if (!start->Load()) {
-        return false;
-    }
-    engine->AddState("pet-start", start.GetPtr());
-    engine->ChangeState("pet-start", Engine::CHANGE_NOW);
-    double now = 0.0;
-    for (int frame = 0; frame < 1000; ++frame) {
-        if (engine->GetCurrentState() == play && !engine->IsInTransition()) {
-            return GetPlayerObject(0) != nullptr;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) {
+            break;
         }
-        TovuGL::BeginScene();
-        engine->Draw();
-        engine->SetTime(now += STEP);
-        engine->Update();
-        TovuGL::Flip();
     }
-    std::fputs("The starting zoo does not come into play.\n", stderr);
-    return false;
+    std::fclose(status);
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 // The "pets" run's yard: the starting zoo's seven pets (five herbivores, an egg, a dinosaur) and
@@ -214,7 +159,7 @@ YardCount CountTheYard()
 {
     const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
     YardCount count;
-    for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), 0)) {
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         ++count.objects;
         if (const auto* pet = dynamic_cast<const Pet*>(object.GetPtr())) {
             ++count.pets;
@@ -224,146 +169,171 @@ YardCount CountTheYard()
     return count;
 }
 
-// The floor of a frame's cost: one textured, blended quad over the whole window.
-class FloorState : public EngineState
-{
-public:
-    bool Load() override { return m_quad.SetTexture("grass.bmp", ""); }
-    void Draw2d() override { m_quad.Draw(0.0f, 0.0f, 17.0f, 26.0f); }
-
-private:
-    TexturedQuad m_quad;
-};
-
-// The sky half way through dusk.
+// The sky half way through dusk, and at noon for the pictures.
 Timestamp AtDusk() { return TovuTest::TodayAt(19); }
+Timestamp AtNoon() { return TovuTest::TodayAt(12); }
 
 // The play camera's gaze up into the sky, as play opens with it.
 constexpr float SKY_LOOK_UP = 20.0f;
+
+struct Run
+{
+    std::string scene;
+    int settle = 90;
+    int timed = 600;
+    std::string shot;
+    // Frames before the screen is reached and on it.
+    int before = 0;
+    int on = 0;
+    double cpu = 0.0;
+    double wall = 0.0;
+    // Wall-clock seconds at main's start and at the screen's first frame.
+    double started = 0.0;
+    double reached = 0.0;
+    bool crowded = false;
+    bool failed = false;
+    std::string result;
+};
+
+Run g_run;
+
+// Whether the current frame is one of the scene's screen, taking the way there first.
+bool OnTheScreen(const std::string& state)
+{
+    Engine* engine = Engine::Instance();
+    if (g_run.scene == "title") {
+        if (state != "pet-title") {
+            return false;
+        }
+        engine->GetCurrentState()->SetElapsedTime(0.0f);
+        return true;
+    }
+    if (g_run.scene == "demo") {
+        return state == "pet-demo" && !engine->IsInTransition();
+    }
+    TovuTest::WalkIntoTheZoo(state);
+    if (state != "pet-main" || engine->IsInTransition() || GetPlayerObject(0) == nullptr) {
+        return false;
+    }
+    if (g_run.scene == "pets" && !g_run.crowded) {
+        g_run.crowded = true;
+        if (!CrowdTheYard()) {
+            g_run.failed = true;
+            RequestQuit();
+            return false;
+        }
+    }
+    if (g_run.scene == "held") {
+        // A press each frame: the avatar lets the button go when it arrives or is stuck.
+        GetPlayerObject(0)->SetMouseDown(true);
+    }
+    if (g_run.scene == "sky") {
+        GetPetCamera(0)->SetLookUp(SKY_LOOK_UP);
+    }
+    return true;
+}
+
+void AfterFrame()
+{
+    const std::string state = TovuTest::CurrentStateName();
+    if (!OnTheScreen(state)) {
+        if (g_run.on == 0 && ++g_run.before > MOST_FRAMES_BEFORE) {
+            g_run.result = "the screen was not reached; the last state was " + state;
+            g_run.failed = true;
+            RequestQuit();
+        }
+        return;
+    }
+    if (++g_run.on == 1) {
+        g_run.reached = WallSeconds();
+    }
+    if (g_run.on == 1 && g_run.scene == "held") {
+        // Left of the avatar, where the yard is open: it walks across it, the point under the
+        // mouse going on ahead of it as the camera follows.
+        TovuTest::MoveMouseToPixel(Engine::Instance()->GetViewportWidth() / 4,
+                                   Engine::Instance()->GetViewportHeight() / 2);
+    }
+    if (g_run.on == g_run.settle) {
+        if (!g_run.shot.empty()) {
+            const std::vector<unsigned char> shot = TovuTest::DrawnAgain();
+            g_run.failed = !SavePng(Engine::Instance()->GetViewportWidth(), Engine::Instance()->GetViewportHeight(),
+                                    shot.data(), g_run.shot.c_str());
+            g_run.result = g_run.failed ? "the picture was not written" : "wrote " + g_run.shot;
+            RequestQuit();
+            return;
+        }
+        g_run.cpu = CpuSeconds();
+        g_run.wall = WallSeconds();
+    }
+    if (g_run.on == g_run.settle + g_run.timed) {
+        const double cpu = CpuSeconds() - g_run.cpu;
+        const double wall = WallSeconds() - g_run.wall;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "%.1f fps, %.2f ms CPU per frame, %.0f%% of a core; RSS %ld MB; the screen's first frame %.2f s "
+                      "after the start",
+                      g_run.timed / wall, 1000.0 * cpu / g_run.timed, 100.0 * cpu / wall, ResidentMb(),
+                      g_run.reached - g_run.started);
+        g_run.result = line;
+        if (g_run.scene == "pets") {
+            const YardCount yard = CountTheYard();
+            g_run.result += "; " + std::to_string(yard.pets) + " pets and " + std::to_string(yard.objects) +
+                            " objects in the yard, " + std::to_string(yard.drawn) + " pets drawn in the last frame";
+        }
+        RequestQuit();
+    }
+}
+
+bool IsScene(const std::string& name)
+{
+    for (const char* scene : {"title", "demo", "zoo", "held", "sky", "pets"}) {
+        if (name == scene) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int arg = 1;
-    const std::string scene = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0])) == 0 ? argv[arg++] : "crowd";
-    const int frames = argc > arg ? std::atoi(argv[arg]) : 300;
-    if (frames < 1 || (scene != "crowd" && scene != "play" && scene != "play-held" && scene != "play-sky" &&
-                       scene != "pets" && scene != "floor")) {
-        std::fputs("usage: frame_cost [crowd | play | play-held | play-sky | pets | floor] [frames]\n", stderr);
+    g_run.started = WallSeconds();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[args.size() - 2] == "shot") {
+        g_run.shot = args.back();
+        args.resize(args.size() - 2);
+    }
+    if (args.empty() || !IsScene(args[0]) || args.size() > 3) {
+        std::fputs("usage: frame_cost title|demo|zoo|held|sky|pets [settle [timed]] [shot <file.png>]\n", stderr);
         return 2;
     }
-    const bool floor = scene == "floor";
-    const bool play = scene != "crowd" && !floor;
-    const bool held = scene == "play-held";
-    const bool sky = scene == "play-sky";
-    const bool pets = scene == "pets";
-    // The yard's objects as the timing starts; pet tasks and graves may add more as it runs.
-    int crowded = 0;
+    g_run.scene = args[0];
+    g_run.settle = args.size() > 1 ? std::atoi(args[1].c_str()) : g_run.settle;
+    g_run.timed = args.size() > 2 ? std::atoi(args[2].c_str()) : g_run.timed;
+    if (g_run.settle < 1 || g_run.timed < 1) {
+        std::fputs("frame_cost: settle and timed are counts of frames, at least 1\n", stderr);
+        return 2;
+    }
+    if (!g_run.shot.empty() && g_run.shot[0] != '/') {
+        char here[4096];
+        g_run.shot = std::string(getcwd(here, sizeof here) != nullptr ? here : ".") + "/" + g_run.shot;
+    }
+    if (chdir(TOVU_BUILD_DIR) != 0) {
+        std::perror(TOVU_BUILD_DIR);
+        return 1;
+    }
+    if (!g_run.shot.empty()) {
+        PetDayNightSky::SetClock(&AtNoon);
+    } else if (g_run.scene == "sky") {
+        PetDayNightSky::SetClock(&AtDusk);
+    }
     const TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
-    bool fullscreen = false;
-    if (!Os::CreateGLWindow("frame cost", WIDTH, HEIGHT, 32, fullscreen)) {
-        return 1;
-    }
-    Os::ShowGLWindow();
-    RCPtr<TovuGLOpenGL> renderer = new TovuGLOpenGL;
-    renderer->SetSwapFunction(&Os::SwapGLWindow);
-    TovuGL::SetImpl(RCPtr<TovuGLImpl>(renderer.GetPtr()));
-    Engine* engine = Engine::Instance();
-    if (!TovuTest::LoadCrowdData(TOVU_BUILD_DATA_DIR)) {
-        return 1;
-    }
-    engine->InitGL();
-    engine->SetViewport(WIDTH, HEIGHT);
-    LevelServer::Instance()->ResetFactory();
-    if (play) {
-        if (!EnterPlay()) {
-            return 1;
-        }
-        if (held) {
-            // Left of the avatar, where the yard is open: it walks across it, the point under
-            // the mouse going on ahead of it as the camera follows.
-            engine->OnMouseMove(WIDTH / 4, HEIGHT / 2);
-        }
-        if (sky) {
-            PetDayNightSky::SetClock(&AtDusk);
-        }
-        if (pets && !CrowdTheYard()) {
-            return 1;
-        }
-        crowded = CountTheYard().objects;
-    } else if (floor) {
-        const RCPtr<FloorState> state = new FloorState;
-        if (!state->Load()) {
-            std::fputs("No floor texture in the built data.\n", stderr);
-            return 1;
-        }
-        engine->AddState("frame-cost", state.GetPtr());
-        engine->ChangeState("frame-cost", 1);
-    } else {
-        const RCPtr<Level> level = TovuTest::MakeCrowdLevel(CHARACTERS);
-        if (!level) {
-            return 1;
-        }
-        engine->AddState("frame-cost", MakeState(level).GetPtr());
-        engine->ChangeState("frame-cost", 1);
-    }
-
-    Vec3f from = play ? GetPlayerObject(0)->GetPosition() : Vec3f();
-    float walked = 0.0f;
-    std::vector<double> whole, draw, update, swap;
-    double now = 0.0;
-    engine->SetTime(now);
-    for (int frame = 0; frame < WARM_UP + frames; ++frame) {
-        if (held) {
-            // A press each frame: the avatar lets the button go when it arrives or is stuck.
-            GetPlayerObject(0)->SetMouseDown(true);
-        }
-        if (sky) {
-            GetPetCamera(0)->SetLookUp(SKY_LOOK_UP);
-        }
-        const Clock::time_point start = Clock::now();
-        TovuGL::BeginScene();
-        engine->Draw();
-        const Clock::time_point drawn = Clock::now();
-        engine->SetTime(now += STEP);
-        engine->Update();
-        const Clock::time_point updated = Clock::now();
-        if (play) {
-            const Vec3f to = GetPlayerObject(0)->GetPosition();
-            walked += frame >= WARM_UP ? (to - from).Length() : 0.0f;
-            from = to;
-        }
-        TovuGL::Flip();
-        const Clock::time_point swapped = Clock::now();
-        if (frame >= WARM_UP) {
-            whole.push_back(Ms(start, swapped));
-            draw.push_back(Ms(start, drawn));
-            update.push_back(Ms(drawn, updated));
-            swap.push_back(Ms(updated, swapped));
-        }
-    }
-    if (pets) {
-        const YardCount yard = CountTheYard();
-        std::printf("%d frames, the starting zoo in play with %d pets and %d objects in the yard (%d at the start), "
-                    "%d x %d; %d pets drawn in the last frame\n",
-                    frames, yard.pets, yard.objects, crowded, WIDTH, HEIGHT, yard.drawn);
-    } else if (play) {
-        std::printf("%d frames, the starting zoo in play%s, %d x %d; the avatar walked %.1f\n", frames,
-                    held ? " with the button held" : sky ? " looking up into the sky" : "", WIDTH, HEIGHT, walked);
-    } else if (floor) {
-        std::printf("%d frames, a clear and one textured, blended quad, %d x %d\n", frames, WIDTH, HEIGHT);
-    } else {
-        std::printf("%d frames, %d characters, %d x %d\n", frames, CHARACTERS, WIDTH, HEIGHT);
-    }
-    PrintFigures("frame", whole);
-    PrintFigures("draw", draw);
-    PrintFigures("update", update);
-    PrintFigures("swap", swap);
-
-    engine->ClearGameObjects();
-    TovuGL::SetImpl(nullptr);
-    Os::KillGLWindow();
-    return 0;
+    save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n");
+    SetAfterFrameHook(&AfterFrame);
+    const int status = RunGame();
+    SetAfterFrameHook(nullptr);
+    std::printf("frame_cost %s: %s\n", g_run.scene.c_str(), g_run.result.empty() ? "ended early" : g_run.result.c_str());
+    return status != 0 || g_run.failed || g_run.result.empty() ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 // turn, what a missing file does, and how both are drawn.
 #include "support/SceneFixtures.h"
 
+#include "core/Frustum.h"
+#include "core/Matrix.h"
 #include "core/Random.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
@@ -32,6 +34,17 @@ protected:
         Write("bubble.bmp", SmallBmp(200, 230, 255));
         Write("bubble.bill", "// File version\n3\nbubble.bmp\n0\n0.15\n2\n");
         Engine::Instance()->SetConfigValue("pet-floater-bb", "bubble.bill");
+        m_gl->TrackMatrices();
+        View(Vec3f(0.0f, 120.0f, 0.01f), Vec3f(0.0f, 0.0f, 0.0f));
+    }
+    // The camera at eye looking at target, and the frustum that culls by it; from high above
+    // the middle it takes in the whole square.
+    static void View(const Vec3f& eye, const Vec3f& target)
+    {
+        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+        TovuGL::SetIdentity();
+        TovuGL::LookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0.0f, 1.0f, 0.0f);
+        Frustum::Instance()->Update();
     }
     using Places = std::vector<std::tuple<float, float, float>>;
     template <class Set>
@@ -141,9 +154,10 @@ TEST_F(GardenDecorationsTest, BothAreDrawnWithoutWritingDepthTheFlowersBlended)
         const char* what;
         void (*draw)();
         const char* shape;
+        int draws;
     };
-    const Case cases[] = {{"flowers", [] { Flowers::Instance()->Draw(); }, "DrawTriList"},
-                          {"floaters", [] { Floaters::Instance()->Draw(); }, "DrawQuad"}};
+    const Case cases[] = {{"flowers", [] { Flowers::Instance()->Draw(); }, "DrawTriList", 200},
+                          {"floaters", [] { Floaters::Instance()->Draw(); }, "DrawQuadList", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_gl->Clear();
@@ -154,7 +168,7 @@ TEST_F(GardenDecorationsTest, BothAreDrawnWithoutWritingDepthTheFlowersBlended)
         const auto on = std::find(names.rbegin(), names.rend(), "SetDepthMask").base() - 1;
         EXPECT_EQ(m_gl->Calls()[off - names.begin()].args, std::vector<float>{0.0f});
         EXPECT_EQ(m_gl->Calls()[on - names.begin()].args, std::vector<float>{1.0f});
-        EXPECT_EQ(std::count(off, on, std::string(c.shape)), 200);
+        EXPECT_EQ(std::count(off, on, std::string(c.shape)), c.draws);
         EXPECT_EQ(std::count(names.begin(), off, std::string(c.shape)), 0);
         EXPECT_EQ(std::count(on, names.end(), std::string(c.shape)), 0);
         EXPECT_EQ(m_gl->Count("PushMatrix"), m_gl->Count("PopMatrix"));
@@ -165,6 +179,79 @@ TEST_F(GardenDecorationsTest, BothAreDrawnWithoutWritingDepthTheFlowersBlended)
     EXPECT_TRUE(std::any_of(enables.begin(), enables.end(), [](const RecordingGL::Call& call) {
         return call.args == std::vector<float>{float(TovuGL::BLENDING)};
     }));
+}
+
+// Flowers wholly outside the view do not reach the renderer; seen from high above the middle,
+// where the view takes in the whole square, all of them do.
+TEST_F(GardenDecorationsTest, FlowersOutsideTheViewAreLeftOut)
+{
+    ASSERT_TRUE(Flowers::Instance()->Load());
+    struct Case
+    {
+        const char* view;
+        Vec3f eye;
+        Vec3f target;
+        bool all;
+    };
+    const Case cases[] = {{"from high above", Vec3f(0.0f, 120.0f, 0.01f), Vec3f(0.0f, 0.0f, 0.0f), true},
+                          {"along the ground at a corner, outwards", Vec3f(-18.0f, 1.0f, -18.0f), Vec3f(-30.0f, 0.0f, -30.0f),
+                           false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        View(c.eye, c.target);
+        m_gl->Clear();
+        Flowers::Instance()->Draw();
+        const int drawn = m_gl->Count("DrawTriList");
+        if (c.all) {
+            EXPECT_EQ(drawn, 200);
+        } else {
+            EXPECT_LT(drawn, 20);
+        }
+    }
+}
+
+// Drawn together, every floater's square is where its own draw, at its own place and turn, would
+// have put it, under a view that is turned and moved.
+TEST_F(GardenDecorationsTest, FloatersDrawnTogetherLandWhereEachAloneWould)
+{
+    ASSERT_TRUE(Floaters::Instance()->Load());
+    for (int frame = 0; frame < 20; ++frame) {
+        Step(1.0 / 30.0);
+        Floaters::Instance()->Update();
+    }
+    TovuGL::SetIdentity();
+    TovuGL::LookAt(3.0f, 9.0f, 14.0f, -2.0f, 1.0f, -4.0f, 0.0f, 1.0f, 0.0f);
+    const std::vector<RCPtr<BillBoard>>& boards = Floaters::Instance()->GetBoards();
+    std::vector<Vec3f> alone;
+    for (size_t i = 0; i < boards.size(); ++i) {
+        const float a = Floaters::Instance()->GetSpin(static_cast<int>(i));
+        TovuGL::PushMatrix();
+        boards[i]->GetOrientation().Draw();
+        TovuGL::Translate(std::sin(a), std::cos(a), std::cos(a));
+        Matrix m;
+        m.ReadModelView();
+        m_gl->Clear();
+        boards[i]->Draw();
+        const std::vector<float> v = m_gl->Named("DrawQuad").at(0).args;
+        for (size_t k = 0; k < 4; ++k) {
+            alone.push_back(TransformPoint(Vec3f(v[8 * k], v[8 * k + 1], v[8 * k + 2]), m));
+        }
+        TovuGL::PopMatrix();
+    }
+    Matrix view;
+    view.ReadModelView();
+    m_gl->Clear();
+    Floaters::Instance()->Draw();
+    const std::vector<RecordingGL::Call> lists = m_gl->Named("DrawQuadList");
+    ASSERT_EQ(lists.size(), 1u);
+    const std::vector<float>& v = lists[0].args;
+    ASSERT_EQ(v.size(), alone.size() * 8);
+    for (size_t k = 0; k < alone.size(); ++k) {
+        const Vec3f together = TransformPoint(Vec3f(v[8 * k], v[8 * k + 1], v[8 * k + 2]), view);
+        EXPECT_LT((together - alone[k]).Length(), 1e-4f) << "corner " << k % 4 << " of floater " << k / 4;
+        EXPECT_EQ(v[8 * k + 6], k % 4 == 1 || k % 4 == 2 ? 1.0f : 0.0f) << "u of " << k;
+        EXPECT_EQ(v[8 * k + 7], k % 4 >= 2 ? 1.0f : 0.0f) << "v of " << k;
+    }
 }
 
 } // namespace
