@@ -115,11 +115,14 @@ TEST_F(TovuGLFrontEnd, MouseToWorldCopiesTheRenderersPoint)
 TEST(TovuGLWithoutRenderer, CallsDoNothing)
 {
     TovuGL::SetImpl(nullptr);
+    // The flags an earlier test of the process left on stay as they are.
+    const int others = TovuGL::GetFlags() & ~TovuGL::BLENDING;
     TovuGL::Enable(TovuGL::BLENDING);
+    EXPECT_EQ(TovuGL::GetFlags(), others | TovuGL::BLENDING);
     const Vec3f p = TovuGL::MouseToWorld(1, 1);
     EXPECT_EQ((std::vector<float>{p.x, p.y, p.z}), (std::vector<float>{0, 0, 0}));
     TovuGL::Disable(TovuGL::BLENDING);
-    EXPECT_EQ(TovuGL::GetFlags(), 0);
+    EXPECT_EQ(TovuGL::GetFlags(), others);
 }
 
 TEST(TovuGLOpenGLFlip, SwapsThroughTheFunctionItWasGiven)
