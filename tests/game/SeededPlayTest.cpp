@@ -55,6 +55,14 @@ namespace
 constexpr int FPS = 30;
 constexpr uint32_t SEED = 44;
 constexpr int YARD = 0;
+constexpr int HALL = 1;
+// The rooms' doorways, and how long the script walks about the hall.
+const Vec3f YARD_DOORWAY(-8.0f, 0.0f, -11.0f);
+const Vec3f HALL_DOORWAY(0.0f, 0.0f, 7.0f);
+constexpr int HALL_VISIT_SECONDS = 30;
+// The dinosaur's pen in the hall's far left corner: fenced along x = -4 and z = -4.
+constexpr float PEN_EDGE = -4.0f;
+constexpr int DINOSAUR = 5007;
 // Where the script keeps the avatar: the yard, clear of its walls.
 constexpr float YARD_REACH = 9.0f;
 // A pet that wants to move and stays within this of one spot with one behaviour this long is
@@ -85,6 +93,8 @@ struct Figures
     int pets = 0;
     int fed = 0;
     int pickedUp = 0;
+    int hallVisits = 0;
+    int dinosaurOutOfPen = 0;
     std::string firstWrong;
 };
 
@@ -92,7 +102,7 @@ std::string ToText(const Figures& f)
 {
     std::ostringstream out;
     out << f.objectsChecked << " " << f.outOfBounds << " " << f.stuck << " " << f.heartsLost << " " << f.hearts << " "
-        << f.herbivores << " " << f.herbivoresAtStart << " " << f.pets << " " << f.fed << " " << f.pickedUp << "\n"
+        << f.herbivores << " " << f.herbivoresAtStart << " " << f.pets << " " << f.fed << " " << f.pickedUp << " " << f.hallVisits << " " << f.dinosaurOutOfPen << "\n"
         << f.firstWrong << "\n";
     return out.str();
 }
@@ -102,7 +112,7 @@ Figures FromText(const std::string& text)
     Figures f;
     std::istringstream in(text);
     in >> f.objectsChecked >> f.outOfBounds >> f.stuck >> f.heartsLost >> f.hearts >> f.herbivores >>
-        f.herbivoresAtStart >> f.pets >> f.fed >> f.pickedUp;
+        f.herbivoresAtStart >> f.pets >> f.fed >> f.pickedUp >> f.hallVisits >> f.dinosaurOutOfPen;
     in.ignore();
     std::getline(in, f.firstWrong);
     return f;
@@ -200,7 +210,7 @@ protected:
 
 private:
     // --- The script ---
-    enum Step { WALK, SHAKE, TAKE_FRUIT, FEED, TAKE_PET, TAKE_ITEM, PUT_DOWN, STEPS };
+    enum Step { WALK, SHAKE, TAKE_FRUIT, FEED, TAKE_PET, TAKE_ITEM, PUT_DOWN, VISIT_HALL, STEPS };
 
     Vec3f YardPoint()
     {
@@ -221,6 +231,9 @@ private:
         case WALK:
         case PUT_DOWN:
             m_goal = YardPoint();
+            break;
+        case VISIT_HALL:
+            m_goal = YARD_DOORWAY;
             break;
         case SHAKE:
             for (PetFood* const fruit : ObjectsOf<PetFood>()) {
@@ -297,12 +310,23 @@ private:
     void Act()
     {
         PetPlayer* const avatar = Avatar();
-        if (!avatar || avatar->GetRoomId() != YARD || CurrentStateName() != "pet-main") {
+        if (!avatar || CurrentStateName() != "pet-main") {
             return;
         }
         ++m_stepFrames;
+        if (avatar->GetRoomId() == HALL) {
+            WalkAboutTheHall(*avatar);
+            return;
+        }
+        if (m_hallFrames > 0) {
+            // Back from the hall.
+            m_hallFrames = 0;
+            ++m_figures.hallVisits;
+            NextStep();
+            return;
+        }
         GameObject* const target = m_targetId ? Engine::Instance()->GetGameObjectAs<GameObject>(m_targetId).GetPtr() : nullptr;
-        const bool needsTarget = m_step != WALK && m_step != PUT_DOWN;
+        const bool needsTarget = m_step != WALK && m_step != PUT_DOWN && m_step != VISIT_HALL;
         if (m_stepFrames > 20 * FPS || (needsTarget && !target)) {
             NextStep();
             return;
@@ -321,6 +345,10 @@ private:
                 return;
             }
             break;
+        case VISIT_HALL:
+            // Into the doorway: the portal takes the avatar through.
+            avatar->SetDestination(YARD_DOORWAY);
+            return;
         case SHAKE:
             if (nearTarget) {
                 HudMenu::Instance()->PressButton(0);
@@ -369,6 +397,34 @@ private:
             // Stuck on the way: on to the next step.
             NextStep();
         }
+    }
+
+    // In the hall: about it for a while, then back through its doorway.
+    void WalkAboutTheHall(PetPlayer& avatar)
+    {
+        if (m_step != VISIT_HALL) {
+            m_step = VISIT_HALL;
+        }
+        if (m_hallFrames == 0) {
+            m_goal = Vec3f(0.0f, 0.0f, 0.0f);
+        }
+        ++m_hallFrames;
+        const Vec3f at = avatar.GetPosition();
+        if (m_hallFrames > HALL_VISIT_SECONDS * FPS) {
+            avatar.SetDestination(HALL_DOORWAY);
+            if (m_hallFrames > (HALL_VISIT_SECONDS + 20) * FPS) {
+                m_hallFrames = 0;
+            }
+            return;
+        }
+        if (FlatDistance(at, m_goal) < 0.6f || !avatar.IsWalking()) {
+            std::uniform_real_distribution<float> along(-6.0f, 6.0f);
+            m_goal = Vec3f(along(m_script), 0.0f, along(m_script));
+            if (m_goal.x < -2.0f && m_goal.z < -2.0f) {
+                m_goal = Vec3f(-m_goal.x, 0.0f, -m_goal.z);
+            }
+        }
+        avatar.SetDestination(m_goal);
     }
 
     void CloseHints() const
@@ -425,6 +481,15 @@ private:
                 Wrong(out.str());
             }
         }
+        if (Pet* const dinosaur = Engine::Instance()->GetGameObjectAs<Pet>(DINOSAUR).GetPtr()) {
+            const Vec3f p = dinosaur->GetPosition();
+            if (dinosaur->GetRoomId() != HALL || p.x > PEN_EDGE || p.z > PEN_EDGE) {
+                ++m_figures.dinosaurOutOfPen;
+                std::ostringstream out;
+                out << "the dinosaur out of its pen at (" << p.x << ", " << p.z << ") in room " << dinosaur->GetRoomId();
+                Wrong(out.str());
+            }
+        }
         const int current = level->GetCurrentRoomId();
         for (Pet* const pet : ObjectsOf<Pet>()) {
             Watch& w = m_watch[pet->GetId()];
@@ -463,6 +528,7 @@ private:
     Vec3f m_goal;
     int m_frame = 0;
     int m_hearts = 0;
+    int m_hallFrames = 0;
     std::map<int, Watch> m_watch;
     Figures m_figures;
 };
@@ -504,7 +570,8 @@ std::string Print(const std::string& run, const Figures& f)
     out << run << ": " << Minutes() << " game minutes, " << f.objectsChecked << " object checks, " << f.outOfBounds
         << " out of bounds, " << f.stuck << " stuck pets, " << f.heartsLost << " falls of the hearts, " << f.hearts
         << " hearts, " << f.herbivores << " of " << f.herbivoresAtStart << " herbivores alive, " << f.pets
-        << " pets, " << f.fed << " fruit let go by pets, " << f.pickedUp << " pick-ups";
+        << " pets, " << f.fed << " fruit let go by pets, " << f.pickedUp << " pick-ups, " << f.hallVisits
+        << " visits to the hall, " << f.dinosaurOutOfPen << " times the dinosaur out of its pen";
     return out.str();
 }
 
@@ -539,6 +606,9 @@ TEST_F(SeededPlay, TheFirstZooHoldsTogetherInSeededPlayAndTheSameSeedLeavesTheSa
         EXPECT_EQ(f.heartsLost, 0) << f.firstWrong;
     }
     EXPECT_GT(figures["scripted"].pickedUp, 0) << "the script took things up";
+    EXPECT_GT(figures["scripted"].hallVisits, 0) << "the script went into the hall and back";
+    EXPECT_EQ(figures["scripted"].dinosaurOutOfPen, 0) << figures["scripted"].firstWrong;
+    EXPECT_EQ(figures["scripted"].herbivores, figures["scripted"].herbivoresAtStart);
     EXPECT_GT(figures["unattended"].herbivores, 0);
     EXPECT_EQ(figures["unattended"].herbivores, figures["unattended"].herbivoresAtStart);
     const std::string first = out.Read("scripted.tovu2");
