@@ -41,9 +41,9 @@ void FrameTimer::SetClock(std::unique_ptr<FrameClock> clock)
 double FrameTimer::Tick()
 {
     // Each frame ends a step after the last one ended, so that a wait that ran a little long
-    // or short is made up by the next one rather than carried on. A frame that ended past its
-    // time starts the schedule afresh from now: the frames after it are not hurried to catch
-    // up, and game time stays one step a frame.
+    // or short, or a frame a little slow, is made up by the next one rather than carried on. A
+    // frame more than a whole step late (a stall) starts the schedule afresh from now: the
+    // frames after it are not hurried to catch up, and game time stays one step a frame.
     const double now = m_clock->Now();
     const double end = m_last + m_step;
     if (now < end) {
@@ -51,6 +51,8 @@ double FrameTimer::Tick()
         if (milliseconds > 0) {
             m_clock->Sleep(milliseconds);
         }
+        m_last = end;
+    } else if (now < end + m_step) {
         m_last = end;
     } else {
         m_last = now;

@@ -20,8 +20,8 @@ public:
 std::unique_ptr<FrameClock> CreateSteadyFrameClock();
 
 // Paces the frame loop to a fixed step: each frame ends one step after the one before (a frame
-// that overran starts the schedule afresh), and the game time it returns grows by exactly one
-// step per frame, however long the frame took.
+// less than a step late is made up by the next, one later still starts the schedule afresh),
+// and the game time it returns grows by exactly one step per frame, however long the frame took.
 class FrameTimer
 {
 public:

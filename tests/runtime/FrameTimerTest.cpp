@@ -113,6 +113,20 @@ TEST_F(TimerFixture, AFrameThatOverrunsCausesNoCatchUpBurst)
     }
 }
 
+TEST_F(TimerFixture, AFrameALittleSlowIsMadeUpByTheNextSoTheFramesKeepTheirSchedule)
+{
+    // At 10 frames a second, one frame of 0.15 s among frames of 0.02 s: it ends 0.05 s late,
+    // and the frame after it waits that much less. Thirty frames still take 3 s.
+    timer.SetStep(0.1);
+    Run(5, 0.02);
+    const double start = now;
+    for (int i = 0; i < 30; ++i) {
+        now += i == 10 ? 0.15 : 0.02;
+        timer.Tick();
+    }
+    EXPECT_NEAR(now - start, 3.0, 0.002);
+}
+
 TEST_F(TimerFixture, WaitsThatRunLongOrShortDoNotDrift)
 {
     // A sleep that ends 3 ms late (as a loaded machine's may) is made up by the next frame's
