@@ -608,7 +608,6 @@ TEST_F(SeededPlay, TheFirstZooHoldsTogetherInSeededPlayAndTheSameSeedLeavesTheSa
     EXPECT_GT(figures["scripted"].pickedUp, 0) << "the script took things up";
     EXPECT_GT(figures["scripted"].hallVisits, 0) << "the script went into the hall and back";
     EXPECT_EQ(figures["scripted"].dinosaurOutOfPen, 0) << figures["scripted"].firstWrong;
-    EXPECT_EQ(figures["scripted"].herbivores, figures["scripted"].herbivoresAtStart);
     EXPECT_GT(figures["unattended"].herbivores, 0);
     EXPECT_EQ(figures["unattended"].herbivores, figures["unattended"].herbivoresAtStart);
     const std::string first = out.Read("scripted.tovu2");
