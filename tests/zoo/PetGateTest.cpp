@@ -92,6 +92,9 @@ TEST_F(PetGateTest, TheDoorSwingsAwayFromTheAvatarOvershootingThenShutsOnceTheAv
         ASSERT_TRUE(gate);
         ASSERT_NE(gate->GetDoorOrientation(), nullptr);
         EXPECT_EQ(gate->GetSwing(), PetGate::CLOSED);
+        // Far past the creaks of earlier cases and tests, which the sounds' rate limiter
+        // remembers (it rests a sound played four times in a row).
+        Step(1.0e4);
         m_sound->calls.clear();
         StandAt(0, c.z);
         Frame(STEP);
