@@ -185,8 +185,8 @@ protected:
     {
         EnterRoom(drive.room);
         PetPlayer* const avatar = Avatar();
-        constexpr int DRIVEN = 4 * FPS;
-        constexpr int SETTLED = 3 * FPS;
+        constexpr int DRIVEN = 3 * FPS;
+        constexpr int SETTLED = 2 * FPS;
         if (mover == AVATAR_WALKING || mover == AVATAR_RUNNING) {
             PlaceAt(*avatar, drive.from);
             for (int i = 0; i < DRIVEN; ++i) {
