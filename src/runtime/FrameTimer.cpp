@@ -40,16 +40,22 @@ void FrameTimer::SetClock(std::unique_ptr<FrameClock> clock)
 
 double FrameTimer::Tick()
 {
+    // Each frame ends a step after the last one ended, so that a wait that ran a little long
+    // or short, or a frame a little slow, is made up by the next one rather than carried on. A
+    // frame more than a whole step late (a stall) starts the schedule afresh from now: the
+    // frames after it are not hurried to catch up, and game time stays one step a frame.
     const double now = m_clock->Now();
-    const double elapsed = now - m_last;
-    m_last = now;
-    if (elapsed < m_step) {
-        // 1024 rather than 1000: the wait runs a little long, and the next frame's elapsed
-        // time (which includes it) evens it out.
-        const int milliseconds = static_cast<int>((m_step - elapsed) * 1024.0);
+    const double end = m_last + m_step;
+    if (now < end) {
+        const int milliseconds = static_cast<int>((end - now) * 1000.0);
         if (milliseconds > 0) {
             m_clock->Sleep(milliseconds);
         }
+        m_last = end;
+    } else if (now < end + m_step) {
+        m_last = end;
+    } else {
+        m_last = now;
     }
     m_total += m_step;
     return m_total;

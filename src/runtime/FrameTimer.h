@@ -19,8 +19,9 @@ public:
 // The steady clock and a plain thread sleep.
 std::unique_ptr<FrameClock> CreateSteadyFrameClock();
 
-// Paces the frame loop to a fixed step: waits out what is left of the step and returns game
-// time that grows by exactly one step per frame, however long the frame took.
+// Paces the frame loop to a fixed step: each frame ends one step after the one before (a frame
+// less than a step late is made up by the next, one later still starts the schedule afresh),
+// and the game time it returns grows by exactly one step per frame, however long the frame took.
 class FrameTimer
 {
 public:
@@ -31,12 +32,14 @@ public:
     void SetClock(std::unique_ptr<FrameClock> clock);
     void SetStep(double seconds) { m_step = seconds; }
     double GetStep() const { return m_step; }
-    // Sleeps the rest of the step when the frame was quick, then returns the running total.
+    // Sleeps until a step after the last frame ended when this one was quick (whole
+    // milliseconds, never a busy wait), then returns the running total.
     double Tick();
     double GetTotal() const { return m_total; }
 
 private:
     std::unique_ptr<FrameClock> m_clock;
+    // When the last frame ended, as the schedule counts it.
     double m_last;
     double m_step = 0.025;
     // Double: a float total stops growing by a 1/30 s step after about twelve days.

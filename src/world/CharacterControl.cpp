@@ -1,6 +1,7 @@
 #include "world/CharacterControl.h"
 
 #include "core/BoundingSphere.h"
+#include "core/CollisionTri.h"
 #include "core/CollisionVolume.h"
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
@@ -13,13 +14,48 @@
 namespace Tovu
 {
 
+namespace
+{
+
+// The feet's path is tested a little above the ground, as a point.
+constexpr float FEET_LIFT = 0.1f;
+constexpr float FEET_RADIUS = 0.01f;
+
+} // namespace
+
 void CharacterControl::Update(FreeMovingGameObject* object) { Run(object, GetMaxStepHeight()); }
 
 void CharacterControl::Run(FreeMovingGameObject* object, const float maxStep)
 {
+    const Vec3f before = object->GetOrientation()->GetVertex();
     Move(object, maxStep);
     ClampToBounds(object);
     PushOutOfWalls(object);
+    KeepInFrontOfWalls(object, before);
+}
+
+void CharacterControl::KeepInFrontOfWalls(FreeMovingGameObject* object, const Vec3f& before)
+{
+    // Walls are one-sided: once the feet are behind one, nothing brings them back, and beyond
+    // a room's walls there is no floor. Sliding along one wall, or a push out of another (a
+    // crate in a corner), can carry them through it; such a frame keeps its old x and z.
+    const CollisionVolume* volume = object->GetCollisionVolume();
+    if (!volume) {
+        return;
+    }
+    Orientation o = *object->GetOrientation();
+    const Vec3f lift(0.0f, FEET_LIFT, 0.0f);
+    const BoundingSphere from(before + lift, FEET_RADIUS);
+    const BoundingSphere to(o.GetVertex() + lift, FEET_RADIUS);
+    for (const CollisionTri& wall : volume->GetWalls()) {
+        if (wall.IsWall() && wall.GetSide(from.GetCentre()) != 1 && wall.GetSide(to.GetCentre()) == 1 &&
+            wall.IntersectsMovingSphere(from, to)) {
+            o.SetX(before.x);
+            o.SetZ(before.z);
+            object->SetOrientation(o);
+            return;
+        }
+    }
 }
 
 void CharacterControl::ClampToBounds(FreeMovingGameObject* object)

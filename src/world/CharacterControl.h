@@ -6,6 +6,7 @@ namespace Tovu
 {
 
 class BoundingSphere;
+class Vec3f;
 
 // The controller of every character: a move with wall sliding, then the world bounds
 // ("bound_min_x" ... "bound_max_z", read at the first clamp), then out of any wall the resting
@@ -21,6 +22,9 @@ public:
     // Along the summed normals of the walls the sphere touches, by the radius less the distance
     // to the first of them.
     void PushOutOfWalls(FreeMovingGameObject* object);
+    // Undoes the frame's move in x and z when it carried the feet from in front of a wall
+    // through it to its back.
+    void KeepInFrontOfWalls(FreeMovingGameObject* object, const Vec3f& before);
     // A sphere moving from one to the other hits a wall of the object's moving volume.
     static bool HitsWall(FreeMovingGameObject* object, const BoundingSphere& from, const BoundingSphere& to);
 

@@ -154,7 +154,13 @@ void PetGate::Update()
     PetPlayer* avatar = GetPlayerObject(0);
     const BoundingSphere* own = GetBoundingSphere();
     const BoundingSphere* theirs = avatar ? avatar->GetBoundingSphere() : nullptr;
-    const bool met = own && theirs && own->Intersects(*theirs);
+    // The sphere round the swung door lies off the gate, over the side it swung to: an avatar
+    // standing where it met the shut gate still meets the gate, or the door would shut on it
+    // the frame it stood open.
+    if (own && m_swing == CLOSED) {
+        m_shutSphere = *own;
+    }
+    const bool met = own && theirs && (own->Intersects(*theirs) || m_shutSphere.Intersects(*theirs));
     switch (m_swing) {
     case CLOSED:
         if (held || !met) {

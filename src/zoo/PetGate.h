@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoundingSphere.h"
 #include "zoo/PetFence.h"
 
 namespace Tovu
@@ -77,6 +78,8 @@ private:
     std::string m_lockName;
     float m_direction = 1.0f;
     float m_swingTime;
+    // The gate's sphere as it last stood shut.
+    BoundingSphere m_shutSphere;
 };
 
 } // namespace Tovu

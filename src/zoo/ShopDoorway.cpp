@@ -24,7 +24,13 @@ void ShopDoorway::OnPlayerCollision(CharacterGameObject* player)
     if (!player || m_enteredId != 0 || TutorialBox::Instance()->IsVisible()) {
         return;
     }
-    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_FADE_OUT);
+    // The engine starts no fade while another runs: the door stays armed then, so that the
+    // avatar still on it opens the shop at the next touch instead of having to step out first.
+    Engine* engine = Engine::Instance();
+    if (engine->IsInTransition()) {
+        return;
+    }
+    engine->ChangeState("pet-shop", Engine::CHANGE_FADE_OUT);
     m_enteredId = player->GetId();
 }
 

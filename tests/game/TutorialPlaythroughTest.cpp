@@ -1,7 +1,7 @@
 // A new player's first game on the shipped zoo, from the program's start on the build's data and
 // the recording renderer, the clock on game time: the player walks, hatches the egg, shakes the
-// trees and feeds every pet that asks until one lays an egg, hatches it and lets the dinosaur
-// have a pet; then saves, quits and plays on. The avatar is driven as the demo drives it, by
+// trees and feeds every pet that asks until one lays an egg, hatches it, lets the dinosaur out of
+// its pen and lets it have a pet; then saves, quits and plays on. The avatar is driven as the demo drives it, by
 // destinations and button presses; every wait is bounded in frames.
 #include "support/GameRunInput.h"
 #include "support/ProgramJourney.h"
@@ -54,6 +54,8 @@ constexpr int MOST_PLAY_FRAMES = 15 * 60 * FPS;
 constexpr int TUTORIAL[] = {200, 201, 202, 203, 204};
 constexpr int YARD_EGG = 5006;
 constexpr int DINOSAUR = 5007;
+// Where the dinosaur is let out of its pen: in the hall, clear of its fences.
+const Vec3f DINOSAUR_LET_OUT(2.0f, 0.0f, -3.0f);
 constexpr int FIRST_PET_TASK = 30000;
 // The rooms, and their doorways' portals.
 constexpr int YARD = 0;
@@ -563,6 +565,10 @@ protected:
     bool HatchTheLaidEgg()
     {
         const int egg = laid.front();
+        // Hands free first: a fruit fetched for the next meal may still be carried.
+        if (Avatar()->GetCarried()) {
+            DropCarried();
+        }
         return PlayUntil([egg] { return ObjectOf<Pet>(egg)->GetState() == PetTakeable::STATE_LYING; }, Seconds(10.0f)) &&
                PickUp(egg) && DropCarried() && PlayUntil([egg] { return !ObjectOf<Pet>(egg)->IsEgg(); }, Seconds(30.0f));
     }
@@ -576,11 +582,20 @@ protected:
         const Vec3f doorway = Avatar()->GetRoomId() == YARD ? YARD_DOORWAY : HALL_DOORWAY;
         return WalkTo([doorway] { return doorway; }, 0.1f, Seconds(40.0f), there, false) && there();
     }
-    // A pet the dinosaur may eat, carried to it in the hall and dropped by it; true once a grave
-    // rose.
+    // The dinosaur let out of its pen into the hall, as a player who takes its fences down
+    // lets it out: the pen keeps it from the pets otherwise.
+    void LetTheDinosaurOut()
+    {
+        if (Pet* const dino = ObjectOf<Pet>(DINOSAUR)) {
+            dino->SetOrientation(Orientation(DINOSAUR_LET_OUT.x, 0.0f, DINOSAUR_LET_OUT.z, 0.0f, 0.0f, 0.0f));
+        }
+    }
+    // A pet the dinosaur may eat, carried to it in its pen in the hall and dropped by it; true
+    // once a grave rose.
     bool DropAPetByTheDinosaur(const int keep)
     {
         const size_t before = graves.size();
+        LetTheDinosaurOut();
         // A pet the avatar could not take (stuck behind a rock, say) leaves the choice.
         std::set<int> tried;
         for (int attempt = 0; attempt < 4 && graves.size() == before; ++attempt) {

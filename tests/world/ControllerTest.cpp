@@ -350,14 +350,22 @@ TEST_F(ControllerTest, CharacterControlStaysInside)
 
 TEST_F(ControllerTest, FallDownControllerOnlyFallsAndLands)
 {
-    // Resting over a hole it stays where it is.
+    // Resting on a floor it is neither stepped nor made to fall.
     Mover resting;
     resting.SetController(new FallDownController);
+    resting.Add(FloorAt(3));
     resting.Place(0, 3, 0);
     resting.SetSpeed(10);
     resting.RunController();
     EXPECT_EQ(resting.GetHeight(), 3);
     EXPECT_FALSE(resting.IsFalling());
+
+    // Resting over a hole (what held it has gone) it falls.
+    Mover unheld;
+    unheld.SetController(new FallDownController);
+    unheld.Place(0, 3, 0);
+    unheld.RunController();
+    EXPECT_TRUE(unheld.IsFalling());
 
     // Set falling it lands on the floor below, without any wall sliding.
     Mover falling;

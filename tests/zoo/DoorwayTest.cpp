@@ -127,6 +127,28 @@ TEST_F(DoorwayTest, WhileAHintShowsTheDoorStaysShutAndOpensAtTheNextTouchOnceItI
     EXPECT_TRUE(ShopOpened());
 }
 
+TEST_F(DoorwayTest, ADoorTouchedWhileAFadeRunsOpensTheShopAtTheNextTouchOnceTheFadeIsOver)
+{
+    // The engine refuses a change while another fade runs: the door must not count the avatar
+    // as entered, or the player would have to step out and back in.
+    Engine* engine = Engine::Instance();
+    const RCPtr<RecordingState> elsewhere = new RecordingState;
+    engine->AddState("doorway-elsewhere", elsewhere.GetPtr());
+    engine->ChangeState("doorway-elsewhere", Engine::CHANGE_FADE_OUT);
+    ASSERT_TRUE(engine->IsInTransition());
+    WalkTo(5.0f);
+    EXPECT_FALSE(door->IsEntered());
+    for (int i = 0; i < 200 && engine->IsInTransition(); ++i) {
+        Step(0.05);
+        engine->UpdateFade();
+    }
+    ASSERT_EQ(engine->GetCurrentState(), elsewhere);
+    engine->ChangeState("doorway-play", Engine::CHANGE_NOW);
+    WalkTo(5.0f);
+    EXPECT_TRUE(ShopOpened()) << "the avatar still on the door";
+    engine->AddState("doorway-elsewhere", nullptr);
+}
+
 TEST_F(DoorwayTest, AnAvatarGoneFromTheZooIsForgotten)
 {
     WalkTo(5.0f);

@@ -181,6 +181,27 @@ TEST_F(PetFoodTest, AShakenFruitLandsOnTheSameFrameAndHeightWhetherItGatheredWhi
     EXPECT_EQ(gathering.heights, skipping.heights);
 }
 
+TEST_F(PetFoodTest, AFruitRestingOnSomethingFallsToTheFloorOnceItsSupportGoes)
+{
+    // A crate standing where the fruit lands; it rests on the crate's top. A pet's or the
+    // avatar's own volume holds a fruit just the same, and they walk off.
+    Engine::Instance()->ClearGameObjects();
+    LoadZoo(FoodEntry(0, "crate.comp", 3, 2.5f, 0) + BlockEntry(300, 3, 0, 0));
+    food = Engine::Instance()->GetGameObjectAs<PetFood>(6000);
+    const RCPtr<PetTakeable> crate = Engine::Instance()->GetGameObjectAs<PetTakeable>(300);
+    ASSERT_TRUE(food);
+    ASSERT_TRUE(crate);
+    food->SetState(PetTakeable::STATE_LYING);
+    Frames(90);
+    ASSERT_FALSE(food->IsFalling());
+    EXPECT_NEAR(food->GetOrientation()->GetY(), 1.0f, 0.01f) << "on the crate";
+    // The support goes.
+    crate->SetOrientation(Orientation(8, 0, 0, 0, 0, 0));
+    Frames(90);
+    EXPECT_FALSE(food->IsFalling());
+    EXPECT_NEAR(food->GetOrientation()->GetY(), 0.0f, 0.01f) << "fell to the floor";
+}
+
 TEST_F(PetFoodTest, AFruitDroppedFromTheHandsHopsAndIsHeardAgainAfterTwoSeconds)
 {
     Frames(30);

@@ -92,6 +92,9 @@ TEST_F(PetGateTest, TheDoorSwingsAwayFromTheAvatarOvershootingThenShutsOnceTheAv
         ASSERT_TRUE(gate);
         ASSERT_NE(gate->GetDoorOrientation(), nullptr);
         EXPECT_EQ(gate->GetSwing(), PetGate::CLOSED);
+        // Far past the creaks of earlier cases and tests, which the sounds' rate limiter
+        // remembers (it rests a sound played four times in a row).
+        Step(1.0e4);
         m_sound->calls.clear();
         StandAt(0, c.z);
         Frame(STEP);
@@ -157,6 +160,32 @@ TEST_F(PetGateTest, TurnedAnyQuarterTheDoorOpensToTheSideAwayFromTheAvatar)
             EXPECT_LT((door.x * c.acrossX + door.z * c.acrossZ) * side, -0.3f);
             Engine::Instance()->ClearGameObjects();
         }
+    }
+}
+
+TEST_F(PetGateTest, AnAvatarThatStaysWhereItMetTheGateKeepsItOpen)
+{
+    // The avatar stops by the free end of the shut door. Swung open, the door lies across the
+    // far side, away from the avatar: the gate must not shut again under it while it stays.
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(testing::Message() << "avatar on side " << side);
+        LoadZoo(GateEntry(300, 0, 0));
+        const RCPtr<PetGate> gate = Gate(300);
+        ASSERT_TRUE(gate);
+        StandAt(0.9f, 0.3f * side);
+        std::vector<int> swings;
+        for (int i = 0; i < 90; ++i) {
+            Frame(STEP);
+            if (swings.empty() || swings.back() != gate->GetSwing()) {
+                swings.push_back(gate->GetSwing());
+            }
+        }
+        EXPECT_THAT(swings, testing::ElementsAre(PetGate::OPENING, PetGate::OPEN));
+        // Stepped away, it shuts as before.
+        StandAt(0, 10);
+        Frame(STEP);
+        EXPECT_EQ(gate->GetSwing(), PetGate::CLOSING);
+        Engine::Instance()->ClearGameObjects();
     }
 }
 

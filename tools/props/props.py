@@ -190,6 +190,9 @@ def board(x0, x1, y0, y1, half_depth):
 
 
 FENCE = board(-0.5, 0.5, 0, 0.8, 0.05)
+# A pen's fence, too high for anything walking to step onto it (a step finds ground within 1
+# above the feet), as the dinosaur's pen needs.
+PEN_FENCE = board(-0.5, 0.5, 0, 1.8, 0.05)
 DOOR = board(0, 1, 0.05, 0.8, 0.04)
 LOCK = board(-0.1, 0.1, 0.3, 0.55, 0.1)
 # The shop's door in the hall's far wall: a frame of two posts and a lintel round a shut door,
@@ -229,6 +232,9 @@ def files():
     out["fence.leaf"] = leaf_file("A fence board 1 long and 0.8 high.", "bark.bmp",
                                   faces(FENCE, CUBE_FACES, (0, 0.4, 0)), True, False)
     out["fence.comp"] = comp_file("A piece of fence.", [("fence.leaf", HERE)])
+    out["pen-fence.leaf"] = leaf_file("A pen's fence board 1 long and 1.8 high.", "bark.bmp",
+                                      faces(PEN_FENCE, CUBE_FACES, (0, 0.9, 0)), True, False)
+    out["pen-fence.comp"] = comp_file("A piece of a pen's fence, too high to step onto.", [("pen-fence.leaf", HERE)])
     out["pet-gate-door.leaf"] = leaf_file("A gate's door 1 long along +x from its hinge.", "bark.bmp",
                                           faces(DOOR, CUBE_FACES, (0.5, 0.4, 0)), True, False)
     out["pet-gate-hinge.comp"] = comp_file("The gate's hinge: its first child is the door it turns.",

@@ -1,0 +1,327 @@
+// Nothing leaves the shipped zoo's rooms: the avatar, a pet and the dinosaur driven into every
+// corner and along every wall of the yard and the hall, at walking and at running speed, and
+// items dropped there, all stay inside the walls and on the floor. From the program's start on
+// the build's data, the pets not driven parked out of the way.
+#include "support/GameRunInput.h"
+#include "support/ParkedPets.h"
+#include "support/ProgramJourney.h"
+
+#include "core/Angle.h"
+#include "core/CollisionVolume.h"
+#include "runtime/Engine.h"
+#include "world/Behaviour.h"
+#include "world/Level.h"
+#include "world/LevelServer.h"
+#include "world/Room.h"
+#include "zoo/Pet.h"
+#include "zoo/PetAccessors.h"
+#include "zoo/PetPlayer.h"
+#include "zoo/PetTakeable.h"
+#include "zoo/TutorialBox.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+constexpr int FPS = 30;
+constexpr int YARD = 0;
+constexpr int HALL = 1;
+// The first zoo's cat (a herbivore of full size), its dinosaur, its crate and the hall's fruit.
+constexpr int CAT = 5002;
+constexpr int DINOSAUR = 5007;
+constexpr int CRATE = 110;
+constexpr int HALL_FRUIT_ROOM = HALL;
+
+// Heads its pet for a point at a speed, every frame, as a behaviour of the pet's own does.
+class DriveTo : public Behaviour
+{
+public:
+    DriveTo(const Vec3f& target, const float speed) : m_target(target), m_speed(speed) {}
+    void Update() override
+    {
+        auto* const pet = static_cast<Pet*>(GetCharacter());
+        const Vec3f at = pet->GetPosition();
+        const float heading = RadToDeg(GetXzAngle(m_target.x, m_target.z, at.x, at.z));
+        pet->SetHeadingTarget(heading);
+        pet->SetHeading(heading);
+        pet->SetSpeed(m_speed);
+    }
+
+private:
+    Vec3f m_target;
+    float m_speed;
+};
+
+enum Mover { AVATAR_WALKING, AVATAR_RUNNING, PET_WALKING, PET_RUNNING, DINOSAUR_RUNNING, CRATE_DROPPED, FRUIT_DROPPED };
+const char* const MOVER_NAMES[] = {"avatar walking", "avatar running", "cat walking", "cat running",
+                                   "dinosaur running", "crate dropped", "fruit dropped"};
+
+// A drive: from a point inside the room towards one outside it, past a corner or a wall.
+struct Drive
+{
+    int room;
+    const char* where;
+    Vec3f from;
+    Vec3f towards;
+};
+
+// The yard's walls stand 12 from its middle, the hall's 8. Each corner head on, each wall
+// head on (clear of the doorways, the shop door and the pen) and each wall along its length,
+// pressed into it.
+const Drive DRIVES[] = {
+    {YARD, "far left corner", {-10.5f, 0, -8.0f}, {-15.0f, 0, -15.0f}},
+    {YARD, "far right corner", {11.0f, 0, -11.0f}, {15.0f, 0, -15.0f}},
+    {YARD, "near left corner", {-10.5f, 0, 10.5f}, {-15.0f, 0, 15.0f}},
+    {YARD, "near right corner", {10.0f, 0, 10.0f}, {15.0f, 0, 15.0f}},
+    {YARD, "left wall", {-9.0f, 0, 1.0f}, {-16.0f, 0, 1.0f}},
+    {YARD, "right wall", {10.0f, 0, 2.0f}, {16.0f, 0, 2.0f}},
+    {YARD, "far wall", {6.0f, 0, -9.0f}, {6.0f, 0, -16.0f}},
+    {YARD, "near wall", {-2.0f, 0, 10.0f}, {-2.0f, 0, 16.0f}},
+    {YARD, "along the near wall", {-6.0f, 0, 11.0f}, {6.0f, 0, 13.0f}},
+    {YARD, "along the right wall", {11.0f, 0, 8.0f}, {13.0f, 0, -8.0f}},
+    {YARD, "along the left wall", {-11.0f, 0, -1.0f}, {-13.0f, 0, 8.0f}},
+    {YARD, "along the far wall", {11.0f, 0, -11.2f}, {-4.0f, 0, -13.0f}},
+    {HALL, "far left corner", {-6.5f, 0, -6.5f}, {-11.0f, 0, -11.0f}},
+    {HALL, "far right corner", {6.5f, 0, -6.5f}, {11.0f, 0, -11.0f}},
+    {HALL, "near left corner", {-6.5f, 0, 6.5f}, {-11.0f, 0, 11.0f}},
+    {HALL, "near right corner", {6.5f, 0, 6.5f}, {11.0f, 0, 11.0f}},
+    {HALL, "left wall", {-6.0f, 0, 3.0f}, {-12.0f, 0, 3.0f}},
+    {HALL, "right wall", {6.0f, 0, 0.0f}, {12.0f, 0, 0.0f}},
+    {HALL, "far wall", {-2.0f, 0, -6.0f}, {-2.0f, 0, -12.0f}},
+    {HALL, "near wall", {4.0f, 0, 6.0f}, {4.0f, 0, 12.0f}},
+    {HALL, "along the left wall", {-7.3f, 0, -6.0f}, {-9.0f, 0, 6.0f}},
+    {HALL, "along the right wall", {7.3f, 0, 6.0f}, {9.0f, 0, -3.0f}},
+};
+
+class ZooWalls : public ProgramJourney
+{
+protected:
+    void SetUp() override
+    {
+        ProgramJourney::SetUp();
+        gl->KeepNoCalls();
+    }
+
+    PetPlayer* Avatar() const { return GetPlayerObject(0); }
+
+    void StartNewGame()
+    {
+        RunUntil("pet-title");
+        Click(START_COLUMN, START_ROW);
+        Click(MENU_COLUMN, MenuItemRow(PLAY));
+        Type("kim\r");
+        RunUntil("pet-main");
+        ASSERT_EQ(CurrentStateName(), "pet-main") << console;
+        ASSERT_NE(Avatar(), nullptr);
+        m_parked = PetsInRoom(YARD);
+        for (const int id : PetsInRoom(HALL)) {
+            m_parked.push_back(id);
+        }
+        FilePets(m_parked, PARKING_ROOM);
+    }
+
+    // A frame of play with the hint box kept shut: its pages would stop the avatar.
+    void Play()
+    {
+        TutorialBox::Instance()->Clear();
+        Frame();
+    }
+
+    // The avatar into the room, through its doorway.
+    void EnterRoom(const int room)
+    {
+        const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+        if (level->GetCurrentRoomId() == room) {
+            return;
+        }
+        const Vec3f doorway = room == HALL ? Vec3f(-8.0f, 0.0f, -10.0f) : Vec3f(0.0f, 0.0f, 6.5f);
+        Avatar()->SetOrientation(Orientation(doorway.x, 0.0f, doorway.z, 0, 0, 0));
+        for (int i = 0; i < FPS && level->GetCurrentRoomId() != room; ++i) {
+            Avatar()->SetDestination(doorway + Vec3f(0.0f, 0.0f, room == HALL ? -3.0f : 3.0f));
+            Play();
+        }
+        ASSERT_EQ(level->GetCurrentRoomId(), room);
+    }
+
+    // The walls' half width of the room and its floor's height at the point (-1000 off it).
+    static float HalfWidth(const int room) { return room == YARD ? 12.0f : 8.0f; }
+
+    // Where the object stands wrong: outside its room's walls, under its floor, or still
+    // falling after the settling frames; "" when it stands right.
+    static std::string Misplaced(VisibleGameObject& object, const int room)
+    {
+        const Vec3f at = object.GetPosition();
+        std::ostringstream out;
+        out << "at (" << at.x << ", " << at.y << ", " << at.z << ") in room " << object.GetRoomId();
+        const float half = HalfWidth(room);
+        const auto* moving = dynamic_cast<FreeMovingGameObject*>(&object);
+        if (object.GetRoomId() != room || std::fabs(at.x) > half || std::fabs(at.z) > half || at.y < -0.05f ||
+            at.y > 3.0f || (moving && moving->IsFalling())) {
+            return out.str();
+        }
+        return "";
+    }
+
+    // The object put down at the place, standing: one case's end is not the next one's start.
+    static void PlaceAt(FreeMovingGameObject& object, const Vec3f& at)
+    {
+        object.SetFalling(false);
+        object.SetVerticalSpeed(0.0f);
+        object.SetOrientation(Orientation(at.x, 0.0f, at.z, 0, 0, 0));
+    }
+
+    // The mover from the drive's start towards its end for a few seconds, then settled.
+    std::string Run(const Mover mover, const Drive& drive)
+    {
+        EnterRoom(drive.room);
+        PetPlayer* const avatar = Avatar();
+        constexpr int DRIVEN = 3 * FPS;
+        constexpr int SETTLED = 2 * FPS;
+        if (mover == AVATAR_WALKING || mover == AVATAR_RUNNING) {
+            PlaceAt(*avatar, drive.from);
+            for (int i = 0; i < DRIVEN; ++i) {
+                // The mouse held on the point: the avatar is asked again every frame.
+                avatar->SetDestination(drive.towards);
+                Play();
+                if (mover == AVATAR_RUNNING) {
+                    avatar->SetSpeed(2.0f * Engine::Instance()->GetConfigFloat("player-walk-vel"));
+                }
+            }
+            avatar->SetDestination(avatar->GetPosition());
+            for (int i = 0; i < SETTLED; ++i) {
+                Play();
+            }
+            return Misplaced(*avatar, drive.room);
+        }
+        if (mover == CRATE_DROPPED || mover == FRUIT_DROPPED) {
+            PetTakeable* const item =
+                mover == CRATE_DROPPED ? Engine::Instance()->GetGameObjectAs<PetTakeable>(CRATE).GetPtr() : HallFruit();
+            if (!item) {
+                return "no item";
+            }
+            Engine::Instance()->SetGameObjectRoom(item->GetId(), drive.room);
+            PlaceAt(*avatar, drive.from);
+            avatar->SetCarried(item);
+            for (int i = 0; i < DRIVEN; ++i) {
+                avatar->SetDestination(drive.towards);
+                Play();
+            }
+            // The avatar with its load stays inside as well.
+            if (const std::string carrying = Misplaced(*avatar, drive.room); !carrying.empty()) {
+                return "the avatar carrying it " + carrying;
+            }
+            // Dropped where it is pressed against the wall; where the drop is refused (the item
+            // would not lie wholly on the floor) the player steps back and drops it again.
+            for (int attempt = 0; attempt < 8 && avatar->GetCarried(); ++attempt) {
+                avatar->DropCarried();
+                for (int i = 0; i < FPS / 4; ++i) {
+                    avatar->SetDestination(attempt == 0 ? drive.towards : drive.from);
+                    Play();
+                }
+            }
+            if (avatar->GetCarried()) {
+                return "never dropped";
+            }
+            for (int i = 0; i < SETTLED; ++i) {
+                avatar->SetDestination(drive.towards);
+                Play();
+            }
+            // The avatar steps back out of the way, as a player would: the item rests on the floor.
+            for (int i = 0; i < SETTLED; ++i) {
+                avatar->SetDestination(drive.from);
+                Play();
+            }
+            if (const std::string after = Misplaced(*avatar, drive.room); !after.empty()) {
+                return "the avatar after the drop " + after;
+            }
+            return Misplaced(*item, drive.room);
+        }
+        const int id = mover == DINOSAUR_RUNNING ? DINOSAUR : CAT;
+        Pet* const pet = Engine::Instance()->GetGameObjectAs<Pet>(id).GetPtr();
+        if (!pet) {
+            return "no pet";
+        }
+        Engine::Instance()->SetGameObjectRoom(id, drive.room);
+        PlaceAt(*pet, drive.from);
+        // The avatar away from the drive, where the pet does not meet it.
+        PlaceAt(*avatar, Vec3f(-drive.from.x * 0.3f, 0.0f, -drive.from.z * 0.3f));
+        const float speed = mover == PET_WALKING ? pet->GetWalkSpeed() : pet->GetRunSpeed();
+        const RCPtr<Behaviour> driver = new DriveTo(drive.towards, speed);
+        for (int i = 0; i < DRIVEN; ++i) {
+            // Whatever the pet decided meanwhile, the drive takes over again.
+            if (pet->GetBehaviour() != driver.GetPtr()) {
+                static_cast<Npc*>(pet)->SetBehaviour(driver.GetPtr());
+            }
+            Play();
+        }
+        const RCPtr<Behaviour> still = new DriveTo(drive.towards, 0.0f);
+        static_cast<Npc*>(pet)->SetBehaviour(still.GetPtr());
+        for (int i = 0; i < SETTLED; ++i) {
+            Play();
+        }
+        const std::string wrong = Misplaced(*pet, drive.room);
+        Engine::Instance()->SetGameObjectRoom(id, PARKING_ROOM);
+        return wrong;
+    }
+
+    PetTakeable* HallFruit() const
+    {
+        for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+            auto* const item = dynamic_cast<PetTakeable*>(object.GetPtr());
+            if (item && std::string(item->GetTypeName()) == "pet-food" && m_fruit == 0 &&
+                item->GetRoomId() == HALL_FRUIT_ROOM) {
+                m_fruit = id;
+            }
+        }
+        return m_fruit ? Engine::Instance()->GetGameObjectAs<PetTakeable>(m_fruit).GetPtr() : nullptr;
+    }
+
+    std::vector<int> m_parked;
+    mutable int m_fruit = 0;
+};
+
+TEST_F(ZooWalls, NothingDrivenIntoTheCornersAndAlongTheWallsOfTheYardAndTheHallLeavesThemOrFallsThroughTheFloor)
+{
+    StartNewGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    // What went wrong, told once the console is no longer captured.
+    std::vector<std::string> wrong;
+    int ran = 0;
+    testing::internal::CaptureStdout();
+    for (const int room : {YARD, HALL}) {
+        for (int m = AVATAR_WALKING; m <= FRUIT_DROPPED; ++m) {
+            for (const Drive& drive : DRIVES) {
+                if (drive.room != room) {
+                    continue;
+                }
+                const std::string where = Run(static_cast<Mover>(m), drive);
+                if (HasFatalFailure()) {
+                    break;
+                }
+                if (!where.empty()) {
+                    wrong.push_back(std::string(MOVER_NAMES[m]) + ", " + (room == YARD ? "yard" : "hall") + ", " +
+                                    drive.where + ": " + where);
+                }
+                ++ran;
+            }
+        }
+    }
+    console += testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ran, 7 * static_cast<int>(std::size(DRIVES)));
+    EXPECT_THAT(wrong, testing::IsEmpty());
+}
+
+} // namespace
+
