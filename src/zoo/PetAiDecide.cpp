@@ -86,7 +86,8 @@ std::vector<DecideCandidate> PetAiDecide::ListCandidates() const
     Engine* const engine = Engine::Instance();
     for (const int id : pet->GetNearbyIds()) {
         const RCPtr<GameObject> object = engine->GetGameObjectAs<GameObject>(id);
-        if (!object) {
+        // Seen before it went through a doorway: out of sight now.
+        if (!object || object->GetRoomId() != pet->GetRoomId()) {
             continue;
         }
         const int state = object->GetState();

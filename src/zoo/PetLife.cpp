@@ -75,7 +75,8 @@ std::string GetEatenNotice(const int herbivores, const int byEater, const int ea
 
 bool Pet::CanEat(const GameObject* food) const
 {
-    if (!food || food == this) {
+    // What has gone through a doorway is out of reach, wherever its coordinates put it.
+    if (!food || food == this || food->GetRoomId() != GetRoomId()) {
         return false;
     }
     const int state = food->GetState();

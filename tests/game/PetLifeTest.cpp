@@ -107,26 +107,29 @@ TEST_F(PetLifeTest, MealsGrowAPetByStepsThatStopBelowTheLargestSize)
     EXPECT_NEAR(sixSteps, 1.1f, 1e-5f);
 }
 
-TEST_F(PetLifeTest, ADinosaurRefusesWhatIsCarriedBeingEatenGoneAnEggOrADinosaur)
+TEST_F(PetLifeTest, ADinosaurRefusesWhatIsCarriedBeingEatenGoneAnEggADinosaurOrOneInAnotherRoom)
 {
     struct Case
     {
         const char* what;
         int id;
         int state;
+        int room;
     };
-    const Case cases[] = {{"a herbivore being eaten", 5001, GameObject::STATE_DYING},
-                          {"a dead herbivore", 5001, GameObject::STATE_REMOVED},
-                          {"a carried herbivore", 5001, PetTakeable::STATE_CARRIED},
-                          {"an egg", 5004, 0},
-                          {"a dinosaur", 5007, 0},
-                          {"a carried crate", 100, PetTakeable::STATE_CARRIED}};
+    const Case cases[] = {{"a herbivore being eaten", 5001, GameObject::STATE_DYING, 0},
+                          {"a dead herbivore", 5001, GameObject::STATE_REMOVED, 0},
+                          {"a carried herbivore", 5001, PetTakeable::STATE_CARRIED, 0},
+                          {"an egg", 5004, 0, 0},
+                          {"a dinosaur", 5007, 0, 0},
+                          {"a carried crate", 100, PetTakeable::STATE_CARRIED, 0},
+                          {"a herbivore gone through a doorway, a step away", 5001, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoadLife({At(5001, 1.0f), Egg(5004, 2.0f), Dinosaur(DINO, 0.0f), Dinosaur(5007, 3.0f)});
         Pet* const dino = PetOf(DINO);
         GameObject* const target = Engine::Instance()->GetGameObjectAs<GameObject>(c.id).GetPtr();
         target->SetState(c.state);
+        Engine::Instance()->SetGameObjectRoom(c.id, c.room);
         const int herbivores = GetNumHerbivorePets();
         EXPECT_FALSE(dino->Eat(target));
         EXPECT_EQ(target->GetState(), c.state);

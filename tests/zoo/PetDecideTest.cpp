@@ -208,20 +208,27 @@ TEST_F(PetDecideTest, AHerbivoreGoesForLyingFruitItNeverSawFall)
     }
 }
 
-TEST_F(PetDecideTest, AGoneObjectIsSkipped)
+TEST_F(PetDecideTest, AGoneObjectOrOneThroughADoorwayIsSkipped)
 {
-    PetSpec decider;
-    decider.id = 5001;
-    decider.idLikings = "1\n5002\n2.0\n";
-    PetSpec liked;
-    liked.id = 5002;
-    liked.x = 6.0f;
-    LoadZoo(PetEntryText(decider) + PetEntryText(liked));
-    Pet* const pet = PetOf(5001);
-    pet->UpdateNearbyObject(PetOf(5002));
-    Engine::Instance()->EraseGameObject(5002);
-    pet->SetBehaviour("pet-ai-decide", nullptr);
-    EXPECT_STREQ(static_cast<PetAiDecide*>(pet->GetCurrentAi())->GetChosen().behaviour, "ai-forage2");
+    for (const bool erased : {true, false}) {
+        SCOPED_TRACE(erased ? "erased" : "in the other room");
+        PetSpec decider;
+        decider.id = 5001;
+        decider.idLikings = "1\n5002\n2.0\n";
+        PetSpec liked;
+        liked.id = 5002;
+        liked.x = 6.0f;
+        LoadZoo(PetEntryText(decider) + PetEntryText(liked));
+        Pet* const pet = PetOf(5001);
+        pet->UpdateNearbyObject(PetOf(5002));
+        if (erased) {
+            Engine::Instance()->EraseGameObject(5002);
+        } else {
+            Engine::Instance()->SetGameObjectRoom(5002, 1);
+        }
+        pet->SetBehaviour("pet-ai-decide", nullptr);
+        EXPECT_STREQ(static_cast<PetAiDecide*>(pet->GetCurrentAi())->GetChosen().behaviour, "ai-forage2");
+    }
 }
 
 TEST_F(PetDecideTest, WithEveryFlagOffButForagingItOnlyForages)
