@@ -192,7 +192,11 @@ bool PetAiFollow2::Steer()
     pet->SetSpeed(m_speed);
     PetAi::Update();
     const Vec3f centre = GetSphereCentre(pet);
-    const float d = (m_destination - centre).Length();
+    // Along the ground: a grown pet's centre stands higher above a fruit's than the arrival
+    // distance, and measured through the air it would circle the fruit for ever.
+    Vec3f apart = m_destination - centre;
+    apart.y = 0.0f;
+    const float d = apart.Length();
     if (d < ARRIVED * m_arriveDistance) {
         OnArrived();
         return false;

@@ -158,7 +158,9 @@ void EatAHerbivore()
         }
     }
     if (dinosaur && herbivore) {
-        // As when it has caught it: the meal behaviour, with the herbivore its target.
+        // As when it has caught it: the herbivore in the dinosaur's room (nothing is eaten
+        // through a doorway), and the meal behaviour with the herbivore its target.
+        Engine::Instance()->SetGameObjectRoom(herbivore->GetId(), dinosaur->GetRoomId());
         dinosaur->SetBehaviour("pet-ai-eat", herbivore);
         ++g_meals;
     }

@@ -13,6 +13,7 @@
 #include "zoo/PetAiWalk.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetPlayer.h"
+#include "zoo/PetSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -127,34 +128,43 @@ TEST_F(PetWalkTest, AFollowerStopsWithin16OfItsTargetAndDecides)
     EXPECT_GT(d, 1.6f - 2.0f * step);
 }
 
-// Towards its fruit it walks on to within 0.6 (0.8 of "food-eat-dist"), near enough for the
-// decision that follows to eat it rather than send it after the fruit again.
+// Towards its fruit it walks on to within 0.6 (0.8 of "food-eat-dist") along the ground, near
+// enough for the decision that follows to eat it rather than send it after the fruit again; also
+// when the pet's centre stands more than that above the fruit's, as a shipped pet's (1.0) above a
+// shipped fruit's (0.3).
 TEST_F(PetWalkTest, AFollowerOfItsFruitStopsWithin06AndEatsAtTheNextDecision)
 {
-    testing::internal::CaptureStdout();
-    LoadZoo(PetEntryText(Spec(5001, 0.0f)) + "pet-food\n0\ncrate.comp\n0\n0\n6\n0\n0\n0\n");
-    testing::internal::GetCapturedStdout();
-    PetFood* fruit = nullptr;
-    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
-        fruit = fruit ? fruit : dynamic_cast<PetFood*>(object.GetPtr());
+    // The fixture's fruit has its centre 0.5 high.
+    for (const float petCentreHeight : {1.0f, 1.2f}) {
+        SCOPED_TRACE(petCentreHeight);
+        testing::internal::CaptureStdout();
+        LoadZoo(PetEntryText(Spec(5001, 0.0f)) + "pet-food\n0\ncrate.comp\n0\n0\n6\n0\n0\n0\n");
+        testing::internal::GetCapturedStdout();
+        PetFood* fruit = nullptr;
+        for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+            fruit = fruit ? fruit : dynamic_cast<PetFood*>(object.GetPtr());
+        }
+        ASSERT_NE(fruit, nullptr);
+        // Lying where it hung, with no drop to tell of it.
+        fruit->PetTakeableComp::SetState(PetTakeable::STATE_LYING);
+        Pet* const pet = PetOf(5001);
+        pet->SetBoundingSphereParams(GetPetSettings().sphereRadius, 0.0f, petCentreHeight, 0.0f);
+        pet->SetFalling(false);
+        pet->SetWantedFood(fruit->GetFoodName());
+        pet->FollowObject(fruit);
+        EXPECT_FLOAT_EQ(static_cast<PetAiGoTo*>(pet->GetCurrentAi())->GetArriveDistance(), 0.75f);
+        testing::internal::CaptureStdout();
+        EXPECT_LT(RunWhile(pet, "ai-follow2", 100), 100);
+        testing::internal::GetCapturedStdout();
+        Vec3f apart = fruit->GetBoundingSphere()->GetCentre() - pet->GetBoundingSphere()->GetCentre();
+        EXPECT_NEAR(apart.y, 0.5f - petCentreHeight, 1e-4f);
+        apart.y = 0.0f;
+        const float step = pet->GetRunSpeed() * 0.1f;
+        EXPECT_LT(apart.Length(), 0.6f + step);
+        EXPECT_GT(apart.Length(), 0.6f - 2.0f * step);
+        EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("pet-ai-eat"));
+        EXPECT_EQ(pet->GetCurrentAi()->GetTarget().GetPtr(), fruit);
     }
-    ASSERT_NE(fruit, nullptr);
-    // Lying where it hung, with no drop to tell of it.
-    fruit->PetTakeableComp::SetState(PetTakeable::STATE_LYING);
-    Pet* const pet = PetOf(5001);
-    pet->SetFalling(false);
-    pet->SetWantedFood(fruit->GetFoodName());
-    pet->FollowObject(fruit);
-    EXPECT_FLOAT_EQ(static_cast<PetAiGoTo*>(pet->GetCurrentAi())->GetArriveDistance(), 0.75f);
-    testing::internal::CaptureStdout();
-    EXPECT_LT(RunWhile(pet, "ai-follow2", 100), 100);
-    testing::internal::GetCapturedStdout();
-    const float d = (fruit->GetBoundingSphere()->GetCentre() - pet->GetBoundingSphere()->GetCentre()).Length();
-    const float step = pet->GetRunSpeed() * 0.1f;
-    EXPECT_LT(d, 0.6f + step);
-    EXPECT_GT(d, 0.6f - 2.0f * step);
-    EXPECT_EQ(pet->GetCurrentAi(), pet->GetAi("pet-ai-eat"));
-    EXPECT_EQ(pet->GetCurrentAi()->GetTarget().GetPtr(), fruit);
 }
 
 TEST_F(PetWalkTest, BlockedItTakesTheFirstFreeSideOrTurnsAboutWhenAllTenAreBlocked)
