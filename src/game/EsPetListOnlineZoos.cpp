@@ -1,11 +1,13 @@
 #include "game/EsPetListOnlineZoos.h"
 
+#include "core/Localise.h"
 #include "core/StringUtils.h"
 #include "game/OnlineManager.h"
 #include "game/ZooDownload.h"
 #include "gui/GuiTextButton.h"
 #include "gui/ScreenStyle.h"
 #include "render/FontManager.h"
+#include "render/TextWriter.h"
 #include "runtime/Engine.h"
 
 #include <algorithm>
@@ -101,6 +103,7 @@ void EsPetListOnlineZoos::SetActive(const bool active)
         return;
     }
     BuildGui();
+    m_message.clear();
     m_first = 0;
     m_last = PAGE;
     OnlineManager::Instance()->RequestZooList();
@@ -138,8 +141,11 @@ void EsPetListOnlineZoos::BuildGui()
 void EsPetListOnlineZoos::SetZooList(const XmlNode& document)
 {
     m_document = document;
+    m_message.clear();
     BuildZooList();
 }
+
+void EsPetListOnlineZoos::OnZooListFailed() { m_message = Localise("$$$35"); }
 
 void EsPetListOnlineZoos::BuildZooList()
 {
@@ -251,6 +257,10 @@ void EsPetListOnlineZoos::Draw2d()
     DrawScreenStyleOverlayBackground();
     if (m_gui) {
         m_gui->DrawAndUpdate();
+    }
+    if (!m_message.empty()) {
+        // Where the first zoos would stand.
+        Engine::Instance()->GetTextWriter()->PrintCentre(5.0f, m_message.c_str());
     }
     DrawScreenStyleOverlayForeground();
 }

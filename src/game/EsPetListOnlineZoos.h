@@ -33,6 +33,7 @@ std::vector<OnlineZoo> ReadZooList(const XmlNode& document);
 //
 // Its files: "pool-options-back-button.txt", "more1.txt", "more2.txt" (a file that does not
 // load leaves its button and the ones after it out) and "pool-player-button.txt" for each zoo.
+// A list request that failed is told in a line of its own (text 35) until a list arrives.
 class EsPetListOnlineZoos : public EngineStateText
 {
 public:
@@ -42,20 +43,25 @@ public:
 
     // Nothing to load before the screen is entered; true.
     bool Load() override;
-    // Entered: the three buttons, the list request, the first page. Left: no download waits.
+    // Entered: the three buttons, the list request, the first page, no failure told. Left: no
+    // download waits.
     void SetActive(bool active) override;
     // The screen style.
     void Draw() override;
     // The online replies.
     void Update() override;
-    // The style's overlay and the buttons.
+    // The style's overlay, the buttons and the message.
     void Draw2d() override;
     void OnMouseMove(int x, int y) override;
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
 
     // A list reply (whether or not the screen is current): the buttons are built anew, the
-    // page stays where it was.
+    // page stays where it was, and no failure is told any more.
     void SetZooList(const XmlNode& document);
+    // A list request that failed: the screen says so.
+    void OnZooListFailed();
+    // The line under the buttons: the failed request's text, else "".
+    const std::string& GetMessage() const { return m_message; }
     void PageUp();
     void PageDown();
     // A click on a zoo: its download is asked for, unless one waits already.
@@ -82,6 +88,7 @@ private:
     RCPtr<GuiMenu> m_zooMenu;
     std::vector<RCPtr<GuiSendable>> m_entries;
     XmlNode m_document;
+    std::string m_message;
     int m_first = 0;
     int m_last = PAGE;
     bool m_downloadPending = false;

@@ -143,11 +143,15 @@ public:
     void HandleResult() override
     {
         const HttpResult result = GetResult();
+        EsPetListOnlineZoos* screen = GetZooListScreen();
         if (!result.GetSuccess()) {
             Engine::Instance()->ReportError("Zoo list request failed: " + result.GetErrorText());
+            if (screen) {
+                screen->OnZooListFailed();
+            }
             return;
         }
-        if (EsPetListOnlineZoos* screen = GetZooListScreen()) {
+        if (screen) {
             screen->SetZooList(result.GetDocument());
         }
     }

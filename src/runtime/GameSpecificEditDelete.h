@@ -9,8 +9,10 @@ namespace Tovu
 {
 
 // What the game does with a profile's own files when its name changes or goes. The player-name
-// list calls it after the list itself was saved; names reaching it are valid player names, yet
-// an implementation that builds paths from them checks them again.
+// list calls it after the list itself was saved, and again from a load when a kill cut the
+// change short, so a rename or a delete must finish what an earlier one of the same names left;
+// names reaching it are valid player names, yet an implementation that builds paths from them
+// checks them again.
 class GameSpecificEditDelete : public Shareable
 {
 public:

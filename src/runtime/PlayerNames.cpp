@@ -14,8 +14,11 @@ namespace
 {
 
 const char* const kFileName = "playernames.cfg";
+const char* const kChangeFileName = "playernames-change.cfg";
+constexpr int CHANGE_FILE_VERSION = 1;
 
 std::string FilePath() { return GetSaveDir() + kFileName; }
+std::string ChangePath() { return GetSaveDir() + kChangeFileName; }
 
 } // namespace
 
@@ -52,8 +55,40 @@ bool PlayerNames::Load()
     } else {
         m_entries.clear();
     }
+    FinishInterruptedChange();
     AddProfilesFound();
     return true;
+}
+
+void PlayerNames::FinishInterruptedChange()
+{
+    if (!PathExists(ChangePath())) {
+        return;
+    }
+    File file(true, File::IMPL_STD);
+    std::string kind;
+    Change change;
+    bool read = file.OpenRead(ChangePath(), false, false) && file.GetDataLine(&kind) &&
+                file.GetDataLine(&change.name) && IsValidPlayerName(change.name);
+    if (read && kind == "rename") {
+        read = file.GetDataLine(&change.newName) && IsValidPlayerName(change.newName);
+    } else {
+        read = read && kind == "delete";
+    }
+    if (!read) {
+        ReportError(std::string(kChangeFileName) + " could not be read: the change of player names it held is dropped");
+        RemoveIfPresent(ChangePath());
+        return;
+    }
+    ReportError(std::string(kFileName) + ": finishing the " + kind + " of the profile \"" + change.name +
+                "\" that was cut short");
+    const std::vector<Entry> kept = m_entries;
+    if (ChangeList(change) && !Save()) {
+        // The files wait until the list holds the change; the record stays for a later load.
+        m_entries = kept;
+        return;
+    }
+    ChangeFiles(change);
 }
 
 void PlayerNames::AddProfilesFound()
@@ -151,35 +186,69 @@ bool PlayerNames::RemoveName(const std::string& name)
     if (!Exists(name)) {
         return true;
     }
-    const std::vector<Entry> kept = m_entries;
-    std::erase_if(m_entries, [&name](const Entry& entry) { return entry.name == name; });
-    if (!Save()) {
-        m_entries = kept;
-        return false;
-    }
-    if (m_hook) {
-        m_hook->OnDelete(name);
-    }
-    return true;
+    return MakeChange({name, ""});
 }
 
 bool PlayerNames::RenameName(const std::string& oldName, const std::string& newName)
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&oldName](const Entry& entry) { return entry.name == oldName; });
-    if (found == m_entries.end()) {
+    if (!Exists(oldName)) {
         return true;
     }
-    const Entry old = *found;
-    *found = {newName, -1};
+    return MakeChange({oldName, newName});
+}
+
+bool PlayerNames::MakeChange(const Change& change)
+{
+    // Written down before anything changes: whatever step a kill stops at, the next load can
+    // go on from there.
+    {
+        File file(true, File::IMPL_STD);
+        if (!file.OpenWrite(ChangePath(), CHANGE_FILE_VERSION, false, false, true)) {
+            ReportError(std::string("Failed to open ") + kChangeFileName + " for writing.");
+            return false;
+        }
+        file.WriteString(change.newName.empty() ? "delete" : "rename");
+        file.WriteString(change.name);
+        if (!change.newName.empty()) {
+            file.WriteString(change.newName);
+        }
+        if (!file.Close()) {
+            return false;
+        }
+    }
+    const std::vector<Entry> kept = m_entries;
+    ChangeList(change);
     if (!Save()) {
-        *found = old;
+        m_entries = kept;
+        RemoveIfPresent(ChangePath());
         return false;
     }
-    if (m_hook) {
-        m_hook->OnRename(oldName, newName);
-    }
+    ChangeFiles(change);
     return true;
+}
+
+bool PlayerNames::ChangeList(const Change& change)
+{
+    if (change.newName.empty()) {
+        return std::erase_if(m_entries, [&change](const Entry& entry) { return entry.name == change.name; }) > 0;
+    }
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&change](const Entry& entry) { return entry.name == change.name; });
+    if (found == m_entries.end()) {
+        return false;
+    }
+    *found = {change.newName, -1};
+    return true;
+}
+
+void PlayerNames::ChangeFiles(const Change& change)
+{
+    if (m_hook && change.newName.empty()) {
+        m_hook->OnDelete(change.name);
+    } else if (m_hook) {
+        m_hook->OnRename(change.name, change.newName);
+    }
+    RemoveIfPresent(ChangePath());
 }
 
 } // namespace Tovu

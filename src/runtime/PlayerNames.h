@@ -24,7 +24,10 @@ bool IsPlayerNameChar(char c);
 
 // The stored player profiles, one name each, kept in "playernames.cfg" in the save folder with
 // a value per name that nothing else reads. Screens read the file again whenever they need the
-// names; every change but AddName is saved at once.
+// names; every change but AddName is saved at once. A rename or a delete touches the list and
+// several files of the profile, which no single write replaces together: it is written down in
+// "playernames-change.cfg" before anything changes and struck out after the last file, and a
+// load that finds it makes the change again to its end.
 class PlayerNames
 {
 public:
@@ -36,8 +39,9 @@ public:
     // Replaces the list with the file's. No file, or no count in it, gives an empty list; the
     // list stops at the first missing name, the first missing value is reported and it and the
     // rest read as -1; an entry whose name is not valid is skipped with its value and reported.
-    // Then every profile the hook finds in the save folder that the file did not name is
-    // appended (reported, and the file saved again), so no profile with files is ever lost.
+    // Then a rename or a delete that was cut short is finished (reported), and every profile
+    // the hook finds in the save folder that the file did not name is appended (reported, and
+    // the file saved again), so no profile with files is ever lost.
     bool Load();
     // Load's reading, from a file opened past its version.
     void Read(File* file);
@@ -55,11 +59,12 @@ public:
     // Takes the last entry out again, as after a failed save of AddName.
     void RemoveLastName();
     // Removes every entry of the name, saves, then lets the hook remove the files. Nothing for
-    // an unknown name; false when the save failed (no file is touched then).
+    // an unknown name; false when the change could not be written down or the save failed (no
+    // file is touched then).
     bool RemoveName(const std::string& name);
     // The first entry of the old name takes the new one and the value -1, the list is saved,
-    // then the hook renames the files. Nothing for an unknown old name; false when the save
-    // failed (no file is touched then).
+    // then the hook renames the files. Nothing for an unknown old name; false when the change
+    // could not be written down or the save failed (no file is touched then).
     bool RenameName(const std::string& oldName, const std::string& newName);
 
     void SetEditDeleteHook(GameSpecificEditDelete* hook) { m_hook = hook; }
@@ -70,6 +75,20 @@ private:
     template <class T> friend class Singleton;
     PlayerNames() = default;
     void AddProfilesFound();
+
+    // A rename of name to newName, or a delete of name when newName is empty.
+    struct Change
+    {
+        std::string name;
+        std::string newName;
+    };
+    // Writes the change down, changes and saves the list, then the files.
+    bool MakeChange(const Change& change);
+    // The list's side of a change; false when no entry had the name.
+    bool ChangeList(const Change& change);
+    // The hook's side of a change, then the record of it removed.
+    void ChangeFiles(const Change& change);
+    void FinishInterruptedChange();
 
     struct Entry
     {

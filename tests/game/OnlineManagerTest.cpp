@@ -6,6 +6,7 @@
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "core/GameState.h"
+#include "game/EsPetListOnlineZoos.h"
 #include "game/OnlineManager.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
@@ -63,6 +64,7 @@ protected:
         }
         SetPetLister(nullptr);
         records()->ClearPlayerInfos();
+        Engine::Instance()->AddState("pet-list-zoos", nullptr);
         EngineTest::TearDown();
     }
     static GameState* records() { return Engine::Instance()->GetGameState(); }
@@ -367,26 +369,43 @@ TEST_F(OnlineManagerTest, AFailedExchangeChangesNothingAndUploadsAndCopiesSayWhy
         EXPECT_EQ(player->GetOnlineId(), -1);
         EXPECT_EQ(manager()->GetOnlineId(), -1);
     }
-    // An error page: the upload says so on the console lines of the screen, on the console and
-    // in "errors.txt", naming the status and the server only; so does the zoo list.
+    // An error page: each request says so on the console lines of the screen, on the console and
+    // in "errors.txt", naming the status and the server only.
+    struct Failing
+    {
+        const char* line;
+        const char* name;
+        void (*send)(PetPlayerInfo* player);
+    };
+    const Failing failing[] = {
+        {"UPLOAD FAILED", OnlineManager::UPLOAD, [](PetPlayerInfo* p) { manager()->UploadPicture(p, 0); }},
+        {"Zoo list request failed", OnlineManager::LIST_REQ, [](PetPlayerInfo*) { manager()->RequestZooList(); }},
+        {"Copy request failed", OnlineManager::COPY_UPLOADED_FILE,
+         [](PetPlayerInfo*) { manager()->RequestCopyUploadedFile(7); }},
+        // A download's reply counts only while the zoo list is current and waits for it.
+        {"Zoo download failed", OnlineManager::DOWNLOAD, [](PetPlayerInfo*) {
+             Engine::Instance()->AddState("pet-list-zoos", new EsPetListOnlineZoos);
+             Engine::Instance()->ChangeState("pet-list-zoos", Engine::CHANGE_NOW);
+             ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::LIST_REQ));
+             GetZooListScreen()->RequestDownload(5);
+         }},
+    };
     const std::string errors = Folder().File("errors.txt");
-    std::filesystem::remove(errors);
     Online(12);
     WritePicture("picture");
     server().SetFixedReply(XmlReply("<?xml version=\"1.0\"?>\n<r><status>ok</status></r>", "500 Internal Server Error"));
     server().SetBehaviour(Behaviour::Fixed);
-    Engine::Instance()->GetTextWriter()->Clear();
-    testing::internal::CaptureStdout();
-    manager()->UploadPicture(player.GetPtr(), 0);
-    manager()->RequestZooList();
-    ASSERT_TRUE(OnlineServerScope::PumpUntil([] {
-        return manager()->CountRequests(OnlineManager::UPLOAD) + manager()->CountRequests(OnlineManager::LIST_REQ) == 0;
-    }));
-    std::string console = testing::internal::GetCapturedStdout();
-    const std::deque<std::string>& onScreen = Engine::Instance()->GetTextWriter()->GetLines();
-    for (const std::string& line : {"UPLOAD FAILED: Server replied 500 for " + where,
-                                    "Zoo list request failed: Server replied 500 for " + where}) {
+    for (const Failing& f : failing) {
+        SCOPED_TRACE(f.line);
+        std::filesystem::remove(errors);
+        Engine::Instance()->GetTextWriter()->Clear();
+        testing::internal::CaptureStdout();
+        f.send(player.GetPtr());
+        ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(f.name));
+        const std::string console = testing::internal::GetCapturedStdout();
+        const std::string line = std::string(f.line) + ": Server replied 500 for " + where;
         EXPECT_THAT(console, testing::HasSubstr(line));
+        const std::deque<std::string>& onScreen = Engine::Instance()->GetTextWriter()->GetLines();
         EXPECT_THAT(std::vector<std::string>(onScreen.begin(), onScreen.end()), testing::Contains(line));
         std::ifstream log(errors);
         EXPECT_THAT(std::string(std::istreambuf_iterator<char>(log), {}), testing::HasSubstr(line));
@@ -400,7 +419,7 @@ TEST_F(OnlineManagerTest, AFailedExchangeChangesNothingAndUploadsAndCopiesSayWhy
         return manager()->CountRequests(OnlineManager::UPLOAD) +
                    manager()->CountRequests(OnlineManager::COPY_UPLOADED_FILE) == 0;
     }));
-    console = testing::internal::GetCapturedStdout();
+    const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_THAT(console, testing::HasSubstr("UPLOAD FAILED: Failed to connect to server " + where));
     EXPECT_THAT(console, testing::HasSubstr("Copy request failed: Failed to connect to server " + where));
     EXPECT_EQ(console.find("ann"), std::string::npos);

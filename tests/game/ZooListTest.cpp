@@ -6,12 +6,14 @@
 
 #include "core/GameState.h"
 #include "core/SaveDir.h"
+#include "core/StringTable.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "game/ZooDownload.h"
 #include "net/XmlReader.h"
+#include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
 #include "world/LevelServer.h"
@@ -21,6 +23,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -194,6 +197,52 @@ TEST_F(ZooList, TheButtonsPageAndGoBackAndAClickAsksForThatZooOnce)
     ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::DOWNLOAD));
     EXPECT_EQ(Current(), menu.GetPtr());
     EXPECT_EQ(GetPetPlayerInfo(0), ann.GetPtr());
+}
+
+// A list request that fails leaves the three buttons and a line that says so, drawn under them;
+// a list that arrives says nothing.
+TEST_F(ZooList, AFailedListRequestSaysSoOnTheScreen)
+{
+    Folder().Write("zoo-list-strings.txt", "// File version\n11\n1\n35=no list\n");
+    ASSERT_TRUE(StringTable::Load("zoo-list-strings.txt"));
+    struct Case
+    {
+        const char* what;
+        Behaviour behaviour;
+        const char* message;
+        int zoos;
+    };
+    const Case cases[] = {
+        {"closed without a reply", Behaviour::CloseWithoutReply, "no list", 0},
+        {"an error page", Behaviour::Fixed, "no list", 0},
+        {"a list", Behaviour::Answer, "", 3},
+    };
+    server().SetZoos(Zoos(3));
+    server().SetFixedReply("HTTP/1.0 500 Internal Server Error\r\nContent-Type: text/xml\r\n\r\n"
+                           "<?xml version=\"1.0\"?>\n<s/>\n<reply><count/><zoos></zoos></reply>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server().SetBehaviour(c.behaviour);
+        Enter(*menu);
+        Enter(*list);
+        EXPECT_EQ(list->GetMessage(), "");
+        ASSERT_TRUE(OnlineServerScope::PumpUntil(
+            [] { return OnlineManager::Instance()->CountRequests(OnlineManager::LIST_REQ) == 0; }, [&] { RunFrame(); }));
+        EXPECT_EQ(list->GetMessage(), c.message);
+        EXPECT_EQ(list->GetNumZoos(), c.zoos);
+        EXPECT_EQ(list->GetGui()->GetNumChildren(), c.zoos > 0 ? 4 : 3);
+        gl->Clear();
+        list->Draw2d();
+        const std::vector<RecordingGL::Call> drawn = gl->Calls();
+        gl->Clear();
+        Engine::Instance()->GetTextWriter()->PrintCentre(5.0f, "no list");
+        const std::vector<RecordingGL::Call> line = gl->Calls();
+        const bool shown = std::search(drawn.begin(), drawn.end(), line.begin(), line.end(),
+                                       [](const RecordingGL::Call& a, const RecordingGL::Call& b) {
+                                           return a.name == b.name && a.args == b.args;
+                                       }) != drawn.end();
+        EXPECT_EQ(shown, *c.message != '\0');
+    }
 }
 
 TEST_F(ZooList, EntriesFromTheServerAreCheckedBeforeTheyShow)

@@ -246,3 +246,36 @@ TEST_F(PlayerNamesTest, FailingSaveKeepsTheOldFileAndCallsNoHook)
     }
     EXPECT_TRUE(hook->calls.empty());
 }
+
+// What a rename or a delete writes down before it starts, as a kill leaves it: the next load
+// makes the change to its end; a record that does not read as one is dropped, changing nothing.
+TEST_F(PlayerNamesTest, LoadFinishesAChangeThatWasCutShort)
+{
+    struct Case
+    {
+        const char* what;
+        const char* record;
+        std::vector<std::string> listed;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a rename", "rename\nann\nbea\n", {"bea", "bob"}, {"rename ann bea"}},
+        {"a delete", "delete\nann\n", {"bob"}, {"delete ann"}},
+        {"a rename whose list was saved", "rename\ncid\nann\n", {"ann", "bob"}, {"rename cid ann"}},
+        {"a name that cannot name a file", "rename\nann\n../x\n", {"ann", "bob"}, {}},
+        {"an unknown change", "move\nann\nbea\n", {"ann", "bob"}, {}},
+        {"a cut record", "rename\nann\n", {"ann", "bob"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("2\nann\nbob\n1\n2\n");
+        SaveFolder().Write("playernames-change.cfg", std::string("// File version\n1\n") + c.record);
+        hook->calls.clear();
+        LoadCaptured();
+        EXPECT_EQ(List(), c.listed);
+        EXPECT_EQ(hook->calls, c.calls);
+        EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames-change.cfg"));
+        names->Load();
+        EXPECT_EQ(List(), c.listed) << "the file holds it";
+    }
+}
