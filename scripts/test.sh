@@ -131,6 +131,11 @@ fuzz_one() {
       find "$dir/data" -maxdepth 1 -type f -name "$pattern" -exec cp {} "$runs/seeds/" \;
     fi
   done
+  # A target whose seeds all went missing would start from nothing and still pass.
+  if [[ -z $(find "$runs/seeds" -type f -print -quit) ]]; then
+    echo "***Failed fuzz  $name: no seed file matches its // Seeds: line"
+    return 1
+  fi
   # The engine's console lines go to stdout, which the fuzzer closes; its own go to stderr.
   if "$target" -max_total_time="$fuzz_seconds" -timeout=10 -close_fd_mask=1 \
       -artifact_prefix="$runs/" "$runs/corpus" "$runs/seeds" >"$runs/log" 2>&1; then
