@@ -2,8 +2,9 @@
 // the program's start on the build's data: once with the avatar following a simple script
 // (walk, pick up, carry, drop, shake trees, feed), once more the same to show that the same seed
 // leaves the same zoo file byte for byte, and once unattended. Every game second each object is
-// checked inside its room's walls and above its floor, each pet that wants to move for not
-// standing stuck, and the hearts for not falling; the unattended zoo keeps its herbivores.
+// checked inside its room's walls and above its floor, the yard's herbivores for staying in the
+// yard, each pet that wants to move for not standing stuck, and the hearts for not falling; the
+// unattended zoo keeps its herbivores.
 //
 // Each run is a program of its own (the program's services start once a process): the test
 // starts this test program again for each, with TOVU_SEEDED_PLAY_RUN naming the run. CI plays
@@ -56,8 +57,10 @@ constexpr int FPS = 30;
 constexpr uint32_t SEED = 44;
 constexpr int YARD = 0;
 constexpr int HALL = 1;
-// The rooms' doorways, and how long the script walks about the hall.
+// The rooms' doorways, where the yard's porch is entered through its gate, and how long the
+// script walks about the hall.
 const Vec3f YARD_DOORWAY(-8.0f, 0.0f, -11.0f);
+const Vec3f BEFORE_YARD_PORCH(-8.0f, 0.0f, -8.5f);
 const Vec3f HALL_DOORWAY(0.0f, 0.0f, 7.0f);
 constexpr int HALL_VISIT_SECONDS = 30;
 // The dinosaur's pen in the hall's far left corner: fenced along x = -4 and z = -4.
@@ -95,6 +98,7 @@ struct Figures
     int pickedUp = 0;
     int hallVisits = 0;
     int dinosaurOutOfPen = 0;
+    int leftTheYard = 0;
     std::string firstWrong;
 };
 
@@ -102,7 +106,8 @@ std::string ToText(const Figures& f)
 {
     std::ostringstream out;
     out << f.objectsChecked << " " << f.outOfBounds << " " << f.stuck << " " << f.heartsLost << " " << f.hearts << " "
-        << f.herbivores << " " << f.herbivoresAtStart << " " << f.pets << " " << f.fed << " " << f.pickedUp << " " << f.hallVisits << " " << f.dinosaurOutOfPen << "\n"
+        << f.herbivores << " " << f.herbivoresAtStart << " " << f.pets << " " << f.fed << " " << f.pickedUp << " "
+        << f.hallVisits << " " << f.dinosaurOutOfPen << " " << f.leftTheYard << "\n"
         << f.firstWrong << "\n";
     return out.str();
 }
@@ -112,7 +117,7 @@ Figures FromText(const std::string& text)
     Figures f;
     std::istringstream in(text);
     in >> f.objectsChecked >> f.outOfBounds >> f.stuck >> f.heartsLost >> f.hearts >> f.herbivores >>
-        f.herbivoresAtStart >> f.pets >> f.fed >> f.pickedUp >> f.hallVisits >> f.dinosaurOutOfPen;
+        f.herbivoresAtStart >> f.pets >> f.fed >> f.pickedUp >> f.hallVisits >> f.dinosaurOutOfPen >> f.leftTheYard;
     in.ignore();
     std::getline(in, f.firstWrong);
     return f;
@@ -186,6 +191,9 @@ protected:
         m_hearts = HeartsOwned();
         for (Pet* const pet : ObjectsOf<Pet>()) {
             m_figures.herbivoresAtStart += IsLivingHerbivore(*pet) ? 1 : 0;
+            if (IsLivingHerbivore(*pet) && pet->GetRoomId() == YARD) {
+                m_yardHerbivores[pet->GetId()] = false;
+            }
         }
         const int frames = Minutes() * 60 * FPS;
         for (int frame = 0; frame < frames; ++frame) {
@@ -234,6 +242,8 @@ private:
             break;
         case VISIT_HALL:
             m_goal = YARD_DOORWAY;
+            m_beforePorch = false;
+            m_secondAgo = Avatar()->GetPosition();
             break;
         case SHAKE:
             for (PetFood* const fruit : ObjectsOf<PetFood>()) {
@@ -346,8 +356,24 @@ private:
             }
             break;
         case VISIT_HALL:
-            // Into the doorway: the portal takes the avatar through.
-            avatar->SetDestination(YARD_DOORWAY);
+            // Before the porch's gate, then through it into the doorway: the portal takes the
+            // avatar through.
+            m_beforePorch = m_beforePorch || FlatDistance(at, BEFORE_YARD_PORCH) < 0.6f;
+            if (m_stepFrames % FPS == 0) {
+                if (!m_beforePorch && FlatDistance(at, m_secondAgo) < 0.2f) {
+                    // Held up on the way (against the step, say): a few steps aside first.
+                    const Vec3f ahead = BEFORE_YARD_PORCH - at;
+                    m_aside = at + (3.0f / std::max(0.01f, ahead.Length())) * Vec3f(-ahead.z, 0.0f, ahead.x);
+                    m_asideFrames = FPS * 3 / 2;
+                }
+                m_secondAgo = at;
+            }
+            if (m_asideFrames > 0) {
+                --m_asideFrames;
+                avatar->SetDestination(m_aside);
+                return;
+            }
+            avatar->SetDestination(m_beforePorch ? YARD_DOORWAY : BEFORE_YARD_PORCH);
             return;
         case SHAKE:
             if (nearTarget) {
@@ -490,6 +516,20 @@ private:
                 Wrong(out.str());
             }
         }
+        // The yard's herbivores stay in the yard unless the avatar carries them out.
+        for (auto& [id, reported] : m_yardHerbivores) {
+            Pet* const pet = Engine::Instance()->GetGameObjectAs<Pet>(id).GetPtr();
+            if (!pet || reported || !IsLivingHerbivore(*pet) || pet->GetCarrier() || pet->GetRoomId() == YARD) {
+                continue;
+            }
+            reported = true;
+            ++m_figures.leftTheYard;
+            const Vec3f p = pet->GetPosition();
+            std::ostringstream out;
+            out << "pet " << id << " left the yard for room " << pet->GetRoomId() << " at (" << p.x << ", " << p.z
+                << ")";
+            Wrong(out.str());
+        }
         const int current = level->GetCurrentRoomId();
         for (Pet* const pet : ObjectsOf<Pet>()) {
             Watch& w = m_watch[pet->GetId()];
@@ -529,7 +569,13 @@ private:
     int m_frame = 0;
     int m_hearts = 0;
     int m_hallFrames = 0;
+    bool m_beforePorch = false;
+    Vec3f m_secondAgo;
+    Vec3f m_aside;
+    int m_asideFrames = 0;
     std::map<int, Watch> m_watch;
+    // The herbivores that started in the yard, and whether one was seen out of it.
+    std::map<int, bool> m_yardHerbivores;
     Figures m_figures;
 };
 
@@ -571,7 +617,8 @@ std::string Print(const std::string& run, const Figures& f)
         << " out of bounds, " << f.stuck << " stuck pets, " << f.heartsLost << " falls of the hearts, " << f.hearts
         << " hearts, " << f.herbivores << " of " << f.herbivoresAtStart << " herbivores alive, " << f.pets
         << " pets, " << f.fed << " fruit let go by pets, " << f.pickedUp << " pick-ups, " << f.hallVisits
-        << " visits to the hall, " << f.dinosaurOutOfPen << " times the dinosaur out of its pen";
+        << " visits to the hall, " << f.dinosaurOutOfPen << " times the dinosaur out of its pen, " << f.leftTheYard
+        << " herbivores out of the yard";
     return out.str();
 }
 
@@ -604,6 +651,7 @@ TEST_F(SeededPlay, TheFirstZooHoldsTogetherInSeededPlayAndTheSameSeedLeavesTheSa
         EXPECT_EQ(f.outOfBounds, 0) << f.firstWrong;
         EXPECT_EQ(f.stuck, 0) << f.firstWrong;
         EXPECT_EQ(f.heartsLost, 0) << f.firstWrong;
+        EXPECT_EQ(f.leftTheYard, 0) << f.firstWrong;
     }
     EXPECT_GT(figures["scripted"].pickedUp, 0) << "the script took things up";
     EXPECT_GT(figures["scripted"].hallVisits, 0) << "the script went into the hall and back";
