@@ -2,8 +2,9 @@
 // the program's start on the build's data: once with the avatar following a simple script
 // (walk, pick up, carry, drop, shake trees, feed), once more the same to show that the same seed
 // leaves the same zoo file byte for byte, and once unattended. Every game second each object is
-// checked inside its room's walls and above its floor, each pet that wants to move for not
-// standing stuck, and the hearts for not falling; the unattended zoo keeps its herbivores.
+// checked inside its room's walls and above its floor, the yard's herbivores for staying in the
+// yard, each pet in either room that wants to move for not standing stuck, and the hearts for
+// not falling; the unattended zoo keeps its herbivores.
 //
 // Each run is a program of its own (the program's services start once a process): the test
 // starts this test program again for each, with TOVU_SEEDED_PLAY_RUN naming the run. CI plays
@@ -56,8 +57,10 @@ constexpr int FPS = 30;
 constexpr uint32_t SEED = 44;
 constexpr int YARD = 0;
 constexpr int HALL = 1;
-// The rooms' doorways, and how long the script walks about the hall.
+// The rooms' doorways, where the yard's porch is entered through its gate, and how long the
+// script walks about the hall.
 const Vec3f YARD_DOORWAY(-8.0f, 0.0f, -11.0f);
+const Vec3f BEFORE_YARD_PORCH(-8.0f, 0.0f, -8.5f);
 const Vec3f HALL_DOORWAY(0.0f, 0.0f, 7.0f);
 constexpr int HALL_VISIT_SECONDS = 30;
 // The dinosaur's pen in the hall's far left corner: fenced along x = -4 and z = -4.
@@ -95,6 +98,9 @@ struct Figures
     int pickedUp = 0;
     int hallVisits = 0;
     int dinosaurOutOfPen = 0;
+    int leftTheYard = 0;
+    int movedUnupdated = 0;
+    long watchedInHall = 0;
     std::string firstWrong;
 };
 
@@ -102,7 +108,9 @@ std::string ToText(const Figures& f)
 {
     std::ostringstream out;
     out << f.objectsChecked << " " << f.outOfBounds << " " << f.stuck << " " << f.heartsLost << " " << f.hearts << " "
-        << f.herbivores << " " << f.herbivoresAtStart << " " << f.pets << " " << f.fed << " " << f.pickedUp << " " << f.hallVisits << " " << f.dinosaurOutOfPen << "\n"
+        << f.herbivores << " " << f.herbivoresAtStart << " " << f.pets << " " << f.fed << " " << f.pickedUp << " "
+        << f.hallVisits << " " << f.dinosaurOutOfPen << " " << f.leftTheYard << " " << f.movedUnupdated << " "
+        << f.watchedInHall << "\n"
         << f.firstWrong << "\n";
     return out.str();
 }
@@ -112,13 +120,56 @@ Figures FromText(const std::string& text)
     Figures f;
     std::istringstream in(text);
     in >> f.objectsChecked >> f.outOfBounds >> f.stuck >> f.heartsLost >> f.hearts >> f.herbivores >>
-        f.herbivoresAtStart >> f.pets >> f.fed >> f.pickedUp >> f.hallVisits >> f.dinosaurOutOfPen;
+        f.herbivoresAtStart >> f.pets >> f.fed >> f.pickedUp >> f.hallVisits >> f.dinosaurOutOfPen >> f.leftTheYard >>
+        f.movedUnupdated >> f.watchedInHall;
     in.ignore();
     std::getline(in, f.firstWrong);
     return f;
 }
 
 float FlatDistance(const Vec3f& a, const Vec3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// A pet's watch for standing stuck: the spot and behaviour it keeps, and for how many game
+// seconds. Only the room the avatar is in is updated; a pet in the other room stands still
+// without being stuck, so its seconds there neither count nor start the watch afresh, and a pet
+// stuck in the hall is seen across the avatar's visits.
+struct StuckWatch
+{
+    Vec3f at;
+    const void* behaviour = nullptr;
+    int seconds = 0;
+    bool reported = false;
+    // Where it was at the last second, and whether its room was updated then.
+    Vec3f last;
+    bool lastUpdated = true;
+
+    // One game second; true the second it is first seen stuck.
+    bool Second(const Vec3f& now, const void* doing, const bool wantsToMove, const bool updated)
+    {
+        last = now;
+        lastUpdated = updated;
+        if (!updated) {
+            return false;
+        }
+        if (!wantsToMove || doing != behaviour || FlatDistance(now, at) > STUCK_DISTANCE) {
+            at = now;
+            behaviour = doing;
+            seconds = 0;
+            reported = false;
+            return false;
+        }
+        if (++seconds > STUCK_SECONDS && !reported) {
+            reported = true;
+            return true;
+        }
+        return false;
+    }
+    // Moved since the last second, its room updated at neither.
+    bool MovedUnupdated(const Vec3f& now, const bool updated) const
+    {
+        return !updated && !lastUpdated && (now - last).Length() > 0.01f;
+    }
+};
 
 int HeartsOwned()
 {
@@ -186,6 +237,9 @@ protected:
         m_hearts = HeartsOwned();
         for (Pet* const pet : ObjectsOf<Pet>()) {
             m_figures.herbivoresAtStart += IsLivingHerbivore(*pet) ? 1 : 0;
+            if (IsLivingHerbivore(*pet) && pet->GetRoomId() == YARD) {
+                m_yardHerbivores[pet->GetId()] = false;
+            }
         }
         const int frames = Minutes() * 60 * FPS;
         for (int frame = 0; frame < frames; ++frame) {
@@ -234,6 +288,8 @@ private:
             break;
         case VISIT_HALL:
             m_goal = YARD_DOORWAY;
+            m_beforePorch = false;
+            m_secondAgo = Avatar()->GetPosition();
             break;
         case SHAKE:
             for (PetFood* const fruit : ObjectsOf<PetFood>()) {
@@ -346,8 +402,24 @@ private:
             }
             break;
         case VISIT_HALL:
-            // Into the doorway: the portal takes the avatar through.
-            avatar->SetDestination(YARD_DOORWAY);
+            // Before the porch's gate, then through it into the doorway: the portal takes the
+            // avatar through.
+            m_beforePorch = m_beforePorch || FlatDistance(at, BEFORE_YARD_PORCH) < 0.6f;
+            if (m_stepFrames % FPS == 0) {
+                if (!m_beforePorch && FlatDistance(at, m_secondAgo) < 0.2f) {
+                    // Held up on the way (against the step, say): a few steps aside first.
+                    const Vec3f ahead = BEFORE_YARD_PORCH - at;
+                    m_aside = at + (3.0f / std::max(0.01f, ahead.Length())) * Vec3f(-ahead.z, 0.0f, ahead.x);
+                    m_asideFrames = FPS * 3 / 2;
+                }
+                m_secondAgo = at;
+            }
+            if (m_asideFrames > 0) {
+                --m_asideFrames;
+                avatar->SetDestination(m_aside);
+                return;
+            }
+            avatar->SetDestination(m_beforePorch ? YARD_DOORWAY : BEFORE_YARD_PORCH);
             return;
         case SHAKE:
             if (nearTarget) {
@@ -436,14 +508,6 @@ private:
     }
 
     // --- The checks, every game second ---
-    struct Watch
-    {
-        Vec3f at;
-        const void* behaviour = nullptr;
-        int seconds = 0;
-        bool reported = false;
-    };
-
     void Wrong(const std::string& what)
     {
         if (m_figures.firstWrong.empty()) {
@@ -490,27 +554,43 @@ private:
                 Wrong(out.str());
             }
         }
-        const int current = level->GetCurrentRoomId();
-        for (Pet* const pet : ObjectsOf<Pet>()) {
-            Watch& w = m_watch[pet->GetId()];
-            const void* const behaviour = pet->GetCurrentAi();
-            const bool moving = IsLivingHerbivore(*pet) || (pet->IsCarnivore() && pet->GetState() == 0);
-            const bool wants = moving && pet->GetRoomId() == current && !pet->GetCarrier() && !pet->IsEating() &&
-                               pet->GetSpeed() > 0.0f;
-            if (!wants || behaviour != w.behaviour || FlatDistance(pet->GetPosition(), w.at) > STUCK_DISTANCE) {
-                w.at = pet->GetPosition();
-                w.behaviour = behaviour;
-                w.seconds = 0;
-                w.reported = false;
+        // The yard's herbivores stay in the yard unless the avatar carries them out.
+        for (auto& [id, reported] : m_yardHerbivores) {
+            Pet* const pet = Engine::Instance()->GetGameObjectAs<Pet>(id).GetPtr();
+            if (!pet || reported || !IsLivingHerbivore(*pet) || pet->GetCarrier() || pet->GetRoomId() == YARD) {
                 continue;
             }
-            if (++w.seconds > STUCK_SECONDS && !w.reported) {
-                w.reported = true;
-                ++m_figures.stuck;
+            reported = true;
+            ++m_figures.leftTheYard;
+            const Vec3f p = pet->GetPosition();
+            std::ostringstream out;
+            out << "pet " << id << " left the yard for room " << pet->GetRoomId() << " at (" << p.x << ", " << p.z
+                << ")";
+            Wrong(out.str());
+        }
+        // Every pet in either room; only the avatar's room is updated.
+        const int current = level->GetCurrentRoomId();
+        for (Pet* const pet : ObjectsOf<Pet>()) {
+            StuckWatch& w = m_watch[pet->GetId()];
+            const Vec3f p = pet->GetPosition();
+            const bool updated = pet->GetRoomId() == current;
+            const bool moving = IsLivingHerbivore(*pet) || (pet->IsCarnivore() && pet->GetState() == 0);
+            const bool wants = moving && !pet->GetCarrier() && !pet->IsEating() && pet->GetSpeed() > 0.0f;
+            if (w.MovedUnupdated(p, updated) && !pet->GetCarrier()) {
+                ++m_figures.movedUnupdated;
                 std::ostringstream out;
-                out << "pet " << pet->GetId() << " stuck at (" << w.at.x << ", " << w.at.z << ")";
+                out << "pet " << pet->GetId() << " moved to (" << p.x << ", " << p.z << ") in room " << pet->GetRoomId()
+                    << ", which is not updated";
                 Wrong(out.str());
             }
+            if (w.Second(p, pet->GetCurrentAi(), wants, updated)) {
+                ++m_figures.stuck;
+                std::ostringstream out;
+                out << "pet " << pet->GetId() << " stuck at (" << w.at.x << ", " << w.at.z << ") in room "
+                    << pet->GetRoomId();
+                Wrong(out.str());
+            }
+            m_figures.watchedInHall += updated && pet->GetRoomId() == HALL && wants ? 1 : 0;
         }
         const int hearts = HeartsOwned();
         if (hearts < m_hearts) {
@@ -529,7 +609,13 @@ private:
     int m_frame = 0;
     int m_hearts = 0;
     int m_hallFrames = 0;
-    std::map<int, Watch> m_watch;
+    bool m_beforePorch = false;
+    Vec3f m_secondAgo;
+    Vec3f m_aside;
+    int m_asideFrames = 0;
+    std::map<int, StuckWatch> m_watch;
+    // The herbivores that started in the yard, and whether one was seen out of it.
+    std::map<int, bool> m_yardHerbivores;
     Figures m_figures;
 };
 
@@ -571,8 +657,54 @@ std::string Print(const std::string& run, const Figures& f)
         << " out of bounds, " << f.stuck << " stuck pets, " << f.heartsLost << " falls of the hearts, " << f.hearts
         << " hearts, " << f.herbivores << " of " << f.herbivoresAtStart << " herbivores alive, " << f.pets
         << " pets, " << f.fed << " fruit let go by pets, " << f.pickedUp << " pick-ups, " << f.hallVisits
-        << " visits to the hall, " << f.dinosaurOutOfPen << " times the dinosaur out of its pen";
+        << " visits to the hall, " << f.dinosaurOutOfPen << " times the dinosaur out of its pen, " << f.leftTheYard
+        << " herbivores out of the yard, " << f.watchedInHall << " pet seconds watched in the hall, "
+        << f.movedUnupdated << " moves in the room not updated";
     return out.str();
+}
+
+// The stuck check's watch over a pet's seconds: stretches of seconds in which the pet steps so
+// far each second, in the room updated or the other one.
+TEST(SeededPlayStuckWatch, APetStuckInEitherRoomIsSeenAcrossTheAvatarsVisitsAndOnlyThen)
+{
+    struct Stretch
+    {
+        int seconds;
+        bool updated;
+        float step;
+        bool wantsToMove = true;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Stretch> stretches;
+        bool stuck;
+    };
+    const int behaviour = 0;
+    for (const Case& c : std::vector<Case>{
+             // The first second starts the watch.
+             {"standing in the avatar's room", {{STUCK_SECONDS + 2, true, 0.0f}}, true},
+             {"standing no longer than allowed", {{STUCK_SECONDS + 1, true, 0.0f}}, false},
+             {"standing in the hall through two visits",
+              {{40, true, 0.0f}, {100, false, 0.0f}, {40, true, 0.0f}},
+              true},
+             {"left in the room not updated", {{STUCK_SECONDS * 3, false, 0.0f}}, false},
+             {"walking about", {{STUCK_SECONDS * 2, true, 1.0f}}, false},
+             {"walking off between two waits", {{40, true, 0.0f}, {1, true, 2.0f}, {40, true, 0.0f}}, false},
+             {"resting", {{STUCK_SECONDS * 2, true, 0.0f, false}}, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        StuckWatch watch;
+        Vec3f at(1.0f, 0.0f, 1.0f);
+        int seen = 0;
+        for (const Stretch& stretch : c.stretches) {
+            for (int i = 0; i < stretch.seconds; ++i) {
+                at.x += stretch.step;
+                seen += watch.Second(at, &behaviour, stretch.wantsToMove, stretch.updated) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(seen, c.stuck ? 1 : 0);
+    }
 }
 
 TEST_F(SeededPlay, TheFirstZooHoldsTogetherInSeededPlayAndTheSameSeedLeavesTheSameZoo)
@@ -604,6 +736,8 @@ TEST_F(SeededPlay, TheFirstZooHoldsTogetherInSeededPlayAndTheSameSeedLeavesTheSa
         EXPECT_EQ(f.outOfBounds, 0) << f.firstWrong;
         EXPECT_EQ(f.stuck, 0) << f.firstWrong;
         EXPECT_EQ(f.heartsLost, 0) << f.firstWrong;
+        EXPECT_EQ(f.leftTheYard, 0) << f.firstWrong;
+        EXPECT_EQ(f.movedUnupdated, 0) << f.firstWrong;
     }
     EXPECT_GT(figures["scripted"].pickedUp, 0) << "the script took things up";
     EXPECT_GT(figures["scripted"].hallVisits, 0) << "the script went into the hall and back";

@@ -57,9 +57,10 @@ constexpr int DINOSAUR = 5007;
 // Where the dinosaur is let out of its pen: in the hall, clear of its fences.
 const Vec3f DINOSAUR_LET_OUT(2.0f, 0.0f, -3.0f);
 constexpr int FIRST_PET_TASK = 30000;
-// The rooms, and their doorways' portals.
+// The rooms, and their doorways' portals; the yard's lies in a porch entered through its gate.
 constexpr int YARD = 0;
 const Vec3f YARD_DOORWAY(-8.0f, 0.0f, -11.0f);
+const Vec3f BEFORE_YARD_PORCH(-8.0f, 0.0f, -8.5f);
 const Vec3f HALL_DOORWAY(0.0f, 0.0f, 7.0f);
 constexpr int STAT_PETS_EATEN = 0;
 // The play camera looks from the +z side: what lies on -z of the avatar is in view. The avatar
@@ -579,7 +580,11 @@ protected:
         if (there()) {
             return true;
         }
-        const Vec3f doorway = Avatar()->GetRoomId() == YARD ? YARD_DOORWAY : HALL_DOORWAY;
+        const bool inYard = Avatar()->GetRoomId() == YARD;
+        if (inYard && !WalkTo([] { return BEFORE_YARD_PORCH; }, 0.5f, Seconds(40.0f))) {
+            return false;
+        }
+        const Vec3f doorway = inYard ? YARD_DOORWAY : HALL_DOORWAY;
         return WalkTo([doorway] { return doorway; }, 0.1f, Seconds(40.0f), there, false) && there();
     }
     // The dinosaur let out of its pen into the hall, as a player who takes its fences down
@@ -744,7 +749,7 @@ TEST_F(TutorialPlaythrough, ANewPlayerLearnsTheZooFeedsBreedsLosesAPetAndContinu
                           {3, {}},
                           {5,
                            {"pet-fence", "crate.comp", "pencil", "stone-block.comp", "ramp.comp", "rock1.comp",
-                            "rock2.comp", "pet-gate.comp"}}};
+                            "rock2.comp", "pet-gate.comp", "pen-gate.comp"}}};
     int previousFrame = -1;
     for (size_t i = 0; i < std::size(TUTORIAL); ++i) {
         const Completion* c = CompletionOf(TUTORIAL[i]);

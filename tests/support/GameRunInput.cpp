@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 using namespace Tovu;
 
@@ -58,12 +59,15 @@ void PushMotion(const int x, const int y)
 
 } // namespace
 
-GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)(), const std::string& settings)
+GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)(), const std::string& settings, const bool realTime)
 {
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
     save.Write("gs.cfg", "11\nfullscreen n\nmusic 1.000000\nsound 1.000000\n" + settings);
     SetAfterFrameHook(afterFrame);
-    const UnpacedFrames unpaced;
+    std::optional<UnpacedFrames> unpaced;
+    if (!realTime) {
+        unpaced.emplace();
+    }
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     GameRunResult result;

@@ -28,8 +28,9 @@ struct GameRunResult {
 
 // RunGame with the save folder (made the game's) holding only settings that ask for a window
 // and the player's lines of settings given (each ending in a line break), and afterFrame called
-// after each frame.
-GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)(), const std::string& settings = "");
+// after each frame; its frames unpaced (UnpacedFrames) unless in real time.
+GameRunResult RunNewGame(const TempDir& save, void (*afterFrame)(), const std::string& settings = "",
+                         bool realTime = false);
 
 // Called after each frame with the current state's name, the new player's way from the title
 // into the zoo: the start button, Play once the menu's items have slid in, and the new player's

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Builds the zoo's props as text scene files: the fruit tree's trunk and its canopy under three
 leaf colours, the four kinds of fruit, a stone block, a ramp, two rocks, a fence and a gate
-with its lock, the shop's door in its frame, and the flower that lies all over the zoo.
+with its lock, a fence and a gate too high to step onto, the shop's door in its frame, and the
+flower that lies all over the zoo.
 Usage: props.py OUTPUT_DIR, or props.py --list to print the names it writes.
 
 Most shapes are closed surfaces of revolution about the y axis ("lathes"), standing on y = 0
@@ -194,6 +195,7 @@ FENCE = board(-0.5, 0.5, 0, 0.8, 0.05)
 # above the feet), as the dinosaur's pen needs.
 PEN_FENCE = board(-0.5, 0.5, 0, 1.8, 0.05)
 DOOR = board(0, 1, 0.05, 0.8, 0.04)
+PEN_DOOR = board(0, 1, 0.05, 1.8, 0.04)
 LOCK = board(-0.1, 0.1, 0.3, 0.55, 0.1)
 # The shop's door in the hall's far wall: a frame of two posts and a lintel round a shut door,
 # standing on y = 0 with the wall's face at z = -0.15 behind it.
@@ -207,6 +209,18 @@ def box_faces(corners):
 
 LEAF_COLOURS = (("red", (1.0, 0.45, 0.4, 1.0)), ("yellow", (1.0, 0.9, 0.35, 1.0)), ("blue", (0.5, 0.65, 1.0, 1.0)))
 FRUIT_COLOURS = ((1.0, 0.25, 0.2, 1.0), (1.0, 0.7, 0.15, 1.0), (0.6, 0.3, 0.85, 1.0), (0.45, 0.9, 0.3, 1.0))
+
+
+def gate_files(name, door, height, description):
+    """A gate's door 1 long along +x from its hinge, the hinge its first child at the gate's left
+    end, as a gate's swing needs."""
+    return {
+        name + "-door.leaf": leaf_file("A gate's door 1 long and %s high along +x from its hinge." % fmt(height),
+                                       "bark.bmp", faces(door, CUBE_FACES, (0.5, height / 2, 0)), True, False),
+        name + "-hinge.comp": comp_file("The gate's hinge: its first child is the door it turns.",
+                                        [(name + "-door.leaf", HERE)]),
+        name + ".comp": comp_file("%s: the hinge at its left end." % description, [(name + "-hinge.comp", (-0.5, 0, 0, 0, 0, 0))]),
+    }
 
 
 def files():
@@ -235,11 +249,8 @@ def files():
     out["pen-fence.leaf"] = leaf_file("A pen's fence board 1 long and 1.8 high.", "bark.bmp",
                                       faces(PEN_FENCE, CUBE_FACES, (0, 0.9, 0)), True, False)
     out["pen-fence.comp"] = comp_file("A piece of a pen's fence, too high to step onto.", [("pen-fence.leaf", HERE)])
-    out["pet-gate-door.leaf"] = leaf_file("A gate's door 1 long along +x from its hinge.", "bark.bmp",
-                                          faces(DOOR, CUBE_FACES, (0.5, 0.4, 0)), True, False)
-    out["pet-gate-hinge.comp"] = comp_file("The gate's hinge: its first child is the door it turns.",
-                                           [("pet-gate-door.leaf", HERE)])
-    out["pet-gate.comp"] = comp_file("A gate: the hinge at its left end.", [("pet-gate-hinge.comp", (-0.5, 0, 0, 0, 0, 0))])
+    out.update(gate_files("pet-gate", DOOR, 0.8, "A gate"))
+    out.update(gate_files("pen-gate", PEN_DOOR, 1.8, "A gate too high to step onto"))
     out["pet-gate-lock.leaf"] = leaf_file("A lock over the gate's middle.", "stone.bmp",
                                           faces(LOCK, CUBE_FACES, (0, 0.425, 0)), True, False)
     out["pet-gate-lock.comp"] = comp_file("The lock a locked gate shows.", [("pet-gate-lock.leaf", HERE)])
