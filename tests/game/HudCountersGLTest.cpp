@@ -4,16 +4,14 @@
 #include "support/GLTestWindow.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
+#include "support/ShippedScreen.h"
 #include "support/TempDir.h"
 
 #include "core/File.h"
 #include "core/GameState.h"
-#include "core/StringTable.h"
 #include "game/HudCounters.h"
-#include "render/FontManager.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
-#include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayerInfo.h"
@@ -100,18 +98,9 @@ TEST(HudCountersGLTest, TheCountAndItsLabelKeepApartOnTheCritterFace)
     GLTestWindow window(WIDTH, HEIGHT);
     ASSERT_TRUE(window.IsOpen());
     const RCPtr<LettersOfOneWidth> renderer = new LettersOfOneWidth;
-    TovuGL::SetImpl(RCPtr<TovuGLImpl>(renderer.GetPtr()));
-    TovuGL::Init();
-    File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
-    RegisterDefaultSettings();
+    std::string console;
+    ASSERT_TRUE(StartShippedScreen(RCPtr<TovuGLImpl>(renderer.GetPtr()), WIDTH, HEIGHT, &console)) << console;
     Engine* engine = Engine::Instance();
-    engine->SetViewport(WIDTH, HEIGHT);
-    testing::internal::CaptureStdout();
-    const bool loaded = StringTable::Load("english.txt") && FontManager::Instance()->Load();
-    const std::string console = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(loaded) << console;
-    TovuGL::Viewport(0, 0, WIDTH, HEIGHT);
-    TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
     engine->GetGameState()->ClearPlayerInfos();
     engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ann", false, false));
 

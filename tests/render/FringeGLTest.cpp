@@ -5,10 +5,10 @@
 #include "support/GLTestWindow.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
+#include "support/ShippedScreen.h"
 #include "support/TempDir.h"
 
 #include "core/File.h"
-#include "core/StringTable.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/SingleTextureServer.h"
@@ -17,7 +17,6 @@
 #include "render/Texture.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
-#include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>
@@ -147,16 +146,8 @@ protected:
         }
         save = new TempDir;
         setenv("TOVU_SAVE_DIR", save->Path().c_str(), 1);
-        TovuGL::SetImpl(new TovuGLOpenGL);
-        TovuGL::Init();
-        File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
-        RegisterDefaultSettings();
-        Engine::Instance()->SetViewport(WIDTH, HEIGHT);
-        testing::internal::CaptureStdout();
-        loaded = StringTable::Load("english.txt") && FontManager::Instance()->Load();
-        console = new std::string(testing::internal::GetCapturedStdout());
-        TovuGL::Viewport(0, 0, WIDTH, HEIGHT);
-        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+        console = new std::string;
+        loaded = StartShippedScreen(new TovuGLOpenGL, WIDTH, HEIGHT, console);
     }
     static void TearDownTestSuite()
     {
