@@ -20,8 +20,6 @@ namespace
 {
 
 constexpr float kHeartMoveTime = 0.1f;
-// The pet count's row on the critter face; its label goes below it.
-constexpr float kPetCountTop = 1.9f;
 
 // The numbers' font at the counters' size for as long as it lives; the font's own size after.
 class CounterFont
@@ -101,10 +99,11 @@ void DrawHudCounters(const int player)
     const CounterFont font(fontSize);
     petIcon.Draw(1.7f, heartX, 3.7f, heartX + 2.0f);
     const int pets = GetNumHerbivorePets();
-    font.Print(heartX + 0.2f, kPetCountTop, ToString(pets));
+    // Text printed at row y in size s fills the rows y + 1 - s to y + 1: the count 1.9 to 2.9, its
+    // half-size label 3.0 to 3.5, apart and both on the critter face (rows 1.7 to 3.7).
+    font.Print(heartX + 0.2f, 1.9f, ToString(pets));
     font.SetSize(fontSize * 0.5f);
-    // The label's band starts below the number's, which is one font size high.
-    font.Print(heartX + 0.2f, kPetCountTop + fontSize + 0.05f, Localise(pets == 1 ? "Pet" : "Pets"));
+    font.Print(heartX + 0.2f, 2.5f, Localise(pets == 1 ? "Pet" : "Pets"));
 }
 
 void DrawHeartCounter(const int count, const float top, const float left)

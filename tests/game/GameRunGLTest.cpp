@@ -874,9 +874,7 @@ TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCle
     EXPECT_EQ(g_roomAfterPortal, HALL);
     EXPECT_NEAR((g_arrived - HALL_ARRIVAL).Length(), 0.0f, 0.1f);
     EXPECT_GT(g_hallFloor.r, g_hallFloor.g) << g_hallFloor.r << " " << g_hallFloor.g << " " << g_hallFloor.b;
-    for (const char* bad : CONSOLE_ERRORS) {
-        EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
-    }
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
     EXPECT_NE(out.find("Glue file is enabled."), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(save.Path() / "gs.cfg")) << "player settings written";
     EXPECT_FALSE(std::filesystem::exists(save.Path() / "errors.txt")) << save.Read("errors.txt");

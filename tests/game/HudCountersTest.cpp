@@ -143,10 +143,16 @@ TEST_F(HudCountersTest, TheHeartCountIsCentredOnTheHeartAndThePetsAreCountedWith
         EXPECT_NEAR(prints[1].first, 21.2f, 1e-4f);
         EXPECT_NEAR(prints[1].second, 1.9f, 1e-4f);
         EXPECT_NEAR(prints[2].first, 21.2f, 1e-4f);
-        // The label's band (half the size) lies below the number's band of one font size, both on
-        // the critter face (rows 1.7 to 3.7): the two never overlap.
-        EXPECT_GE(prints[2].second, prints[1].second + 1.0f);
-        EXPECT_LE(prints[2].second + 0.5f, 3.7f);
+        // Text printed at row y in size s fills the rows y + 1 - s to y + 1 of the flat screen: the
+        // label's band (half the size) lies below the count's (the counters' size, 1), both on the
+        // critter face (rows 1.7 to 3.7), so the two never overlap.
+        const float countTop = prints[1].second + 1.0f - 1.0f;
+        const float countBottom = prints[1].second + 1.0f;
+        const float labelTop = prints[2].second + 1.0f - 0.5f;
+        const float labelBottom = prints[2].second + 1.0f;
+        EXPECT_GE(countTop, 1.7f);
+        EXPECT_GE(labelTop, countBottom);
+        EXPECT_LE(labelBottom, 3.7f);
         EXPECT_EQ(cheri->GetSize(), 1.0f) << "the font's size comes back";
         // Each character advances the pen once: the digits of both numbers and the label's letters.
         size_t advances = 0;

@@ -1,15 +1,16 @@
 // Clicks in the play view as a player makes them, on the shipped data and the real renderer, in a
 // game started as a new player starts it: a quick click (press and release before the next
-// frame) on a point of the ground walks the avatar there; then each kind of object of the
-// starting zoo that a click can pick (the avatar, a pet, the items) is drawn in turn at the
-// view's middle and near each of its corners, and a click on the middle of what is drawn of it
-// picks it; last, the view from the camera's extremes by day and by night has no void below the
-// horizon.
+// frame) on a point of the ground walks the avatar there; then each object of the starting zoo
+// that a click can pick (the avatar, the pets, the items) is drawn in turn at the view's middle
+// and near each of its corners, and a click on the middle of what is drawn of it picks it, as
+// it does for the avatar and each pet while the pets crowd round the avatar; last, the view from
+// the camera's extremes by day and by night has no void below the horizon.
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "game/EsPetMain.h"
 #include "support/GameRunInput.h"
+#include "support/Mover.h"
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
 #include "support/TempDir.h"
@@ -30,7 +31,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -43,7 +43,7 @@ namespace
 
 // Frames of play at 30 a second: the avatar has landed and the camera settled by the first,
 // when the quick click is made; the avatar has walked there by the second. The camera then
-// follows a tree that stays put, so that what moves in the picture moves alone, and has
+// follows a point that stays put, so that what moves in the picture moves alone, and has
 // settled by the third, when the picks begin: two frames each, one to draw the object at its
 // place, one to draw the press, after which the object the avatar took is looked at (while the
 // button is held it stays taken) and the button released.
@@ -53,15 +53,27 @@ constexpr int PICKS_FRAME = WALKED_FRAME + 30;
 constexpr int MOST_FRAMES = 1500;
 // The ground point of the yard the quick click walks the avatar to.
 const Vec3f WALK(2.0f, 0.0f, 10.5f);
-// During the picks the camera looks at a pet parked out of the room (neither drawn nor moved) at
-// the yard's middle; the avatar waits at the side.
-const Vec3f LOOKED_AT(0.0f, 0.0f, 0.0f);
+// During the picks the camera looks at a point of the yard's open grass, where the five places
+// are clear of the zoo's own objects; the avatar waits at the side.
+const Vec3f LOOKED_AT(3.0f, 0.0f, 1.0f);
 const Vec3f AVATAR_AWAY(-9.0f, 2.0f, 4.0f);
 // Where the avatar stands while the camera's extremes are looked at: the yard's far corner.
 const Vec3f YARD_CORNER(-9.0f, 2.0f, -9.0f);
 // The view's middle and a place near each corner (fractions of the window, from the bottom
 // left), clear of the counters, the Esc button and the row of heads-up buttons.
-constexpr float PLACES[5][2] = {{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.65f}, {0.64f, 0.52f}};
+constexpr int PLACE_COUNT = 5;
+constexpr float PLACES[PLACE_COUNT][2] = {{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.65f}, {0.64f, 0.52f}};
+// The place of the cases where the pets stand round the avatar at the view's middle, two in
+// front of it, one behind and one at each side (units from the avatar, the camera towards +z).
+constexpr int CROWD = PLACE_COUNT;
+const Vec3f CROWDING[] = {{0.5f, 0.0f, 0.6f}, {-0.5f, 0.0f, 0.6f}, {0.0f, 0.0f, -0.8f},
+                          {0.8f, 0.0f, 0.0f}, {-0.8f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.3f}};
+
+// A click to make: on the object drawn at a place.
+struct Case {
+    int id;
+    int place;
+};
 
 struct Pick {
     int id = 0;
@@ -84,9 +96,15 @@ Seen g_seen;
 int g_frames = 0;
 int g_playFrames = 0;
 std::vector<int> g_pickable;
+std::vector<int> g_pets;
+std::vector<Case> g_cases;
 size_t g_case = 0;
+bool g_placed = false;
 bool g_clicked = false;
-int g_parked = 0;
+// Where the objects stood before they were moved for their cases.
+std::map<int, Orientation> g_home;
+// What the camera follows during the picks.
+RCPtr<Mover> g_lookedAt;
 
 int Width() { return Engine::Instance()->GetViewportWidth(); }
 int Height() { return Engine::Instance()->GetViewportHeight(); }
@@ -133,49 +151,57 @@ void Put(GameObject& object, const Vec3f& at)
     if (auto* avatar = dynamic_cast<PetPlayer*>(&object)) {
         avatar->SetDestination(at);
     }
+    // What it stands on is found again where it now is; else an item falls through the ground.
+    if (auto* item = dynamic_cast<PetTakeable*>(&object)) {
+        item->MarkCollisionDirty();
+    }
 }
 
 std::string KindOf(const GameObject& object) { return typeid(object).name(); }
 
-// The objects of the yard a click can pick, one of each kind: the avatar, a pet and each kind
-// of item (a fruit still on its tree is shaken down, not picked).
+// The objects of the yard a click can pick: the avatar, the pets and the items (a fruit still
+// on its tree is shaken down, not picked).
 std::vector<int> Pickable()
 {
     std::vector<int> ids;
-    std::set<std::string> kinds;
     const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
     for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), 0)) {
         auto* o = dynamic_cast<VisibleGameObject*>(object.GetPtr());
-        if (o && IsPickable(*o) && kinds.insert(KindOf(*o)).second) {
+        if (o && IsPickable(*o)) {
             ids.push_back(id);
         }
     }
     return ids;
 }
 
-// Whether a pixel only darkened when the object was there: its shadow on what lies behind.
-bool Shadowed(const unsigned char* with, const unsigned char* without)
+// Each object at each place, then the avatar and each pet in the crowd.
+std::vector<Case> Cases(const std::vector<int>& pickable, const std::vector<int>& pets, const int avatar)
 {
-    float ratios[3];
-    for (int c = 0; c < 3; ++c) {
-        if (without[c] < 24 || with[c] > without[c] + 4) {
-            return false;
+    std::vector<Case> cases;
+    for (const int id : pickable) {
+        for (int place = 0; place < PLACE_COUNT; ++place) {
+            cases.push_back({id, place});
         }
-        ratios[c] = static_cast<float>(with[c]) / static_cast<float>(without[c]);
     }
-    const float low = std::min({ratios[0], ratios[1], ratios[2]});
-    const float high = std::max({ratios[0], ratios[1], ratios[2]});
-    return high < 0.97f && high - low < 0.08f;
+    cases.push_back({avatar, CROWD});
+    for (const int pet : pets) {
+        cases.push_back({pet, CROWD});
+    }
+    return cases;
 }
 
-// The pixels of the object itself in the current frame: those it covers, less its shadow.
+// The pixels of the object itself in the current frame: those it covers, drawn without its
+// shadow, which falls on what lies behind (and through a tree's shade darkens it unevenly).
 std::vector<bool> DrawnOf(const int id)
 {
-    const std::vector<unsigned char> with = DrawnAgain();
-    std::vector<unsigned char> without;
-    std::vector<bool> covered = Covered(with, id, &without);
-    for (size_t i = 0; i < covered.size(); ++i) {
-        covered[i] = covered[i] && !Shadowed(&with[3 * i], &without[3 * i]);
+    const RCPtr<VisibleGameObject> object = Engine::Instance()->GetGameObjectAs<VisibleGameObject>(id);
+    const float shadow = object ? object->GetShadowSize() : 0.0f;
+    if (object) {
+        object->SetShadowSize(0.0f);
+    }
+    const std::vector<bool> covered = Covered(DrawnAgain(), id);
+    if (object) {
+        object->SetShadowSize(shadow);
     }
     return covered;
 }
@@ -226,92 +252,137 @@ void HorizonStep()
     }
     if (frame == HIGH_DAY) {
         PetDayNightSky::SetClock(nullptr);
-        // The saved zoo keeps its pet in the yard.
-        FilePets({g_parked}, 0);
         RequestQuit();
     }
 }
 
-// One step of the picks: the result of the click made last, then the click on the object of
-// the current case (drawn at its place since the last frame), then the next case's object to
-// its place.
-void PickStep()
+// An object back where it stood before its cases.
+void PutHome(const int id)
+{
+    const auto home = g_home.find(id);
+    const RCPtr<GameObject> object = Engine::Instance()->GetGameObjectAs<GameObject>(id);
+    if (home != g_home.end() && object) {
+        object->SetOrientation(home->second);
+    }
+}
+
+// The object to its place for the case; the pets not in it parked, so that none walks into the
+// picture, and the avatar out of the way unless it is in it. In the crowd the avatar stands at
+// the view's middle with every pet round it.
+void Arrange(const Case& c)
 {
     Engine* engine = Engine::Instance();
     PetPlayer* avatar = GetPlayerObject(0);
-    const size_t cases = g_pickable.size() * 5;
+    const bool crowd = c.place == CROWD;
+    std::vector<int> inPlay = crowd ? g_pets : std::vector<int>{};
+    if (!crowd && std::find(g_pets.begin(), g_pets.end(), c.id) != g_pets.end()) {
+        inPlay.push_back(c.id);
+    }
+    FilePets(g_pets, PARKING_ROOM);
+    FilePets(inPlay, 0);
+    if (crowd) {
+        const Vec3f middle = PointAt(PlacePixel(0), 0.0f);
+        Put(*avatar, middle);
+        for (size_t i = 0; i < g_pets.size(); ++i) {
+            if (const RCPtr<GameObject> pet = engine->GetGameObjectAs<GameObject>(g_pets[i])) {
+                Put(*pet, middle + CROWDING[i % std::size(CROWDING)]);
+            }
+        }
+        return;
+    }
+    if (c.id != avatar->GetId()) {
+        Put(*avatar, AVATAR_AWAY);
+    }
+    if (const RCPtr<GameObject> object = engine->GetGameObjectAs<GameObject>(c.id)) {
+        const auto home = g_home.find(c.id);
+        Put(*object, PointAt(PlacePixel(c.place), home != g_home.end() ? home->second.GetY() : 0.0f));
+    }
+}
+
+// The object's pixels in the current frame, the middle of them clicked: the pixel of them nearest
+// their mean. False when it shows too little to click.
+bool ClickDrawn(const Case& c)
+{
+    const std::vector<bool> covered = DrawnOf(c.id);
+    long sx = 0;
+    long sy = 0;
+    int n = 0;
+    const auto column = [](const size_t i) { return static_cast<float>(i % static_cast<size_t>(Width())); };
+    const auto row = [](const size_t i) { return static_cast<float>(i / static_cast<size_t>(Width())); };
+    for (size_t i = 0; i < covered.size(); ++i) {
+        if (covered[i]) {
+            sx += static_cast<long>(column(i));
+            sy += static_cast<long>(row(i));
+            ++n;
+        }
+    }
+    Pick pick;
+    pick.id = c.id;
+    const RCPtr<GameObject> object = Engine::Instance()->GetGameObjectAs<GameObject>(c.id);
+    pick.kind = object ? KindOf(*object) : "gone";
+    pick.place = c.place;
+    pick.pixels = n;
+    g_seen.picks.push_back(pick);
+    if (n == 0) {
+        return false;
+    }
+    const float mx = static_cast<float>(sx) / static_cast<float>(n);
+    const float my = static_cast<float>(sy) / static_cast<float>(n);
+    size_t best = 0;
+    float bestDistance = 1e9f;
+    for (size_t i = 0; i < covered.size(); ++i) {
+        const float d = (column(i) - mx) * (column(i) - mx) + (row(i) - my) * (row(i) - my);
+        if (covered[i] && d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    // A task's text that the drawing brought up would take the click.
+    TutorialBox::Instance()->Clear();
+    MoveMouseToPixel(static_cast<int>(column(best)), static_cast<int>(row(best)));
+    PressLeftButton(true);
+    return true;
+}
+
+// One step of the picks: the result of the click made last, then the click on the object of
+// the current case (put at its place before the last frame), then the next case's object to
+// its place, the last case's object back home when the next is another.
+void PickStep()
+{
+    PetPlayer* avatar = GetPlayerObject(0);
     if (g_clicked) {
         GameObject* picked = avatar->GetDragObject();
         g_seen.picks.back().picked = picked ? picked->GetId() : 0;
         PressLeftButton(false);
         g_clicked = false;
+        g_placed = false;
         ++g_case;
-    } else if (g_case >= cases) {
-        HorizonStep();
-        return;
-    } else if (g_case > 0 || g_playFrames > PICKS_FRAME) {
-        // The object is at its place: click the middle of what is drawn of it.
-        const int id = g_pickable[g_case / 5];
-        const std::vector<bool> covered = DrawnOf(id);
-        long sx = 0;
-        long sy = 0;
-        int n = 0;
-        for (size_t i = 0; i < covered.size(); ++i) {
-            if (covered[i]) {
-                sx += static_cast<long>(i % static_cast<size_t>(Width()));
-                sy += static_cast<long>(i / static_cast<size_t>(Width()));
-                ++n;
-            }
-        }
-        Pick pick;
-        pick.id = id;
-        const RCPtr<GameObject> object = engine->GetGameObjectAs<GameObject>(id);
-        pick.kind = object ? KindOf(*object) : "gone";
-        pick.place = static_cast<int>(g_case % 5);
-        pick.pixels = n;
-        g_seen.picks.push_back(pick);
-        if (n == 0) {
-            ++g_case;
-        } else {
-            // The covered pixel nearest the middle of them all.
-            const float mx = static_cast<float>(sx) / static_cast<float>(n);
-            const float my = static_cast<float>(sy) / static_cast<float>(n);
-            size_t best = 0;
-            float bestDistance = 1e9f;
-            for (size_t i = 0; i < covered.size(); ++i) {
-                if (covered[i]) {
-                    const float dx = static_cast<float>(i % static_cast<size_t>(Width())) - mx;
-                    const float dy = static_cast<float>(i / static_cast<size_t>(Width())) - my;
-                    if (dx * dx + dy * dy < bestDistance) {
-                        bestDistance = dx * dx + dy * dy;
-                        best = i;
-                    }
-                }
-            }
-            MoveMouseToPixel(static_cast<int>(best % static_cast<size_t>(Width())),
-                             static_cast<int>(best / static_cast<size_t>(Width())));
-            PressLeftButton(true);
-            g_clicked = true;
+    } else if (g_placed) {
+        g_clicked = ClickDrawn(g_cases[g_case]);
+        if (g_clicked) {
             return;
         }
+        g_placed = false;
+        ++g_case;
     }
-    if (g_case >= cases) {
-        HorizonStep();
-        return;
-    }
-    // The next case's object to its place, the avatar out of the way unless it is the one, and
-    // holding nothing that the last click led it to.
+    // Holding nothing that the last click led the avatar to.
     avatar->DropCarried();
     avatar->SetUsedArtefact(nullptr);
     avatar->SetNearObject(nullptr);
-    const int id = g_pickable[g_case / 5];
-    if (id != avatar->GetId()) {
-        Put(*avatar, AVATAR_AWAY);
+    if (g_case > 0 && (g_case >= g_cases.size() || g_cases[g_case].id != g_cases[g_case - 1].id)) {
+        PutHome(g_cases[g_case - 1].id);
     }
-    if (const RCPtr<GameObject> object = engine->GetGameObjectAs<GameObject>(id)) {
-        const Orientation* o = object->GetOrientation();
-        Put(*object, PointAt(PlacePixel(static_cast<int>(g_case % 5)), o ? o->GetY() : 0.0f));
+    if (g_case >= g_cases.size()) {
+        // The saved zoo keeps its pets in the yard.
+        FilePets(g_pets, 0);
+        for (const int pet : g_pets) {
+            PutHome(pet);
+        }
+        HorizonStep();
+        return;
     }
+    Arrange(g_cases[g_case]);
+    g_placed = true;
 }
 
 void Play()
@@ -341,15 +412,21 @@ void Play()
     } else if (g_playFrames == WALKED_FRAME) {
         g_seen.walked = avatar->GetPosition();
         g_pickable = Pickable();
-        // The last pet of the yard, not one of those picked, holds the camera still.
-        const std::vector<int> pets = PetsInRoom(0);
-        if (!pets.empty() && std::find(g_pickable.begin(), g_pickable.end(), pets.back()) == g_pickable.end()) {
-            const RCPtr<GameObject> pet = Engine::Instance()->GetGameObjectAs<GameObject>(pets.back());
-            Put(*pet, LOOKED_AT);
-            FilePets({pets.back()}, PARKING_ROOM);
-            g_parked = pets.back();
-            GetPetCamera(0)->SetTarget(pet);
+        for (const int pet : PetsInRoom(0)) {
+            if (std::find(g_pickable.begin(), g_pickable.end(), pet) != g_pickable.end()) {
+                g_pets.push_back(pet);
+            }
         }
+        g_cases = Cases(g_pickable, g_pets, avatar->GetId());
+        for (const int id : g_pickable) {
+            if (const Orientation* o = Engine::Instance()->GetGameObjectAs<GameObject>(id)->GetOrientation()) {
+                g_home[id] = *o;
+            }
+        }
+        FilePets(g_pets, PARKING_ROOM);
+        g_lookedAt = new Mover;
+        Put(*g_lookedAt, LOOKED_AT);
+        GetPetCamera(0)->SetTarget(RCPtr<GameObject>(g_lookedAt.GetPtr()));
     } else if (g_playFrames > WALKED_FRAME && g_playFrames >= PICKS_FRAME - 1) {
         PickStep();
     }
@@ -373,28 +450,18 @@ TEST(MouseClick, AQuickClickWalksTheAvatarAndAClickOnAnObjectPicksIt)
     off.y = 0.0f;
     EXPECT_LT(off.Length(), 1.0f) << "it stops within half a unit, turning as it comes";
 
-    // Every kind of pickable object at each place it could be drawn at, picked by a click on its
-    // middle; the avatar, a pet and at least two kinds of item drawn at all five places. (Some
-    // items do not stay where they are put, or show too little there to click.)
+    // Every pickable object of the yard (the avatar, the pets, the blocks, ramps, rocks, fences,
+    // gates, the camera and the pencil) shows at each place, and so do the avatar and each pet in
+    // the crowd; a click on the middle of what shows picks it.
     ASSERT_GE(g_pickable.size(), 5u);
-    EXPECT_NE(g_parked, 0) << "a pet to hold the camera";
-    EXPECT_EQ(g_seen.picks.size(), g_pickable.size() * 5);
-    std::map<int, int> placesDrawn;
+    EXPECT_GE(g_pets.size(), 3u) << "pets to crowd the avatar";
+    EXPECT_EQ(g_seen.picks.size(), g_cases.size());
     for (const Pick& pick : g_seen.picks) {
-        if (pick.pixels <= 30) {
-            continue;
-        }
-        ++placesDrawn[pick.id];
-        EXPECT_EQ(pick.picked, pick.id) << pick.kind << " " << pick.id << " at place " << pick.place << " ("
-                                        << pick.pixels << " pixels)";
+        const std::string where = pick.kind + " " + std::to_string(pick.id) +
+                                  (pick.place == CROWD ? " in the crowd" : " at place " + std::to_string(pick.place));
+        EXPECT_GT(pick.pixels, 30) << where;
+        EXPECT_EQ(pick.picked, pick.id) << where << " (" << pick.pixels << " pixels)";
     }
-    int everywhere = 0;
-    std::string drawn;
-    for (const auto& [id, places] : placesDrawn) {
-        everywhere += places == 5 ? 1 : 0;
-        drawn += " " + std::to_string(id) + ":" + std::to_string(places);
-    }
-    EXPECT_GE(everywhere, 4) << "object:places drawn" << drawn;
 
     // Below the horizon the ground round the zoo, by day and by night, from the camera's lowest
     // and highest views: no void.

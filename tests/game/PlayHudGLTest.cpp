@@ -4,6 +4,7 @@
 #include "core/Vec3f.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
+#include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/CellPixels.h"
 #include "support/HudTesting.h"
@@ -357,7 +358,6 @@ TEST(PlayHud, TheCountersTheHintOverTheHiddenRowAndTheRowOnceTheHintIsClosed)
     PetPlayerInfo saved(0, "bob", false, false);
     EXPECT_TRUE(saved.LoadProgress()) << save.Read("bob-prog.txt");
     EXPECT_EQ(saved.GetHearts(), MORE_HEARTS);
-    for (const char* bad : {"Failed to", "Missing value for", "Localise error", "HUD menu:"}) {
-        EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
-    }
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
+    EXPECT_EQ(out.find("HUD menu:"), std::string::npos) << out;
 }

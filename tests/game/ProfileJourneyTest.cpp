@@ -94,9 +94,7 @@ TEST_F(ProfileJourney, ProfilesAreRenamedAndDeletedTheOptionsComeBackAndANewOneS
     EXPECT_EQ(CurrentStateName(), "pet-main");
     EXPECT_EQ(save.Read("bea.tovu2"), "ann's zoo");
 
-    for (const char* bad : CONSOLE_ERRORS) {
-        EXPECT_EQ(console.find(bad), std::string::npos) << bad << " in:\n" << console;
-    }
+    EXPECT_EQ(ErrorLines(console), std::vector<std::string>{});
 }
 
 } // namespace

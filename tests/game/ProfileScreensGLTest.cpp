@@ -201,7 +201,5 @@ TEST(ProfileScreens, GreyedButtonsLetTheSkyThroughAndTheTypedNameShowsInItsLine)
     EXPECT_GT(greyed.b, enabled.b + 40);
     EXPECT_LT(greyed.b + 30, beside.b) << beside.r << " " << beside.g << " " << beside.b;
 
-    for (const char* bad : CONSOLE_ERRORS) {
-        EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
-    }
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }

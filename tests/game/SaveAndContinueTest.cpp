@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -89,9 +90,7 @@ TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGa
     ASSERT_FALSE(pages.empty());
     EXPECT_NE(pages.front().front().find("welcome back"), std::string::npos) << pages.front().front();
 
-    for (const char* bad : CONSOLE_ERRORS) {
-        EXPECT_EQ(console.find(bad), std::string::npos) << bad << " in:\n" << console;
-    }
+    EXPECT_EQ(ErrorLines(console), std::vector<std::string>{});
 }
 
 } // namespace

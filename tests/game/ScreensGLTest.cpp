@@ -254,7 +254,5 @@ TEST(Screens, TheBarTheTitleAndTheSoundSwitchShowAsDrawn)
                                            << g_seen.iconAfter.b;
     EXPECT_NE(save.Read("gs.cfg").find("sound 0.000000"), std::string::npos) << save.Read("gs.cfg");
 
-    for (const char* bad : CONSOLE_ERRORS) {
-        EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
-    }
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }

@@ -3,6 +3,7 @@
 // trees and feeds every pet that asks until one lays an egg, hatches it, lets the dinosaur out of
 // its pen and lets it have a pet; then saves, quits and plays on. The avatar is driven as the demo drives it, by
 // destinations and button presses; every wait is bounded in frames.
+#include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ProgramJourney.h"
 
@@ -810,10 +811,7 @@ TEST_F(TutorialPlaythrough, ANewPlayerLearnsTheZooFeedsBreedsLosesAPetAndContinu
     EXPECT_EQ(kept->GetSpecies(), species);
     EXPECT_FALSE(kept->IsEgg());
 
-    for (const char* bad : {"Failed to", "Missing value for", "Expected", "Bad ", "Couldn't", "Localise error",
-                            "Unexpected state"}) {
-        EXPECT_EQ(console.find(bad), std::string::npos) << bad << " in:\n" << console;
-    }
+    EXPECT_EQ(ErrorLines(console), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(save.File("errors.txt")));
 }
 

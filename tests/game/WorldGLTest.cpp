@@ -637,8 +637,6 @@ TEST(WorldPicture, TreesBlocksAndTheGateShowAndTheShopDoorOpensTheShopOnceAStepO
     EXPECT_FALSE(g_seen.petAfterSale);
 
     // Nothing went wrong on the way.
-    for (const char* bad : CONSOLE_ERRORS) {
-        EXPECT_EQ(out.find(bad), std::string::npos) << bad << " in:\n" << out;
-    }
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(save.Path() / "errors.txt")) << save.Read("errors.txt");
 }

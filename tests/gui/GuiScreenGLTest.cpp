@@ -2,18 +2,15 @@
 #include "support/GLTestWindow.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
+#include "support/ShippedScreen.h"
 #include "support/TempDir.h"
 
 #include "core/File.h"
 #include "core/FileImplMem.h"
-#include "core/StringTable.h"
 #include "gui/GuiTextButton.h"
 #include "gui/PowerGuage.h"
-#include "render/FontManager.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
-#include "runtime/DefaultSettings.h"
-#include "runtime/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +40,8 @@ TEST(GuiScreenGLTest, ShippedButtonAndGauge)
     setenv("TOVU_SAVE_DIR", saveDir.Path().c_str(), 1);
     GLTestWindow window(WIDTH, HEIGHT);
     ASSERT_TRUE(window.IsOpen());
-    TovuGL::SetImpl(new TovuGLOpenGL);
-    TovuGL::Init();
-    File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
-    RegisterDefaultSettings();
-    Engine* engine = Engine::Instance();
-    engine->SetViewport(WIDTH, HEIGHT);
-    testing::internal::CaptureStdout();
-    const bool loaded = StringTable::Load("english.txt") && FontManager::Instance()->Load();
-    const std::string console = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(loaded) << console;
+    std::string console;
+    ASSERT_TRUE(StartShippedScreen(new TovuGLOpenGL, WIDTH, HEIGHT, &console)) << console;
 
     RCPtr<GuiTextButton> button = new GuiTextButton;
     ASSERT_TRUE(button->OpenAndLoad("player-name-button.txt"));
@@ -75,8 +64,6 @@ TEST(GuiScreenGLTest, ShippedButtonAndGauge)
     ASSERT_TRUE(gauge->Load(&gaugeFile));
     gauge->SetValue(0.5f);
 
-    TovuGL::Viewport(0, 0, WIDTH, HEIGHT);
-    TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
     TovuGL::InitFrame(0.5f, 0.5f, 0.5f);
     TovuGL::SetColour(1, 1, 1, 1);
     button->DrawAndUpdate();

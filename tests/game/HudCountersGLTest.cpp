@@ -1,0 +1,132 @@
+// The pet counter top right as the real renderer draws it on the shipped data at 800 x 600: for
+// counts of 0, 5 and 99 the count's pixels and its label's never meet, and both lie on the
+// critter face.
+#include "support/GLTestWindow.h"
+#include "support/ScreenCells.h"
+#include "support/ScreenPixel.h"
+#include "support/ShippedScreen.h"
+#include "support/TempDir.h"
+
+#include "core/File.h"
+#include "core/GameState.h"
+#include "game/HudCounters.h"
+#include "render/TovuGL.h"
+#include "render/TovuGLOpenGL.h"
+#include "runtime/Engine.h"
+#include "zoo/PetCounters.h"
+#include "zoo/PetPlayerInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+constexpr int WIDTH = 800;
+constexpr int HEIGHT = 600;
+// The critter face of the shipped settings ("vnx-heart-x" 21): columns 21 to 23, rows 1.7 to 3.7.
+constexpr float FACE_LEFT = 21.0f;
+constexpr float FACE_RIGHT = 23.0f;
+constexpr float FACE_TOP = 1.7f;
+constexpr float FACE_BOTTOM = 3.7f;
+// A letter of the counters' font at size s is a square s * 0.25 units wide: the count's at the
+// counters' size 1, its label's at half of it.
+constexpr float COUNT_LETTER = 0.25f;
+constexpr float LABEL_LETTER = 0.125f;
+
+// The real renderer drawing only the letters of one width, so that the count and its label are
+// seen apart.
+class LettersOfOneWidth : public TovuGLOpenGL
+{
+public:
+    void DrawQuad(const TovuGL::Quad& quad) override
+    {
+        if (std::fabs(quad.v[1].x - quad.v[0].x - width) < 1e-4f) {
+            TovuGLOpenGL::DrawQuad(quad);
+        }
+    }
+    float width = 0.0f;
+};
+
+struct Lit {
+    std::vector<char> pixels = std::vector<char>(size_t(WIDTH) * HEIGHT, 0);
+    int count = 0;
+    int offTheFace = 0;
+};
+
+// The pixels the counters light over black below the heart's count, and how many of them lie
+// off the critter face.
+Lit Drawn(LettersOfOneWidth& renderer, const float width)
+{
+    renderer.width = width;
+    TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+    Engine::Instance()->PushAbsoluteColour(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawHudCounters(0);
+    Engine::Instance()->PopColour();
+    std::vector<unsigned char> shot(size_t(WIDTH) * HEIGHT * 3);
+    TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+    Lit lit;
+    const int left = PixelColumn(FACE_LEFT, WIDTH);
+    const int right = PixelColumn(FACE_RIGHT, WIDTH);
+    const int top = PixelRow(FACE_TOP, HEIGHT);
+    const int bottom = PixelRow(FACE_BOTTOM, HEIGHT);
+    // The heart's count ends above row 1.5.
+    for (int row = 0; row <= PixelRow(1.5f, HEIGHT); ++row) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const Rgb p = PixelAt(shot, WIDTH, x, row);
+            if (p.r + p.g + p.b > 3 * 40) {
+                lit.pixels[size_t(row) * WIDTH + x] = 1;
+                ++lit.count;
+                lit.offTheFace += x < left || x > right || row > top || row < bottom ? 1 : 0;
+            }
+        }
+    }
+    return lit;
+}
+
+TEST(HudCountersGLTest, TheCountAndItsLabelKeepApartOnTheCritterFace)
+{
+    TempDir save;
+    setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
+    GLTestWindow window(WIDTH, HEIGHT);
+    ASSERT_TRUE(window.IsOpen());
+    const RCPtr<LettersOfOneWidth> renderer = new LettersOfOneWidth;
+    std::string console;
+    ASSERT_TRUE(StartShippedScreen(RCPtr<TovuGLImpl>(renderer.GetPtr()), WIDTH, HEIGHT, &console)) << console;
+    Engine* engine = Engine::Instance();
+    engine->GetGameState()->ClearPlayerInfos();
+    engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ann", false, false));
+
+    for (const int pets : {0, 5, 99}) {
+        SCOPED_TRACE(std::to_string(pets) + " pets");
+        ResetPetCounters();
+        for (int i = 0; i < pets; ++i) {
+            CountHatchedHerbivore();
+        }
+        const Lit count = Drawn(*renderer, COUNT_LETTER);
+        const Lit label = Drawn(*renderer, LABEL_LETTER);
+        EXPECT_GT(count.count, 20);
+        EXPECT_GT(label.count, 20);
+        int both = 0;
+        for (size_t i = 0; i < count.pixels.size(); ++i) {
+            both += count.pixels[i] && label.pixels[i] ? 1 : 0;
+        }
+        EXPECT_EQ(both, 0) << "pixels of the count and of its label";
+        EXPECT_EQ(count.offTheFace, 0) << "of the count's " << count.count;
+        EXPECT_EQ(label.offTheFace, 0) << "of the label's " << label.count;
+    }
+
+    ResetPetCounters();
+    engine->GetGameState()->ClearPlayerInfos();
+    TovuGL::SetImpl(nullptr);
+    File::SetRoot("", "/");
+}
+
+} // namespace
