@@ -44,9 +44,11 @@ void CharacterControl::KeepInFrontOfWalls(FreeMovingGameObject* object, const Ve
         return;
     }
     Orientation o = *object->GetOrientation();
-    const Vec3f lift(0.0f, FEET_LIFT, 0.0f);
-    const BoundingSphere from(before + lift, FEET_RADIUS);
-    const BoundingSphere to(o.GetVertex() + lift, FEET_RADIUS);
+    // The feet's way at the higher of their two heights: a frame that stepped up onto a ramp or
+    // a block crosses its side above it, and only a wall taller than the step still stands in it.
+    const float y = std::max(before.y, o.GetY()) + FEET_LIFT;
+    const BoundingSphere from(Vec3f(before.x, y, before.z), FEET_RADIUS);
+    const BoundingSphere to(Vec3f(o.GetX(), y, o.GetZ()), FEET_RADIUS);
     for (const CollisionTri& wall : volume->GetWalls()) {
         if (wall.IsWall() && wall.GetSide(from.GetCentre()) != 1 && wall.GetSide(to.GetCentre()) == 1 &&
             wall.IntersectsMovingSphere(from, to)) {

@@ -1,7 +1,8 @@
 // Nothing leaves the shipped zoo's rooms: the avatar, a pet and the dinosaur driven into every
 // corner and along every wall of the yard and the hall, at walking and at running speed, and
-// items dropped there, all stay inside the walls and on the floor. From the program's start on
-// the build's data, the pets not driven parked out of the way.
+// items dropped there, all stay inside the walls and on the floor; yet the avatar still steps
+// up onto a ramp and over it. From the program's start on the build's data, the pets not driven
+// parked out of the way.
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/ProgramJourney.h"
@@ -22,6 +23,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -274,6 +276,29 @@ protected:
         return wrong;
     }
 
+    // Walls keep the avatar in, but a step it can take is no wall: crossing the first ramp (id
+    // 140 at (3, 0, 3), 1 wide, rising from z 2 to 1 high at z 4) sideways where its side stands
+    // 0.2 and 0.35 high, low enough for the avatar's sphere to pass over, it steps up onto it and
+    // on over it. What went wrong, or "".
+    std::string CrossTheRamp(const float z)
+    {
+        EnterRoom(YARD);
+        PlaceAt(*Avatar(), Vec3f(1.5f, 0.0f, z));
+        const Vec3f beyond(5.5f, 0.0f, z);
+        float highest = 0.0f;
+        for (int i = 0; i < 3 * FPS && Avatar()->GetPosition().x < 4.5f; ++i) {
+            Avatar()->SetDestination(beyond);
+            Play();
+            highest = std::max(highest, Avatar()->GetPosition().y);
+        }
+        std::ostringstream out;
+        if (Avatar()->GetPosition().x < 4.5f || highest < 0.1f) {
+            out << "crossing the ramp at z " << z << ": stopped " << Misplaced(*Avatar(), YARD) << " at ("
+                << Avatar()->GetPosition().x << ", " << Avatar()->GetPosition().z << "), highest " << highest;
+        }
+        return out.str();
+    }
+
     PetTakeable* HallFruit() const
     {
         for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
@@ -290,7 +315,7 @@ protected:
     mutable int m_fruit = 0;
 };
 
-TEST_F(ZooWalls, NothingDrivenIntoTheCornersAndAlongTheWallsOfTheYardAndTheHallLeavesThemOrFallsThroughTheFloor)
+TEST_F(ZooWalls, NothingDrivenIntoTheCornersAndAlongTheWallsOfTheYardAndTheHallLeavesThemOrFallsThroughTheFloorYetTheAvatarStepsOverARamp)
 {
     StartNewGame();
     if (HasFatalFailure()) {
@@ -316,6 +341,11 @@ TEST_F(ZooWalls, NothingDrivenIntoTheCornersAndAlongTheWallsOfTheYardAndTheHallL
                 }
                 ++ran;
             }
+        }
+    }
+    for (const float z : {2.4f, 2.7f}) {
+        if (const std::string stopped = CrossTheRamp(z); !stopped.empty()) {
+            wrong.push_back(stopped);
         }
     }
     console += testing::internal::GetCapturedStdout();
