@@ -55,6 +55,8 @@ void LoadDemoZoo()
 
 } // namespace
 
+EsPetDemo::EsPetDemo() { AddKind(KIND); }
+
 bool EsPetDemo::IsCurrent() const { return Engine::Instance()->GetCurrentState().GetPtr() == this; }
 
 bool EsPetDemo::Load()
@@ -182,6 +184,6 @@ void EsPetDemo::OnTimeout()
     Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_FADE_OUT);
 }
 
-bool IsDemoMode() { return dynamic_cast<EsPetDemo*>(Engine::Instance()->GetCurrentState().GetPtr()) != nullptr; }
+bool IsDemoMode() { return KindCast<EsPetDemo>(Engine::Instance()->GetCurrentState().GetPtr()) != nullptr; }
 
 } // namespace Tovu

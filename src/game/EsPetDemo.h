@@ -17,6 +17,10 @@ namespace Tovu
 class EsPetDemo : public EsPetMain
 {
 public:
+    static constexpr unsigned KIND = 1u << 1;
+
+    EsPetDemo();
+
     // Current: the play state's reset, then the avatar at (0, 2, 0). Else the demo's game goes.
     void ResetPlayers() override;
     // Current: the play state's new game, with the demo's control style. Else the demo's game

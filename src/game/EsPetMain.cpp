@@ -18,6 +18,7 @@
 #include "scene/LoadSolidComponent.h"
 #include "world/ControlStyleJoystick.h"
 #include "world/DayNightSkyBase.h"
+#include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
@@ -72,7 +73,7 @@ RCPtr<ControlStyle> NewJoystickStyle() { return RCPtr<ControlStyle>(new ControlS
 
 } // namespace
 
-EsPetMain::EsPetMain() = default;
+EsPetMain::EsPetMain() { AddKind(KIND); }
 
 EsPetMain::~EsPetMain()
 {
@@ -262,7 +263,7 @@ void EsPetMain::UpdateWorld()
         screen->UpdateCamera();
     }
     // What the avatar positions this frame raises it again.
-    if (PetCamera* camera = dynamic_cast<PetCamera*>(GetCamera(0))) {
+    if (PetCamera* camera = KindCast<PetCamera>(GetCamera(0))) {
         camera->SetOverhead(false);
     }
     // Only what still meets the avatar this frame fades.
@@ -390,7 +391,7 @@ VisibleGameObject* EsPetMain::PickedObject(const int x, const int y, const Vec3f
     if (tag == 0 || tag > static_cast<int>(m_pickTagged.size())) {
         return nullptr;
     }
-    return Engine::Instance()->GetGameObjectAs<VisibleGameObject>(m_pickTagged[static_cast<size_t>(tag - 1)]).GetPtr();
+    return FindGameObject<VisibleGameObject>(m_pickTagged[static_cast<size_t>(tag - 1)]);
 }
 
 bool EsPetMain::IsPickViewport(const int x, const int y) const
@@ -521,11 +522,11 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
 PetCamera* GetPetCamera(const int player)
 {
     Engine* engine = Engine::Instance();
-    auto* play = dynamic_cast<EsPetMain*>(engine->GetCurrentState().GetPtr());
+    auto* play = KindCast<EsPetMain>(engine->GetCurrentState().GetPtr());
     if (!play) {
-        play = dynamic_cast<EsPetMain*>(engine->GetState("pet-main").GetPtr());
+        play = KindCast<EsPetMain>(engine->GetState("pet-main").GetPtr());
     }
-    return play ? dynamic_cast<PetCamera*>(play->GetCamera(player)) : nullptr;
+    return play ? KindCast<PetCamera>(play->GetCamera(player)) : nullptr;
 }
 
 void PauseGame() { Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW); }

@@ -26,6 +26,8 @@ class VisibleGameObject;
 class EsPetMain : public EngineRunningBase
 {
 public:
+    static constexpr unsigned KIND = 1u << 0;
+
     EsPetMain();
     ~EsPetMain() override;
 

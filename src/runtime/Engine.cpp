@@ -460,7 +460,7 @@ void Engine::AddGameObject(int levelId, int roomId, const RCPtr<MessageRecipient
     m_places[id] = Place{levelId, roomId};
     ++m_roomChanges;
     GetGameObjectsInRoom(levelId, roomId)[id] = object;
-    GameObject* gameObject = dynamic_cast<GameObject*>(object.GetPtr());
+    GameObject* gameObject = AsGameObject(object.GetPtr());
     if (gameObject && m_currentState) {
         m_currentState->OnGameObjectAdded(RCPtr<GameObject>(gameObject));
     }
@@ -478,7 +478,7 @@ void Engine::SetGameObjectRoom(int id, int roomId)
         ++m_roomChanges;
     }
     place->second.roomId = roomId;
-    if (GameObject* gameObject = dynamic_cast<GameObject*>(object.GetPtr())) {
+    if (GameObject* gameObject = AsGameObject(object.GetPtr())) {
         gameObject->SetRoomId(roomId);
     }
     GetGameObjectsInRoom(place->second.levelId, roomId)[id] = object;

@@ -173,6 +173,7 @@ public:
     unsigned long long GetRoomChangeCount() const { return m_roomChanges; }
     RCPtr<MessageRecipient> GetGameObject(int id) const;
     // The registered object with that id when it is a T; null when none is, or it is another type.
+    // It walks the class tree: a frame's look-ups go through FindGameObject (world/), by kind bit.
     template <class T>
     RCPtr<T> GetGameObjectAs(int id) const
     {

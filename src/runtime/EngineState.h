@@ -74,7 +74,14 @@ public:
     float GetTimeout() const { return m_timeout; }
     void SetTimeout(float seconds) { m_timeout = seconds; }
 
+    // The classes the state is of, one bit each (the game's own; each class names its bit as its
+    // KIND), set by their constructors: what a frame asks of the current state, as game objects
+    // ask theirs, where a dynamic_cast would walk the class tree.
+    bool IsKind(unsigned kinds) const { return (m_kinds & kinds) != 0; }
+
 protected:
+    // Called by the constructor of each class that has a kind bit.
+    void AddKind(unsigned kind) { m_kinds |= kind; }
     // Adds the Engine's frame time to the elapsed time; past the time-out, OnTimeout.
     void AdvanceTimer();
     // For states that handle the mouse buttons themselves.
@@ -86,6 +93,14 @@ private:
     float m_timeout = std::numeric_limits<float>::max();
     bool m_mouseHeld = false;
     std::string m_nextStateName;
+    unsigned m_kinds = 0;
 };
+
+// The state as a T (a class with a kind bit T::KIND) when it is one, else null.
+template <class T>
+T* KindCast(EngineState* state)
+{
+    return state && state->IsKind(T::KIND) ? static_cast<T*>(state) : nullptr;
+}
 
 } // namespace Tovu

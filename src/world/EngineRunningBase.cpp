@@ -146,16 +146,29 @@ void EngineRunningBase::UpdateGameObjects()
 
 RCPtr<GameObject> EngineRunningBase::TakeCollisionTurn(int* cursor) const
 {
-    const std::vector<RCPtr<GameObject>> objects = SnapshotRoomObjects();
-    for (const RCPtr<GameObject>& object : objects) {
-        if (object->GetId() >= *cursor) {
-            *cursor = object->GetId() + 1;
-            return object;
+    // Nothing runs while the room's map is read here, so it is walked as it is, with no copy
+    // each frame.
+    GameObject* second = nullptr;
+    if (m_level && m_level->GetCurrentRoomId() >= 0) {
+        int count = 0;
+        for (const auto& [id, recipient] :
+             Engine::Instance()->GetGameObjectsInRoom(m_level->GetId(), m_level->GetCurrentRoomId())) {
+            GameObject* object = AsGameObject(recipient.GetPtr());
+            if (!object) {
+                continue;
+            }
+            if (object->GetId() >= *cursor) {
+                *cursor = object->GetId() + 1;
+                return RCPtr<GameObject>(object);
+            }
+            if (++count == 2) {
+                second = object;
+            }
         }
     }
     // Past the last id: start again, the first object coming at the next turn.
     *cursor = 0;
-    return objects.size() >= 2 ? objects[1] : RCPtr<GameObject>();
+    return RCPtr<GameObject>(second);
 }
 
 void EngineRunningBase::CollideWithRoom(GameObject* object, const std::function<void(GameObject*)>& nearby)

@@ -5,6 +5,7 @@
 #include "scene/SolidComponent.h"
 #include "world/CollisionCandidates.h"
 #include "world/Controller.h"
+#include "world/FindGameObject.h"
 #include "world/GameObjectLevel.h"
 #include "world/Platform.h"
 #include "world/PlayerMessage.h"
@@ -260,7 +261,7 @@ Platform* FreeMovingGameObject::GetEnclosingPlatform() const
     if (m_enclosingPlatformId == 0) {
         return nullptr;
     }
-    return Engine::Instance()->GetGameObjectAs<Platform>(m_enclosingPlatformId).GetPtr();
+    return FindGameObject<Platform>(m_enclosingPlatformId);
 }
 
 void FreeMovingGameObject::UpdateHeadingVector()

@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "runtime/Engine.h"
 #include "world/CharacterGameObject.h"
+#include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
 
@@ -46,7 +47,7 @@ Orientation* Portal::GetOrientation()
 
 GameObject* Portal::GetDestination() const
 {
-    const RCPtr<GameObject> destination = Engine::Instance()->GetGameObjectAs<GameObject>(m_destinationId);
+    const RCPtr<GameObject> destination = FindGameObject<GameObject>(m_destinationId);
     return destination && destination->GetOrientation() ? destination.GetPtr() : nullptr;
 }
 

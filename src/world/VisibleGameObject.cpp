@@ -5,6 +5,7 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
+#include "world/FindGameObject.h"
 #include "world/GameObjectLevel.h"
 #include "world/Platform.h"
 
@@ -120,7 +121,7 @@ GameObject* VisibleGameObject::GetPlatform() const
     if (m_platformId == 0) {
         return nullptr;
     }
-    return Engine::Instance()->GetGameObjectAs<GameObject>(m_platformId).GetPtr();
+    return FindGameObject<GameObject>(m_platformId);
 }
 
 void VisibleGameObject::ResetShadowAndCollision()

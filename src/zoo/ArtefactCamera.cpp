@@ -105,7 +105,7 @@ void ArtefactCamera::Draw()
 
 void ArtefactCamera::OnPlayerCollision(CharacterGameObject* other)
 {
-    if (PetPlayer* avatar = dynamic_cast<PetPlayer*>(other)) {
+    if (PetPlayer* avatar = KindCast<PetPlayer>(other)) {
         avatar->SetUsedArtefact(this);
         ShowTutorialOnce(Localise("You have found a camera! Pick it up to use it!"), FOUND_CAMERA_HINT, 0);
     }

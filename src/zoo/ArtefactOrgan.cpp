@@ -161,7 +161,7 @@ void ArtefactOrgan::Update()
 
 void ArtefactOrgan::OnPlayerCollision(CharacterGameObject* other)
 {
-    if (PetPlayer* avatar = dynamic_cast<PetPlayer*>(other)) {
+    if (PetPlayer* avatar = KindCast<PetPlayer>(other)) {
         avatar->SetUsedArtefact(this);
     }
     PetTakeable::OnPlayerCollision(other);

@@ -39,15 +39,15 @@ void Dino::LookForPrey()
     const Vec3f position = GetPosition();
     RCPtr<GameObject> best;
     float bestDistance = 1e9f;
-    // The room's objects in ascending id order: the lower id wins a tie.
+    // The room's objects in ascending id order: the lower id wins a tie. Only one nearer than
+    // the best so far can win, so only it needs the sight line, the costly test.
     for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         Veg* const prey = KindCast<Veg>(AsGameObject(recipient.GetPtr()));
-        if (!prey || prey->IsEgg() || prey->GetState() == STATE_DYING || prey->GetState() == STATE_REMOVED ||
-            !ai->HasLineOfSightTo(prey, losRadius)) {
+        if (!prey || prey->IsEgg() || prey->GetState() == STATE_DYING || prey->GetState() == STATE_REMOVED) {
             continue;
         }
         const float d = (prey->GetPosition() - position).Length();
-        if (d < bestDistance) {
+        if (d < bestDistance && ai->HasLineOfSightTo(prey, losRadius)) {
             bestDistance = d;
             best = prey;
         }

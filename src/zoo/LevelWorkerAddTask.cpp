@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/ReportError.h"
 #include "runtime/Engine.h"
+#include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/SingleLevelWorkerFactory.h"
 
@@ -73,7 +74,7 @@ bool LevelWorkerAddTask::AddToLevel(Level* level, PlacementGrid* /*grid*/)
     task->SetState(m_state);
     if (m_setterId != -1) {
         task->SetSetterId(m_setterId);
-        if (const RCPtr<GameObject> setter = Engine::Instance()->GetGameObjectAs<GameObject>(m_setterId)) {
+        if (const RCPtr<GameObject> setter = FindGameObject<GameObject>(m_setterId)) {
             task->SetRoomId(setter->GetRoomId());
         }
     }

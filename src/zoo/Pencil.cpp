@@ -6,6 +6,7 @@
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/FallDownController.h"
+#include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SingleGameObjectFactory.h"
@@ -63,7 +64,7 @@ void Pencil::FindTarget()
     float best = TARGET_RANGE;
     for (const auto& [id, recipient] :
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
-        PetTakeable* item = dynamic_cast<PetTakeable*>(recipient.GetPtr());
+        PetTakeable* item = KindCast<PetTakeable>(AsGameObject(recipient.GetPtr()));
         if (!item || !item->IsPencilTarget() || item->IsGone()) {
             continue;
         }
@@ -77,7 +78,7 @@ void Pencil::FindTarget()
 
 PetTakeable* Pencil::GetTarget() const
 {
-    return m_targetId == 0 ? nullptr : Engine::Instance()->GetGameObjectAs<PetTakeable>(m_targetId).GetPtr();
+    return m_targetId == 0 ? nullptr : FindGameObject<PetTakeable>(m_targetId);
 }
 
 bool Pencil::ActOnCarried() { return GetTarget() ? true : PetTakeableComp::ActOnCarried(); }

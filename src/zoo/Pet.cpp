@@ -4,6 +4,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "world/CollisionCandidates.h"
+#include "world/FindGameObject.h"
 #include "world/GameObjectLevel.h"
 #include "world/Portal.h"
 #include "zoo/HudMenu.h"
@@ -70,7 +71,7 @@ bool Pet::InfoCommand::Do()
 {
     PetCommand::Do();
     HudMenu::Instance()->Clear();
-    if (const RCPtr<Pet> pet = Engine::Instance()->GetGameObjectAs<Pet>(m_petId)) {
+    if (const RCPtr<Pet> pet = FindGameObject<Pet>(m_petId)) {
         TutorialBox::Instance()->AddText(GetPetInfoText(pet.GetPtr()));
     }
     return false;
@@ -79,10 +80,12 @@ bool Pet::InfoCommand::Do()
 Pet::Pet()
 {
     AddKind(KIND);
-    m_behaviours["pet-ai-egg"] = new PetAiEgg;
+    m_eggAi = new PetAiEgg;
+    m_behaviours["pet-ai-egg"] = m_eggAi;
     m_behaviours["ai-follow2"] = new PetAiFollow2;
     m_behaviours["ai-flee2"] = new PetAiFlee2;
-    m_behaviours["pet-ai-eat"] = new PetAiEat;
+    m_eatAi = new PetAiEat;
+    m_behaviours["pet-ai-eat"] = m_eatAi;
     m_behaviours["sleep"] = new PetAiSleep;
     m_behaviours["pet-ai-eaten"] = new PetAiEaten;
     m_behaviours["ai-forage2"] = new PetAiForage2;
@@ -342,7 +345,7 @@ void Pet::SetBehaviour(const std::string& name, GameObject* target)
     PetAi* const ai = it->second.GetPtr();
     ai->SetTarget(RCPtr<GameObject>(target));
     Npc::SetBehaviour(ai);
-    m_egg = dynamic_cast<PetAiEgg*>(ai) != nullptr;
+    m_egg = ai == m_eggAi;
 }
 
 void Pet::FollowObject(GameObject* object)
@@ -414,7 +417,7 @@ std::string Pet::GetDebugName() const
 
 PetAi* Pet::GetCurrentAi() const { return static_cast<PetAi*>(GetBehaviour()); }
 
-bool Pet::IsEating() const { return dynamic_cast<PetAiEat*>(GetBehaviour()) != nullptr; }
+bool Pet::IsEating() const { return GetBehaviour() == m_eatAi; }
 
 PetAi* Pet::GetAi(const std::string& name) const
 {
@@ -498,7 +501,7 @@ std::string GetPetInfoText(const Pet* pet)
 void ListEnginePets(std::vector<CensusPet>* const out)
 {
     for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
-        if (const auto* pet = dynamic_cast<const Pet*>(object.GetPtr())) {
+        if (const Pet* pet = KindCast<Pet>(AsGameObject(object.GetPtr()))) {
             CensusPet census;
             census.species = pet->GetSpecies();
             census.egg = pet->IsEgg();

@@ -210,6 +210,10 @@ private:
     int m_stage = 0;
     float m_age = 0.0f;
     std::map<std::string, RCPtr<PetAi>> m_behaviours;
+    // Filed above: the one egg and the one meal behaviour a pet is ever given, which the egg and
+    // eating flags compare with.
+    PetAi* m_eggAi = nullptr;
+    PetAi* m_eatAi = nullptr;
     bool m_reDecidePending = false;
     HeadingSmoother m_heading;
     std::set<int> m_nearby;

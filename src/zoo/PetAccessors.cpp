@@ -1,6 +1,7 @@
 #include "zoo/PetAccessors.h"
 
 #include "runtime/Engine.h"
+#include "world/FindGameObject.h"
 #include "zoo/PetPlayer.h"
 
 namespace Tovu
@@ -8,7 +9,7 @@ namespace Tovu
 
 PetPlayer* GetPlayerObject(const int player)
 {
-    return Engine::Instance()->GetGameObjectAs<PetPlayer>(player + 1).GetPtr();
+    return FindGameObject<PetPlayer>(player + 1);
 }
 
 } // namespace Tovu

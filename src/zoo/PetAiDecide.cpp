@@ -2,6 +2,7 @@
 
 #include "core/BoundingSphere.h"
 #include "runtime/Engine.h"
+#include "world/FindGameObject.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetBreeding.h"
@@ -83,9 +84,8 @@ std::vector<DecideCandidate> PetAiDecide::ListCandidates() const
     if (s.aiLayEgg && pet->CanLayEgg() && !IsZooFullOfPets()) {
         add("pet-ai-lay-egg", nullptr, s.layEggRank);
     }
-    Engine* const engine = Engine::Instance();
     for (const int id : pet->GetNearbyIds()) {
-        const RCPtr<GameObject> object = engine->GetGameObjectAs<GameObject>(id);
+        const RCPtr<GameObject> object = FindGameObject<GameObject>(id);
         // Seen before it went through a doorway: out of sight now.
         if (!object || object->GetRoomId() != pet->GetRoomId()) {
             continue;

@@ -5,6 +5,7 @@
 #include "core/Message.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
+#include "world/FindGameObject.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetBreeding.h"
@@ -116,7 +117,7 @@ void PetAiLayEgg::Update()
     m_elapsed = 0.0f;
     Pet* const pet = GetPet();
     const int eggId = CreateChildPet(pet);
-    const RCPtr<Pet> egg = engine->GetGameObjectAs<Pet>(eggId);
+    const RCPtr<Pet> egg = FindGameObject<Pet>(eggId);
     if (!egg) {
         // No egg could be made: nothing to place, announce or look at.
         pet->ReDecide(AFTER_LAYING_DELAY);

@@ -56,7 +56,7 @@ void PetAiGoTo::OnActivated()
     GameObject* const target = GetTarget().GetPtr();
     if (pet->IsCarnivore() && KindCast<Pet>(target)) {
         m_arriveDistance = s.dinoEatDist;
-    } else if (dynamic_cast<PetFood*>(target)) {
+    } else if (KindCast<PetFood>(target)) {
         m_arriveDistance = s.foodEatDist;
     } else {
         m_arriveDistance = DEFAULT_ARRIVE;

@@ -10,6 +10,7 @@
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
 #include "scene/LoadSolidComponent.h"
+#include "world/FindGameObject.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/BlockController.h"
@@ -42,7 +43,7 @@ bool PetBlock::PositionCommand::Do()
 {
     PetCommand::Do();
     PetPlayer* avatar = GetPlayerObject(0);
-    const RCPtr<PetBlock> block = Engine::Instance()->GetGameObjectAs<PetBlock>(m_blockId);
+    const RCPtr<PetBlock> block = FindGameObject<PetBlock>(m_blockId);
     if (avatar && block && !block->IsGone()) {
         avatar->SetDragObject(block.GetPtr());
         avatar->SetDragging(true);

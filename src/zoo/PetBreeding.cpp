@@ -64,7 +64,7 @@ int CountZooPets()
     }
     int count = 0;
     for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
-        const Pet* const pet = dynamic_cast<const Pet*>(object.GetPtr());
+        const Pet* const pet = KindCast<Pet>(AsGameObject(object.GetPtr()));
         if (pet && pet->GetLevel() == level.GetPtr() && pet->GetState() != GameObject::STATE_REMOVED &&
             pet->GetState() != GameObject::STATE_DYING) {
             ++count;

@@ -29,6 +29,7 @@ PetCamera::PetCamera()
       m_minHeight(Setting("pet-cam-h-min")), m_riseSpeed(Setting("pet-cam-v-up")),
       m_sinkSpeed(Setting("pet-cam-v-down"))
 {
+    AddKind(KIND);
     m_height = m_maxHeight;
     m_distance = m_normalDistance;
 }
@@ -36,7 +37,7 @@ PetCamera::PetCamera()
 void PetCamera::ReceiveMessage(const Message& message)
 {
     const RCPtr<MessageRecipient> object = Engine::Instance()->GetGameObject(message.GetCode());
-    GameObject* target = dynamic_cast<GameObject*>(object.GetPtr());
+    GameObject* target = AsGameObject(object.GetPtr());
     if (target) {
         SetTarget(RCPtr<GameObject>(target));
     }

@@ -2,6 +2,7 @@
 
 #include "world/FirstPersonCamera.h"
 #include "world/SimpleTargetCamera.h"
+#include "zoo/ZooKinds.h"
 
 namespace Tovu
 {
@@ -13,6 +14,8 @@ namespace Tovu
 class PetCamera : public SimpleTargetCamera
 {
 public:
+    static constexpr unsigned KIND = ZooKind::PET_CAMERA;
+
     PetCamera();
 
     // The target becomes the game object whose id is the message's code; a code that names

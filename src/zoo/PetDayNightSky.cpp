@@ -78,7 +78,7 @@ bool PetDayNightSky::IsSeen() const
     // From every view the play camera takes: below the horizon the boxes show the ground round
     // the zoo, which the yard does not reach.
     const RCPtr<MessageRecipient> object = Engine::Instance()->GetGameObject(m_viewCameraId);
-    return dynamic_cast<const PetCamera*>(object.GetPtr()) != nullptr;
+    return KindCast<PetCamera>(AsGameObject(object.GetPtr())) != nullptr;
 }
 
 void PetDayNightSky::Draw()

@@ -114,7 +114,7 @@ void PetFood::OnPlayerCollision(CharacterGameObject* other)
     if (GetState() == STATE_CARRIED || IsGone()) {
         return;
     }
-    PetPlayer* player = dynamic_cast<PetPlayer*>(other);
+    PetPlayer* player = KindCast<PetPlayer>(other);
     if (player && !player->GetCarried()) {
         player->SetNearObject(this);
     }

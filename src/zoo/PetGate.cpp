@@ -247,8 +247,13 @@ void PetGate::OnMovedByPlayer()
 
 Orientation* PetGate::GetDoorOrientation() const
 {
-    SolidComponent* door = DoorOf(m_solid);
-    return door ? &door->GetOrientation() : nullptr;
+    // A composite's children are only ever added to, so a door found stays that solid's door:
+    // it is looked for again only in another solid (the old one held until then).
+    if (!m_door || m_doorSolid != m_solid) {
+        m_doorSolid = m_solid;
+        m_door = DoorOf(m_solid);
+    }
+    return m_door ? &m_door->GetOrientation() : nullptr;
 }
 
 float PetGate::GetSwingDirection() const

@@ -78,6 +78,9 @@ private:
     std::string m_lockName;
     float m_direction = 1.0f;
     float m_swingTime;
+    // Where GetDoorOrientation found the door, every frame's question.
+    mutable RCPtr<SolidComponent> m_doorSolid;
+    mutable SolidComponent* m_door = nullptr;
     // The gate's sphere as it last stood shut.
     BoundingSphere m_shutSphere;
 };

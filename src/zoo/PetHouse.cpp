@@ -2,6 +2,7 @@
 
 #include "runtime/Engine.h"
 #include "world/CharacterGameObject.h"
+#include "world/FindGameObject.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
 
@@ -36,13 +37,12 @@ void PetHouse::SetOpaque(const bool opaque)
 
 void PetHouse::SetStoreysAboveOpaque(const bool opaque) const
 {
-    Engine* engine = Engine::Instance();
     std::set<const PetHouse*> met{this};
-    RCPtr<PetHouse> storey = m_nextStoreyId < 0 ? nullptr : engine->GetGameObjectAs<PetHouse>(m_nextStoreyId);
+    RCPtr<PetHouse> storey = m_nextStoreyId < 0 ? nullptr : FindGameObject<PetHouse>(m_nextStoreyId);
     while (storey && met.insert(storey.GetPtr()).second) {
         storey->Occluder::SetOpaque(opaque);
         const int next = storey->GetNextStoreyId();
-        storey = next < 0 ? nullptr : engine->GetGameObjectAs<PetHouse>(next);
+        storey = next < 0 ? nullptr : FindGameObject<PetHouse>(next);
     }
 }
 

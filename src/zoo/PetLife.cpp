@@ -7,6 +7,7 @@
 #include "core/Timestamp.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
+#include "world/FindGameObject.h"
 #include "world/GameObjectLevel.h"
 #include "zoo/GameLoss.h"
 #include "zoo/Grave.h"
@@ -83,7 +84,7 @@ bool Pet::CanEat(const GameObject* food) const
     if (state == STATE_DYING || state == STATE_REMOVED || state == STATE_CARRIED) {
         return false;
     }
-    const Pet* const prey = dynamic_cast<const Pet*>(food);
+    const Pet* const prey = KindCast<Pet>(food);
     return !prey || (!prey->IsEgg() && !prey->IsCarnivore());
 }
 
@@ -98,7 +99,7 @@ bool Pet::Eat(GameObject* food)
         ++m_petsEaten;
         CountPetEaten();
     }
-    if (PetTakeable* const takeable = dynamic_cast<PetTakeable*>(food)) {
+    if (PetTakeable* const takeable = KindCast<PetTakeable>(food)) {
         takeable->BeEaten(this);
     } else {
         food->SetState(STATE_REMOVED);
@@ -172,7 +173,7 @@ bool Pet::CanSetTask() const
 
 Task* Pet::GetTask() const
 {
-    return m_taskId == 0 ? nullptr : Engine::Instance()->GetGameObjectAs<Task>(m_taskId).GetPtr();
+    return m_taskId == 0 ? nullptr : FindGameObject<Task>(m_taskId);
 }
 
 void Pet::SetTask(Task* task)
@@ -183,7 +184,7 @@ void Pet::SetTask(Task* task)
 
 Pet* Pet::GetEater() const
 {
-    return m_eaterId == 0 ? nullptr : Engine::Instance()->GetGameObjectAs<Pet>(m_eaterId).GetPtr();
+    return m_eaterId == 0 ? nullptr : FindGameObject<Pet>(m_eaterId);
 }
 
 void Pet::MakeHerbivoresFlee(Pet* eater)
@@ -195,7 +196,7 @@ void Pet::MakeHerbivoresFlee(Pet* eater)
     // Over a snapshot: switching behaviours may file objects anew.
     std::vector<RCPtr<Pet>> pets;
     for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), GetRoomId())) {
-        Pet* const pet = dynamic_cast<Pet*>(object.GetPtr());
+        Pet* const pet = KindCast<Pet>(AsGameObject(object.GetPtr()));
         if (pet && pet != this && pet->GetStage() > 0 && !pet->IsCarnivore()) {
             pets.push_back(RCPtr<Pet>(pet));
         }

@@ -5,6 +5,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
+#include "world/FindGameObject.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/HudMenu.h"
 #include "zoo/PetAccessors.h"
@@ -97,7 +98,7 @@ bool PetPlayer::CommandCancelDrag::Do()
         return false;
     }
     // Over another box or beyond the walls the block is not put down: positioning goes on.
-    if (auto* block = dynamic_cast<PetBlock*>(avatar->GetDragObject()); block && !block->IsPlacementFree()) {
+    if (auto* block = KindCast<PetBlock>(avatar->GetDragObject()); block && !block->IsPlacementFree()) {
         return false;
     }
     avatar->SetDragging(false);
@@ -121,7 +122,7 @@ PetTakeable* PetPlayer::FindItem(const int id)
     if (id == 0) {
         return nullptr;
     }
-    PetTakeable* item = Engine::Instance()->GetGameObjectAs<PetTakeable>(id).GetPtr();
+    PetTakeable* item = FindGameObject<PetTakeable>(id);
     if (!item || item->IsGone()) {
         return nullptr;
     }
@@ -199,7 +200,7 @@ void PetPlayer::ForgetGoneItems()
         SetNearObject(nullptr);
     }
     if (m_carriedId != 0 && !GetCarried()) {
-        if (PetTakeable* item = Engine::Instance()->GetGameObjectAs<PetTakeable>(m_carriedId).GetPtr()) {
+        if (PetTakeable* item = FindGameObject<PetTakeable>(m_carriedId)) {
             if (item->GetCarrier() == this) {
                 item->SetCarrier(nullptr);
             }
@@ -241,7 +242,7 @@ bool PetPlayer::IsObstacle(VisibleGameObject& other) const
     if (!CharacterGameObject::IsObstacle(other)) {
         return false;
     }
-    const PetTakeable* takeable = dynamic_cast<const PetTakeable*>(&other);
+    const PetTakeable* takeable = KindCast<PetTakeable>(&other);
     return !(takeable && takeable->IsWalkedThrough() && (m_walking || IsDemoMode()));
 }
 
@@ -267,7 +268,7 @@ void PetPlayer::OnMouseClick(const Vec3f& point, GameObject* object)
     if (m_dragging) {
         return;
     }
-    SetDragObject(dynamic_cast<VisibleGameObject*>(object));
+    SetDragObject(KindCast<VisibleGameObject>(object));
     m_walking = true;
 }
 
@@ -338,7 +339,7 @@ GameObject* PetPlayer::GetDragObject() const
     if (m_dragId == 0) {
         return nullptr;
     }
-    return Engine::Instance()->GetGameObjectAs<GameObject>(m_dragId).GetPtr();
+    return FindGameObject<GameObject>(m_dragId);
 }
 
 void PetPlayer::SetDragObject(GameObject* object) { m_dragId = object ? object->GetId() : 0; }
@@ -347,7 +348,7 @@ void PetPlayer::SetDragging(const bool on)
 {
     m_dragging = on;
     PetCamera* camera = GetPetCamera(0);
-    auto* drag = dynamic_cast<VisibleGameObject*>(GetDragObject());
+    auto* drag = KindCast<VisibleGameObject>(GetDragObject());
     if (on) {
         if (camera) {
             camera->SetFirstPerson(false);
@@ -381,7 +382,7 @@ void PetPlayer::SetDragging(const bool on)
             Orientation o = *at;
             SnapOrientation(&o);
             drag->SetOrientation(o);
-            auto* block = dynamic_cast<PetBlock*>(drag);
+            auto* block = KindCast<PetBlock>(drag);
             if (block && !IsSameSpot(o, m_dragStart)) {
                 block->OnMovedByPlayer();
             }

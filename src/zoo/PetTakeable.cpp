@@ -6,6 +6,7 @@
 #include "runtime/EngineState.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/Shadow.h"
+#include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
@@ -253,7 +254,7 @@ PetPlayer* PetTakeable::GetCarrier() const
     if (m_carrierId == 0) {
         return nullptr;
     }
-    return Engine::Instance()->GetGameObjectAs<PetPlayer>(m_carrierId).GetPtr();
+    return FindGameObject<PetPlayer>(m_carrierId);
 }
 
 void PetTakeable::SetCarrier(PetPlayer* carrier)

@@ -2,6 +2,7 @@
 
 #include "runtime/Engine.h"
 #include "world/CharacterGameObject.h"
+#include "world/FindGameObject.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/TutorialBox.h"
 
@@ -13,7 +14,7 @@ void ShopDoorway::Update()
     if (m_enteredId == 0) {
         return;
     }
-    const RCPtr<GameObject> entered = Engine::Instance()->GetGameObjectAs<GameObject>(m_enteredId);
+    const RCPtr<GameObject> entered = FindGameObject<GameObject>(m_enteredId);
     if (!entered || !Intersects(entered.GetPtr())) {
         m_enteredId = 0;
     }

@@ -4,6 +4,7 @@
 #include "core/ReportError.h"
 #include "core/Timestamp.h"
 #include "runtime/Engine.h"
+#include "world/FindGameObject.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
@@ -243,7 +244,7 @@ void Task::Complete()
     }
     // The setter may ask again: whatever trigger completed the task.
     if (m_setterId != -1) {
-        const RCPtr<Pet> pet = Engine::Instance()->GetGameObjectAs<Pet>(m_setterId);
+        const RCPtr<Pet> pet = FindGameObject<Pet>(m_setterId);
         if (pet && pet->GetTaskId() == GetId()) {
             pet->SetTask(nullptr);
         }

@@ -5,6 +5,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
+#include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "zoo/Pet.h"
@@ -43,7 +44,7 @@ RCPtr<PetTakeable> LiveSetter(const Task* task)
     if (task->GetSetterId() == -1) {
         return nullptr;
     }
-    const RCPtr<PetTakeable> setter = Engine::Instance()->GetGameObjectAs<PetTakeable>(task->GetSetterId());
+    const RCPtr<PetTakeable> setter = FindGameObject<PetTakeable>(task->GetSetterId());
     if (!setter || setter->GetState() == GameObject::STATE_DYING || setter->GetState() == GameObject::STATE_REMOVED) {
         return nullptr;
     }
@@ -149,13 +150,13 @@ int TaskSpeechBubble::FindTarget() const
     }
     const std::string& wanted = m_arguments.front();
     Engine* const engine = Engine::Instance();
-    Pet* const setterPet = engine->GetGameObjectAs<Pet>(m_owner->GetSetterId()).GetPtr();
+    Pet* const setterPet = FindGameObject<Pet>(m_owner->GetSetterId());
     if (m_function == 0) {
         return std::atoi(wanted.c_str());
     }
     if (m_function == 1) {
         for (const auto& [id, object] : engine->GetGameObjects()) {
-            const PetFood* const food = dynamic_cast<const PetFood*>(object.GetPtr());
+            const PetFood* const food = KindCast<PetFood>(AsGameObject(object.GetPtr()));
             if (food && food->GetFoodName() == wanted) {
                 if (setterPet) {
                     setterPet->SetWantedFood(wanted);
@@ -170,7 +171,7 @@ int TaskSpeechBubble::FindTarget() const
         return -1;
     }
     for (const auto& [id, object] : engine->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
-        const Pet* const pet = dynamic_cast<const Pet*>(object.GetPtr());
+        const Pet* const pet = KindCast<Pet>(AsGameObject(object.GetPtr()));
         if (pet && pet->GetSpecies() == wanted) {
             if (setterPet) {
                 setterPet->SetWantedFood(wanted);
@@ -206,7 +207,7 @@ void TaskSpeechBubble::Show()
     if (m_background) {
         m_background->Draw();
     }
-    const RCPtr<GameObject> target = engine->GetGameObjectAs<GameObject>(m_targetId);
+    const RCPtr<GameObject> target = FindGameObject<GameObject>(m_targetId);
     const BoundingSphere* const sphere = target ? target->GetBoundingSphere() : nullptr;
     const float radius = sphere ? sphere->GetRadius() : 0.0f;
     // A target gone, dead or without a size to scale by leaves the bubble empty.
@@ -237,7 +238,7 @@ void TaskParticles::Show()
 {
     if (!m_effect) {
         const RCPtr<GameObject> setter =
-            m_owner->GetSetterId() == -1 ? nullptr : Engine::Instance()->GetGameObjectAs<GameObject>(m_owner->GetSetterId());
+            m_owner->GetSetterId() == -1 ? nullptr : FindGameObject<GameObject>(m_owner->GetSetterId());
         if (!setter) {
             return;
         }

@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/Timestamp.h"
 #include "runtime/Engine.h"
+#include "world/FindGameObject.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
@@ -37,7 +38,7 @@ void TaskTrigger::SetPetId(const int id) { m_petId = id; }
 
 Pet* TaskTrigger::GetPet() const
 {
-    return m_petId == -1 ? nullptr : Engine::Instance()->GetGameObjectAs<Pet>(m_petId).GetPtr();
+    return m_petId == -1 ? nullptr : FindGameObject<Pet>(m_petId);
 }
 
 bool Objective::Load(File* file)

@@ -19,6 +19,7 @@ constexpr unsigned PET_FOOD = GameObject::KIND_FIRST_GAME << 6;
 constexpr unsigned PET_TREE = GameObject::KIND_FIRST_GAME << 7;
 constexpr unsigned PET_HOUSE = GameObject::KIND_FIRST_GAME << 8;
 constexpr unsigned TASK = GameObject::KIND_FIRST_GAME << 9;
+constexpr unsigned PET_CAMERA = GameObject::KIND_FIRST_GAME << 10;
 } // namespace ZooKind
 
 } // namespace Tovu

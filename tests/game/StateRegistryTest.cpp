@@ -31,3 +31,14 @@ TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
     // Nothing enters the engine's running state: the play state runs the zoo.
     EXPECT_FALSE(Engine::Instance()->GetState("running"));
 }
+
+// What a frame asks of the current state goes by its kind bits: every state the program
+// registers answers each kind as the cast to its class would.
+TEST(StateRegistry, EveryStatesKindsAnswerAsCastsToItsClassesWould)
+{
+    RegisterProgramStates();
+    for (const auto& [name, state] : Engine::Instance()->GetStates()) {
+        EXPECT_EQ(KindCast<EsPetMain>(state.GetPtr()), dynamic_cast<EsPetMain*>(state.GetPtr())) << name;
+        EXPECT_EQ(KindCast<EsPetDemo>(state.GetPtr()), dynamic_cast<EsPetDemo*>(state.GetPtr())) << name;
+    }
+}

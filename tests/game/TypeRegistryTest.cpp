@@ -11,6 +11,7 @@
 #include "world/SortScene.h"
 #include "zoo/Dino.h"
 #include "zoo/PetBlock.h"
+#include "zoo/PetCamera.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetHouse.h"
 #include "zoo/PetPlayer.h"
@@ -84,14 +85,14 @@ TEST(TypeRegistry, EveryObjectsKindsAnswerAsCastsToItsClassesWould)
     SingleGameObjectFactory::Instance()->ForEachKey(
         [&objects](const std::string& name) { objects.push_back(SingleGameObjectFactory::Instance()->Create(name)); });
     for (GameObject* made : std::initializer_list<GameObject*>{new Veg, new Dino, new PetPlayer, new PetFood,
-                                                              new PetHouse, new SortScene}) {
+                                                              new PetHouse, new SortScene, new PetCamera}) {
         objects.push_back(made);
     }
     for (const RCPtr<GameObject>& object : objects) {
         ASSERT_TRUE(object);
         SCOPED_TRACE(object->GetTypeName());
         ExpectKindsAsCasts<VisibleGameObject, Platform, Portal, SortScene, PetTakeable, Pet, Veg, Dino, PetPlayer,
-                           PetBlock, PetFood, PetTree, PetHouse, Task>(object.GetPtr());
+                           PetBlock, PetFood, PetTree, PetHouse, Task, PetCamera>(object.GetPtr());
         EXPECT_EQ(AsGameObject(object.GetPtr()), object.GetPtr());
     }
 }

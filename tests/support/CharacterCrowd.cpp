@@ -1,5 +1,6 @@
 #include "support/CharacterCrowd.h"
 
+#include "core/Angle.h"
 #include "core/File.h"
 #include "core/Orientation.h"
 #include "render/CharacterManager.h"
@@ -27,11 +28,15 @@ namespace
 {
 
 const char* const MESHES[] = {"player", "dino", "egg"};
-// The grid: a square inside the room's bounds (x -19 to 19, z -19 to 12).
-constexpr float GRID_SIDE = 27.0f;
-constexpr float GRID_CENTRE_Z = -3.5f;
+// The grid: a square of points a fixed step apart round the middle of the room's floor (x and
+// z -12 to 12), so that a crowd of any size stands as densely, its area growing with its count;
+// each character walks a circle round its point. 100 of them keep to the floor: one past its
+// edge would fall for ever, its collision sphere widening with its speed until it gathered the
+// whole crowd.
+constexpr float GRID_SPACING = 1.8f;
 constexpr float WALK_SPEED = 3.0f;
-constexpr float TURN_RATE = 40.0f;
+constexpr float TURN_RATE = 90.0f;
+constexpr float CIRCLE_RADIUS = WALK_SPEED / (TURN_RATE * PI_OVER_180);
 
 } // namespace
 
@@ -78,21 +83,27 @@ void SpreadCrowd(Level& level, const float height)
 {
     const int count = static_cast<int>(level.GetGameObjects().size());
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
-    const float spacing = GRID_SIDE / static_cast<float>(columns);
+    const int rows = (count + columns - 1) / columns;
     int i = 0;
     for (const RCPtr<GameObject>& object : level.GetGameObjects()) {
         auto* character = dynamic_cast<CharacterGameObject*>(object.GetPtr());
         if (!character) {
             continue;
         }
-        const float x = -GRID_SIDE / 2.0f + spacing * (static_cast<float>(i % columns) + 0.5f);
-        const float z = GRID_CENTRE_Z - GRID_SIDE / 2.0f + spacing * (static_cast<float>(i / columns) + 0.5f);
-        character->SetOrientation(Orientation(x, height, z, 0, 0, 0));
-        character->SetHeading(static_cast<float>(i * 37 % 360));
+        const float x = GRID_SPACING * (static_cast<float>(i % columns) - static_cast<float>(columns - 1) / 2.0f);
+        const float z = GRID_SPACING * (static_cast<float>(i / columns) - static_cast<float>(rows - 1) / 2.0f);
+        // Walking along (sin h, cos h) and turning at w, it circles the point (cos h, -sin h)
+        // times speed over w (in radians) from where it starts: that point is its grid point.
+        const float heading = static_cast<float>(i * 37 % 360);
+        const float turn = i % 2 == 0 ? TURN_RATE : -TURN_RATE;
+        const float radius = turn > 0.0f ? CIRCLE_RADIUS : -CIRCLE_RADIUS;
+        const float h = heading * PI_OVER_180;
+        character->SetOrientation(Orientation(x - radius * std::cos(h), height, z + radius * std::sin(h), 0, 0, 0));
+        character->SetHeading(heading);
         character->SetFalling(false);
         character->SetVerticalSpeed(0.0f);
         character->SetSpeed(WALK_SPEED);
-        character->SetTurnRate(i % 2 == 0 ? TURN_RATE : -TURN_RATE);
+        character->SetTurnRate(turn);
         character->ResetShadowAndCollision();
         ++i;
     }

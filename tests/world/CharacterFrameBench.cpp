@@ -1,7 +1,11 @@
 // One frame of the first room with a crowd of characters on the recording renderer: the running
 // state's update (control, animation, movement against the room and the other characters) and
-// its shadow pass. Walking: the crowd walks in circles on the floor. Dropping: the first second
-// after the crowd is put at height 13, as the "characters" entry places characters: the fall,
+// its shadow pass. The crowd stands as densely at every count, its square growing with it (see
+// CharacterCrowd), so that a frame's time per character ("per_character") stays level under an
+// update linear in what each character meets; "walls" and "floors", what one gathers, show how
+// much more a character of a larger crowd meets (fewer of them stand at its edge). Walking: the
+// crowd walks in circles on the floor. Dropping: the first second after the crowd is put at
+// height 13, as the "characters" entry places characters: the fall,
 // the bounce and the landing, while the collision spheres are widest. Walking by the panes:
 // walking with the yard's glass panes in the room's sort scene, whose one sphere encloses them
 // all, so that every character meeting it merges all of the panes' collision each frame.
@@ -129,6 +133,9 @@ void Walk(benchmark::State& bench, const bool panes)
         scene.Frame();
     }
     scene.Report(bench);
+    bench.counters["per_character"] = benchmark::Counter(static_cast<double>(bench.range(0)),
+                                                         benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
 }
 
 void Walking(benchmark::State& bench) { Walk(bench, false); }
@@ -176,7 +183,7 @@ void Dropping(benchmark::State& bench)
 
 } // namespace
 
-BENCHMARK(Walking)->Arg(10)->Arg(50)->Arg(200)->Iterations(WALK_FRAMES)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WalkingByThePanes)->Arg(10)->Arg(50)->Arg(200)->Iterations(WALK_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Walking)->Arg(10)->Arg(25)->Arg(100)->Iterations(WALK_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WalkingByThePanes)->Arg(10)->Arg(25)->Arg(100)->Iterations(WALK_FRAMES)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StandingByThePanes)->ArgName("panes")->Arg(0)->Arg(1);
-BENCHMARK(Dropping)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dropping)->Arg(10)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
