@@ -136,8 +136,10 @@ fuzz_one() {
     echo "***Failed fuzz  $name: no seed file matches its // Seeds: line"
     return 1
   fi
-  # The engine's console lines go to stdout, which the fuzzer closes; its own go to stderr.
-  if "$target" -max_total_time="$fuzz_seconds" -timeout=10 -close_fd_mask=1 \
+  # The engine's console lines go to stdout, which the fuzzer closes; its own go to stderr. What
+  # the engine reports goes to errors.txt in a save folder of the run's own, not the player's.
+  mkdir -p "$runs/save"
+  if TOVU_SAVE_DIR="$runs/save" "$target" -max_total_time="$fuzz_seconds" -timeout=10 -close_fd_mask=1 \
       -artifact_prefix="$runs/" "$runs/corpus" "$runs/seeds" >"$runs/log" 2>&1; then
     echo "Passed fuzz  $name ($(find "$runs/seeds" -type f | wc -l) seeds): $(grep -E '^#[0-9]+[[:space:]]+DONE' "$runs/log" | tail -1)"
   else
