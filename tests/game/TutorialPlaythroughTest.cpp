@@ -778,8 +778,9 @@ TEST_F(TutorialPlaythrough, ANewPlayerLearnsTheZooFeedsBreedsLosesAPetAndContinu
         EXPECT_NEAR(meal.after, grown > maxSize ? meal.before : grown, 1e-4f) << "pet " << meal.pet;
     }
 
-    // The laid egg hatched; the dinosaur's meal left a grave and counted.
-    EXPECT_EQ(laid.size(), 1u);
+    // The laid egg hatched (another pet fed meanwhile may have laid one too); the dinosaur's meal
+    // left a grave and counted.
+    EXPECT_GE(laid.size(), 1u);
     EXPECT_NE(std::find(hatched.begin(), hatched.end(), bredPet), hatched.end());
     const int preyState = ObjectOf<Pet>(preyId)->GetState();
     EXPECT_TRUE(preyState == GameObject::STATE_DYING || preyState == GameObject::STATE_REMOVED) << preyState;
