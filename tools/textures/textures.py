@@ -317,6 +317,8 @@ def heart_shape(draw, box, colour):
     draw.ellipse([left + w * 0.5, top, left + w * 0.5 + 2 * r, top + 2 * r], fill=colour)
     draw.polygon([(left + w * 0.5 - 2 * r + r * 0.12, top + r * 1.35), (left + w * 0.5 + 2 * r - r * 0.12, top + r * 1.35),
                   (left + w * 0.5, top + h)], fill=colour)
+    # Below the point where the lobes touch and above the point's triangle a small hole was left.
+    draw.rectangle([left + w * 0.5 - r * 0.4, top + r, left + w * 0.5 + r * 0.4, top + r * 1.4], fill=colour)
 
 
 def heart():
