@@ -6,6 +6,7 @@
 #include "support/TestBitmap.h"
 #include "zoo/Pet.h"
 #include "zoo/PetCounters.h"
+#include "zoo/PetFood.h"
 #include "zoo/PetSettings.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,22 @@ void PetZooTest::LoadPets(const std::vector<PetSpec>& pets)
 }
 
 Pet* PetZooTest::PetOf(const int id) { return Engine::Instance()->GetGameObjectAs<Pet>(id).GetPtr(); }
+
+PetFood* PetZooTest::LoadPetAndLyingFruit(const PetSpec& pet, const float x, const float z)
+{
+    testing::internal::CaptureStdout();
+    LoadZoo(PetEntryText(pet) + "pet-food\n0\ncrate.comp\n" + std::to_string(x) + "\n0\n" + std::to_string(z) +
+            "\n0\n0\n0\n");
+    loadConsole = testing::internal::GetCapturedStdout();
+    PetFood* fruit = nullptr;
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        fruit = fruit ? fruit : dynamic_cast<PetFood*>(object.GetPtr());
+    }
+    if (fruit) {
+        fruit->PetTakeableComp::SetState(PetTakeable::STATE_LYING);
+    }
+    return fruit;
+}
 
 void PetZooTest::UsePetSettings(const std::string& lines)
 {

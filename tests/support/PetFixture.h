@@ -12,6 +12,7 @@
 namespace Tovu
 {
 class Pet;
+class PetFood;
 }
 
 namespace TovuTest
@@ -59,6 +60,9 @@ protected:
     void LoadPets(const std::vector<PetSpec>& pets);
     // The pet of that id in the Engine; null when there is none.
     static Tovu::Pet* PetOf(int id);
+    // The zoo with the pet and a fruit ("crate.comp") at (x, 0, z) lying off its tree, as if it
+    // had fallen with no drop for any pet to hear of; null when no fruit was made.
+    Tovu::PetFood* LoadPetAndLyingFruit(const PetSpec& pet, float x, float z);
     // Settings laid over the built-in values, the pet settings read again.
     void UsePetSettings(const std::string& lines);
 

@@ -186,16 +186,8 @@ TEST_F(PetDecideTest, AHerbivoreGoesForLyingFruitItNeverSawFall)
         SCOPED_TRACE(c.behaviour);
         PetSpec decider;
         decider.id = 5001;
-        testing::internal::CaptureStdout();
-        LoadZoo(PetEntryText(decider) + "pet-food\n0\ncrate.comp\n" + std::to_string(c.x) + "\n0\n0\n0\n0\n0\n");
-        testing::internal::GetCapturedStdout();
-        PetFood* fruit = nullptr;
-        for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
-            fruit = fruit ? fruit : dynamic_cast<PetFood*>(object.GetPtr());
-        }
+        PetFood* const fruit = LoadPetAndLyingFruit(decider, c.x, 0.0f);
         ASSERT_NE(fruit, nullptr);
-        // Off its tree without a drop: no pet hears of it.
-        fruit->PetTakeableComp::SetState(PetTakeable::STATE_LYING);
         Pet* const pet = PetOf(5001);
         pet->GetStats()->SetHunger(11.0f);
         pet->SetWantedFood(fruit->GetFoodName());

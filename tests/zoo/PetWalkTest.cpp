@@ -137,16 +137,8 @@ TEST_F(PetWalkTest, AFollowerOfItsFruitStopsWithin06AndEatsAtTheNextDecision)
     // The fixture's fruit has its centre 0.5 high.
     for (const float petCentreHeight : {1.0f, 1.2f}) {
         SCOPED_TRACE(petCentreHeight);
-        testing::internal::CaptureStdout();
-        LoadZoo(PetEntryText(Spec(5001, 0.0f)) + "pet-food\n0\ncrate.comp\n0\n0\n6\n0\n0\n0\n");
-        testing::internal::GetCapturedStdout();
-        PetFood* fruit = nullptr;
-        for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
-            fruit = fruit ? fruit : dynamic_cast<PetFood*>(object.GetPtr());
-        }
+        PetFood* const fruit = LoadPetAndLyingFruit(Spec(5001, 0.0f), 0.0f, 6.0f);
         ASSERT_NE(fruit, nullptr);
-        // Lying where it hung, with no drop to tell of it.
-        fruit->PetTakeableComp::SetState(PetTakeable::STATE_LYING);
         Pet* const pet = PetOf(5001);
         pet->SetBoundingSphereParams(GetPetSettings().sphereRadius, 0.0f, petCentreHeight, 0.0f);
         pet->SetFalling(false);
