@@ -13,6 +13,7 @@
 #include "support/PlayView.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
+#include "support/TodayAt.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
@@ -21,6 +22,7 @@
 #include "zoo/Pet.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetCamera.h"
+#include "zoo/PetDayNightSky.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetGate.h"
 #include "zoo/PetPlayerInfo.h"
@@ -535,6 +537,9 @@ void AfterFrame()
     StepIntoPlay(&g_frames, &Play, MOST_FRAMES);
 }
 
+// The crate's stripes are told apart by how light they are, which the time of day changes.
+Timestamp Noon() { return TodayAt(12); }
+
 std::string Text(const Rgb& c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
 
 std::string Text(const Preview& p)
@@ -548,7 +553,9 @@ std::string Text(const Preview& p)
 TEST(WorldPicture, TreesBlocksAndTheGateShowAndTheShopDoorOpensTheShopOnceAStepOutReArmsIt)
 {
     const TempDir save;
+    PetDayNightSky::SetClock(&Noon);
     const GameRunResult run = RunNewGame(save, &AfterFrame);
+    PetDayNightSky::SetClock(nullptr);
     const std::string& out = run.out;
     EXPECT_EQ(run.status, 0) << out << run.err;
     ASSERT_GE(g_playFrames, MOST_OPEN_FRAME) << out;
