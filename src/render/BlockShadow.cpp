@@ -1,15 +1,15 @@
+#include "render/RenderContext.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
-#include "runtime/Engine.h"
 
 namespace Tovu
 {
 
 bool LoadBlockShadowTexture()
 {
-    Engine* engine = Engine::Instance();
+    RenderContext* context = RenderContext::Get();
     Texture* texture = SingleTextureServer::Instance()->GetTexture(
-        engine->GetConfigValue("block_shadow"), engine->GetConfigValue("block_shadow_alpha"));
+        context->GetConfigValue("block_shadow"), context->GetConfigValue("block_shadow_alpha"));
     if (!texture) {
         return false;
     }

@@ -2,9 +2,9 @@
 
 #include "core/File.h"
 #include "render/CharacterManager.h"
+#include "render/RenderContext.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
-#include "runtime/Engine.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ void CharacterMd2::Draw() const
 
 void CharacterMd2::Update()
 {
-    m_frameTime += Engine::Instance()->GetDeltaTime();
+    m_frameTime += RenderContext::Get()->GetDeltaTime();
     if (m_frameTime <= FRAME_PERIOD) {
         return;
     }

@@ -3,8 +3,8 @@
 #include "core/File.h"
 #include "core/Singleton.h"
 #include "render/Font.h"
+#include "render/RenderContext.h"
 #include "render/TextWriter.h"
-#include "runtime/Engine.h"
 
 #include <iostream>
 
@@ -19,7 +19,7 @@ FontManager* FontManager::Instance()
 bool FontManager::Load()
 {
     File file(true, File::IMPL_DATA);
-    if (!file.OpenRead(Engine::Instance()->GetConfigValue("fonts"))) {
+    if (!file.OpenRead(RenderContext::Get()->GetConfigValue("fonts"))) {
         return false;
     }
     int count = 0;
@@ -43,8 +43,9 @@ bool FontManager::Load()
             return false;
         }
         m_fonts[name] = font;
-        if (i == 0) {
-            Engine::Instance()->GetTextWriter()->SetFont(font.GetPtr());
+        TextWriter* writer = i == 0 ? RenderContext::Get()->GetTextWriter() : nullptr;
+        if (writer) {
+            writer->SetFont(font.GetPtr());
         }
     }
     return true;

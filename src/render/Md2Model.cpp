@@ -2,8 +2,8 @@
 
 #include "core/File.h"
 #include "core/ReportError.h"
+#include "render/RenderContext.h"
 #include "render/TovuGL.h"
-#include "runtime/Engine.h"
 
 #include <algorithm>
 #include <climits>
@@ -216,8 +216,8 @@ bool Md2Model::ReadCommands(File* file, const Header& header)
 bool Md2Model::ReadFrames(File* file, const Header& header)
 {
     // Read once, by the first vertex of the first mesh; they apply to every mesh.
-    static const float scale = Engine::Instance()->GetConfigFloat("pool_char_scale");
-    static const float floor = Engine::Instance()->GetConfigFloat("pool_char_floor");
+    static const float scale = RenderContext::Get()->GetConfigFloat("pool_char_scale");
+    static const float floor = RenderContext::Get()->GetConfigFloat("pool_char_floor");
 
     const int framesRead = header.FramesRead();
     std::vector<unsigned char> bytes;

@@ -1,8 +1,8 @@
 #include "render/Sprite.h"
 
+#include "render/RenderContext.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"
-#include "runtime/Engine.h"
 
 namespace Tovu
 {
@@ -37,7 +37,7 @@ void Sprite::Draw() const
 
 void Sprite::Update()
 {
-    const float dt = Engine::Instance()->GetDeltaTime();
+    const float dt = RenderContext::Get()->GetDeltaTime();
     m_x += dt * m_velocityX;
     m_y += dt * m_velocityY;
     m_rotation += dt * m_rotationSpeed;

@@ -1,8 +1,8 @@
 #include "render/TextWriter.h"
 
 #include "render/Font.h"
+#include "render/RenderContext.h"
 #include "render/TovuGL.h"
-#include "runtime/Engine.h"
 
 namespace Tovu
 {
@@ -35,10 +35,10 @@ void TextWriter::Print(const float x, const float y, const char* text, Font* fon
     TovuGL::SetBlendFunc();
     TovuGL::Enable(TovuGL::BLENDING);
     if (m_dropShadow) {
-        Engine* engine = Engine::Instance();
-        engine->PushColour(0.0f, 0.0f, 0.0f, 1.0f);
+        RenderContext* context = RenderContext::Get();
+        context->PushColour(0.0f, 0.0f, 0.0f, 1.0f);
         PrintNoShadow(x, y, text, font);
-        engine->PopColour();
+        context->PopColour();
         TovuGL::PushMatrix();
         TovuGL::Translate(0.01f, 0.01f, 0.0f);
         PrintNoShadow(x, y, text, font);

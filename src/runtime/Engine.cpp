@@ -58,10 +58,12 @@ Engine::Engine()
       m_settings(std::make_unique<ConfigFile>()),
       m_gameState(std::make_unique<GameState>())
 {
+    RenderContext::Install(this);
 }
 
 Engine::~Engine()
 {
+    RenderContext::Install(nullptr);
     FlushFoldedErrors();
     m_textWriter.reset();
     m_gameState.reset();
@@ -396,11 +398,6 @@ std::string Engine::GetConfigValue(const std::string& key)
         ReportError("Missing value for " + key + " in game config.");
     }
     return value;
-}
-
-float Engine::GetConfigFloat(const std::string& key)
-{
-    return static_cast<float>(std::atof(GetConfigValue(key).c_str()));
 }
 
 bool Engine::LoadConfig(const std::string& fileName)

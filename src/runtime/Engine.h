@@ -4,6 +4,7 @@
 #include "core/Message.h"
 #include "core/MessageQueue.h"
 #include "core/RCPtr.h"
+#include "render/RenderContext.h"
 #include "runtime/EarthQuake.h"
 #include "runtime/ProgressCallback.h"
 
@@ -30,8 +31,9 @@ class TextWriter;
 // The one process-wide object at the centre of the runtime: it owns the screens (states
 // registered by name) and switches between them at once or through a fade to black, keeps game
 // time, runs each frame's draw and update, and holds the settings, the game-object registry,
-// the delayed game messages and the input dispatch to the current state.
-class Engine
+// the delayed game messages and the input dispatch to the current state. While it lives it is
+// the context render draws with.
+class Engine final : public RenderContext
 {
 public:
     // Fade modes, and the modes of a state change.
@@ -82,7 +84,7 @@ public:
     // 0..the maximum frame time.
     void SetTime(double now);
     double GetTime() const { return m_time; }
-    float GetDeltaTime() const { return m_deltaTime; }
+    float GetDeltaTime() const override { return m_deltaTime; }
     float GetMaxDeltaTime() const { return m_maxDeltaTime; }
     // While paused no delayed message is delivered; unpausing sets the time back to the moment
     // of the pause.
@@ -114,12 +116,12 @@ public:
     // --- Colour stack: every drawing colour goes through it ---
     // The top (white when empty) times the given colour becomes the renderer colour and is
     // pushed.
-    void PushColour(float r, float g, float b, float a);
+    void PushColour(float r, float g, float b, float a) override;
     // The given colour unchanged.
     void PushAbsoluteColour(float r, float g, float b, float a);
     // The new top, or white when the stack is empty, becomes the renderer colour. On an empty
     // stack it only reports.
-    void PopColour();
+    void PopColour() override;
     int GetColourStackSize() const { return static_cast<int>(m_colourStack.size()); }
 
     EarthQuake& GetEarthQuake() { return m_earthQuake; }
@@ -136,9 +138,7 @@ public:
     void SetConfigValue(const char* key, const char* value);
     // An absent or empty value is reported as "Missing value for <key> in game config." and
     // read as "".
-    std::string GetConfigValue(const std::string& key);
-    // The decimal value of GetConfigValue (0 when missing).
-    float GetConfigFloat(const std::string& key);
+    std::string GetConfigValue(const std::string& key) override;
     // Lays the settings file (under the data root) over the built-in values, then takes the
     // maximum frame time and the joystick settings from the result. False only without a name.
     bool LoadConfig(const std::string& fileName);
@@ -146,7 +146,7 @@ public:
     // Reads the character list into the CharacterManager; false (reported) when it fails.
     bool LoadCharacters(const std::string& fileName);
     GameState* GetGameState() { return m_gameState.get(); }
-    TextWriter* GetTextWriter() { return m_textWriter.get(); }
+    TextWriter* GetTextWriter() override { return m_textWriter.get(); }
     void ClearTextWriter();
 
     // --- Start-up loading, one step a frame under the loading screen's bar ---
