@@ -1,13 +1,13 @@
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
+#include "support/TestRenderContext.h"
 
 #include "core/File.h"
 #include "render/SingleTextureServer.h"
 #include "render/Sprite.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"
-#include "runtime/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,8 @@ protected:
 
     TempDir dir;
     RCPtr<RecordingGL> gl;
+    TestRenderContext context;
+    ScopedRenderContext installed{&context};
 };
 
 TEST_F(SpriteTest, DrawsASquareOfCellsAroundItsCentre)
@@ -65,9 +67,8 @@ TEST_F(SpriteTest, DrawsASquareOfCellsAroundItsCentre)
 
 TEST_F(SpriteTest, UpdateMovesAndSpinsByTheFrameTime)
 {
-    Engine::Instance()->SetTime(100.0);
-    Engine::Instance()->SetTime(100.025);
-    const float dt = Engine::Instance()->GetDeltaTime();
+    context.deltaTime = 0.025f;
+    const float dt = context.deltaTime;
     ASSERT_GT(dt, 0.0f);
     RCPtr<Sprite> sprite = new Sprite;
     sprite->SetPos(1.0f, 2.0f);
@@ -79,15 +80,29 @@ TEST_F(SpriteTest, UpdateMovesAndSpinsByTheFrameTime)
     EXPECT_FLOAT_EQ(sprite->GetRotation(), 90.0f * dt);
 }
 
+TEST_F(SpriteTest, WithoutAContextNoTimePassesAndNoShadowIsNamed)
+{
+    ScopedRenderContext standIn(nullptr);
+    RCPtr<Sprite> sprite = new Sprite;
+    sprite->SetPos(1.0f, 2.0f);
+    sprite->SetVelocity(4.0f, -8.0f);
+    sprite->Update();
+    EXPECT_EQ(sprite->GetX(), 1.0f);
+    EXPECT_EQ(sprite->GetY(), 2.0f);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadBlockShadowTexture());
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(SpriteTest, BlockShadowTextureComesFromTheSettings)
 {
     dir.Write("shadow.bmp", MakeBmp(4, 4, Rgb{}));
     dir.Write("shadow-a.bmp", MakeBmp(4, 4, Rgb{}));
-    Engine::Instance()->SetConfigValue("block_shadow", "shadow.bmp");
-    Engine::Instance()->SetConfigValue("block_shadow_alpha", "shadow-a.bmp");
+    context.settings["block_shadow"] = "shadow.bmp";
+    context.settings["block_shadow_alpha"] = "shadow-a.bmp";
     EXPECT_TRUE(LoadBlockShadowTexture());
     EXPECT_EQ(gl->Count("CreateTexture"), 1);
-    Engine::Instance()->SetConfigValue("block_shadow", "no-shadow.bmp");
+    context.settings["block_shadow"] = "no-shadow.bmp";
     testing::internal::CaptureStdout();
     EXPECT_FALSE(LoadBlockShadowTexture());
     testing::internal::GetCapturedStdout();

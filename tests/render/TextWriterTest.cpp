@@ -1,13 +1,13 @@
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
+#include "support/TestRenderContext.h"
 
 #include "core/File.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
-#include "runtime/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -59,6 +59,8 @@ protected:
     RCPtr<RecordingGL> gl;
     RCPtr<Font> font;
     TextWriter writer;
+    TestRenderContext context;
+    ScopedRenderContext installed{&context};
 };
 
 TEST_F(TextWriterTest, ConsoleKeepsTheLastSixteenLines)
@@ -99,11 +101,11 @@ TEST_F(TextWriterTest, DropShadowDrawsABlackCopyFirst)
 TEST_F(TextWriterTest, WithoutShadowTheTextIsDrawnOnceAndColoursAreLeftAlone)
 {
     writer.SetDropShadow(false);
-    const int coloursBefore = Engine::Instance()->GetColourStackSize();
+    const int coloursBefore = context.colourDepth;
     writer.Print(0.0f, 0.0f, "123");
     EXPECT_EQ(gl->Count("DrawQuad"), 3);
     EXPECT_EQ(gl->Count("SetColour"), 0);
-    EXPECT_EQ(Engine::Instance()->GetColourStackSize(), coloursBefore);
+    EXPECT_EQ(context.colourDepth, coloursBefore);
 }
 
 TEST_F(TextWriterTest, PrintCentreMeasuresWithTheDefaultFont)
@@ -151,7 +153,7 @@ protected:
     bool LoadList(const std::string& list, std::string* output)
     {
         dir.Write("fonts-list.txt", list);
-        Engine::Instance()->SetConfigValue("fonts", "fonts-list.txt");
+        context.settings["fonts"] = "fonts-list.txt";
         testing::internal::CaptureStdout();
         const bool ok = FontManager::Instance()->Load();
         *output = testing::internal::GetCapturedStdout();
@@ -170,7 +172,7 @@ TEST_F(FontManagerTest, FirstFontBecomesTheConsoleFont)
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
     EXPECT_FLOAT_EQ(two->GetSize(), 2.0f);
-    EXPECT_EQ(Engine::Instance()->GetTextWriter()->GetFont(), one);
+    EXPECT_EQ(context.writer.GetFont(), one);
     EXPECT_EQ(FontManager::Instance()->GetFont("not listed"), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "core/File.h"
 #include "core/SaveDir.h"
+#include "render/RenderContext.h"
 #include "render/TextWriter.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
@@ -109,6 +110,20 @@ TEST_F(EngineTest, SettingsFileLaysItsValuesOverTheBuiltInOnes)
     EXPECT_EQ(E()->GetConfigValue("fonts"), "fonts.txt");
     LoadSettings("joystick y\n");
     EXPECT_TRUE(E()->IsJoystickEnabled());
+}
+
+TEST_F(EngineTest, RenderDrawsWithTheEnginesSettingsTimeColoursAndConsole)
+{
+    LoadSettings("pool_char_scale 0.5\n");
+    RenderContext* render = RenderContext::Get();
+    EXPECT_FLOAT_EQ(render->GetConfigFloat("pool_char_scale"), 0.5f);
+    RunFrame(0.02);
+    EXPECT_FLOAT_EQ(render->GetDeltaTime(), 0.02f);
+    const int colours = E()->GetColourStackSize();
+    render->PushColour(0.5f, 0.5f, 0.5f, 1.0f);
+    EXPECT_EQ(E()->GetColourStackSize(), colours + 1);
+    render->PopColour();
+    EXPECT_EQ(render->GetTextWriter(), E()->GetTextWriter());
 }
 
 TEST_F(EngineTest, SettingsFileProblems)
