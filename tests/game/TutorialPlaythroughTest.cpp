@@ -6,12 +6,16 @@
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ProgramJourney.h"
+#include "support/ScopedClock.h"
 
+#include "core/File.h"
+#include "core/FileImplMem.h"
 #include "core/Random.h"
 #include "core/Timestamp.h"
 #include "game/EsPetStartGame.h"
 #include "runtime/Engine.h"
 #include "zoo/ActivatedTypes.h"
+#include "zoo/Award.h"
 #include "zoo/Grave.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Pet.h"
@@ -30,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -51,13 +56,8 @@ int Seconds(const float s) { return static_cast<int>(s * FPS); }
 // The whole play may take no more than 15 simulated minutes.
 constexpr int MOST_PLAY_FRAMES = 15 * 60 * FPS;
 
-// The shipped zoo: its tutorial's tasks in their order, the egg in the yard, the dinosaur.
-constexpr int TUTORIAL[] = {200, 201, 202, 203, 204};
-constexpr int YARD_EGG = 5006;
-constexpr int DINOSAUR = 5007;
 // Where the dinosaur is let out of its pen: in the hall, clear of its fences.
 const Vec3f DINOSAUR_LET_OUT(2.0f, 0.0f, -3.0f);
-constexpr int FIRST_PET_TASK = 30000;
 // The rooms, and their doorways' portals; the yard's lies in a porch entered through its gate.
 constexpr int YARD = 0;
 const Vec3f YARD_DOORWAY(-8.0f, 0.0f, -11.0f);
@@ -120,6 +120,43 @@ Vec3f OnYardFloor(const Vec3f& p)
     return Vec3f(std::clamp(p.x, -YARD_EDGE, YARD_EDGE), p.y, std::clamp(p.z, -YARD_EDGE, YARD_EDGE));
 }
 
+// What the task's awards give: hearts (read back from how the award saves its number), and the
+// item types made usable.
+int HeartsAwardedBy(const Task& task)
+{
+    int hearts = 0;
+    for (const RCPtr<Award>& award : task.GetAwards()) {
+        if (std::string(award->GetTypeName()) != "hearts") {
+            continue;
+        }
+        File file(false, File::IMPL_MEM);
+        if (!file.OpenWrite("award.txt") || !award->Save(&file)) {
+            return -1;
+        }
+        std::istringstream lines(file.GetMemImpl()->GetBuffer());
+        std::string line;
+        std::string number;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.rfind("//", 0) != 0) {
+                number = line;
+            }
+        }
+        hearts += std::atoi(number.c_str());
+    }
+    return hearts;
+}
+
+std::set<std::string> TypesActivatedBy(const Task& task)
+{
+    std::set<std::string> types;
+    for (const RCPtr<Award>& award : task.GetAwards()) {
+        if (const auto* activated = dynamic_cast<const AwardSetActivated*>(award.GetPtr())) {
+            types.insert(activated->GetActivatedType());
+        }
+    }
+    return types;
+}
+
 float FlatDistance(const Vec3f& a, const Vec3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool IsLivingHerbivore(Pet* pet)
@@ -136,6 +173,9 @@ struct Completion
     int frame = 0;
     int hearts = 0;
     std::set<std::string> activated;
+    // What the task's awards promised.
+    int awardedHearts = 0;
+    std::set<std::string> awardedTypes;
 };
 
 // A meal seen: the pet's size before and after.
@@ -146,26 +186,103 @@ struct Meal
     float after = 0.0f;
 };
 
-class TutorialPlaythrough : public ProgramJourney
+// What the play saw, for the checks.
+struct Seen
 {
+    // On the way in: the state at the title, after Play, after the name; the avatar and the
+    // start state there, and what a new game has activated.
+    std::vector<std::string> statesIn;
+    bool avatar = false;
+    bool startState = false;
+    bool newGame = false;
+    bool petActivated = true;
+    bool foodActivated = true;
+    // The zoo's tutorial tasks in their order, its egg in the yard, its dinosaur; the first id
+    // of pets' tasks.
+    std::vector<int> tutorial;
+    int yardEgg = 0;
+    int dinosaur = 0;
+    int firstPetTask = 0;
+    // The steps, each true once done; where the play stood at the end, and its frames.
+    bool walked = false;
+    bool hatchedEgg = false;
+    bool bred = false;
+    bool bredHatched = false;
+    bool eaten = false;
+    std::string situation;
+    int played = 0;
+    // What the play did.
+    std::vector<Completion> completions;
+    std::vector<Meal> mealsSeen;
+    std::vector<int> laid;
+    std::vector<int> hatched;
+    std::set<int> bursts;
+    int graves = 0;
+    bool gameOver = false;
+    float maxSize = 0.0f;
+    int bredPet = 0;
+    int preyState = -1;
+    int petsEatenStat = -1;
+    int petsEaten = -1;
+    std::string stateAfterPlay;
+    // Saved, left and continued: the states on the way, whether it got back into the zoo; the
+    // tutorial tasks made again, the save; the types, hearts and bred pet before and after.
+    std::vector<std::string> statesBack;
+    bool continued = false;
+    std::vector<int> tutorialMadeAgain;
+    std::string saved;
+    std::set<std::string> typesBefore;
+    std::set<std::string> typesAfter;
+    int heartsBefore = 0;
+    int heartsAfter = -1;
+    std::string speciesBefore;
+    bool kept = false;
+    std::string speciesAfter;
+    bool keptEgg = true;
+    // What the program printed, and whether it wrote an error file.
+    std::string console;
+    bool errorsFile = true;
+};
+
+// The program's one journey through the tutorial and on; its checks are the tests below.
+class Playthrough : public ProgramJourney
+{
+public:
+    static Seen Run()
+    {
+        Playthrough play;
+        play.SetUp();
+        // Whatever stopped the play, the renderer goes back as it was.
+        struct Ending
+        {
+            Playthrough& play;
+            ~Ending() { play.TearDown(); }
+        } const ending{play};
+        // The game's wall clock runs with the play's time, for this run only.
+        const ScopedClock clock(&GameClock);
+        if (!HasFatalFailure()) {
+            play.Journey();
+        }
+        play.m_seen.console = play.console;
+        return play.m_seen;
+    }
+
 protected:
+    void TestBody() override {}
     void SetUp() override
     {
         ProgramJourney::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The view culls as a window's would: pets out of it move a frame a second.
         gl->TrackMatrices();
         gl->KeepNoCalls();
         // A pet asks for food once in 45 s at most: the shipped ten meals before an egg would
         // take one pet more than the run's 15 minutes.
         Engine::Instance()->SetConfigValue("eaten-to-lay-egg", "4");
-        Timestamp::SetClock(&GameClock);
         SeedRand(27);
         Random::Shared().Seed(27);
-    }
-    void TearDown() override
-    {
-        Timestamp::SetClock(nullptr);
-        ProgramJourney::TearDown();
     }
 
     // --- Watching: what the play did, frame by frame ---
@@ -184,6 +301,8 @@ protected:
                 c.setter = task->GetSetterId();
                 c.frame = m_played;
                 c.hearts = hearts - m_hearts;
+                c.awardedHearts = HeartsAwardedBy(*task);
+                c.awardedTypes = TypesActivatedBy(*task);
                 for (const std::string& type : types) {
                     if (!m_types.count(type)) {
                         c.activated.insert(type);
@@ -191,7 +310,7 @@ protected:
                 }
                 completions.push_back(c);
                 m_done.insert(id);
-                if (id >= FIRST_PET_TASK) {
+                if (id >= m_firstPetTask) {
                     m_burstDue.insert(id);
                 }
             } else if (m_burstDue.count(id) && task->GetMessageMode() == 2) {
@@ -412,23 +531,60 @@ protected:
     // --- The steps ---
 
     // A new player from the title, through the main menu and the name, into the play state.
-    void StartNewGame()
+    // True once in the zoo with an avatar, what a new game starts with noted.
+    bool StartNewGame()
     {
         RunUntil("pet-title");
-        ASSERT_EQ(CurrentStateName(), "pet-title") << console;
+        if (!At("pet-title", &m_seen.statesIn)) {
+            return false;
+        }
         Click(START_COLUMN, START_ROW);
         Click(MENU_COLUMN, MenuItemRow(PLAY));
-        ASSERT_EQ(CurrentStateName(), "get-name");
+        if (!At("get-name", &m_seen.statesIn)) {
+            return false;
+        }
         Type("kim\r");
         RunUntil("pet-main");
-        ASSERT_EQ(CurrentStateName(), "pet-main") << console;
-        ASSERT_NE(Avatar(), nullptr);
+        m_seen.avatar = Avatar() != nullptr;
+        if (!At("pet-main", &m_seen.statesIn) || !m_seen.avatar) {
+            return false;
+        }
         const auto* start = dynamic_cast<EsPetStartGame*>(Engine::Instance()->GetState("pet-start").GetPtr());
-        ASSERT_NE(start, nullptr);
-        EXPECT_TRUE(start->IsNewGame());
-        EXPECT_FALSE(IsTypeActivated("pet")) << "a new player has no pet activated";
-        EXPECT_FALSE(IsTypeActivated("pet-food"));
+        m_seen.startState = start != nullptr;
+        m_seen.newGame = start && start->IsNewGame();
+        m_seen.petActivated = IsTypeActivated("pet");
+        m_seen.foodActivated = IsTypeActivated("pet-food");
+        FindTheZoosThings();
         Watch();
+        return start != nullptr;
+    }
+    // The current state noted on the way; true when it is the one expected.
+    static bool At(const std::string& expected, std::vector<std::string>* states)
+    {
+        states->push_back(CurrentStateName());
+        return states->back() == expected;
+    }
+    // The tutorial's tasks (those no pet set) in their order, the yard's egg, the dinosaur.
+    void FindTheZoosThings()
+    {
+        m_firstPetTask = static_cast<int>(Engine::Instance()->GetConfigFloat("lower-pet-task"));
+        for (Task* const task : ObjectsOf<Task>()) {
+            if (task->GetSetterId() == -1 && task->GetId() < m_firstPetTask) {
+                m_tutorial.push_back(task->GetId());
+            }
+        }
+        for (Pet* const pet : ObjectsOf<Pet>()) {
+            if (pet->IsEgg() && pet->GetRoomId() == YARD && m_yardEgg == 0) {
+                m_yardEgg = pet->GetId();
+            }
+            if (pet->IsCarnivore() && m_dinosaur == 0) {
+                m_dinosaur = pet->GetId();
+            }
+        }
+        m_seen.tutorial = m_tutorial;
+        m_seen.yardEgg = m_yardEgg;
+        m_seen.dinosaur = m_dinosaur;
+        m_seen.firstPetTask = m_firstPetTask;
     }
 
     // Step 1: the avatar walks a few steps from its start.
@@ -436,20 +592,20 @@ protected:
     {
         const Vec3f start = Avatar()->GetPosition();
         return WalkTo([start] { return start + Vec3f(-6.0f, 0.0f, 0.0f); }, 0.5f, Seconds(10.0f)) &&
-               PlayUntil([] { return StateOf(TUTORIAL[0]) == Task::STATE_DONE; }, Seconds(2.0f));
+               PlayUntil([this] { return StateOf(m_tutorial[0]) == Task::STATE_DONE; }, Seconds(2.0f));
     }
     // Steps 2 and 3: the yard's egg picked up, then hatched. An egg out of view falls a frame a
     // second ("pet-nif-update-time"), so its hatching may take a while.
     bool HatchTheYardEgg()
     {
-        if (!PlayUntil([] { return StateOf(TUTORIAL[1]) == Task::STATE_ACTIVE; }, Seconds(2.0f)) ||
-            !PickUp(YARD_EGG) ||
-            !PlayUntil([] { return StateOf(TUTORIAL[1]) == Task::STATE_DONE; }, Seconds(2.0f)) ||
-            !PlayUntil([] { return StateOf(TUTORIAL[2]) == Task::STATE_ACTIVE; }, Seconds(2.0f))) {
+        if (!PlayUntil([this] { return StateOf(m_tutorial[1]) == Task::STATE_ACTIVE; }, Seconds(2.0f)) ||
+            !PickUp(m_yardEgg) ||
+            !PlayUntil([this] { return StateOf(m_tutorial[1]) == Task::STATE_DONE; }, Seconds(2.0f)) ||
+            !PlayUntil([this] { return StateOf(m_tutorial[2]) == Task::STATE_ACTIVE; }, Seconds(2.0f))) {
             return false;
         }
-        return DropCarried() && PlayUntil([] { return !ObjectOf<Pet>(YARD_EGG)->IsEgg(); }, Seconds(30.0f)) &&
-               PlayUntil([] { return StateOf(TUTORIAL[2]) == Task::STATE_DONE; }, Seconds(2.0f));
+        return DropCarried() && PlayUntil([this] { return !ObjectOf<Pet>(m_yardEgg)->IsEgg(); }, Seconds(30.0f)) &&
+               PlayUntil([this] { return StateOf(m_tutorial[2]) == Task::STATE_DONE; }, Seconds(2.0f));
     }
     // Brings the asking pet its fruit: shakes it from its tree, carries it over and drops it at
     // the pet; true once the pet's task is done. A pet that walks off from the fruit gets it
@@ -592,7 +748,7 @@ protected:
     // lets it out: the pen keeps it from the pets otherwise.
     void LetTheDinosaurOut()
     {
-        if (Pet* const dino = ObjectOf<Pet>(DINOSAUR)) {
+        if (Pet* const dino = ObjectOf<Pet>(m_dinosaur)) {
             dino->SetOrientation(Orientation(DINOSAUR_LET_OUT.x, 0.0f, DINOSAUR_LET_OUT.z, 0.0f, 0.0f, 0.0f));
         }
     }
@@ -605,7 +761,7 @@ protected:
         // A pet the avatar could not take (stuck behind a rock, say) leaves the choice.
         std::set<int> tried;
         for (int attempt = 0; attempt < 4 && graves.size() == before; ++attempt) {
-            Pet* const dino = ObjectOf<Pet>(DINOSAUR);
+            Pet* const dino = ObjectOf<Pet>(m_dinosaur);
             Pet* prey = nullptr;
             for (Pet* const pet : ObjectsOf<Pet>()) {
                 if (IsLivingHerbivore(pet) && pet->GetId() != keep && pet->GetSize() <= dino->GetSize() &&
@@ -622,7 +778,7 @@ protected:
             if (Avatar()->GetCarried()) {
                 DropCarried();
             }
-            if (!PickUp(preyId) || !WalkIntoRoomOf(DINOSAUR) || !WalkToObject(DINOSAUR, 1.5f, Seconds(40.0f))) {
+            if (!PickUp(preyId) || !WalkIntoRoomOf(m_dinosaur) || !WalkToObject(m_dinosaur, 1.5f, Seconds(40.0f))) {
                 continue;
             }
             DropCarried();
@@ -632,20 +788,28 @@ protected:
     }
     // The pause menu's save and quit, through the achievements to the title; then the player
     // chosen again and into the zoo.
-    void SaveQuitAndPlayAgain()
+    // True once back in the zoo.
+    bool SaveQuitAndPlayAgain()
     {
+        std::vector<std::string>* const states = &m_seen.statesBack;
         Type("\x1b");
-        ASSERT_EQ(CurrentStateName(), "pet-paused");
+        if (!At("pet-paused", states)) {
+            return false;
+        }
         Click(PAUSE_COLUMN, PauseItemRow(SAVE_AND_QUIT));
-        ASSERT_EQ(CurrentStateName(), "achievements");
+        if (!At("achievements", states)) {
+            return false;
+        }
         RunUntil("pet-title");
-        ASSERT_EQ(CurrentStateName(), "pet-title");
+        if (!At("pet-title", states)) {
+            return false;
+        }
         ChooseFirstPlayer();
         if (HasFatalFailure()) {
-            return;
+            return false;
         }
         RunUntil("pet-main");
-        ASSERT_EQ(CurrentStateName(), "pet-main") << console;
+        return At("pet-main", states);
     }
 
     // Where the play stands, for a failure's message.
@@ -660,7 +824,7 @@ protected:
             out << " carrying " << (avatar->GetCarried() ? avatar->GetCarried()->GetId() : 0) << ";";
         }
         out << " tutorial states";
-        for (const int id : TUTORIAL) {
+        for (const int id : m_tutorial) {
             out << " " << StateOf(id);
         }
         out << "; hearts " << HeartsOwned() << "; activated";
@@ -677,16 +841,69 @@ protected:
         return out.str();
     }
 
-    const Completion* CompletionOf(const int task) const
+    // The journey: into the zoo as a new player, the tutorial and the breeding played through,
+    // then saved, left and continued; what each step saw noted, and the journey stopped where a
+    // step could not go on.
+    void Journey()
     {
-        for (const Completion& c : completions) {
-            if (c.task == task) {
-                return &c;
+        if (!StartNewGame()) {
+            return;
+        }
+        testing::internal::CaptureStdout();
+        m_seen.walked = Walk();
+        m_seen.hatchedEgg = m_seen.walked && HatchTheYardEgg();
+        m_seen.bred = m_seen.hatchedEgg && FeedUntilAnEggIsLaid();
+        m_seen.bredHatched = m_seen.bred && HatchTheLaidEgg();
+        m_seen.bredPet = m_seen.bred ? laid.front() : 0;
+        m_seen.eaten = m_seen.bredHatched && DropAPetByTheDinosaur(m_seen.bredPet);
+        // The last hearts counted in before the save.
+        PlayUntil([] { return GetPetPlayerInfo(0)->GetPendingHearts() == 0; }, Seconds(30.0f));
+        console += testing::internal::GetCapturedStdout();
+        std::cout << "the play took " << m_played << " frames (" << m_played / (60.0 * FPS) << " simulated minutes)\n";
+        m_seen.situation = Situation();
+        m_seen.played = m_played;
+        m_seen.completions = completions;
+        m_seen.mealsSeen = mealsSeen;
+        m_seen.laid = laid;
+        m_seen.hatched = hatched;
+        m_seen.bursts = bursts;
+        m_seen.graves = static_cast<int>(graves.size());
+        m_seen.gameOver = gameOver;
+        m_seen.maxSize = GetPetSettings().maxSize;
+        if (const Pet* const prey = ObjectOf<Pet>(preyId)) {
+            m_seen.preyState = prey->GetState();
+        }
+        m_seen.petsEatenStat = GetPetPlayerInfo(0)->GetStat(STAT_PETS_EATEN);
+        m_seen.petsEaten = GetNumPetsEaten();
+        m_seen.stateAfterPlay = CurrentStateName();
+        m_seen.errorsFile = std::filesystem::exists(save.File("errors.txt"));
+        if (!m_seen.eaten) {
+            return;
+        }
+
+        // Saved, left and continued.
+        m_seen.heartsBefore = GetPetPlayerInfo(0)->GetHearts();
+        m_seen.typesBefore = GetActivatedTypes();
+        m_seen.speciesBefore = ObjectOf<Pet>(m_seen.bredPet)->GetSpecies();
+        m_seen.continued = SaveQuitAndPlayAgain();
+        m_seen.errorsFile = std::filesystem::exists(save.File("errors.txt"));
+        if (!m_seen.continued) {
+            return;
+        }
+        m_seen.saved = save.Read("kim.tovu2");
+        for (const int id : m_tutorial) {
+            if (ObjectOf<Task>(id)) {
+                m_seen.tutorialMadeAgain.push_back(id);
             }
         }
-        return nullptr;
+        m_seen.typesAfter = GetActivatedTypes();
+        m_seen.heartsAfter = GetPetPlayerInfo(0)->GetHearts();
+        if (const Pet* const kept = ObjectOf<Pet>(m_seen.bredPet)) {
+            m_seen.kept = true;
+            m_seen.speciesAfter = kept->GetSpecies();
+            m_seen.keptEgg = kept->IsEgg();
+        }
     }
-    int Played() const { return m_played; }
 
     std::vector<Completion> completions;
     std::vector<Meal> mealsSeen;
@@ -712,108 +929,183 @@ private:
     std::map<int, bool> m_wasEgg;
     std::map<int, float> m_meals;
     std::map<int, float> m_sizes;
+    // The zoo's things, as found in it at the start.
+    std::vector<int> m_tutorial;
+    int m_yardEgg = 0;
+    int m_dinosaur = 0;
+    int m_firstPetTask = 0;
+    Seen m_seen;
 };
 
-TEST_F(TutorialPlaythrough, ANewPlayerLearnsTheZooFeedsBreedsLosesAPetAndContinuesAfterSaving)
+const Completion* CompletionOf(const Seen& seen, const int task)
 {
-    StartNewGame();
-    if (HasFatalFailure()) {
-        return;
+    for (const Completion& c : seen.completions) {
+        if (c.task == task) {
+            return &c;
+        }
     }
-    testing::internal::CaptureStdout();
-    const bool walked = Walk();
-    const bool hatchedEgg = walked && HatchTheYardEgg();
-    const bool bred = hatchedEgg && FeedUntilAnEggIsLaid();
-    const bool bredHatched = bred && HatchTheLaidEgg();
-    const int bredPet = bred ? laid.front() : 0;
-    const bool eaten = bredHatched && DropAPetByTheDinosaur(bredPet);
-    // The last hearts counted in before the save.
-    PlayUntil([] { return GetPetPlayerInfo(0)->GetPendingHearts() == 0; }, Seconds(30.0f));
-    console += testing::internal::GetCapturedStdout();
-    std::cout << "the play took " << Played() << " frames (" << Played() / (60.0 * FPS) << " simulated minutes)\n";
+    return nullptr;
+}
 
-    ASSERT_TRUE(walked) << "step: walk, " << Situation();
-    ASSERT_TRUE(hatchedEgg) << "step: hatch the yard's egg, " << Situation();
-    ASSERT_TRUE(bred) << "step: feed the asking pets until one lays an egg, " << Situation();
-    ASSERT_TRUE(bredHatched) << "step: hatch the laid egg, " << Situation();
-    ASSERT_TRUE(eaten) << "step: drop a pet by the dinosaur, " << Situation();
+// One journey for all the checks below, whichever of them run.
+class TutorialPlaythrough : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_seen = Playthrough::Run(); }
 
-    // The tutorial: every task done, in order, each with its hearts and item types.
-    struct Step
-    {
-        int hearts;
-        std::set<std::string> activated;
-    };
-    const Step steps[] = {{2, {"pet"}},
-                          {2, {}},
-                          {2, {"pet-food"}},
-                          {3, {}},
-                          {5,
-                           {"pet-fence", "crate.comp", "pencil", "stone-block.comp", "ramp.comp", "rock1.comp",
-                            "rock2.comp", "pet-gate.comp", "pen-gate.comp"}}};
+    static Seen s_seen;
+};
+
+Seen TutorialPlaythrough::s_seen;
+
+
+TEST_F(TutorialPlaythrough, ANewPlayerComesFromTheTitleThroughTheNameIntoTheZoo)
+{
+    EXPECT_EQ(s_seen.statesIn, (std::vector<std::string>{"pet-title", "get-name", "pet-main"})) << s_seen.console;
+    EXPECT_TRUE(s_seen.avatar);
+    EXPECT_TRUE(s_seen.startState);
+}
+
+TEST_F(TutorialPlaythrough, ANewPlayersGameIsNewWithNoPetOrFoodActivated)
+{
+    EXPECT_TRUE(s_seen.newGame);
+    EXPECT_FALSE(s_seen.petActivated) << "a new player has no pet activated";
+    EXPECT_FALSE(s_seen.foodActivated);
+}
+
+TEST_F(TutorialPlaythrough, TheZooHoldsATutorialAnEggInTheYardAndADinosaur)
+{
+    EXPECT_FALSE(s_seen.tutorial.empty());
+    EXPECT_NE(s_seen.yardEgg, 0);
+    EXPECT_NE(s_seen.dinosaur, 0);
+    EXPECT_GT(s_seen.firstPetTask, 0) << "the first id of pets' tasks";
+}
+
+// The steps of the play, each seen done.
+TEST_F(TutorialPlaythrough, TheAvatarWalksFromItsStart) { EXPECT_TRUE(s_seen.walked) << "step: walk, " << s_seen.situation; }
+
+TEST_F(TutorialPlaythrough, TheYardsEggIsPickedUpAndHatched)
+{
+    EXPECT_TRUE(s_seen.hatchedEgg) << "step: hatch the yard's egg, " << s_seen.situation;
+}
+
+TEST_F(TutorialPlaythrough, ThePetsFedWhenTheyAskLayAnEgg)
+{
+    EXPECT_TRUE(s_seen.bred) << "step: feed the asking pets until one lays an egg, " << s_seen.situation;
+}
+
+TEST_F(TutorialPlaythrough, TheLaidEggIsPickedUpAndHatched)
+{
+    EXPECT_TRUE(s_seen.bredHatched) << "step: hatch the laid egg, " << s_seen.situation;
+}
+
+TEST_F(TutorialPlaythrough, ThePetDroppedByTheDinosaurIsEaten)
+{
+    EXPECT_TRUE(s_seen.eaten) << "step: drop a pet by the dinosaur, " << s_seen.situation;
+}
+
+// The tutorial: every task done, in order, each with its hearts and item types.
+TEST_F(TutorialPlaythrough, TheTutorialsTasksAreAllDoneInTheirOrder)
+{
+    ASSERT_FALSE(s_seen.tutorial.empty());
     int previousFrame = -1;
-    for (size_t i = 0; i < std::size(TUTORIAL); ++i) {
-        const Completion* c = CompletionOf(TUTORIAL[i]);
-        ASSERT_NE(c, nullptr) << "tutorial task " << TUTORIAL[i] << " never done";
-        EXPECT_GT(c->frame, previousFrame) << "tutorial task " << TUTORIAL[i] << " out of order";
+    for (const int task : s_seen.tutorial) {
+        const Completion* c = CompletionOf(s_seen, task);
+        ASSERT_NE(c, nullptr) << "tutorial task " << task << " never done";
+        EXPECT_GT(c->frame, previousFrame) << "tutorial task " << task << " out of order";
         previousFrame = c->frame;
-        EXPECT_EQ(c->hearts, steps[i].hearts) << "tutorial task " << TUTORIAL[i];
-        EXPECT_EQ(c->activated, steps[i].activated) << "tutorial task " << TUTORIAL[i];
     }
+}
 
-    // The pets' tasks: each an "eats" with its hearts and its burst.
+TEST_F(TutorialPlaythrough, EachTutorialTaskGivesItsHeartsAndMakesItsItemTypesUsable)
+{
+    ASSERT_FALSE(s_seen.tutorial.empty());
+    for (const int task : s_seen.tutorial) {
+        SCOPED_TRACE("tutorial task " + std::to_string(task));
+        const Completion* c = CompletionOf(s_seen, task);
+        ASSERT_NE(c, nullptr) << "never done";
+        EXPECT_GT(c->awardedHearts, 0) << "the task's hearts award";
+        EXPECT_EQ(c->hearts, c->awardedHearts);
+        EXPECT_EQ(c->activated, c->awardedTypes);
+    }
+}
+
+// The pets' tasks: each an "eats" with its hearts and its burst.
+TEST_F(TutorialPlaythrough, EachPetTaskDoneGivesItsHeartsInABurstOverThePet)
+{
     int petTasks = 0;
-    for (const Completion& c : completions) {
-        if (c.task < FIRST_PET_TASK) {
+    for (const Completion& c : s_seen.completions) {
+        if (c.task < s_seen.firstPetTask) {
             continue;
         }
         ++petTasks;
-        EXPECT_EQ(c.hearts, 5) << "pet task " << c.task;
-        EXPECT_TRUE(bursts.count(c.task)) << "no hearts burst over the pet of task " << c.task;
+        EXPECT_GT(c.awardedHearts, 0) << "pet task " << c.task << "'s hearts award";
+        EXPECT_EQ(c.hearts, c.awardedHearts) << "pet task " << c.task;
+        EXPECT_TRUE(s_seen.bursts.count(c.task)) << "no hearts burst over the pet of task " << c.task;
     }
     EXPECT_GE(petTasks, 4) << "the laying pet ate four times";
-    const float maxSize = GetPetSettings().maxSize;
-    for (const Meal& meal : mealsSeen) {
+}
+
+TEST_F(TutorialPlaythrough, EachMealGrowsThePetUpToTheMostSize)
+{
+    for (const Meal& meal : s_seen.mealsSeen) {
         const float grown = meal.before + 0.1f;
-        EXPECT_NEAR(meal.after, grown > maxSize ? meal.before : grown, 1e-4f) << "pet " << meal.pet;
+        EXPECT_NEAR(meal.after, grown > s_seen.maxSize ? meal.before : grown, 1e-4f) << "pet " << meal.pet;
     }
+}
 
-    // The laid egg hatched (another pet fed meanwhile may have laid one too); the dinosaur's meal
-    // left a grave and counted.
-    EXPECT_GE(laid.size(), 1u);
-    EXPECT_NE(std::find(hatched.begin(), hatched.end(), bredPet), hatched.end());
-    const int preyState = ObjectOf<Pet>(preyId)->GetState();
-    EXPECT_TRUE(preyState == GameObject::STATE_DYING || preyState == GameObject::STATE_REMOVED) << preyState;
-    EXPECT_EQ(GetPetPlayerInfo(0)->GetStat(STAT_PETS_EATEN), static_cast<int>(graves.size()));
-    EXPECT_EQ(GetNumPetsEaten(), static_cast<int>(graves.size()));
-    EXPECT_FALSE(gameOver);
-    EXPECT_EQ(CurrentStateName(), "pet-main");
+// The laid egg hatched (another pet fed meanwhile may have laid one too).
+TEST_F(TutorialPlaythrough, TheLaidEggHatches)
+{
+    EXPECT_GE(s_seen.laid.size(), 1u);
+    EXPECT_NE(std::find(s_seen.hatched.begin(), s_seen.hatched.end(), s_seen.bredPet), s_seen.hatched.end());
+}
 
-    // Saved, left and continued: the tasks stay done, the types activated, the hearts and the
-    // bred pet kept.
-    const int hearts = GetPetPlayerInfo(0)->GetHearts();
-    const std::set<std::string> types = GetActivatedTypes();
-    const std::string species = ObjectOf<Pet>(bredPet)->GetSpecies();
-    SaveQuitAndPlayAgain();
-    if (HasFatalFailure()) {
-        return;
+// The dinosaur's meal left a grave and counted, and the game went on.
+TEST_F(TutorialPlaythrough, TheDinosaursMealLeavesAGraveAndCountsWithoutEndingTheGame)
+{
+    EXPECT_TRUE(s_seen.preyState == GameObject::STATE_DYING || s_seen.preyState == GameObject::STATE_REMOVED)
+        << s_seen.preyState;
+    EXPECT_EQ(s_seen.petsEatenStat, s_seen.graves);
+    EXPECT_EQ(s_seen.petsEaten, s_seen.graves);
+    EXPECT_FALSE(s_seen.gameOver);
+    EXPECT_EQ(s_seen.stateAfterPlay, "pet-main");
+}
+
+TEST_F(TutorialPlaythrough, SaveAndQuitLeadsThroughTheAchievementsToTheTitleAndBackIntoTheZoo)
+{
+    EXPECT_EQ(s_seen.statesBack, (std::vector<std::string>{"pet-paused", "achievements", "pet-title", "pet-main"}))
+        << s_seen.console;
+    EXPECT_TRUE(s_seen.continued);
+}
+
+// A done task is not made again, and the zoo keeps it done.
+TEST_F(TutorialPlaythrough, DoneTutorialTasksStayDoneAfterSaving)
+{
+    ASSERT_TRUE(s_seen.continued);
+    EXPECT_EQ(s_seen.tutorialMadeAgain, std::vector<int>{});
+    for (std::size_t i = 0; i < s_seen.tutorial.size(); ++i) {
+        const std::regex done("tutorial-task" + std::to_string(i + 1) + "\\.txt\n(//[^\n]*\n)*" +
+                              std::to_string(Task::STATE_DONE) + "\n");
+        EXPECT_TRUE(std::regex_search(s_seen.saved, done))
+            << "tutorial task " << s_seen.tutorial[i] << " in:\n" << s_seen.saved;
     }
-    // A done task is not made again, and the zoo keeps it done.
-    const std::string saved = save.Read("kim.tovu2");
-    for (int i = 0; i < static_cast<int>(std::size(TUTORIAL)); ++i) {
-        EXPECT_EQ(ObjectOf<Task>(TUTORIAL[i]), nullptr) << TUTORIAL[i];
-        const std::regex done("tutorial-task" + std::to_string(i + 1) + "\\.txt\n(//[^\n]*\n)*45\n");
-        EXPECT_TRUE(std::regex_search(saved, done)) << "tutorial task " << TUTORIAL[i] << " in:\n" << saved;
-    }
-    EXPECT_EQ(GetActivatedTypes(), types);
-    EXPECT_EQ(GetPetPlayerInfo(0)->GetHearts(), hearts);
-    Pet* const kept = ObjectOf<Pet>(bredPet);
-    ASSERT_NE(kept, nullptr) << "the bred pet";
-    EXPECT_EQ(kept->GetSpecies(), species);
-    EXPECT_FALSE(kept->IsEgg());
+}
 
-    EXPECT_EQ(ErrorLines(console), std::vector<std::string>{});
-    EXPECT_FALSE(std::filesystem::exists(save.File("errors.txt")));
+TEST_F(TutorialPlaythrough, TheActivatedTypesHeartsAndBredPetAreKeptAfterSaving)
+{
+    ASSERT_TRUE(s_seen.continued);
+    EXPECT_EQ(s_seen.typesAfter, s_seen.typesBefore);
+    EXPECT_EQ(s_seen.heartsAfter, s_seen.heartsBefore);
+    ASSERT_TRUE(s_seen.kept) << "the bred pet";
+    EXPECT_EQ(s_seen.speciesAfter, s_seen.speciesBefore);
+    EXPECT_FALSE(s_seen.keptEgg);
+}
+
+TEST_F(TutorialPlaythrough, NothingGoesWrongOnTheWay)
+{
+    EXPECT_EQ(ErrorLines(s_seen.console), std::vector<std::string>{});
+    EXPECT_FALSE(s_seen.errorsFile);
 }
 
 } // namespace

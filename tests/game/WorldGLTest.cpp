@@ -11,6 +11,7 @@
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
+#include "support/ScopedClock.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
@@ -23,6 +24,7 @@
 #include "zoo/PetBlock.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
+#include "zoo/PetFence.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetGate.h"
 #include "zoo/PetPlayerInfo.h"
@@ -36,6 +38,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -49,19 +52,14 @@ namespace
 
 constexpr int YARD = 0;
 constexpr int HALL = 1;
-// The yard's tree at the left (food type 2: "fruit3.comp"), the crate before the avatar's
-// start, the rock in front of the camera's start, the pen's open gate and the fence left of
-// it, the yard's doorway into the hall, and the hall's shop door.
-constexpr int TREE = 122;
+// The yard's tree at the left (food type 2: "fruit3.comp"), the rock in front of the camera's
+// start, before and in the pen's open gate, the yard's doorway into the hall, and the hall's
+// shop door. The things themselves are found in the loaded zoo by where they stand.
 const Vec3f TREE_FOOT(-9, 0, -3);
-constexpr int CRATE = 110;
 const Vec3f ROCK(-1, 0, 5);
-constexpr int GATE = 174;
-constexpr int PEN_FENCE = 172;
 const Vec3f BEFORE_GATE(8, 0, -5.5f);
 const Vec3f AT_GATE(8, 0, -7.3f);
 const Vec3f YARD_DOORWAY(-8, 0, -11);
-constexpr int SHOP_DOOR = 181;
 const Vec3f BEFORE_SHOP_DOOR(4, 0, -5);
 const Vec3f IN_SHOP_DOOR(4, 0, -7.2f);
 
@@ -248,17 +246,68 @@ struct Seen {
     int heartsBefore = 0;
     int heartsAfter = 0;
     bool petAfterSale = true;
+    // What the pet was worth, and the first id of the things a purchase adds, as the loaded zoo
+    // and settings give them.
+    int petValue = 0;
+    int firstBoughtId = 0;
 };
 
-Seen g_seen;
-int g_frames = 0;
-int g_playFrames = 0;
-std::map<std::string, int> g_stateFrames;
-int g_shopVisits = 0;
-int g_backFrames = 0;
-int g_soldFrames = 0;
-int g_hallFrames = 0;
-std::vector<int> g_parked;
+// The zoo's things the run looks at, found on the first frame of play; 0 for one not found.
+struct Things {
+    int tree = 0;
+    int crate = 0;
+    int gate = 0;
+    int penFence = 0;
+    int shopDoor = 0;
+};
+
+// What the run answered and wrote, and how far it played.
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+    int playFrames = 0;
+    bool errorsFile = false;
+    std::string errors;
+};
+
+// The thing of the kind in the room that stands nearest the point and fits; 0 when none does.
+template <class T>
+int NearestIn(const int room, const Vec3f& to, const std::function<bool(T&)>& fits = [](T&) { return true; })
+{
+    const int level = LevelServer::Instance()->GetCurrentLevel()->GetId();
+    int nearest = 0;
+    float distance = 0.0f;
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level, room)) {
+        T* const thing = dynamic_cast<T*>(object.GetPtr());
+        if (!thing || !fits(*thing)) {
+            continue;
+        }
+        const float d = (thing->GetPosition() - to).Length();
+        if (nearest == 0 || d < distance) {
+            nearest = id;
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
+// The crate nearest the avatar's start, the tree at its foot, the gate the avatar steps into,
+// the fence on its left, and the shop's door.
+Things FindThings(PetPlayer& avatar)
+{
+    Things things;
+    things.crate = NearestIn<PetBlock>(YARD, avatar.GetPosition(),
+                                       [](PetBlock& block) { return block.GetTypeNameString() == "crate.comp"; });
+    things.tree = NearestIn<PetTree>(YARD, TREE_FOOT);
+    things.gate = NearestIn<PetGate>(YARD, AT_GATE);
+    if (const RCPtr<GameObject> gate = Engine::Instance()->GetGameObjectAs<GameObject>(things.gate)) {
+        const Vec3f at = gate->GetPosition();
+        things.penFence = NearestIn<PetFence>(YARD, at, [&at](PetFence& fence) { return fence.GetPosition().x < at.x; });
+    }
+    things.shopDoor = NearestIn<ShopDoorway>(HALL, IN_SHOP_DOOR);
+    return things;
+}
 
 void Place(PetPlayer& avatar, const Vec3f& at)
 {
@@ -273,148 +322,6 @@ void FollowWithTheCamera(const int id)
 
 Vec3f CameraPlace() { return GetPetCamera(0)->GetOrientation()->GetVertex(); }
 
-void LookAtTheTree()
-{
-    const RCPtr<PetTree> tree = Engine::Instance()->GetGameObjectAs<PetTree>(TREE);
-    if (!tree || !tree->GetLeaves()) {
-        return;
-    }
-    g_seen.leafColour = tree->GetLeaves()->GetName();
-    const std::vector<unsigned char> with = DrawnAgain();
-    // The canopy's lower tier, in front of the trunk, above the fruit.
-    const int leavesId = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
-    std::vector<unsigned char> without;
-    std::vector<bool> leaves = Covered(with, leavesId, &without);
-    const auto middle = PixelSeen(TREE_FOOT + Vec3f(0, 3.0f, 0));
-    const int width = Engine::Instance()->GetViewportWidth();
-    for (std::size_t i = 0; i < leaves.size(); ++i) {
-        const int x = static_cast<int>(i) % width;
-        const int row = static_cast<int>(i) / width;
-        leaves[i] = leaves[i] && std::abs(x - middle.first) < 40 && std::abs(row - middle.second) < 40;
-    }
-    g_seen.leaves = PatchOf(with, leaves);
-    g_seen.withoutLeaves = PatchOf(without, leaves);
-    // Each filed out of the room in turn: the ids first.
-    std::vector<int> fruit;
-    const int level = LevelServer::Instance()->GetCurrentLevel()->GetId();
-    for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level, YARD)) {
-        const auto* food = dynamic_cast<PetFood*>(object.GetPtr());
-        if (food && (food->GetHome().GetVertex() - TREE_FOOT).Length() < 2.0f) {
-            fruit.push_back(id);
-        }
-    }
-    for (const int id : fruit) {
-        g_seen.fruit.push_back(PatchOf(with, Covered(with, id)));
-    }
-}
-
-int TrunkContrast()
-{
-    // The trunk's front below the leaves.
-    const auto trunk = PixelSeen(TREE_FOOT + Vec3f(0, 1.0f, 0.4f));
-    return ContrastAround(DrawnAgain(), DrawnWithout(TREE), trunk);
-}
-
-// The gate's pixels, shut, kept for the open gate's picture.
-std::vector<bool> g_gateShut;
-
-// The pixels the gate covers in the current frame, without the avatar before it.
-std::vector<bool> GatePixels()
-{
-    Engine* engine = Engine::Instance();
-    const int avatar = GetPlayerObject(0)->GetId();
-    engine->SetGameObjectRoom(avatar, PARKING_ROOM);
-    const std::vector<bool> covered = Covered(DrawnAgain(), GATE);
-    engine->SetGameObjectRoom(avatar, YARD);
-    return covered;
-}
-
-void LookAtTheOpenGate()
-{
-    const std::vector<bool> covered = GatePixels();
-    g_seen.opened = true;
-    g_seen.gateOpen = static_cast<int>(std::count(covered.begin(), covered.end(), true));
-    g_seen.cameraOpen = CameraPlace();
-    for (std::size_t i = 0; i < covered.size() && i < g_gateShut.size(); ++i) {
-        g_seen.gateChanged += covered[i] != g_gateShut[i] ? 1 : 0;
-    }
-}
-
-void Play()
-{
-    ++g_playFrames;
-    PetPlayer* avatar = GetPlayerObject(0);
-    if (!avatar) {
-        return;
-    }
-    // No hint box over the picture.
-    TutorialBox::Instance()->PressClose();
-    Engine* engine = Engine::Instance();
-    const RCPtr<PetBlock> crate = engine->GetGameObjectAs<PetBlock>(CRATE);
-    const RCPtr<PetGate> gate = engine->GetGameObjectAs<PetGate>(GATE);
-    const int frame = g_playFrames;
-    if (frame == 1) {
-        g_parked = PetsInRoom(YARD);
-        FilePets(g_parked, PARKING_ROOM);
-        SetTypeActivated("crate.comp");
-        Place(*avatar, TREE_FOOT + Vec3f(0, 0, 3));
-        FollowWithTheCamera(TREE);
-    } else if (frame == TREE_FRAME) {
-        LookAtTheTree();
-        g_seen.trunkBefore = TrunkContrast();
-        Place(*avatar, TREE_FOOT + Vec3f(0, 0, -3));
-    } else if (frame == BEHIND_FRAME) {
-        g_seen.trunkBehind = TrunkContrast();
-        const RCPtr<PetTree> tree = engine->GetGameObjectAs<PetTree>(TREE);
-        g_seen.alphaBehind = tree ? tree->GetAlpha() : 1.0f;
-        g_seen.fadingBehind = tree && tree->IsFading();
-        FollowWithTheCamera(avatar->GetId());
-        // Walking into the crate from in front.
-        avatar->SetOrientation(Orientation(5, 0, 7.5f, 0, 0, 0));
-        avatar->SetDestination(crate ? crate->GetPosition() : Vec3f(5, 0, 6));
-    } else if (frame > CRATE_FRAME && frame < LIFTED_FRAME && !avatar->GetCarried() && frame % 2 == 0) {
-        TypeKey(SDLK_SPACE);
-    } else if (frame == LIFTED_FRAME) {
-        g_seen.carried = avatar->GetCarried() ? avatar->GetCarried()->GetId() : 0;
-        Place(*avatar, ROCK + Vec3f(2.2f, 0, 0));
-    } else if (frame == FREE_FRAME && crate) {
-        g_seen.free = LookUnder(*crate);
-        Place(*avatar, ROCK + Vec3f(1.2f, 0, 0));
-    } else if (frame == TAKEN_FRAME && crate) {
-        g_seen.taken = LookUnder(*crate);
-        Place(*avatar, ROCK + Vec3f(2.2f, 0, 0));
-    } else if (frame == DROP_FRAME) {
-        TypeKey(SDLK_SPACE);
-    } else if (frame == DROP_FRAME + 2) {
-        g_seen.carriedAfterDrop = avatar->GetCarried() ? 1 : 0;
-        FollowWithTheCamera(PEN_FENCE);
-        Place(*avatar, BEFORE_GATE);
-    } else if (frame == GATE_FRAME && gate) {
-        g_gateShut = GatePixels();
-        g_seen.gateShut = static_cast<int>(std::count(g_gateShut.begin(), g_gateShut.end(), true));
-        g_seen.cameraShut = CameraPlace();
-        Place(*avatar, AT_GATE);
-    } else if (frame > GATE_FRAME && frame < MOST_OPEN_FRAME && gate && !g_seen.opened &&
-               gate->GetSwing() == PetGate::OPEN) {
-        LookAtTheOpenGate();
-    } else if (frame == MOST_OPEN_FRAME) {
-        FollowWithTheCamera(avatar->GetId());
-        Place(*avatar, YARD_DOORWAY);
-    } else if (frame > MOST_OPEN_FRAME && LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId() == HALL &&
-               ++g_hallFrames == HALL_FRAMES) {
-        Place(*avatar, BEFORE_SHOP_DOOR);
-    }
-    // Into the shop's door, clicked as a player does, the first time and again once back from
-    // the shop and stepped out of the door.
-    const int clickFrame = g_shopVisits == 0 ? HALL_FRAMES + 15 : -1;
-    if (g_hallFrames == clickFrame || g_backFrames == BACK_IN_FRAME) {
-        PressOver(IN_SHOP_DOOR, true);
-    }
-    if (g_hallFrames == clickFrame + 2 || g_backFrames == BACK_IN_FRAME + 2) {
-        PressOver(IN_SHOP_DOOR, false);
-    }
-}
-
 int PixelsOf(const int id)
 {
     const std::vector<bool> covered = Covered(DrawnAgain(), id);
@@ -427,118 +334,310 @@ int HeartsOwned()
     return record ? record->GetHearts() + record->GetPendingHearts() : 0;
 }
 
-// Back in the hall from the first visit: the crate bought is looked at in the avatar's hands,
-// put down at a free spot and looked at again; a hatched herbivore is handed to the avatar.
-void BackInTheHall(const int frame)
-{
-    PetPlayer* avatar = GetPlayerObject(0);
-    if (!avatar) {
-        return;
-    }
-    Engine* engine = Engine::Instance();
-    if (frame == OUT_FRAME) {
-        const RCPtr<ShopDoorway> door = engine->GetGameObjectAs<ShopDoorway>(SHOP_DOOR);
-        g_seen.back = avatar->GetPosition();
-        g_seen.roomBack = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
-        g_seen.enteredOut = !door || door->IsEntered();
-        if (const PetTakeable* carried = avatar->GetCarried()) {
-            g_seen.bought = carried->GetId();
-            g_seen.boughtRoom = carried->GetRoomId();
-            g_seen.boughtPixels = PixelsOf(g_seen.bought);
-        }
-        Place(*avatar, HALL_SPOT);
-    } else if (frame == PUT_DOWN_FRAME) {
-        TypeKey(SDLK_SPACE);
-    } else if (frame == LANDED_FRAME) {
-        g_seen.carriedAfterPutDown = avatar->GetCarried() ? 1 : 0;
-        if (const RCPtr<GameObject> crate = engine->GetGameObjectAs<GameObject>(g_seen.bought)) {
-            g_seen.putDownRoom = crate->GetRoomId();
-            g_seen.putDownPixels = PixelsOf(g_seen.bought);
-        }
-        Place(*avatar, BEFORE_SHOP_DOOR);
-        for (const int id : g_parked) {
-            const RCPtr<Pet> pet = engine->GetGameObjectAs<Pet>(id);
-            if (pet && pet->IsHatchedHerbivore() && !avatar->GetCarried()) {
-                g_seen.pet = id;
-                engine->SetGameObjectRoom(id, HALL);
-                pet->TakeBy(avatar);
-            }
-        }
-    }
-}
-
-// In the shop: the welcome closed, then the crate bought (the first visit), or the pet sold
-// (the second).
-void Shop(const int frame)
-{
-    if (frame == 1 && g_shopVisits == 1) {
-        // The offer, before the box is closed.
-        for (const TutorialBox::Page& page : TutorialBox::Instance()->GetPages()) {
-            for (const std::string& line : page) {
-                g_seen.offer += (g_seen.offer.empty() ? "" : " ") + line;
-            }
-        }
-        g_seen.heartsBefore = HeartsOwned();
-    }
-    TutorialBox::Instance()->PressClose();
-    if (frame == 1) {
-        ++g_shopVisits;
-        if (g_shopVisits == 1) {
-            // Enough for anything on the shelf.
-            GetPetPlayerInfo(0)->AddHearts(100);
-        }
-        const RCPtr<ShopDoorway> door = Engine::Instance()->GetGameObjectAs<ShopDoorway>(SHOP_DOOR);
-        if (g_shopVisits == 1) {
-            g_seen.roomAtShop = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
-            g_seen.enteredAtShop = door && door->IsEntered();
-        }
-    }
-    // Each click: the mouse over the cell two frames before the press, released a frame later.
-    const auto click = [frame](const int at, const float column, const float row) {
-        if (frame == at - 2) {
-            MoveMouseTo(column, row);
-        } else if (frame == at) {
-            ClickCell(column, row, true);
-        } else if (frame == at + 1) {
-            ClickCell(column, row, false);
-        }
-    };
-    if (g_shopVisits == 2) {
-        click(SELL_FRAME, YES_COLUMN, YES_ROW);
-        return;
-    }
-    for (int i = 0; i < CRATE_ITEM; ++i) {
-        click(BROWSE_FRAME + i * SHELF_MOVE_FRAMES, ARROW_COLUMN, ARROW_ROW);
-    }
-    click(BUY_FRAME, BUY_COLUMN, BUY_ROW);
-    click(BUY_FRAME + 10, YES_COLUMN, YES_ROW);
-}
-
-void AfterFrame()
-{
-    const std::string state = CurrentStateName();
-    if (g_seen.states.empty() || g_seen.states.back() != state) {
-        g_seen.states.push_back(state);
-        g_stateFrames[state] = 0;
-    }
-    const int frame = ++g_stateFrames[state];
-    if (state == "pet-shop") {
-        Shop(frame);
-    }
-    if (state == "pet-main" && g_shopVisits == 1) {
-        BackInTheHall(++g_backFrames);
-    }
-    if (state == "pet-main" && g_shopVisits == 2 && ++g_soldFrames == SOLD_FRAMES) {
-        g_seen.heartsAfter = HeartsOwned();
-        g_seen.petAfterSale = Engine::Instance()->GetGameObject(g_seen.pet) != nullptr;
-        FilePets(g_parked, YARD);
-        RequestQuit();
-    }
-    StepIntoPlay(&g_frames, &Play, MOST_FRAMES);
-}
-
 // The crate's stripes are told apart by how light they are, which the time of day changes.
 Timestamp Noon() { return TodayAt(12); }
+
+// The one run of the game: the player's hands between its frames and what they saw. The game
+// calls back plain functions, which reach the run in progress.
+class WorldRun
+{
+public:
+    // The game as a new player starts it, at noon, played through to its end.
+    static void Run(Seen* seen, Things* things, Outcome* outcome)
+    {
+        WorldRun run;
+        s_current = &run;
+        const TempDir save;
+        {
+            const ScopedClock noon(&Noon);
+            const GameRunResult result = RunNewGame(save, &AfterFrame);
+            outcome->status = result.status;
+            outcome->out = result.out;
+            outcome->err = result.err;
+        }
+        s_current = nullptr;
+        outcome->playFrames = run.m_playFrames;
+        outcome->errorsFile = std::filesystem::exists(save.Path() / "errors.txt");
+        outcome->errors = outcome->errorsFile ? save.Read("errors.txt") : "";
+        *seen = run.m_seen;
+        *things = run.m_things;
+    }
+
+private:
+    static void AfterFrame() { s_current->OnFrame(); }
+    static void PlayFrame() { s_current->Play(); }
+
+    void LookAtTheTree()
+    {
+        const RCPtr<PetTree> tree = Engine::Instance()->GetGameObjectAs<PetTree>(m_things.tree);
+        if (!tree || !tree->GetLeaves()) {
+            return;
+        }
+        m_seen.leafColour = tree->GetLeaves()->GetName();
+        const std::vector<unsigned char> with = DrawnAgain();
+        // The canopy's lower tier, in front of the trunk, above the fruit.
+        const int leavesId = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
+        std::vector<unsigned char> without;
+        std::vector<bool> leaves = Covered(with, leavesId, &without);
+        const auto middle = PixelSeen(TREE_FOOT + Vec3f(0, 3.0f, 0));
+        const int width = Engine::Instance()->GetViewportWidth();
+        for (std::size_t i = 0; i < leaves.size(); ++i) {
+            const int x = static_cast<int>(i) % width;
+            const int row = static_cast<int>(i) / width;
+            leaves[i] = leaves[i] && std::abs(x - middle.first) < 40 && std::abs(row - middle.second) < 40;
+        }
+        m_seen.leaves = PatchOf(with, leaves);
+        m_seen.withoutLeaves = PatchOf(without, leaves);
+        // Each filed out of the room in turn: the ids first.
+        std::vector<int> fruit;
+        const int level = LevelServer::Instance()->GetCurrentLevel()->GetId();
+        for (const auto& [id, object] : Engine::Instance()->GetGameObjectsInRoom(level, YARD)) {
+            const auto* food = dynamic_cast<PetFood*>(object.GetPtr());
+            if (food && (food->GetHome().GetVertex() - TREE_FOOT).Length() < 2.0f) {
+                fruit.push_back(id);
+            }
+        }
+        for (const int id : fruit) {
+            m_seen.fruit.push_back(PatchOf(with, Covered(with, id)));
+        }
+    }
+
+    int TrunkContrast() const
+    {
+        // The trunk's front below the leaves.
+        const auto trunk = PixelSeen(TREE_FOOT + Vec3f(0, 1.0f, 0.4f));
+        return ContrastAround(DrawnAgain(), DrawnWithout(m_things.tree), trunk);
+    }
+
+    // The pixels the gate covers in the current frame, without the avatar before it.
+    std::vector<bool> GatePixels() const
+    {
+        Engine* engine = Engine::Instance();
+        const int avatar = GetPlayerObject(0)->GetId();
+        engine->SetGameObjectRoom(avatar, PARKING_ROOM);
+        const std::vector<bool> covered = Covered(DrawnAgain(), m_things.gate);
+        engine->SetGameObjectRoom(avatar, YARD);
+        return covered;
+    }
+
+    void LookAtTheOpenGate()
+    {
+        const std::vector<bool> covered = GatePixels();
+        m_seen.opened = true;
+        m_seen.gateOpen = static_cast<int>(std::count(covered.begin(), covered.end(), true));
+        m_seen.cameraOpen = CameraPlace();
+        for (std::size_t i = 0; i < covered.size() && i < m_gateShut.size(); ++i) {
+            m_seen.gateChanged += covered[i] != m_gateShut[i] ? 1 : 0;
+        }
+    }
+
+    void Play()
+    {
+        ++m_playFrames;
+        PetPlayer* avatar = GetPlayerObject(0);
+        if (!avatar) {
+            return;
+        }
+        // No hint box over the picture.
+        TutorialBox::Instance()->PressClose();
+        Engine* engine = Engine::Instance();
+        const int frame = m_playFrames;
+        if (frame == 1) {
+            m_things = FindThings(*avatar);
+        }
+        const RCPtr<PetBlock> crate = engine->GetGameObjectAs<PetBlock>(m_things.crate);
+        const RCPtr<PetGate> gate = engine->GetGameObjectAs<PetGate>(m_things.gate);
+        if (frame == 1) {
+            m_parked = PetsInRoom(YARD);
+            FilePets(m_parked, PARKING_ROOM);
+            SetTypeActivated("crate.comp");
+            Place(*avatar, TREE_FOOT + Vec3f(0, 0, 3));
+            FollowWithTheCamera(m_things.tree);
+        } else if (frame == TREE_FRAME) {
+            LookAtTheTree();
+            m_seen.trunkBefore = TrunkContrast();
+            Place(*avatar, TREE_FOOT + Vec3f(0, 0, -3));
+        } else if (frame == BEHIND_FRAME) {
+            m_seen.trunkBehind = TrunkContrast();
+            const RCPtr<PetTree> tree = engine->GetGameObjectAs<PetTree>(m_things.tree);
+            m_seen.alphaBehind = tree ? tree->GetAlpha() : 1.0f;
+            m_seen.fadingBehind = tree && tree->IsFading();
+            FollowWithTheCamera(avatar->GetId());
+            // Walking into the crate from in front.
+            avatar->SetOrientation(Orientation(5, 0, 7.5f, 0, 0, 0));
+            avatar->SetDestination(crate ? crate->GetPosition() : Vec3f(5, 0, 6));
+        } else if (frame > CRATE_FRAME && frame < LIFTED_FRAME && !avatar->GetCarried() && frame % 2 == 0) {
+            TypeKey(SDLK_SPACE);
+        } else if (frame == LIFTED_FRAME) {
+            m_seen.carried = avatar->GetCarried() ? avatar->GetCarried()->GetId() : 0;
+            Place(*avatar, ROCK + Vec3f(2.2f, 0, 0));
+        } else if (frame == FREE_FRAME && crate) {
+            m_seen.free = LookUnder(*crate);
+            Place(*avatar, ROCK + Vec3f(1.2f, 0, 0));
+        } else if (frame == TAKEN_FRAME && crate) {
+            m_seen.taken = LookUnder(*crate);
+            Place(*avatar, ROCK + Vec3f(2.2f, 0, 0));
+        } else if (frame == DROP_FRAME) {
+            TypeKey(SDLK_SPACE);
+        } else if (frame == DROP_FRAME + 2) {
+            m_seen.carriedAfterDrop = avatar->GetCarried() ? 1 : 0;
+            FollowWithTheCamera(m_things.penFence);
+            Place(*avatar, BEFORE_GATE);
+        } else if (frame == GATE_FRAME && gate) {
+            m_gateShut = GatePixels();
+            m_seen.gateShut = static_cast<int>(std::count(m_gateShut.begin(), m_gateShut.end(), true));
+            m_seen.cameraShut = CameraPlace();
+            Place(*avatar, AT_GATE);
+        } else if (frame > GATE_FRAME && frame < MOST_OPEN_FRAME && gate && !m_seen.opened &&
+                   gate->GetSwing() == PetGate::OPEN) {
+            LookAtTheOpenGate();
+        } else if (frame == MOST_OPEN_FRAME) {
+            FollowWithTheCamera(avatar->GetId());
+            Place(*avatar, YARD_DOORWAY);
+        } else if (frame > MOST_OPEN_FRAME && LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId() == HALL &&
+                   ++m_hallFrames == HALL_FRAMES) {
+            Place(*avatar, BEFORE_SHOP_DOOR);
+        }
+        // Into the shop's door, clicked as a player does, the first time and again once back from
+        // the shop and stepped out of the door.
+        const int clickFrame = m_shopVisits == 0 ? HALL_FRAMES + 15 : -1;
+        if (m_hallFrames == clickFrame || m_backFrames == BACK_IN_FRAME) {
+            PressOver(IN_SHOP_DOOR, true);
+        }
+        if (m_hallFrames == clickFrame + 2 || m_backFrames == BACK_IN_FRAME + 2) {
+            PressOver(IN_SHOP_DOOR, false);
+        }
+    }
+
+    // Back in the hall from the first visit: the crate bought is looked at in the avatar's hands,
+    // put down at a free spot and looked at again; a hatched herbivore is handed to the avatar.
+    void BackInTheHall(const int frame)
+    {
+        PetPlayer* avatar = GetPlayerObject(0);
+        if (!avatar) {
+            return;
+        }
+        Engine* engine = Engine::Instance();
+        if (frame == OUT_FRAME) {
+            const RCPtr<ShopDoorway> door = engine->GetGameObjectAs<ShopDoorway>(m_things.shopDoor);
+            m_seen.back = avatar->GetPosition();
+            m_seen.roomBack = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
+            m_seen.enteredOut = !door || door->IsEntered();
+            m_seen.firstBoughtId = static_cast<int>(engine->GetConfigFloat("lower-shop"));
+            if (const PetTakeable* carried = avatar->GetCarried()) {
+                m_seen.bought = carried->GetId();
+                m_seen.boughtRoom = carried->GetRoomId();
+                m_seen.boughtPixels = PixelsOf(m_seen.bought);
+            }
+            Place(*avatar, HALL_SPOT);
+        } else if (frame == PUT_DOWN_FRAME) {
+            TypeKey(SDLK_SPACE);
+        } else if (frame == LANDED_FRAME) {
+            m_seen.carriedAfterPutDown = avatar->GetCarried() ? 1 : 0;
+            if (const RCPtr<GameObject> crate = engine->GetGameObjectAs<GameObject>(m_seen.bought)) {
+                m_seen.putDownRoom = crate->GetRoomId();
+                m_seen.putDownPixels = PixelsOf(m_seen.bought);
+            }
+            Place(*avatar, BEFORE_SHOP_DOOR);
+            for (const int id : m_parked) {
+                const RCPtr<Pet> pet = engine->GetGameObjectAs<Pet>(id);
+                if (pet && pet->IsHatchedHerbivore() && !avatar->GetCarried()) {
+                    m_seen.pet = id;
+                    m_seen.petValue = pet->GetSellValue();
+                    engine->SetGameObjectRoom(id, HALL);
+                    pet->TakeBy(avatar);
+                }
+            }
+        }
+    }
+
+    // In the shop: the welcome closed, then the crate bought (the first visit), or the pet sold
+    // (the second).
+    void Shop(const int frame)
+    {
+        if (frame == 1 && m_shopVisits == 1) {
+            // The offer, before the box is closed.
+            for (const TutorialBox::Page& page : TutorialBox::Instance()->GetPages()) {
+                for (const std::string& line : page) {
+                    m_seen.offer += (m_seen.offer.empty() ? "" : " ") + line;
+                }
+            }
+            m_seen.heartsBefore = HeartsOwned();
+        }
+        TutorialBox::Instance()->PressClose();
+        if (frame == 1) {
+            ++m_shopVisits;
+            if (m_shopVisits == 1) {
+                // Enough for anything on the shelf.
+                GetPetPlayerInfo(0)->AddHearts(100);
+            }
+            const RCPtr<ShopDoorway> door = Engine::Instance()->GetGameObjectAs<ShopDoorway>(m_things.shopDoor);
+            if (m_shopVisits == 1) {
+                m_seen.roomAtShop = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
+                m_seen.enteredAtShop = door && door->IsEntered();
+            }
+        }
+        // Each click: the mouse over the cell two frames before the press, released a frame later.
+        const auto click = [frame](const int at, const float column, const float row) {
+            if (frame == at - 2) {
+                MoveMouseTo(column, row);
+            } else if (frame == at) {
+                ClickCell(column, row, true);
+            } else if (frame == at + 1) {
+                ClickCell(column, row, false);
+            }
+        };
+        if (m_shopVisits == 2) {
+            click(SELL_FRAME, YES_COLUMN, YES_ROW);
+            return;
+        }
+        for (int i = 0; i < CRATE_ITEM; ++i) {
+            click(BROWSE_FRAME + i * SHELF_MOVE_FRAMES, ARROW_COLUMN, ARROW_ROW);
+        }
+        click(BUY_FRAME, BUY_COLUMN, BUY_ROW);
+        click(BUY_FRAME + 10, YES_COLUMN, YES_ROW);
+    }
+
+    void OnFrame()
+    {
+        const std::string state = CurrentStateName();
+        if (m_seen.states.empty() || m_seen.states.back() != state) {
+            m_seen.states.push_back(state);
+            m_stateFrames[state] = 0;
+        }
+        const int frame = ++m_stateFrames[state];
+        if (state == "pet-shop") {
+            Shop(frame);
+        }
+        if (state == "pet-main" && m_shopVisits == 1) {
+            BackInTheHall(++m_backFrames);
+        }
+        if (state == "pet-main" && m_shopVisits == 2 && ++m_soldFrames == SOLD_FRAMES) {
+            m_seen.heartsAfter = HeartsOwned();
+            m_seen.petAfterSale = Engine::Instance()->GetGameObject(m_seen.pet) != nullptr;
+            FilePets(m_parked, YARD);
+            RequestQuit();
+        }
+        StepIntoPlay(&m_frames, &PlayFrame, MOST_FRAMES);
+    }
+
+    static WorldRun* s_current;
+
+    Seen m_seen;
+    Things m_things;
+    int m_frames = 0;
+    int m_playFrames = 0;
+    std::map<std::string, int> m_stateFrames;
+    int m_shopVisits = 0;
+    int m_backFrames = 0;
+    int m_soldFrames = 0;
+    int m_hallFrames = 0;
+    std::vector<int> m_parked;
+    // The gate's pixels, shut, kept for the open gate's picture.
+    std::vector<bool> m_gateShut;
+};
+
+WorldRun* WorldRun::s_current = nullptr;
 
 std::string Text(const Rgb& c) { return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b); }
 
@@ -548,21 +647,41 @@ std::string Text(const Preview& p)
            " light, " + std::to_string(p.dark) + " dark, brightness " + std::to_string(p.brightness);
 }
 
-} // namespace
-
-TEST(WorldPicture, TreesBlocksAndTheGateShowAndTheShopDoorOpensTheShopOnceAStepOutReArmsIt)
+// One run for all the checks below, whichever of them run.
+class WorldPicture : public testing::Test
 {
-    const TempDir save;
-    PetDayNightSky::SetClock(&Noon);
-    const GameRunResult run = RunNewGame(save, &AfterFrame);
-    PetDayNightSky::SetClock(nullptr);
-    const std::string& out = run.out;
-    EXPECT_EQ(run.status, 0) << out << run.err;
-    ASSERT_GE(g_playFrames, MOST_OPEN_FRAME) << out;
+protected:
+    static void SetUpTestSuite() { WorldRun::Run(&s_seen, &s_things, &s_outcome); }
 
-    // The leaves: many pixels round the canopy's middle, which the leaf colour's strongest
-    // channel brightens clearly more than its weakest (the leaf picture is green, the leaves
-    // see-through).
+    static Seen s_seen;
+    static Things s_things;
+    static Outcome s_outcome;
+};
+
+Seen WorldPicture::s_seen;
+Things WorldPicture::s_things;
+Outcome WorldPicture::s_outcome;
+
+TEST_F(WorldPicture, TheGamePlaysPastTheOpenGateAndEndsWell)
+{
+    EXPECT_EQ(s_outcome.status, 0) << s_outcome.out << s_outcome.err;
+    ASSERT_GE(s_outcome.playFrames, MOST_OPEN_FRAME) << s_outcome.out;
+}
+
+TEST_F(WorldPicture, TheZooHoldsTheThingsLookedAt)
+{
+    EXPECT_NE(s_things.tree, 0) << "a tree at the yard's left";
+    EXPECT_NE(s_things.crate, 0) << "a crate in the yard";
+    EXPECT_NE(s_things.gate, 0) << "the pen's gate";
+    EXPECT_NE(s_things.penFence, 0) << "a fence left of the pen's gate";
+    EXPECT_NE(s_things.shopDoor, 0) << "the hall's shop door";
+}
+
+// The leaves: many pixels round the canopy's middle, which the leaf colour's strongest
+// channel brightens clearly more than its weakest (the leaf picture is green, the leaves
+// see-through).
+TEST_F(WorldPicture, TheTreesLeavesShowInTheirColour)
+{
     struct LeafColour {
         const char* file;
         int strongest;
@@ -572,78 +691,126 @@ TEST(WorldPicture, TreesBlocksAndTheGateShowAndTheShopDoorOpensTheShopOnceAStepO
                                   {"wq-tree-leaves-yellow.attr", 0, 2},
                                   {"wq-tree-leaves-blue.attr", 2, 0}};
     const auto colour = std::find_if(std::begin(colours), std::end(colours),
-                                     [](const LeafColour& c) { return g_seen.leafColour == c.file; });
-    ASSERT_NE(colour, std::end(colours)) << g_seen.leafColour;
-    const Rgb with = g_seen.leaves.mean;
-    const Rgb without = g_seen.withoutLeaves.mean;
+                                     [](const LeafColour& c) { return s_seen.leafColour == c.file; });
+    ASSERT_NE(colour, std::end(colours)) << s_seen.leafColour;
+    const Rgb with = s_seen.leaves.mean;
+    const Rgb without = s_seen.withoutLeaves.mean;
     const int gain[] = {with.r - without.r, with.g - without.g, with.b - without.b};
-    const std::string leaves = g_seen.leafColour + ": " + Text(with) + " over " + Text(without);
-    EXPECT_GT(g_seen.leaves.count, 3000) << leaves;
+    const std::string leaves = s_seen.leafColour + ": " + Text(with) + " over " + Text(without);
+    EXPECT_GT(s_seen.leaves.count, 3000) << leaves;
     EXPECT_GT(gain[colour->strongest] - gain[colour->weakest], 20) << leaves;
-    // Both fruit of the tree show, in the purple of "fruit3.comp": blue over green and red.
-    ASSERT_EQ(g_seen.fruit.size(), 2u);
-    for (const Patch& fruit : g_seen.fruit) {
+}
+
+// Both fruit of the tree show, in the purple of "fruit3.comp": blue over green and red.
+TEST_F(WorldPicture, BothFruitOfTheTreeShowPurple)
+{
+    ASSERT_EQ(s_seen.fruit.size(), 2u);
+    for (const Patch& fruit : s_seen.fruit) {
         EXPECT_GT(fruit.count, 200) << Text(fruit.mean);
         EXPECT_GT(fruit.mean.b, fruit.mean.g + 15) << Text(fruit.mean);
         EXPECT_GT(fruit.mean.b, fruit.mean.r + 15) << Text(fruit.mean);
     }
+}
 
-    // A second after the avatar went behind the tree the trunk is drawn at its least alpha:
-    // what lies behind it shows through, the trunk barely.
-    EXPECT_TRUE(g_seen.fadingBehind);
-    EXPECT_NEAR(g_seen.alphaBehind, 0.1f, 0.01f);
-    EXPECT_GT(g_seen.trunkBefore, 60) << "the opaque trunk";
-    EXPECT_LT(g_seen.trunkBehind * 4, g_seen.trunkBefore) << g_seen.trunkBehind << " of " << g_seen.trunkBefore;
+// A second after the avatar went behind the tree the trunk is drawn at its least alpha: what
+// lies behind it shows through, the trunk barely.
+TEST_F(WorldPicture, TheTrunkTurnsSeeThroughWithTheAvatarBehindIt)
+{
+    EXPECT_TRUE(s_seen.fadingBehind);
+    EXPECT_NEAR(s_seen.alphaBehind, 0.1f, 0.01f);
+    EXPECT_GT(s_seen.trunkBefore, 60) << "the opaque trunk";
+    EXPECT_LT(s_seen.trunkBehind * 4, s_seen.trunkBefore) << s_seen.trunkBehind << " of " << s_seen.trunkBefore;
+}
 
-    // Under the carried crate at a free spot, black and white stripes; over the spot the rock
-    // takes, dimmed: no white, darker on the whole. Dropped at the free spot, it is put down.
-    EXPECT_EQ(g_seen.carried, CRATE);
-    EXPECT_TRUE(g_seen.free.free);
-    EXPECT_FALSE(g_seen.taken.free);
-    EXPECT_GT(g_seen.free.pixels, 200) << Text(g_seen.free);
-    EXPECT_GT(g_seen.free.light * 5, g_seen.free.pixels) << Text(g_seen.free);
-    EXPECT_GT(g_seen.free.dark * 5, g_seen.free.pixels) << Text(g_seen.free);
-    EXPECT_GT(g_seen.taken.pixels, 200) << Text(g_seen.taken);
-    EXPECT_LT(g_seen.taken.light * 50, g_seen.taken.pixels) << Text(g_seen.taken);
-    EXPECT_LT(g_seen.taken.brightness * 4, g_seen.free.brightness * 3)
-        << Text(g_seen.free) << " / " << Text(g_seen.taken);
-    EXPECT_EQ(g_seen.carriedAfterDrop, 0);
+// Under the carried crate at a free spot, black and white stripes.
+TEST_F(WorldPicture, UnderTheCarriedCrateAFreeSpotShowsStripes)
+{
+    ASSERT_NE(s_things.crate, 0);
+    EXPECT_EQ(s_seen.carried, s_things.crate);
+    EXPECT_TRUE(s_seen.free.free);
+    EXPECT_GT(s_seen.free.pixels, 200) << Text(s_seen.free);
+    EXPECT_GT(s_seen.free.light * 5, s_seen.free.pixels) << Text(s_seen.free);
+    EXPECT_GT(s_seen.free.dark * 5, s_seen.free.pixels) << Text(s_seen.free);
+}
 
-    // The camera kept still on the pen; as the gate stood open its door had swung out of much
-    // of what it covered shut.
-    EXPECT_TRUE(g_seen.opened);
-    EXPECT_NEAR((g_seen.cameraShut - g_seen.cameraOpen).Length(), 0.0f, 0.01f);
-    EXPECT_GT(g_seen.gateShut, 1000);
-    EXPECT_GT(g_seen.gateChanged * 3, g_seen.gateShut) << g_seen.gateChanged << " of " << g_seen.gateShut;
-    EXPECT_LT(g_seen.gateOpen, g_seen.gateShut) << g_seen.gateOpen << " open, " << g_seen.gateShut << " shut";
+// Over the spot the rock takes, the stripes dimmed: no white, darker on the whole.
+TEST_F(WorldPicture, UnderTheCarriedCrateASpotTheRockTakesShowsDimmed)
+{
+    EXPECT_FALSE(s_seen.taken.free);
+    EXPECT_GT(s_seen.taken.pixels, 200) << Text(s_seen.taken);
+    EXPECT_LT(s_seen.taken.light * 50, s_seen.taken.pixels) << Text(s_seen.taken);
+    EXPECT_LT(s_seen.taken.brightness * 4, s_seen.free.brightness * 3)
+        << Text(s_seen.free) << " / " << Text(s_seen.taken);
+}
 
-    // The shop's door in the hall opened the shop, and counted the avatar in; the purchase
-    // brought it back into the hall, stepped out of the door, which was armed again: walked
-    // into once more, it opened the shop again, and the sale brought it back.
-    EXPECT_EQ(g_seen.states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
+TEST_F(WorldPicture, TheCrateDroppedAtTheFreeSpotIsPutDown) { EXPECT_EQ(s_seen.carriedAfterDrop, 0); }
+
+// The camera kept still on the pen; as the gate stood open its door had swung out of much of
+// what it covered shut.
+TEST_F(WorldPicture, ThePensGateSwingsOpenBeforeAStillCamera)
+{
+    EXPECT_TRUE(s_seen.opened);
+    EXPECT_NEAR((s_seen.cameraShut - s_seen.cameraOpen).Length(), 0.0f, 0.01f);
+    EXPECT_GT(s_seen.gateShut, 1000);
+    EXPECT_GT(s_seen.gateChanged * 3, s_seen.gateShut) << s_seen.gateChanged << " of " << s_seen.gateShut;
+    EXPECT_LT(s_seen.gateOpen, s_seen.gateShut) << s_seen.gateOpen << " open, " << s_seen.gateShut << " shut";
+}
+
+// The shop's door in the hall opened the shop; the purchase brought the avatar back into the
+// hall; walked into once more, the door opened the shop again, and the sale brought it back.
+TEST_F(WorldPicture, TheShopDoorOpensTheShopTwice)
+{
+    EXPECT_EQ(s_seen.states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
                                                        "pet-start", "pet-main", "pet-shop", "pet-main", "pet-shop",
                                                        "pet-main"}));
-    EXPECT_EQ(g_seen.roomAtShop, HALL);
-    EXPECT_TRUE(g_seen.enteredAtShop);
-    EXPECT_EQ(g_seen.roomBack, HALL);
-    EXPECT_GT(g_seen.back.z, IN_SHOP_DOOR.z + 1.5f) << "stepped out to " << g_seen.back.z;
-    EXPECT_FALSE(g_seen.enteredOut);
-
-    // The crate bought came out of the shop in the avatar's hands, in the hall and drawn there;
-    // put down at the free spot, it lies there, drawn.
-    EXPECT_GE(g_seen.bought, 7000);
-    EXPECT_EQ(g_seen.boughtRoom, HALL);
-    EXPECT_GT(g_seen.boughtPixels, 200);
-    EXPECT_EQ(g_seen.carriedAfterPutDown, 0);
-    EXPECT_EQ(g_seen.putDownRoom, HALL);
-    EXPECT_GT(g_seen.putDownPixels, 200);
-    // The herbivore carried in was offered for 200 hearts and sold for them, out of the zoo.
-    ASSERT_NE(g_seen.pet, 0);
-    EXPECT_NE(g_seen.offer.find(" for 200 hearts!"), std::string::npos) << g_seen.offer;
-    EXPECT_EQ(g_seen.heartsAfter, g_seen.heartsBefore + 200);
-    EXPECT_FALSE(g_seen.petAfterSale);
-
-    // Nothing went wrong on the way.
-    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
-    EXPECT_FALSE(std::filesystem::exists(save.Path() / "errors.txt")) << save.Read("errors.txt");
 }
+
+TEST_F(WorldPicture, TheShopDoorCountsTheAvatarInFromTheHall)
+{
+    EXPECT_EQ(s_seen.roomAtShop, HALL);
+    EXPECT_TRUE(s_seen.enteredAtShop);
+}
+
+// Back from the purchase the avatar stands stepped out of the door, which is armed again.
+TEST_F(WorldPicture, AStepOutOfTheShopDoorReArmsIt)
+{
+    EXPECT_EQ(s_seen.roomBack, HALL);
+    EXPECT_GT(s_seen.back.z, IN_SHOP_DOOR.z + 1.5f) << "stepped out to " << s_seen.back.z;
+    EXPECT_FALSE(s_seen.enteredOut);
+}
+
+// The crate bought came out of the shop in the avatar's hands, in the hall and drawn there.
+TEST_F(WorldPicture, TheBoughtCrateComesOutInTheAvatarsHands)
+{
+    ASSERT_GT(s_seen.firstBoughtId, 0) << "the first id of bought things";
+    EXPECT_GE(s_seen.bought, s_seen.firstBoughtId);
+    EXPECT_EQ(s_seen.boughtRoom, HALL);
+    EXPECT_GT(s_seen.boughtPixels, 200);
+}
+
+// Put down at the free spot, the bought crate lies there, drawn.
+TEST_F(WorldPicture, TheBoughtCrateIsPutDownInTheHall)
+{
+    EXPECT_EQ(s_seen.carriedAfterPutDown, 0);
+    EXPECT_EQ(s_seen.putDownRoom, HALL);
+    EXPECT_GT(s_seen.putDownPixels, 200);
+}
+
+// The herbivore carried in was offered for its worth and sold for it, out of the zoo.
+TEST_F(WorldPicture, AHerbivoreCarriedIntoTheShopIsSoldForItsWorth)
+{
+    ASSERT_NE(s_seen.pet, 0);
+    ASSERT_GT(s_seen.petValue, 0);
+    EXPECT_NE(s_seen.offer.find(" for " + std::to_string(s_seen.petValue) + " hearts!"), std::string::npos)
+        << s_seen.offer;
+    EXPECT_EQ(s_seen.heartsAfter, s_seen.heartsBefore + s_seen.petValue);
+    EXPECT_FALSE(s_seen.petAfterSale);
+}
+
+TEST_F(WorldPicture, NothingGoesWrongOnTheWay)
+{
+    EXPECT_EQ(ErrorLines(s_outcome.out), std::vector<std::string>{});
+    EXPECT_FALSE(s_outcome.errorsFile) << s_outcome.errors;
+}
+
+} // namespace
