@@ -588,7 +588,9 @@ CrateSight LookAtCrate(PetPlayer& player)
     CrateSight sight;
     sight.carried = player.GetCarried() ? player.GetCarried()->GetId() : 0;
     sight.avatar = player.GetPosition();
-    sight.crate = Engine::Instance()->GetGameObjectAs<PetTakeable>(Saw().crate)->GetPosition();
+    if (const RCPtr<PetTakeable> crate = Engine::Instance()->GetGameObjectAs<PetTakeable>(Saw().crate)) {
+        sight.crate = crate->GetPosition();
+    }
     sight.avatarPicture = PictureOf(player.GetId());
     sight.cratePicture = PictureOf(Saw().crate);
     return sight;
@@ -634,8 +636,9 @@ void AfterFrame()
         }
     }
     if (Saw().mostFrames == 0) {
-        const RCPtr<EngineState> logo = Engine::Instance()->GetState("logo");
-        const float logoFrames = (logo ? logo->GetTimeout() : 0.0f) * Engine::Instance()->GetConfigFloat("fixed_frame_rate");
+        Engine* engine = Engine::Instance();
+        const RCPtr<EngineState> logo = engine->GetState("logo");
+        const float logoFrames = (logo ? logo->GetTimeout() : 0.0f) * engine->GetConfigFloat("fixed_frame_rate");
         Saw().mostFrames = static_cast<int>(std::lround(logoFrames)) + FRAMES_AFTER_THE_LOGO;
     }
     if (Saw().frames >= Saw().mostFrames) {
