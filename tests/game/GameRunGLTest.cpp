@@ -4,13 +4,16 @@
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
+#include "scene/AttribDecorator.h"
+#include "scene/ColourAttribs.h"
+#include "scene/LoadSolidComponent.h"
 #include "support/CellPixels.h"
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
-#include "support/ScreenCells.h"
 #include "support/ScopedEnv.h"
+#include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/StyleHearts.h"
 #include "support/TempDir.h"
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -125,9 +129,9 @@ const Vec3f SIGN_MIDDLE(0, 3.65f, -11.9f);
 constexpr float SIGN_HALF_WIDTH = 5.0f;
 constexpr float SIGN_HALF_HEIGHT = 0.35f;
 const Vec3f SIGN_COLOURS[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0.5f, 0}, {1, 0.5f, 1}};
-// The glass panes' colour, unlit, at alpha 0.5, through which the foot of the right pane is
-// seen (the camera looks down at the avatar's start, so the panes show at the top).
-const TovuTest::Rgb GLASS = {153, 217, 255};
+// The glass panes' colour, drawn unlit, and the foot of the right pane, through which the floor
+// is seen (the camera looks down at the avatar's start, so the panes show at the top).
+const char* const GLASS = "glass-pane.attr";
 const Vec3f PANE_MIDDLE(6.5f, 0.4f, -7);
 // Besides the logo's frames, those of the level's load, the title, the menus and play, with
 // room to spare.
@@ -226,6 +230,8 @@ struct Seen {
     // The pixel through the pane, and the same pixel drawn without the room's sort scene.
     TovuTest::Rgb throughPane = {};
     TovuTest::Rgb behindPane = {};
+    // The glass's colour, as the zoo loads it (alpha 0 when it loads none).
+    Colour glass{0.0f, 0.0f, 0.0f, 0.0f};
     // The room current at the hall frame, where character 1 is then, and the floor beside it.
     int roomAfterPortal = -1;
     Vec3f arrived;
@@ -535,6 +541,12 @@ void MeasurePane()
     Saw().throughPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     const int panes = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
     Saw().behindPane = TovuTest::PixelAt(DrawnWithout(panes), width, pane.first, pane.second);
+    const RCPtr<SolidComponent> glass = LoadSolidComponent(GLASS);
+    if (const auto* decorator = dynamic_cast<AttribDecorator*>(glass.GetPtr())) {
+        if (const auto* colour = dynamic_cast<ColourAttrib*>(decorator->GetAttrib().GetPtr())) {
+            Saw().glass = colour->GetColour();
+        }
+    }
 }
 
 // The floor 1.6 to the avatar's left, on the current frame.
@@ -1059,15 +1071,20 @@ TEST_F(GameRun, TheNextSpaceDropsTheCrateAndTheAvatarStandsOnIt)
 // The sign shows the colours of its list over the far wall.
 TEST_F(GameRun, TheSignShowsTheColoursOfItsListOverTheFarWall) { EXPECT_GE(Run().signColours, 5); }
 
-// Through the pane the floor is seen blended half and half with the glass: neither colour.
+// Through the pane the floor is seen blended with the glass by the glass's alpha (half and half):
+// neither colour.
 TEST_F(GameRun, ThroughThePaneTheFloorBlendsWithTheGlass)
 {
     const TovuTest::Rgb& through = Run().throughPane;
     const TovuTest::Rgb& behind = Run().behindPane;
-    const auto blend = [](const int glass, const int floor) { return (glass + floor) / 2; };
-    EXPECT_NEAR(through.r, blend(GLASS.r, behind.r), 4);
-    EXPECT_NEAR(through.g, blend(GLASS.g, behind.g), 4);
-    EXPECT_NEAR(through.b, blend(GLASS.b, behind.b), 4);
+    const Colour& glass = Run().glass;
+    ASSERT_GT(glass.a, 0.0f) << GLASS;
+    const auto blend = [&glass](const float part, const int floor) {
+        return glass.a * std::round(part * 255.0f) + (1.0f - glass.a) * static_cast<float>(floor);
+    };
+    EXPECT_NEAR(through.r, blend(glass.r, behind.r), 4);
+    EXPECT_NEAR(through.g, blend(glass.g, behind.g), 4);
+    EXPECT_NEAR(through.b, blend(glass.b, behind.b), 4);
     EXPECT_GT(std::abs(through.r - behind.r) + std::abs(through.b - behind.b), 40);
 }
 
