@@ -115,7 +115,7 @@ constexpr int HALL = 1;
 // Where a new game puts the avatar, and where the click sends it (3 to its right).
 const Vec3f START(5, 0, 10);
 const Vec3f WALK_TARGET(8, 0, 10);
-// The kind of the crate in the yard, whose kind is handed out by the tutorial's end.
+// The kind of the yard's crate, which the tutorial's end hands out.
 const char* const CRATE_KIND = "crate.comp";
 // A spot of the yard's grass beside the start, left of the pause menu's column.
 const Vec3f YARD_SPOT(-6, 0, 0);
@@ -129,8 +129,9 @@ const Vec3f SIGN_MIDDLE(0, 3.65f, -11.9f);
 constexpr float SIGN_HALF_WIDTH = 5.0f;
 constexpr float SIGN_HALF_HEIGHT = 0.35f;
 const Vec3f SIGN_COLOURS[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0.5f, 0}, {1, 0.5f, 1}};
-// The glass panes' colour, drawn unlit, and the foot of the right pane, through which the floor
-// is seen (the camera looks down at the avatar's start, so the panes show at the top).
+// The file of the glass panes' colour (drawn unlit), and the foot of the right pane, through
+// which the floor is seen (the camera looks down at the avatar's start, so the panes show at the
+// top).
 const char* const GLASS = "glass-pane.attr";
 const Vec3f PANE_MIDDLE(6.5f, 0.4f, -7);
 // Besides the logo's frames, those of the level's load, the title, the menus and play, with
