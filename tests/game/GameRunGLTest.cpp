@@ -12,6 +12,7 @@
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
+#include "support/ScopedClock.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
@@ -276,16 +277,6 @@ Seen& Saw() { return *g_seen; }
 
 // The local clock at the run's hour.
 Timestamp TestClock() { return TodayAt(g_seen ? g_seen->hour : 12); }
-
-// The zoo's clock is the test's from here to the end of the scope.
-class TestClockInstalled
-{
-public:
-    TestClockInstalled() { PetDayNightSky::SetClock(&TestClock); }
-    ~TestClockInstalled() { PetDayNightSky::SetClock(nullptr); }
-    TestClockInstalled(const TestClockInstalled&) = delete;
-    TestClockInstalled& operator=(const TestClockInstalled&) = delete;
-};
 
 CharacterGameObject* Character(const int id)
 {
@@ -853,7 +844,7 @@ protected:
         {
             const TempDir save;
             const ScopedEnv saveDir("TOVU_SAVE_DIR", std::getenv("TOVU_SAVE_DIR"));
-            const TestClockInstalled clock;
+            const ScopedClock clock(&TestClock);
             s_seen->run = RunNewGame(save, &AfterFrame);
             s_seen->playerNames = save.Read("playernames.cfg");
             s_seen->savedZoo = save.Read("bob.tovu2");
