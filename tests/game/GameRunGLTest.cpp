@@ -2,12 +2,18 @@
 #include "core/Timestamp.h"
 #include "core/Vec3f.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineState.h"
 #include "runtime/Shell.h"
+#include "scene/AttribDecorator.h"
+#include "scene/ColourAttribs.h"
+#include "scene/LoadSolidComponent.h"
 #include "support/CellPixels.h"
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
+#include "support/ScopedClock.h"
+#include "support/ScopedEnv.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/StyleHearts.h"
@@ -16,10 +22,12 @@
 #include "world/CharacterGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
+#include "world/Portal.h"
 #include "world/SortScene.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetBlock.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
@@ -30,9 +38,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,42 +113,33 @@ constexpr float BESIDE_MENU_COLUMN = 3.0f;
 // The zoo's rooms: the yard, where play starts, and the hall.
 constexpr int YARD = 0;
 constexpr int HALL = 1;
-// The first zoo's pets: five herbivores and an egg in the yard, a dinosaur in the hall.
-constexpr int ZOO_PETS = 7;
-constexpr int YARD_PETS = 6;
-// Where a new game puts the avatar, where the click sends it (3 to its right), and the crate
-// in the yard (the zoo's game object 110).
+// Where a new game puts the avatar, and where the click sends it (3 to its right).
 const Vec3f START(5, 0, 10);
 const Vec3f WALK_TARGET(8, 0, 10);
-constexpr int CRATE = 110;
-const Vec3f CRATE_PLACE(5, 0, 6);
+// The kind of the yard's crate, which the tutorial's end hands out.
+const char* const CRATE_KIND = "crate.comp";
 // A spot of the yard's grass beside the start, left of the pause menu's column.
 const Vec3f YARD_SPOT(-6, 0, 0);
-// The yard's doorway portal, and where its destination in the hall lies.
+// Where the avatar is placed to go through the yard's doorway portal.
 const Vec3f YARD_DOORWAY(-8, 0, -11);
-const Vec3f HALL_ARRIVAL(0, 0, 3);
 // Before the far wall, clear of the panes and the doorway.
 const Vec3f BEFORE_THE_FAR_WALL(0, 0, -9);
 // The sign above the yard's far wall: its middle, its half width and its height, and the
-// colours of its list (the 3-D letters' list 1).
+// colours of its list (the 3-D letters' list 1, which the game keeps to itself).
 const Vec3f SIGN_MIDDLE(0, 3.65f, -11.9f);
 constexpr float SIGN_HALF_WIDTH = 5.0f;
 constexpr float SIGN_HALF_HEIGHT = 0.35f;
 const Vec3f SIGN_COLOURS[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {1, 0.5f, 0}, {1, 0.5f, 1}};
-// The glass panes' colour, unlit, at alpha 0.5, through which the foot of the right pane is
-// seen (the camera looks down at the avatar's start, so the panes show at the top).
-const TovuTest::Rgb GLASS = {153, 217, 255};
+// The file of the glass panes' colour (drawn unlit), and the foot of the right pane, through
+// which the floor is seen (the camera looks down at the avatar's start, so the panes show at the
+// top).
+const char* const GLASS = "glass-pane.attr";
 const Vec3f PANE_MIDDLE(6.5f, 0.4f, -7);
-// The logo's 3 s at 30 frames a second and the level's load, with room to spare.
-constexpr int MOST_FRAMES = 1500;
+// Besides the logo's frames, those of the level's load, the title, the menus and play, with
+// room to spare.
+constexpr int FRAMES_AFTER_THE_LOGO = 1410;
 // The zoo's avatars: player 0's (id 1).
 constexpr int CHARACTERS = 1;
-
-// The hour of the local clock the zoo's sky reads.
-int g_hour = 12;
-
-// The local clock at that hour.
-Timestamp TestClock() { return TodayAt(g_hour); }
 
 // The pixels in which a picture differs from the same frame drawn without something: how many,
 // their mean colour in the picture, and where they lie on average (rows from the bottom).
@@ -146,53 +150,7 @@ struct Patch {
     float row = 0.0f;
 };
 
-std::vector<std::string> g_states;
-int g_frames = 0;
-int g_roomFrames = 0;
-// Where the characters stand at the standing frame, and where character 1 is when it is placed
-// in the portal.
-std::vector<Vec3f> g_standing;
-std::vector<bool> g_falling;
-Vec3f g_moved;
-// The floor's brightness (r + g + b, averaged over a small box) just in front of character 1's
-// feet, in its shadow, and a little to its left, out of it.
-int g_underPlayer = 0;
-int g_besidePlayer = 0;
-// The sky over the yard at noon as play opens and once the gaze is down, and at midnight when
-// the camera looks up again.
-Patch g_noonSky;
-Patch g_skyLater;
-Patch g_nightSky;
-// The floor beside the avatar at noon and at midnight, the camera in the same place.
-TovuTest::Rgb g_noonFloor = {};
-TovuTest::Rgb g_midnightFloor = {};
-// The walk: the columns of the avatar and of the clicked point as the button is pressed and
-// once the avatar stopped; where it stopped and its destination, and where it was shortly
-// after; the prints lying behind it as it walks, how many of them show, and the unhidden
-// prints that do not lie on its way.
-float g_avatarColumnAtClick = 0.0f;
-float g_targetColumnAtClick = 0.0f;
-float g_avatarColumnStopped = 0.0f;
-float g_targetColumnStopped = 0.0f;
-Vec3f g_stopped;
-Vec3f g_destination;
-Vec3f g_stoppedLater;
-bool g_walkingLater = true;
-int g_printsBehind = 0;
-int g_printsShown = 0;
-int g_printsAstray = 0;
-// The avatar's middle in the view once the camera caught up (column and row, as a fraction of
-// the view from its middle), and how many pixels it covers.
-Patch g_centred;
-// The crate: the avatar's near object against it; what the avatar carries, where it and the
-// crate are and what they cover in the picture, while carried and once dropped.
-int g_nearAtCrate = 0;
-// Whether the avatar could handle the kinds of item the tutorial hands out as play opens, and
-// the crate's as the avatar reaches it; its near object then, before the crate is handed out.
-int g_nearWhileLocked = 0;
-bool g_petsHandledAtStart = true;
-bool g_crateHandledAtStart = true;
-bool g_crateHandledAtCrate = true;
+// What the avatar carries, where it and the crate are and what they cover in the picture.
 struct CrateSight {
     int carried = -1;
     Vec3f avatar;
@@ -200,45 +158,125 @@ struct CrateSight {
     Patch avatarPicture;
     Patch cratePicture;
 };
-CrateSight g_carrying;
-CrateSight g_dropped;
-bool g_liftPressed = false;
-bool g_dropPressed = false;
-// Of the second before the dropped frame, the frames in which the avatar was not standing on
-// the crate's top.
-int g_offTheCrateTop = 0;
-// How many of the sign's list colours show in the sign's part of the picture.
-int g_signColours = 0;
-// The pixel through the pane, and the same pixel drawn without the room's sort scene.
-TovuTest::Rgb g_throughPane = {};
-TovuTest::Rgb g_behindPane = {};
-// The room current at the hall frame, where character 1 is then, and the floor beside it.
-int g_roomAfterPortal = -1;
-Vec3f g_arrived;
-TovuTest::Rgb g_hallFloor = {};
-// The Esc button's face (top left), and a pixel of the yard beside the avatar in play, in the
-// pause and back in play.
-TovuTest::Rgb g_escButton = {};
-TovuTest::Rgb g_yard = {};
-TovuTest::Rgb g_yardPaused = {};
-TovuTest::Rgb g_yardResumed = {};
-std::string g_stateAfterEscape;
-std::string g_stateAfterClick;
-// The pets' ids, and how many of them were in the picture and showed there, where the zoo put
-// them, and 3 s after their return to the yard; how many walked more than a step in those 3 s,
-// and how many of those showed a changed picture where they walked to.
-std::vector<int> g_pets;
-int g_petsInPicture = 0;
-int g_petsShown = 0;
-int g_petsBackInPicture = 0;
-int g_petsBackShown = 0;
-int g_petsWalked = 0;
-int g_walkedChanged = 0;
-std::vector<Vec3f> g_petsReturned;
-std::vector<unsigned char> g_returnedShot;
-// The pause menu's four items, and the dimmed zoo beside each.
-std::vector<TovuTest::Rgb> g_menuItems;
-std::vector<TovuTest::Rgb> g_besideMenu;
+
+// What one run of the program saw, frame by frame, and what it left behind; and the hour of the
+// local clock the zoo's sky reads, which the run turns.
+struct Seen {
+    int hour = 12;
+    std::vector<std::string> states;
+    int frames = 0;
+    int roomFrames = 0;
+    // The frame at which the program is asked to quit, whatever it waits for: set once the
+    // logo's time-out and the frame rate are known.
+    int mostFrames = 0;
+    // As the zoo loaded: the crate's id and place, and where the yard's doorway portal leads (the
+    // room and the place).
+    int crate = 0;
+    Vec3f cratePlace;
+    int portalRoom = -1;
+    Vec3f portalArrival;
+    // The view's pixels.
+    int view = 0;
+    // Where the characters stand at the standing frame, and where character 1 is when it is
+    // placed in the portal.
+    std::vector<Vec3f> standing;
+    std::vector<bool> falling;
+    Vec3f moved;
+    // The floor's brightness (r + g + b, averaged over a small box) just in front of character
+    // 1's feet, in its shadow, and a little to its left, out of it.
+    int underPlayer = 0;
+    int besidePlayer = 0;
+    // The sky over the yard at noon as play opens and once the gaze is down, and at midnight
+    // when the camera looks up again.
+    Patch noonSky;
+    Patch skyLater;
+    Patch nightSky;
+    // The floor beside the avatar at noon and at midnight, the camera in the same place.
+    TovuTest::Rgb noonFloor = {};
+    TovuTest::Rgb midnightFloor = {};
+    // The walk: the columns of the avatar and of the clicked point as the button is pressed and
+    // once the avatar stopped; where it stopped and its destination, and where it was shortly
+    // after; the prints lying behind it as it walks, how many of them show, and the unhidden
+    // prints that do not lie on its way.
+    float avatarColumnAtClick = 0.0f;
+    float targetColumnAtClick = 0.0f;
+    float avatarColumnStopped = 0.0f;
+    float targetColumnStopped = 0.0f;
+    Vec3f stopped;
+    Vec3f destination;
+    Vec3f stoppedLater;
+    bool walkingLater = true;
+    int printsBehind = 0;
+    int printsShown = 0;
+    int printsAstray = 0;
+    // The avatar's middle in the view once the camera caught up (column and row, as a fraction
+    // of the view from its middle), and how many pixels it covers.
+    Patch centred;
+    // The crate: the avatar's near object against it; whether the avatar could handle the kinds
+    // of item the tutorial hands out as play opens, and the crate's as the avatar reaches it; its
+    // near object then, before the crate is handed out; the crate carried and once dropped.
+    int nearAtCrate = 0;
+    int nearWhileLocked = 0;
+    bool petsHandledAtStart = true;
+    bool crateHandledAtStart = true;
+    bool crateHandledAtCrate = true;
+    CrateSight carrying;
+    CrateSight dropped;
+    bool liftPressed = false;
+    bool dropPressed = false;
+    // Of the second before the dropped frame, the frames in which the avatar was not standing on
+    // the crate's top.
+    int offTheCrateTop = 0;
+    // How many of the sign's list colours show in the sign's part of the picture.
+    int signColours = 0;
+    // The pixel through the pane, and the same pixel drawn without the room's sort scene.
+    TovuTest::Rgb throughPane = {};
+    TovuTest::Rgb behindPane = {};
+    // The glass's colour, as the zoo loads it (alpha 0 when it loads none).
+    Colour glass{0.0f, 0.0f, 0.0f, 0.0f};
+    // The room current at the hall frame, where character 1 is then, and the floor beside it.
+    int roomAfterPortal = -1;
+    Vec3f arrived;
+    TovuTest::Rgb hallFloor = {};
+    // The Esc button's face (top left), and a pixel of the yard beside the avatar in play, in the
+    // pause and back in play.
+    TovuTest::Rgb escButton = {};
+    TovuTest::Rgb yard = {};
+    TovuTest::Rgb yardPaused = {};
+    TovuTest::Rgb yardResumed = {};
+    std::string stateAfterEscape;
+    std::string stateAfterClick;
+    // The pets' ids, and how many of them were in the picture and showed there, where the zoo
+    // put them, and 3 s after their return to the yard; how many walked more than a step in
+    // those 3 s, and how many of those showed a changed picture where they walked to.
+    std::vector<int> pets;
+    int petsInPicture = 0;
+    int petsShown = 0;
+    int petsBackInPicture = 0;
+    int petsBackShown = 0;
+    int petsWalked = 0;
+    int walkedChanged = 0;
+    std::vector<Vec3f> petsReturned;
+    std::vector<unsigned char> returnedShot;
+    // The pause menu's four items, and the dimmed zoo beside each.
+    std::vector<TovuTest::Rgb> menuItems;
+    std::vector<TovuTest::Rgb> besideMenu;
+    // What the program answered and printed, and what it left in the save folder.
+    GameRunResult run;
+    std::string playerNames;
+    std::string savedZoo;
+    bool settingsWritten = false;
+    bool errorsWritten = false;
+    std::string errors;
+};
+
+// The run's record while it runs: the frame hook and the clock are plain functions.
+Seen* g_seen = nullptr;
+
+Seen& Saw() { return *g_seen; }
+
+// The local clock at the run's hour.
+Timestamp TestClock() { return TodayAt(g_seen ? g_seen->hour : 12); }
 
 CharacterGameObject* Character(const int id)
 {
@@ -343,8 +381,8 @@ void MeasureShadow(CharacterGameObject& player)
     const int height = Engine::Instance()->GetViewportHeight();
     const std::vector<unsigned char> shot = DrawnAgain();
     const Vec3f feet = player.GetPosition();
-    g_underPlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(0.0f, 0, 0.28f)));
-    g_besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f)));
+    Saw().underPlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(0.0f, 0, 0.28f)));
+    Saw().besidePlayer = BrightnessAround(shot, width, height, PixelSeen(feet + Vec3f(-1.6f, 0, 0.28f)));
 }
 
 // How many pixels of the box round a window pixel differ clearly between two pictures.
@@ -401,7 +439,7 @@ void MeasurePetsShown(int* inPicture, int* shown)
     const int width = engine->GetViewportWidth();
     const int height = engine->GetViewportHeight();
     const std::vector<unsigned char> shot = DrawnAgain();
-    for (const int id : g_pets) {
+    for (const int id : Saw().pets) {
         Pet* pet = PetOf(id);
         if (!pet || !InPicture(PetPixel(*pet)) || UnderLeaves(*pet)) {
             continue;
@@ -417,35 +455,35 @@ void MeasurePetsShown(int* inPicture, int* shown)
 // picture and shown there, where they are, and the picture.
 void ReturnPets()
 {
-    FilePets(g_pets, YARD);
-    MeasurePetsShown(&g_petsInPicture, &g_petsShown);
-    for (const int id : g_pets) {
+    FilePets(Saw().pets, YARD);
+    MeasurePetsShown(&Saw().petsInPicture, &Saw().petsShown);
+    for (const int id : Saw().pets) {
         Pet* pet = PetOf(id);
-        g_petsReturned.push_back(pet ? pet->GetOrientation()->GetVertex() : Vec3f());
+        Saw().petsReturned.push_back(pet ? pet->GetOrientation()->GetVertex() : Vec3f());
     }
-    g_returnedShot = DrawnAgain();
+    Saw().returnedShot = DrawnAgain();
 }
 
 // After 3 s back in the yard: the pets that walked out from under the trees, and whether the
 // picture changed where they walked to; the pets then parked again.
 void MeasurePetsWalked()
 {
-    MeasurePetsShown(&g_petsBackInPicture, &g_petsBackShown);
+    MeasurePetsShown(&Saw().petsBackInPicture, &Saw().petsBackShown);
     const Engine* engine = Engine::Instance();
     const std::vector<unsigned char> shot = DrawnAgain();
-    for (std::size_t i = 0; i < g_pets.size(); ++i) {
-        Pet* pet = PetOf(g_pets[i]);
-        if (!pet || (pet->GetOrientation()->GetVertex() - g_petsReturned[i]).Length() < 1.0f || UnderLeaves(*pet)) {
+    for (std::size_t i = 0; i < Saw().pets.size(); ++i) {
+        Pet* pet = PetOf(Saw().pets[i]);
+        if (!pet || (pet->GetOrientation()->GetVertex() - Saw().petsReturned[i]).Length() < 1.0f || UnderLeaves(*pet)) {
             continue;
         }
-        ++g_petsWalked;
+        ++Saw().petsWalked;
         const auto at = PetPixel(*pet);
-        g_walkedChanged += InPicture(at) && ChangedAround(g_returnedShot, shot, engine->GetViewportWidth(),
+        Saw().walkedChanged += InPicture(at) && ChangedAround(Saw().returnedShot, shot, engine->GetViewportWidth(),
                                                           engine->GetViewportHeight(), at) >= 5
                                ? 1
                                : 0;
     }
-    FilePets(g_pets, PARKING_ROOM);
+    FilePets(Saw().pets, PARKING_ROOM);
 }
 
 // The list colour a pixel shows, when it is bright and of one of the sign's colours; else -1.
@@ -483,7 +521,7 @@ void MeasureSign()
         }
     }
     // A colour counts when a few pixels show it, not a stray edge.
-    g_signColours = static_cast<int>(std::count_if(seen.begin(), seen.end(), [](const int n) { return n >= 10; }));
+    Saw().signColours = static_cast<int>(std::count_if(seen.begin(), seen.end(), [](const int n) { return n >= 10; }));
 }
 
 // The pixel through the pane on the current frame, and drawn again with the sort scene filed
@@ -492,9 +530,15 @@ void MeasurePane()
 {
     const int width = Engine::Instance()->GetViewportWidth();
     const auto pane = PixelSeen(PANE_MIDDLE);
-    g_throughPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
+    Saw().throughPane = TovuTest::PixelAt(DrawnAgain(), width, pane.first, pane.second);
     const int panes = SortScene::GetOrCreate(LevelServer::Instance()->GetCurrentLevel().GetPtr(), YARD)->GetId();
-    g_behindPane = TovuTest::PixelAt(DrawnWithout(panes), width, pane.first, pane.second);
+    Saw().behindPane = TovuTest::PixelAt(DrawnWithout(panes), width, pane.first, pane.second);
+    const RCPtr<SolidComponent> glass = LoadSolidComponent(GLASS);
+    if (const auto* decorator = dynamic_cast<AttribDecorator*>(glass.GetPtr())) {
+        if (const auto* colour = dynamic_cast<ColourAttrib*>(decorator->GetAttrib().GetPtr())) {
+            Saw().glass = colour->GetColour();
+        }
+    }
 }
 
 // The floor 1.6 to the avatar's left, on the current frame.
@@ -522,12 +566,12 @@ void MeasurePrints(PetPlayer& player)
         }
         const Vec3f place = print.GetPlace().GetVertex();
         if (std::abs(place.z - START.z) > 0.3f || place.x < START.x - 0.1f || place.x > at.x + 0.1f) {
-            ++g_printsAstray;
+            ++Saw().printsAstray;
         }
         if (at.x - place.x < 1.0f || print.GetAlpha() < 0.5f) {
             continue;
         }
-        ++g_printsBehind;
+        ++Saw().printsBehind;
         const auto pixel = PixelSeen(place);
         int differing = 0;
         for (int row = pixel.second - 3; row <= pixel.second + 3; ++row) {
@@ -539,7 +583,7 @@ void MeasurePrints(PetPlayer& player)
                 }
             }
         }
-        g_printsShown += differing >= 3 ? 1 : 0;
+        Saw().printsShown += differing >= 3 ? 1 : 0;
     }
 }
 
@@ -548,49 +592,79 @@ CrateSight LookAtCrate(PetPlayer& player)
     CrateSight sight;
     sight.carried = player.GetCarried() ? player.GetCarried()->GetId() : 0;
     sight.avatar = player.GetPosition();
-    sight.crate = Engine::Instance()->GetGameObjectAs<PetTakeable>(CRATE)->GetPosition();
+    if (const RCPtr<PetTakeable> crate = Engine::Instance()->GetGameObjectAs<PetTakeable>(Saw().crate)) {
+        sight.crate = crate->GetPosition();
+    }
     sight.avatarPicture = PictureOf(player.GetId());
-    sight.cratePicture = PictureOf(CRATE);
+    sight.cratePicture = PictureOf(Saw().crate);
     return sight;
+}
+
+// What the zoo loaded that the run's probes and checks go by: the crate, and where the yard's
+// doorway leads.
+void NoteTheZoo()
+{
+    Engine* engine = Engine::Instance();
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    for (const auto& [id, object] : engine->GetGameObjectsInRoom(level->GetId(), YARD)) {
+        if (auto* block = dynamic_cast<PetBlock*>(object.GetPtr()); block && block->GetTypeNameString() == CRATE_KIND) {
+            Saw().crate = id;
+            Saw().cratePlace = block->GetPosition();
+        }
+        if (const auto* portal = dynamic_cast<Portal*>(object.GetPtr())) {
+            if (const RCPtr<GameObject> destination = engine->GetGameObjectAs<GameObject>(portal->GetDestinationId())) {
+                Saw().portalRoom = destination->GetRoomId();
+                Saw().portalArrival = destination->GetOrientation()->GetVertex();
+            }
+        }
+    }
 }
 
 // After each frame, on the main thread: notes each state entered, and closes the game once the
 // first room has been shown for a while (or when it never comes).
 void AfterFrame()
 {
-    ++g_frames;
+    ++Saw().frames;
     const std::string state = CurrentStateName();
-    if (g_states.empty() || g_states.back() != state) {
-        g_states.push_back(state);
+    if (Saw().states.empty() || Saw().states.back() != state) {
+        Saw().states.push_back(state);
     }
     WalkIntoTheZoo(state);
-    if ((state == "pet-main" || state == "pet-paused") && g_roomFrames < ROOM_FRAMES) {
-        ++g_roomFrames;
+    if ((state == "pet-main" || state == "pet-paused") && Saw().roomFrames < ROOM_FRAMES) {
+        ++Saw().roomFrames;
         // The new profile named the player's record, so the quit has a game to save under it.
-        if (g_roomFrames == ROOM_FRAMES) {
+        if (Saw().roomFrames == ROOM_FRAMES) {
             // The saved zoo keeps the pets in the yard.
-            FilePets(g_pets, YARD);
+            FilePets(Saw().pets, YARD);
             std::raise(SIGTERM);
         }
     }
-    if (g_frames >= MOST_FRAMES) {
+    if (Saw().mostFrames == 0) {
+        Engine* engine = Engine::Instance();
+        const RCPtr<EngineState> logo = engine->GetState("logo");
+        const float logoFrames = (logo ? logo->GetTimeout() : 0.0f) * engine->GetConfigFloat("fixed_frame_rate");
+        Saw().mostFrames = static_cast<int>(std::lround(logoFrames)) + FRAMES_AFTER_THE_LOGO;
+    }
+    if (Saw().frames >= Saw().mostFrames) {
         RequestQuit();
     }
-    if (g_roomFrames == PETS_SEEN_FRAME) {
-        g_petsHandledAtStart = IsTypeActivated("pet");
-        g_crateHandledAtStart = IsTypeActivated("crate.comp");
-        g_pets = PetsInRoom(YARD);
-        FilePets(g_pets, PARKING_ROOM);
+    if (Saw().roomFrames == PETS_SEEN_FRAME) {
+        Saw().petsHandledAtStart = IsTypeActivated("pet");
+        Saw().crateHandledAtStart = IsTypeActivated(CRATE_KIND);
+        Saw().pets = PetsInRoom(YARD);
+        NoteTheZoo();
+        FilePets(Saw().pets, PARKING_ROOM);
     }
-    if (g_roomFrames == SKY_FRAME) {
-        g_noonSky = SkySeen();
+    if (Saw().roomFrames == SKY_FRAME) {
+        Saw().view = Engine::Instance()->GetViewportWidth() * Engine::Instance()->GetViewportHeight();
+        Saw().noonSky = SkySeen();
     }
-    if (g_roomFrames == STANDING_FRAME) {
-        g_skyLater = SkySeen();
+    if (Saw().roomFrames == STANDING_FRAME) {
+        Saw().skyLater = SkySeen();
         for (int id = 1; id <= CHARACTERS; ++id) {
             CharacterGameObject* character = Character(id);
-            g_standing.push_back(character ? character->GetPosition() : Vec3f(0, -1000, 0));
-            g_falling.push_back(character && character->IsFalling());
+            Saw().standing.push_back(character ? character->GetPosition() : Vec3f(0, -1000, 0));
+            Saw().falling.push_back(character && character->IsFalling());
         }
         if (CharacterGameObject* player = Character(1)) {
             MeasureShadow(*player);
@@ -598,7 +672,7 @@ void AfterFrame()
         }
         PressRight(true);
     }
-    if (g_roomFrames == RELEASE_FRAME) {
+    if (Saw().roomFrames == RELEASE_FRAME) {
         PressRight(false);
     }
     PetPlayer* player = GetPlayerObject(0);
@@ -606,44 +680,44 @@ void AfterFrame()
         return;
     }
     const int width = Engine::Instance()->GetViewportWidth();
-    if (g_roomFrames > AT_CRATE_FRAME && g_roomFrames < DROPPED_FRAME - 30 && !g_dropPressed) {
+    if (Saw().roomFrames > AT_CRATE_FRAME && Saw().roomFrames < DROPPED_FRAME - 30 && !Saw().dropPressed) {
         if (!TutorialBox::Instance()->IsVisible()) {
             if (player->GetCarried()) {
-                g_carrying = LookAtCrate(*player);
-                g_dropPressed = true;
+                Saw().carrying = LookAtCrate(*player);
+                Saw().dropPressed = true;
             } else {
-                g_liftPressed = true;
+                Saw().liftPressed = true;
             }
         }
         TypeKey(SDLK_SPACE);
     }
-    if (g_roomFrames > DROPPED_FRAME - 30 && g_roomFrames <= DROPPED_FRAME) {
-        g_offTheCrateTop += player->IsFalling() || std::abs(player->GetPosition().y - 1.0f) > 0.001f ? 1 : 0;
+    if (Saw().roomFrames > DROPPED_FRAME - 30 && Saw().roomFrames <= DROPPED_FRAME) {
+        Saw().offTheCrateTop += player->IsFalling() || std::abs(player->GetPosition().y - 1.0f) > 0.001f ? 1 : 0;
     }
-    switch (g_roomFrames) {
+    switch (Saw().roomFrames) {
     case ESCAPE_FRAME: {
-        g_moved = player->GetPosition();
+        Saw().moved = player->GetPosition();
         const std::vector<unsigned char> shot = DrawnAgain();
         const auto yard = PixelSeen(START + YARD_SPOT);
-        g_yard = TovuTest::PixelAt(shot, width, yard.first, yard.second);
-        g_escButton = Average(PixelsOf(shot, width, Engine::Instance()->GetViewportHeight(), ESC_BUTTON_FACE));
+        Saw().yard = TovuTest::PixelAt(shot, width, yard.first, yard.second);
+        Saw().escButton = Average(PixelsOf(shot, width, Engine::Instance()->GetViewportHeight(), ESC_BUTTON_FACE));
         PressKey(SDLK_ESCAPE, true);
         PressKey(SDLK_ESCAPE, false);
         break;
     }
     case PAUSED_FRAME: {
-        g_stateAfterEscape = state;
+        Saw().stateAfterEscape = state;
         const auto yard = PixelSeen(START + YARD_SPOT);
         // The rising hearts pass over everything: they go below the screen for the measure.
         PutStyleHeartsBelowTheScreen();
         const std::vector<unsigned char> shot = DrawnAgain();
-        g_yardPaused = TovuTest::PixelAt(shot, width, yard.first, yard.second);
+        Saw().yardPaused = TovuTest::PixelAt(shot, width, yard.first, yard.second);
         const int height = Engine::Instance()->GetViewportHeight();
         for (int i = 0; i < 4; ++i) {
             // The picture's rows count from the bottom.
             const int y = height - 1 - TovuTest::MouseY(MENU_ROW + static_cast<float>(i) * MENU_ROW_SPACE, height);
-            g_menuItems.push_back(TovuTest::PixelAt(shot, width, TovuTest::MouseX(MENU_ITEM_COLUMN, width), y));
-            g_besideMenu.push_back(TovuTest::PixelAt(shot, width, TovuTest::MouseX(BESIDE_MENU_COLUMN, width), y));
+            Saw().menuItems.push_back(TovuTest::PixelAt(shot, width, TovuTest::MouseX(MENU_ITEM_COLUMN, width), y));
+            Saw().besideMenu.push_back(TovuTest::PixelAt(shot, width, TovuTest::MouseX(BESIDE_MENU_COLUMN, width), y));
         }
         // Onto the first item, back to the zoo, which sees the mouse there before the click.
         MoveMouseTo(13.0f, 6.0f);
@@ -654,58 +728,58 @@ void AfterFrame()
         ClickCell(13.0f, 6.0f, false);
         break;
     case PAUSED_FRAME + 5: {
-        g_stateAfterClick = state;
+        Saw().stateAfterClick = state;
         const auto yard = PixelSeen(START + YARD_SPOT);
-        g_yardResumed = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
+        Saw().yardResumed = TovuTest::PixelAt(DrawnAgain(), width, yard.first, yard.second);
         break;
     }
     case WALK_FRAME:
-        g_avatarColumnAtClick = PictureOf(player->GetId()).column;
-        g_targetColumnAtClick = static_cast<float>(PixelSeen(WALK_TARGET).first);
+        Saw().avatarColumnAtClick = PictureOf(player->GetId()).column;
+        Saw().targetColumnAtClick = static_cast<float>(PixelSeen(WALK_TARGET).first);
         PressOver(WALK_TARGET, true);
         break;
     case WALK_RELEASE_FRAME: PressOver(WALK_TARGET, false); break;
     case PRINTS_FRAME: MeasurePrints(*player); break;
     case STOPPED_FRAME:
-        g_stopped = player->GetPosition();
-        g_destination = player->GetDestination();
-        g_avatarColumnStopped = PictureOf(player->GetId()).column;
-        g_targetColumnStopped = static_cast<float>(PixelSeen(WALK_TARGET).first);
+        Saw().stopped = player->GetPosition();
+        Saw().destination = player->GetDestination();
+        Saw().avatarColumnStopped = PictureOf(player->GetId()).column;
+        Saw().targetColumnStopped = static_cast<float>(PixelSeen(WALK_TARGET).first);
         break;
     case CENTRED_FRAME: {
-        g_stoppedLater = player->GetPosition();
-        g_walkingLater = player->IsWalking();
+        Saw().stoppedLater = player->GetPosition();
+        Saw().walkingLater = player->IsWalking();
         const Engine* engine = Engine::Instance();
-        g_centred = PictureOf(player->GetId());
-        g_centred.column = g_centred.column / static_cast<float>(engine->GetViewportWidth()) - 0.5f;
-        g_centred.row = g_centred.row / static_cast<float>(engine->GetViewportHeight()) - 0.5f;
-        g_noonFloor = FloorBeside(*player);
-        g_hour = 0;
+        Saw().centred = PictureOf(player->GetId());
+        Saw().centred.column = Saw().centred.column / static_cast<float>(engine->GetViewportWidth()) - 0.5f;
+        Saw().centred.row = Saw().centred.row / static_cast<float>(engine->GetViewportHeight()) - 0.5f;
+        Saw().noonFloor = FloorBeside(*player);
+        Saw().hour = 0;
         break;
     }
     case MIDNIGHT_FRAME:
-        g_midnightFloor = FloorBeside(*player);
+        Saw().midnightFloor = FloorBeside(*player);
         GetPetCamera(0)->SetLookUp(Engine::Instance()->GetConfigFloat("look-up"));
         break;
-    case NIGHT_SKY_FRAME: g_nightSky = SkySeen(); break;
-    case NOON_AGAIN_FRAME: g_hour = 12; break;
+    case NIGHT_SKY_FRAME: Saw().nightSky = SkySeen(); break;
+    case NOON_AGAIN_FRAME: Saw().hour = 12; break;
     case CRATE_WALK_FRAME: {
         // Straight through the crate's middle, 3 beyond it.
-        Vec3f way = CRATE_PLACE - player->GetPosition();
+        Vec3f way = Saw().cratePlace - player->GetPosition();
         way.y = 0;
-        const Vec3f beyond = CRATE_PLACE + (3.0f / way.Length()) * way;
+        const Vec3f beyond = Saw().cratePlace + (3.0f / way.Length()) * way;
         PressOver(beyond, true);
         break;
     }
     case CRATE_WALK_RELEASE_FRAME: PressOver(player->GetDestination(), false); break;
     case AT_CRATE_FRAME:
-        g_nearWhileLocked = player->GetNearObject() ? player->GetNearObject()->GetId() : 0;
-        g_crateHandledAtCrate = IsTypeActivated("crate.comp");
+        Saw().nearWhileLocked = player->GetNearObject() ? player->GetNearObject()->GetId() : 0;
+        Saw().crateHandledAtCrate = IsTypeActivated(CRATE_KIND);
         // The tutorial's last step hands the crate out, after hearts this run does not earn.
-        SetTypeActivated("crate.comp");
+        SetTypeActivated(CRATE_KIND);
         break;
-    case AT_CRATE_FRAME + 1: g_nearAtCrate = player->GetNearObject() ? player->GetNearObject()->GetId() : 0; break;
-    case DROPPED_FRAME: g_dropped = LookAtCrate(*player); break;
+    case AT_CRATE_FRAME + 1: Saw().nearAtCrate = player->GetNearObject() ? player->GetNearObject()->GetId() : 0; break;
+    case DROPPED_FRAME: Saw().dropped = LookAtCrate(*player); break;
     case FAR_WALL_FRAME:
         player->SetOrientation(Orientation(BEFORE_THE_FAR_WALL.x, BEFORE_THE_FAR_WALL.y, BEFORE_THE_FAR_WALL.z, 0, 0, 0));
         break;
@@ -714,178 +788,324 @@ void AfterFrame()
     case PETS_WALKED_FRAME: MeasurePetsWalked(); break;
     case PORTAL_FRAME: player->SetOrientation(Orientation(YARD_DOORWAY.x, YARD_DOORWAY.y, YARD_DOORWAY.z, 0, 0, 0)); break;
     case HALL_FRAME: {
-        g_roomAfterPortal = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
-        g_arrived = player->GetPosition();
-        const auto floor = PixelSeen(g_arrived + Vec3f(2.5f, 0, 0));
-        g_hallFloor = TovuTest::PixelAt(DrawnAgain(), width, floor.first, floor.second);
+        Saw().roomAfterPortal = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
+        Saw().arrived = player->GetPosition();
+        const auto floor = PixelSeen(Saw().arrived + Vec3f(2.5f, 0, 0));
+        Saw().hallFloor = TovuTest::PixelAt(DrawnAgain(), width, floor.first, floor.second);
         break;
     }
     default: break;
     }
 }
 
+// The "add-pet" entries of a zoo's text: all of them, or those of one room when one is given.
+int PetEntries(const std::string& zoo, const int room = -1)
+{
+    int pets = 0;
+    for (std::size_t at = zoo.find("\nadd-pet\n"); at != std::string::npos; at = zoo.find("\nadd-pet\n", at + 1)) {
+        if (room < 0) {
+            ++pets;
+            continue;
+        }
+        // The entry's first value, past its comment lines, is its room.
+        std::istringstream entry(zoo.substr(at + std::string("\nadd-pet\n").size()));
+        std::string line;
+        while (std::getline(entry, line) && line.rfind("//", 0) == 0) {
+        }
+        pets += line == std::to_string(room) ? 1 : 0;
+    }
+    return pets;
+}
+
+std::string Described(const Patch& p)
+{
+    return std::to_string(p.count) + " pixels of " + std::to_string(p.mean.r) + " " + std::to_string(p.mean.g) + " " +
+           std::to_string(p.mean.b);
+}
+
+std::string Described(const TovuTest::Rgb& p)
+{
+    return std::to_string(p.r) + " " + std::to_string(p.g) + " " + std::to_string(p.b);
+}
+
 } // namespace
 
-// The program as a new player starts it: shipped data in ./data/, a save folder whose settings
-// ask for a window; from the title's start button, the menu and a new profile through the game
-// start into play in the yard, the pause and back, through the doorway into the hall, and a
-// termination signal that saves the game.
-TEST(GameRun, StartsThroughTheLogoTheLoadingAndTheTitleIntoPlayPausesAndQuitsCleanly)
+// The program as a new player starts it, run once for all the checks below: shipped data in
+// ./data/, a save folder whose settings ask for a window; from the title's start button, the
+// menu and a new profile through the game start into play in the yard, the pause and back,
+// through the doorway into the hall, and a termination signal that saves the game.
+class GameRun : public testing::Test
 {
-    const TempDir save;
-    PetDayNightSky::SetClock(&TestClock);
-    const GameRunResult run = RunNewGame(save, &AfterFrame);
-    PetDayNightSky::SetClock(nullptr);
-    const std::string& out = run.out;
+protected:
+    static void SetUpTestSuite()
+    {
+        s_seen = std::make_unique<Seen>();
+        g_seen = s_seen.get();
+        {
+            const TempDir save;
+            const ScopedEnv saveDir("TOVU_SAVE_DIR", std::getenv("TOVU_SAVE_DIR"));
+            const ScopedClock clock(&TestClock);
+            s_seen->run = RunNewGame(save, &AfterFrame);
+            s_seen->playerNames = save.Read("playernames.cfg");
+            s_seen->savedZoo = save.Read("bob.tovu2");
+            s_seen->settingsWritten = std::filesystem::exists(save.Path() / "gs.cfg");
+            s_seen->errorsWritten = std::filesystem::exists(save.Path() / "errors.txt");
+            s_seen->errors = s_seen->errorsWritten ? save.Read("errors.txt") : "";
+        }
+        g_seen = nullptr;
+        std::ifstream shipped(std::string(TOVU_BUILD_DATA_DIR) + "/level0.tovu2");
+        s_shippedZoo.assign(std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>());
+    }
+    static void TearDownTestSuite() { s_seen.reset(); }
 
-    EXPECT_EQ(run.status, 0) << out << run.err;
-    EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
-                                                  "pet-start", "pet-main", "pet-paused", "pet-main"}))
-        << out;
-    EXPECT_EQ(save.Read("playernames.cfg"), "// File version\n11\n\n1\nbob\n-1\n") << "the new profile";
-    EXPECT_EQ(g_roomFrames, ROOM_FRAMES);
+    // What the run saw.
+    static const Seen& Run() { return *s_seen; }
+    // The first zoo a new game plays, as shipped.
+    static const std::string& ShippedZoo() { return s_shippedZoo; }
 
-    // The avatar has landed at its start on the floor and stands there, a darker patch under it.
-    ASSERT_EQ(g_standing.size(), static_cast<std::size_t>(CHARACTERS));
+private:
+    static inline std::unique_ptr<Seen> s_seen;
+    static inline std::string s_shippedZoo;
+};
+
+TEST_F(GameRun, PassesFromTheLogoThroughANewProfileIntoPlayThePauseAndBack)
+{
+    EXPECT_EQ(Run().run.status, 0) << Run().run.out << Run().run.err;
+    EXPECT_EQ(Run().states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
+                                                      "pet-start", "pet-main", "pet-paused", "pet-main"}))
+        << Run().run.out;
+    EXPECT_EQ(Run().playerNames, "// File version\n11\n\n1\nbob\n-1\n") << "the new profile";
+    EXPECT_EQ(Run().roomFrames, ROOM_FRAMES);
+}
+
+// The avatar has landed at its start on the floor and stands there, a darker patch under it.
+TEST_F(GameRun, TheAvatarLandsAtItsStartAndStandsInItsShadow)
+{
+    ASSERT_EQ(Run().standing.size(), static_cast<std::size_t>(CHARACTERS));
     for (int i = 0; i < CHARACTERS; ++i) {
-        EXPECT_NEAR(g_standing[i].y, 0.0f, 0.01f) << "character " << i + 1;
-        EXPECT_FALSE(g_falling[i]) << "character " << i + 1;
+        EXPECT_NEAR(Run().standing[i].y, 0.0f, 0.01f) << "character " << i + 1;
+        EXPECT_FALSE(Run().falling[i]) << "character " << i + 1;
     }
-    EXPECT_NEAR(g_standing[0].x, START.x, 0.01f);
-    EXPECT_NEAR(g_standing[0].z, START.z, 0.01f);
-    EXPECT_LT(g_underPlayer * 10, g_besidePlayer * 9) << "in the shadow " << g_underPlayer << ", beside it "
-                                                      << g_besidePlayer;
-    // A second of the right arrow moved nobody: the arrow keys do nothing in play.
-    EXPECT_NEAR((g_moved - g_standing[0]).Length(), 0.0f, 0.01f);
-    // The Esc button's face shows top left, no part of the yard; Escape paused: the same pixel
-    // of the yard darker in red and green, its blue kept, and the menu's first button brought
-    // play back.
-    const std::string escFace = std::to_string(g_escButton.r) + " " + std::to_string(g_escButton.g) + " " +
-                                std::to_string(g_escButton.b);
-    EXPECT_TRUE(IsButtonFace(g_escButton)) << escFace;
-    EXPECT_GT(std::abs(g_escButton.r - g_yard.r) + std::abs(g_escButton.g - g_yard.g) +
-                  std::abs(g_escButton.b - g_yard.b),
-              30)
-        << escFace;
-    EXPECT_EQ(g_stateAfterEscape, "pet-paused");
-    // (Bright room light saturates before the tint, so red and green drop by less than half.)
-    const std::string pixels = std::to_string(g_yard.r) + " " + std::to_string(g_yard.g) + " " +
-                               std::to_string(g_yard.b) + " paused " + std::to_string(g_yardPaused.r) + " " +
-                               std::to_string(g_yardPaused.g) + " " + std::to_string(g_yardPaused.b);
-    EXPECT_LT(g_yardPaused.r, g_yard.r - 8) << pixels;
-    EXPECT_LT(g_yardPaused.g, g_yard.g - 8) << pixels;
-    EXPECT_NEAR(g_yardPaused.b, g_yard.b, 2) << pixels;
-    // The four buttons stand in a column over the dimmed zoo: a button's face in each row, the
-    // zoo beside it.
-    ASSERT_EQ(g_menuItems.size(), 4u);
+    EXPECT_NEAR(Run().standing[0].x, START.x, 0.01f);
+    EXPECT_NEAR(Run().standing[0].z, START.z, 0.01f);
+    EXPECT_LT(Run().underPlayer * 10, Run().besidePlayer * 9)
+        << "in the shadow " << Run().underPlayer << ", beside it " << Run().besidePlayer;
+}
+
+// A second of the right arrow moved nobody: the arrow keys do nothing in play.
+TEST_F(GameRun, TheArrowKeysMoveNobodyInPlay)
+{
+    ASSERT_FALSE(Run().standing.empty());
+    EXPECT_NEAR((Run().moved - Run().standing[0]).Length(), 0.0f, 0.01f);
+}
+
+// The Esc button's face shows top left, no part of the yard.
+TEST_F(GameRun, TheEscButtonShowsTopLeftInPlay)
+{
+    const TovuTest::Rgb& esc = Run().escButton;
+    const TovuTest::Rgb& yard = Run().yard;
+    EXPECT_TRUE(IsButtonFace(esc)) << Described(esc);
+    EXPECT_GT(std::abs(esc.r - yard.r) + std::abs(esc.g - yard.g) + std::abs(esc.b - yard.b), 30) << Described(esc);
+}
+
+// Escape paused: the same pixel of the yard darker in red and green, its blue kept. (Bright room
+// light saturates before the tint, so red and green drop by less than half.)
+TEST_F(GameRun, EscapePausesOverTheYardDimmedInRedAndGreen)
+{
+    const TovuTest::Rgb& yard = Run().yard;
+    const TovuTest::Rgb& paused = Run().yardPaused;
+    EXPECT_EQ(Run().stateAfterEscape, "pet-paused");
+    const std::string pixels = Described(yard) + " paused " + Described(paused);
+    EXPECT_LT(paused.r, yard.r - 8) << pixels;
+    EXPECT_LT(paused.g, yard.g - 8) << pixels;
+    EXPECT_NEAR(paused.b, yard.b, 2) << pixels;
+}
+
+// The four buttons stand in a column over the dimmed zoo: a button's face in each row, the zoo
+// beside it.
+TEST_F(GameRun, ThePauseMenusButtonsStandInAColumnOverTheZoo)
+{
+    ASSERT_EQ(Run().menuItems.size(), 4u);
+    ASSERT_EQ(Run().besideMenu.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-        const TovuTest::Rgb& item = g_menuItems[static_cast<size_t>(i)];
-        const TovuTest::Rgb& beside = g_besideMenu[static_cast<size_t>(i)];
-        EXPECT_TRUE(TovuTest::IsButtonFace(item)) << i << ": " << item.r << " " << item.g << " " << item.b;
-        EXPECT_FALSE(TovuTest::IsButtonFace(beside)) << i << ": " << beside.r << " " << beside.g << " " << beside.b;
+        const TovuTest::Rgb& item = Run().menuItems[static_cast<size_t>(i)];
+        const TovuTest::Rgb& beside = Run().besideMenu[static_cast<size_t>(i)];
+        EXPECT_TRUE(TovuTest::IsButtonFace(item)) << i << ": " << Described(item);
+        EXPECT_FALSE(TovuTest::IsButtonFace(beside)) << i << ": " << Described(beside);
     }
-    EXPECT_EQ(g_stateAfterClick, "pet-main");
-    EXPECT_NEAR(g_yardResumed.r, g_yard.r, 2);
-    EXPECT_NEAR(g_yardResumed.g, g_yard.g, 2);
-    // The zoo's pets were in the yard and showed in the picture where they stood; then they
-    // walked, and the picture changed where they went.
-    // (The rabbit by the flower bed stands beyond the view by the crate.)
-    EXPECT_EQ(g_pets.size(), static_cast<std::size_t>(YARD_PETS));
-    EXPECT_GE(g_petsInPicture, 4);
-    EXPECT_EQ(g_petsShown, g_petsInPicture);
-    EXPECT_GE(g_petsBackInPicture, 4);
-    EXPECT_EQ(g_petsBackShown, g_petsBackInPicture);
-    EXPECT_GE(g_petsWalked, 2);
-    EXPECT_EQ(g_walkedChanged, g_petsWalked) << "of " << g_petsWalked << " walked";
-    // Play opened looking up into the noon sky: the day box over most of the view; once the
-    // gaze was down, the box's lower half beyond the yard: the green land round the zoo.
-    const int view = Engine::Instance()->GetViewportWidth() * Engine::Instance()->GetViewportHeight();
-    const auto colour = [](const Patch& p) {
-        return std::to_string(p.count) + " pixels of " + std::to_string(p.mean.r) + " " + std::to_string(p.mean.g) + " " +
-               std::to_string(p.mean.b);
+}
+
+// The pause menu's first button brought play back, the yard as bright as before.
+TEST_F(GameRun, ThePauseMenusFirstButtonBringsPlayBack)
+{
+    EXPECT_EQ(Run().stateAfterClick, "pet-main");
+    EXPECT_NEAR(Run().yardResumed.r, Run().yard.r, 2);
+    EXPECT_NEAR(Run().yardResumed.g, Run().yard.g, 2);
+}
+
+// The zoo's pets were in the yard and showed in the picture where they stood; then they walked,
+// and the picture changed where they went. (The rabbit by the flower bed stands beyond the view
+// by the crate.)
+TEST_F(GameRun, TheZoosPetsShowWhereTheyStandAndWhereTheyWalk)
+{
+    ASSERT_FALSE(ShippedZoo().empty()) << TOVU_BUILD_DATA_DIR;
+    EXPECT_EQ(Run().pets.size(), static_cast<std::size_t>(PetEntries(ShippedZoo(), YARD)));
+    EXPECT_GE(Run().petsInPicture, 4);
+    EXPECT_EQ(Run().petsShown, Run().petsInPicture);
+    EXPECT_GE(Run().petsBackInPicture, 4);
+    EXPECT_EQ(Run().petsBackShown, Run().petsBackInPicture);
+    EXPECT_GE(Run().petsWalked, 2);
+    EXPECT_EQ(Run().walkedChanged, Run().petsWalked) << "of " << Run().petsWalked << " walked";
+}
+
+// Play opened looking up into the noon sky: the day box over most of the view; once the gaze was
+// down, the box's lower half beyond the yard: the green land round the zoo.
+TEST_F(GameRun, PlayOpensIntoTheNoonSkyAndLowersItsGazeToTheLandBeyond)
+{
+    const int view = Run().view;
+    const Patch& noon = Run().noonSky;
+    const Patch& later = Run().skyLater;
+    EXPECT_GT(noon.count, view / 2) << Described(noon);
+    EXPECT_GT(noon.mean.r + noon.mean.g + noon.mean.b, 3 * 150) << Described(noon);
+    EXPECT_GT(noon.mean.b, noon.mean.r) << Described(noon);
+    EXPECT_GT(later.count, 0) << Described(later);
+    EXPECT_LT(later.count, view / 2) << Described(later);
+    EXPECT_GT(later.mean.g, later.mean.r) << Described(later);
+    EXPECT_GT(later.mean.g, later.mean.b) << Described(later);
+}
+
+// The click walked the avatar to the point and it stopped there.
+TEST_F(GameRun, AClickOnTheFloorWalksTheAvatarThereAndItStops)
+{
+    EXPECT_NEAR(Run().destination.x, WALK_TARGET.x, 0.3f);
+    EXPECT_NEAR(Run().destination.z, WALK_TARGET.z, 0.3f);
+    EXPECT_LE(Vec3f(Run().stopped.x - Run().destination.x, 0, Run().stopped.z - Run().destination.z).Length(), 0.5f);
+    EXPECT_NEAR((Run().stoppedLater - Run().stopped).Length(), 0.0f, 0.01f);
+    EXPECT_FALSE(Run().walkingLater);
+}
+
+// In the picture the avatar moved to the clicked point, and the camera brought it back to the
+// view's middle.
+TEST_F(GameRun, TheWalkingAvatarReachesThePointInThePictureAndTheCameraCentresIt)
+{
+    const Seen& s = Run();
+    EXPECT_GT(std::abs(s.targetColumnAtClick - s.avatarColumnAtClick), 40.0f);
+    EXPECT_LT(std::abs(s.targetColumnStopped - s.avatarColumnStopped) * 2,
+              std::abs(s.targetColumnAtClick - s.avatarColumnAtClick))
+        << s.avatarColumnAtClick << " to " << s.targetColumnAtClick << ", stopped " << s.avatarColumnStopped << " at "
+        << s.targetColumnStopped;
+    EXPECT_GT(s.centred.count, 100);
+    EXPECT_LT(std::abs(s.centred.column), 0.05f) << s.centred.column << " " << s.centred.row;
+    EXPECT_LT(std::abs(s.centred.row), 0.15f) << s.centred.column << " " << s.centred.row;
+}
+
+// The walk leaves prints on its way, shown behind the avatar, and none off it.
+TEST_F(GameRun, TheWalkLeavesPrintsOnItsWayOnly)
+{
+    EXPECT_GE(Run().printsBehind, 3);
+    EXPECT_EQ(Run().printsShown, Run().printsBehind);
+    EXPECT_EQ(Run().printsAstray, 0);
+}
+
+// At midnight the floor is darker in red and green, its blue kept, and the night box shows when
+// the camera looks up.
+TEST_F(GameRun, MidnightDarkensTheFloorAndShowsTheNightSky)
+{
+    const TovuTest::Rgb& noon = Run().noonFloor;
+    const TovuTest::Rgb& midnight = Run().midnightFloor;
+    const std::string floors = Described(noon) + " at midnight " + Described(midnight);
+    EXPECT_LT(midnight.r * 10, noon.r * 7) << floors;
+    EXPECT_LT(midnight.g * 10, noon.g * 7) << floors;
+    EXPECT_NEAR(midnight.b, noon.b, 3) << floors;
+    const Patch& night = Run().nightSky;
+    EXPECT_GT(night.count, Run().view / 2) << Described(night);
+    EXPECT_LT(night.mean.r + night.mean.g + night.mean.b, 3 * 80) << Described(night);
+    EXPECT_GT(night.mean.b, night.mean.r) << Described(night);
+}
+
+// A new game hands out no kind of item: the tutorial's awards do; till then the crate is not
+// the avatar's near object.
+TEST_F(GameRun, ANewGameHandsOutNoKindOfItem)
+{
+    EXPECT_FALSE(Run().petsHandledAtStart);
+    EXPECT_FALSE(Run().crateHandledAtStart);
+    EXPECT_FALSE(Run().crateHandledAtCrate);
+    EXPECT_EQ(Run().nearWhileLocked, 0);
+}
+
+// Walked into the crate, the avatar has it as its near object; Space lifted it above the avatar.
+TEST_F(GameRun, SpaceLiftsTheCrateTheAvatarWalkedIntoAboveIt)
+{
+    ASSERT_NE(Run().crate, 0) << "the zoo's crate";
+    EXPECT_EQ(Run().nearAtCrate, Run().crate);
+    EXPECT_TRUE(Run().liftPressed);
+    const CrateSight& carrying = Run().carrying;
+    EXPECT_EQ(carrying.carried, Run().crate);
+    EXPECT_NEAR(carrying.crate.y, carrying.avatar.y + 2.0f, 0.01f);
+    EXPECT_GT(carrying.cratePicture.count, 100);
+    EXPECT_GT(carrying.cratePicture.row, carrying.avatarPicture.row + 20.0f)
+        << "crate " << carrying.cratePicture.row << ", avatar " << carrying.avatarPicture.row;
+}
+
+// The next Space dropped the crate, and the avatar stands on its top, a second later too.
+TEST_F(GameRun, TheNextSpaceDropsTheCrateAndTheAvatarStandsOnIt)
+{
+    const CrateSight& dropped = Run().dropped;
+    EXPECT_TRUE(Run().dropPressed);
+    EXPECT_EQ(dropped.carried, 0);
+    EXPECT_NEAR(dropped.crate.y, 0.0f, 0.01f);
+    EXPECT_EQ(Run().offTheCrateTop, 0) << "frames of the last second";
+    EXPECT_GT(dropped.cratePicture.count, 100);
+    EXPECT_LT(dropped.cratePicture.row, dropped.avatarPicture.row)
+        << "crate " << dropped.cratePicture.row << ", avatar " << dropped.avatarPicture.row;
+}
+
+// The sign shows the colours of its list over the far wall.
+TEST_F(GameRun, TheSignShowsTheColoursOfItsListOverTheFarWall) { EXPECT_GE(Run().signColours, 5); }
+
+// Through the pane the floor is seen blended with the glass by the glass's alpha (half and half):
+// neither colour.
+TEST_F(GameRun, ThroughThePaneTheFloorBlendsWithTheGlass)
+{
+    const TovuTest::Rgb& through = Run().throughPane;
+    const TovuTest::Rgb& behind = Run().behindPane;
+    const Colour& glass = Run().glass;
+    ASSERT_GT(glass.a, 0.0f) << GLASS;
+    const auto blend = [&glass](const float part, const int floor) {
+        return glass.a * std::round(part * 255.0f) + (1.0f - glass.a) * static_cast<float>(floor);
     };
-    EXPECT_GT(g_noonSky.count, view / 2) << colour(g_noonSky);
-    EXPECT_GT(g_noonSky.mean.r + g_noonSky.mean.g + g_noonSky.mean.b, 3 * 150) << colour(g_noonSky);
-    EXPECT_GT(g_noonSky.mean.b, g_noonSky.mean.r) << colour(g_noonSky);
-    EXPECT_GT(g_skyLater.count, 0) << colour(g_skyLater);
-    EXPECT_LT(g_skyLater.count, view / 2) << colour(g_skyLater);
-    EXPECT_GT(g_skyLater.mean.g, g_skyLater.mean.r) << colour(g_skyLater);
-    EXPECT_GT(g_skyLater.mean.g, g_skyLater.mean.b) << colour(g_skyLater);
-    // The click walked the avatar to the point and it stopped there, leaving prints on its way;
-    // in the picture it moved to the point, and the camera brought it back to the view's middle.
-    EXPECT_NEAR(g_destination.x, WALK_TARGET.x, 0.3f);
-    EXPECT_NEAR(g_destination.z, WALK_TARGET.z, 0.3f);
-    EXPECT_LE(Vec3f(g_stopped.x - g_destination.x, 0, g_stopped.z - g_destination.z).Length(), 0.5f);
-    EXPECT_NEAR((g_stoppedLater - g_stopped).Length(), 0.0f, 0.01f);
-    EXPECT_FALSE(g_walkingLater);
-    EXPECT_GT(std::abs(g_targetColumnAtClick - g_avatarColumnAtClick), 40.0f);
-    EXPECT_LT(std::abs(g_targetColumnStopped - g_avatarColumnStopped) * 2,
-              std::abs(g_targetColumnAtClick - g_avatarColumnAtClick))
-        << g_avatarColumnAtClick << " to " << g_targetColumnAtClick << ", stopped " << g_avatarColumnStopped << " at "
-        << g_targetColumnStopped;
-    EXPECT_GE(g_printsBehind, 3);
-    EXPECT_EQ(g_printsShown, g_printsBehind);
-    EXPECT_EQ(g_printsAstray, 0);
-    EXPECT_GT(g_centred.count, 100);
-    EXPECT_LT(std::abs(g_centred.column), 0.05f) << g_centred.column << " " << g_centred.row;
-    EXPECT_LT(std::abs(g_centred.row), 0.15f) << g_centred.column << " " << g_centred.row;
-    // At midnight the floor is darker in red and green, its blue kept, and the night box shows
-    // when the camera looks up.
-    const std::string floors = std::to_string(g_noonFloor.r) + " " + std::to_string(g_noonFloor.g) + " " +
-                               std::to_string(g_noonFloor.b) + " at midnight " + std::to_string(g_midnightFloor.r) + " " +
-                               std::to_string(g_midnightFloor.g) + " " + std::to_string(g_midnightFloor.b);
-    EXPECT_LT(g_midnightFloor.r * 10, g_noonFloor.r * 7) << floors;
-    EXPECT_LT(g_midnightFloor.g * 10, g_noonFloor.g * 7) << floors;
-    EXPECT_NEAR(g_midnightFloor.b, g_noonFloor.b, 3) << floors;
-    EXPECT_GT(g_nightSky.count, view / 2) << colour(g_nightSky);
-    EXPECT_LT(g_nightSky.mean.r + g_nightSky.mean.g + g_nightSky.mean.b, 3 * 80) << colour(g_nightSky);
-    EXPECT_GT(g_nightSky.mean.b, g_nightSky.mean.r) << colour(g_nightSky);
-    // Walked into the crate, the avatar has it as its near object; Space lifted it above the
-    // avatar, the next Space dropped it, and the avatar stands on its top, a second later too.
-    EXPECT_EQ(g_nearAtCrate, CRATE);
-    // A new game hands out no kind of item: the tutorial's awards do.
-    EXPECT_FALSE(g_petsHandledAtStart);
-    EXPECT_FALSE(g_crateHandledAtStart);
-    EXPECT_FALSE(g_crateHandledAtCrate);
-    EXPECT_EQ(g_nearWhileLocked, 0);
-    EXPECT_TRUE(g_liftPressed);
-    EXPECT_TRUE(g_dropPressed);
-    EXPECT_EQ(g_carrying.carried, CRATE);
-    EXPECT_NEAR(g_carrying.crate.y, g_carrying.avatar.y + 2.0f, 0.01f);
-    EXPECT_GT(g_carrying.cratePicture.count, 100);
-    EXPECT_GT(g_carrying.cratePicture.row, g_carrying.avatarPicture.row + 20.0f)
-        << "crate " << g_carrying.cratePicture.row << ", avatar " << g_carrying.avatarPicture.row;
-    EXPECT_EQ(g_dropped.carried, 0);
-    EXPECT_NEAR(g_dropped.crate.y, 0.0f, 0.01f);
-    EXPECT_EQ(g_offTheCrateTop, 0) << "frames of the last second";
-    EXPECT_GT(g_dropped.cratePicture.count, 100);
-    EXPECT_LT(g_dropped.cratePicture.row, g_dropped.avatarPicture.row)
-        << "crate " << g_dropped.cratePicture.row << ", avatar " << g_dropped.avatarPicture.row;
-    // The sign shows the colours of its list over the far wall.
-    EXPECT_GE(g_signColours, 5);
-    // Through the pane the floor is seen blended half and half with the glass: neither colour.
-    const auto blend = [](const int glass, const int behind) { return (glass + behind) / 2; };
-    EXPECT_NEAR(g_throughPane.r, blend(GLASS.r, g_behindPane.r), 4);
-    EXPECT_NEAR(g_throughPane.g, blend(GLASS.g, g_behindPane.g), 4);
-    EXPECT_NEAR(g_throughPane.b, blend(GLASS.b, g_behindPane.b), 4);
-    EXPECT_GT(std::abs(g_throughPane.r - g_behindPane.r) + std::abs(g_throughPane.b - g_behindPane.b), 40);
-    // Placed in the yard's doorway, character 1 went through: the hall is current and drawn,
-    // with character 1 at the destination on its wooden floor, not the yard's grass.
-    EXPECT_EQ(g_roomAfterPortal, HALL);
-    EXPECT_NEAR((g_arrived - HALL_ARRIVAL).Length(), 0.0f, 0.1f);
-    EXPECT_GT(g_hallFloor.r, g_hallFloor.g) << g_hallFloor.r << " " << g_hallFloor.g << " " << g_hallFloor.b;
-    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
-    EXPECT_NE(out.find("Glue file is enabled."), std::string::npos) << out;
-    EXPECT_TRUE(std::filesystem::exists(save.Path() / "gs.cfg")) << "player settings written";
-    EXPECT_FALSE(std::filesystem::exists(save.Path() / "errors.txt")) << save.Read("errors.txt");
-    // The signal closed the program as the window's close does, and the open game was saved: the
-    // zoo with its rooms and the avatar.
-    const std::string zoo = save.Read("bob.tovu2");
+    EXPECT_NEAR(through.r, blend(glass.r, behind.r), 4);
+    EXPECT_NEAR(through.g, blend(glass.g, behind.g), 4);
+    EXPECT_NEAR(through.b, blend(glass.b, behind.b), 4);
+    EXPECT_GT(std::abs(through.r - behind.r) + std::abs(through.b - behind.b), 40);
+}
+
+// Placed in the yard's doorway, character 1 went through: the portal's room is current and
+// drawn, with character 1 at the destination on its wooden floor, not the yard's grass.
+TEST_F(GameRun, TheYardsDoorwayLeadsIntoTheHall)
+{
+    EXPECT_EQ(Run().portalRoom, HALL) << "the doorway's destination";
+    EXPECT_EQ(Run().roomAfterPortal, Run().portalRoom);
+    EXPECT_NEAR((Run().arrived - Run().portalArrival).Length(), 0.0f, 0.1f);
+    EXPECT_GT(Run().hallFloor.r, Run().hallFloor.g) << Described(Run().hallFloor);
+}
+
+// The run printed no error, read its data from the archive and wrote no error file.
+TEST_F(GameRun, RunsFromTheArchiveWithoutAnError)
+{
+    EXPECT_EQ(ErrorLines(Run().run.out), std::vector<std::string>{});
+    EXPECT_NE(Run().run.out.find("Glue file is enabled."), std::string::npos) << Run().run.out;
+    EXPECT_FALSE(Run().errorsWritten) << Run().errors;
+}
+
+// The signal closed the program as the window's close does: the player's settings were written
+// and the open game was saved, the zoo with its rooms, the avatar and all its pets.
+TEST_F(GameRun, TheTerminationSignalSavesTheSettingsAndTheOpenZoo)
+{
+    ASSERT_FALSE(ShippedZoo().empty()) << TOVU_BUILD_DATA_DIR;
+    const std::string& zoo = Run().savedZoo;
+    EXPECT_TRUE(Run().settingsWritten) << "player settings written";
     EXPECT_NE(zoo.find("room1.room"), std::string::npos) << zoo;
     EXPECT_NE(zoo.find("add-pet-player"), std::string::npos) << zoo;
-    std::size_t pets = 0;
-    for (std::size_t at = zoo.find("\nadd-pet\n"); at != std::string::npos; at = zoo.find("\nadd-pet\n", at + 1)) {
-        ++pets;
-    }
-    EXPECT_EQ(pets, static_cast<std::size_t>(ZOO_PETS)) << zoo;
+    EXPECT_EQ(PetEntries(zoo), PetEntries(ShippedZoo())) << zoo;
 }
