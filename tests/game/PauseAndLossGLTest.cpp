@@ -12,6 +12,7 @@
 #include "runtime/Shell.h"
 #include "support/CellPixels.h"
 #include "support/GameRunInput.h"
+#include "support/GameRunSuite.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/StyleHearts.h"
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -293,32 +293,17 @@ std::string Show(const Rgb& p) { return std::to_string(p.r) + " " + std::to_stri
 
 } // namespace
 
-// One run of the program serves every check: each test, run alone, makes it.
-class PauseAndLossPictures : public testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        s_save = std::make_unique<TempDir>();
-        s_run = RunNewGame(*s_save, &AfterFrame);
-    }
-    static void TearDownTestSuite() { s_save.reset(); }
+// One run of the program serves every check.
+using PauseAndLossPictures = GameRunSuite<&AfterFrame>;
 
-    static std::unique_ptr<TempDir> s_save;
-    static GameRunResult s_run;
-};
-
-std::unique_ptr<TempDir> PauseAndLossPictures::s_save;
-GameRunResult PauseAndLossPictures::s_run;
-
-TEST_F(PauseAndLossPictures, TheProgramEndsWell) { EXPECT_EQ(s_run.status, 0) << s_run.out << s_run.err; }
+TEST_F(PauseAndLossPictures, TheProgramEndsWell) { EXPECT_EQ(Run().status, 0) << Run().out << Run().err; }
 
 TEST_F(PauseAndLossPictures, PlayGoesThroughThePauseToThePageAndBackToTheZooUntilTheLoss)
 {
     EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
                                                   "pet-start", "pet-main", "pet-paused", "achievements", "pet-paused",
                                                   "pet-main", "pet-game-over"}))
-        << s_run.out;
+        << Run().out;
 }
 
 // The page's first label is written, white, in its row; above it nothing of the page.
@@ -356,14 +341,14 @@ TEST_F(PauseAndLossPictures, NoLineShowsWhileTheNoticeDoes)
 // The box closed, the line faded in fully in its colours, with the yes and no buttons.
 TEST_F(PauseAndLossPictures, OnceTheNoticeIsClosedTheLineFadesInFullyInItsColours)
 {
-    ASSERT_NE(g_boxClosedFrame, 0) << s_run.out;
+    ASSERT_NE(g_boxClosedFrame, 0) << Run().out;
     EXPECT_EQ(g_fade, 1.0f);
     EXPECT_GT(g_line.linePixels, 2000) << g_line.linePixels;
 }
 
 TEST_F(PauseAndLossPictures, OnceTheNoticeIsClosedTheYesAndNoButtonsShow)
 {
-    ASSERT_NE(g_boxClosedFrame, 0) << s_run.out;
+    ASSERT_NE(g_boxClosedFrame, 0) << Run().out;
     EXPECT_TRUE(IsButtonFace(g_line.yes)) << Show(g_line.yes);
     EXPECT_TRUE(IsButtonFace(g_line.no)) << Show(g_line.no);
 }

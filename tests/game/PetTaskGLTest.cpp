@@ -7,10 +7,10 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
+#include "support/GameRunSuite.h"
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
 #include "support/ScreenPixel.h"
-#include "support/ScopedClock.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
 #include "zoo/Pet.h"
@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -294,33 +293,19 @@ Timestamp Noon() { return TodayAt(12); }
 
 } // namespace
 
-// One run of the program, at noon, serves every check: each test, run alone, makes it.
-class PetTaskPicture : public testing::Test
+// One run of the program, at noon, serves every check.
+class PetTaskPicture : public GameRunSuite<&AfterFrame, &Noon>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_save = std::make_unique<TempDir>();
-        const ScopedClock noon(&Noon);
-        s_run = RunNewGame(*s_save, &AfterFrame);
-    }
-    static void TearDownTestSuite() { s_save.reset(); }
-
     // Each check looks at the pet put before the avatar and its task.
     void SetUp() override
     {
-        ASSERT_NE(g_seen.petId, 0) << s_run.out;
-        ASSERT_NE(g_seen.taskId, 0) << s_run.out;
+        ASSERT_NE(g_seen.petId, 0) << Run().out;
+        ASSERT_NE(g_seen.taskId, 0) << Run().out;
     }
-
-    static std::unique_ptr<TempDir> s_save;
-    static GameRunResult s_run;
 };
 
-std::unique_ptr<TempDir> PetTaskPicture::s_save;
-GameRunResult PetTaskPicture::s_run;
-
-TEST_F(PetTaskPicture, TheProgramEndsWell) { EXPECT_EQ(s_run.status, 0) << s_run.out << s_run.err; }
+TEST_F(PetTaskPicture, TheProgramEndsWell) { EXPECT_EQ(Run().status, 0) << Run().out << Run().err; }
 
 // The pet's task started as it was hungry and asks for the fruit of its first file.
 TEST_F(PetTaskPicture, TheHungryPetsTaskIsActiveAsItAsks) { EXPECT_EQ(g_seen.taskStateAsking, Task::STATE_ACTIVE); }
@@ -344,19 +329,19 @@ TEST_F(PetTaskPicture, TheBubbleOverThePetIsWhiteWithTheFruitsRedInIt)
 // The dropped fruit was eaten, the task done, and the burst shows over the pet.
 TEST_F(PetTaskPicture, TheDroppedFruitIsEatenAndTheTaskDone)
 {
-    ASSERT_TRUE(g_seen.mealDone) << s_run.out;
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     EXPECT_EQ(g_seen.taskStateAfterMeal, Task::STATE_DONE);
 }
 
 TEST_F(PetTaskPicture, TheMealGrowsThePet)
 {
-    ASSERT_TRUE(g_seen.mealDone) << s_run.out;
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     EXPECT_NEAR(g_seen.sizeAfter, g_seen.sizeBefore + 0.1f, 0.001f);
 }
 
 TEST_F(PetTaskPicture, HeartsBurstOverThePetAfterItsMeal)
 {
-    ASSERT_TRUE(g_seen.mealDone) << s_run.out;
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     EXPECT_GT(g_seen.liveHearts, 0);
     const Patch& hearts = g_seen.hearts;
     EXPECT_GT(hearts.heart, 200) << hearts.changed << " changed";
@@ -364,7 +349,7 @@ TEST_F(PetTaskPicture, HeartsBurstOverThePetAfterItsMeal)
 
 TEST_F(PetTaskPicture, NoBubbleOnceTheWishCameTrue)
 {
-    ASSERT_TRUE(g_seen.mealDone) << s_run.out;
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     const Patch& hearts = g_seen.hearts;
     EXPECT_EQ(hearts.white, 0) << hearts.changed << " changed";
 }
@@ -372,7 +357,7 @@ TEST_F(PetTaskPicture, NoBubbleOnceTheWishCameTrue)
 // Hungry for it again, it saw the fruit lying a few steps away, walked up to it and ate it.
 TEST_F(PetTaskPicture, HungryAgainItWalksUpToAFruitLyingAFewStepsAway)
 {
-    ASSERT_TRUE(g_seen.mealDone) << s_run.out;
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     ASSERT_NE(g_seen.lyingId, 0) << "no second fruit of its kind";
     EXPECT_GT(g_seen.lyingDistance, 4.0f);
     EXPECT_TRUE(g_seen.followedLying);
@@ -380,8 +365,8 @@ TEST_F(PetTaskPicture, HungryAgainItWalksUpToAFruitLyingAFewStepsAway)
 
 TEST_F(PetTaskPicture, HungryAgainItEatsTheFruitLyingAFewStepsAwayWhenItReachesIt)
 {
-    ASSERT_TRUE(g_seen.mealDone) << s_run.out;
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     ASSERT_NE(g_seen.lyingId, 0) << "no second fruit of its kind";
-    ASSERT_TRUE(g_seen.lyingEaten) << s_run.out;
+    ASSERT_TRUE(g_seen.lyingEaten) << Run().out;
     EXPECT_LT(g_seen.eatingDistance, 0.75f);
 }

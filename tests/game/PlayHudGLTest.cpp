@@ -7,11 +7,11 @@
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/CellPixels.h"
+#include "support/GameRunSuite.h"
 #include "support/HudTesting.h"
 #include "support/ParkedPets.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
-#include "support/ScopedClock.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
 #include "zoo/HudMenu.h"
@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -332,42 +331,28 @@ constexpr int GLINT = 12;
 
 } // namespace
 
-// One run of the program, at noon, serves every check: each test, run alone, makes it.
-class PlayHud : public testing::Test
+// One run of the program, at noon, serves every check.
+class PlayHud : public GameRunSuite<&AfterFrame, &Noon>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_save = std::make_unique<TempDir>();
-        const ScopedClock noon(&Noon);
-        s_run = RunNewGame(*s_save, &AfterFrame);
-    }
-    static void TearDownTestSuite() { s_save.reset(); }
-
     // Each check looks at a frame of play up to the last.
     void SetUp() override
     {
-        ASSERT_FALSE(g_seen.states.empty()) << s_run.out << s_run.err;
-        ASSERT_EQ(g_seen.states.back(), "pet-main") << s_run.out;
+        ASSERT_FALSE(g_seen.states.empty()) << Run().out << Run().err;
+        ASSERT_EQ(g_seen.states.back(), "pet-main") << Run().out;
         ASSERT_GE(g_playFrames, LAST_FRAME);
     }
 
     static const Picture& Plain() { return g_seen.plain; }
     static const Picture& Typed() { return g_seen.typed; }
     static const Picture& Row() { return g_seen.row; }
-
-    static std::unique_ptr<TempDir> s_save;
-    static GameRunResult s_run;
 };
-
-std::unique_ptr<TempDir> PlayHud::s_save;
-GameRunResult PlayHud::s_run;
 
 TEST_F(PlayHud, TheProgramEndsWellWithoutErrorsOrHudMenuComplaints)
 {
-    EXPECT_EQ(s_run.status, 0) << s_run.out << s_run.err;
-    EXPECT_EQ(ErrorLines(s_run.out), std::vector<std::string>{});
-    EXPECT_EQ(s_run.out.find("HUD menu:"), std::string::npos) << s_run.out;
+    EXPECT_EQ(Run().status, 0) << Run().out << Run().err;
+    EXPECT_EQ(ErrorLines(Run().out), std::vector<std::string>{});
+    EXPECT_EQ(Run().out.find("HUD menu:"), std::string::npos) << Run().out;
 }
 
 // The counters: the heart and the critter face top right, the counts on them drawn anew when
@@ -471,8 +456,8 @@ TEST_F(PlayHud, TheAvatarDoesNotWalkOnAClickOnAButton) { EXPECT_NEAR(g_seen.avat
 // The quit saved the zoo and the progress beside it, with the hearts the counter showed.
 TEST_F(PlayHud, TheQuitSavesTheZooAndTheHeartsTheCounterShowed)
 {
-    EXPECT_TRUE(std::filesystem::exists(s_save->Path() / "bob.tovu2"));
+    EXPECT_TRUE(std::filesystem::exists(Save().Path() / "bob.tovu2"));
     PetPlayerInfo saved(0, "bob", false, false);
-    EXPECT_TRUE(saved.LoadProgress()) << s_save->Read("bob-prog.txt");
+    EXPECT_TRUE(saved.LoadProgress()) << Save().Read("bob-prog.txt");
     EXPECT_EQ(saved.GetHearts(), MORE_HEARTS);
 }
