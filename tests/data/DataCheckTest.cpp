@@ -51,6 +51,7 @@
 #include "support/ShippedData.h"
 #include "world/LevelWorkerAddCharacters.h"
 #include "support/RecordingGL.h"
+#include "support/ScopedRenderer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +459,7 @@ TEST(ShippedData, ArchiveHoldsTheWindowIconWithItsAlpha)
 TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    const TovuTest::ScopedRenderer installed;
     RegisterSceneComponentTypes();
     Entries entries;
     ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
@@ -474,7 +476,6 @@ TEST(ShippedData, MovingSolidsAndDecoratorsLoad)
         ++loaded;
     }
     EXPECT_GT(loaded, 0) << "the first room ships decorators and a moving solid";
-    TovuGL::SetImpl(nullptr);
 }
 
 // The solids the play view draws, the first zoo's crate and the ones the artefacts name
@@ -535,6 +536,7 @@ void CollectTintedLeaves(const RCPtr<SolidComponent>& solid, const ColourAttrib*
 TEST(ShippedData, GlassPanesAreSolidSeeThroughAndFaceBothWays)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    const TovuTest::ScopedRenderer installed;
     RegisterSceneComponentTypes();
     RCPtr<SolidComponent> panes;
     std::string console;
@@ -564,12 +566,12 @@ TEST(ShippedData, GlassPanesAreSolidSeeThroughAndFaceBothWays)
             EXPECT_TRUE(facedBack) << "triangle " << i + 1 << " has no face the other way";
         }
     }
-    TovuGL::SetImpl(nullptr);
 }
 
 TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    const TovuTest::ScopedRenderer installed;
     RegisterDefaultSettings();
     File::SetRoot(BUILD_DATA.string(), "/");
     testing::internal::CaptureStdout();
@@ -586,7 +588,6 @@ TEST(ShippedData, FontsLoadWithTheFacesTheScreensAskFor)
         EXPECT_GT(font->GetCharWidth('W'), font->GetCharWidth('i')) << face;
         EXPECT_EQ(font->GetCharWidth('\n'), 0.0f) << face;
     }
-    TovuGL::SetImpl(nullptr);
 }
 
 // The GUI files, each with the loader of its form; a menu with the button file its screen gives it.
@@ -673,6 +674,7 @@ bool LoadGameSettingsTextsAndFonts(std::string* console)
 TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    const TovuTest::ScopedRenderer installed;
     RegisterDefaultSettings();
     RegisterSceneComponentTypes();
     std::string console;
@@ -746,7 +748,6 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     for (int i = 0; i < keys->GetNumChildren(); ++i) {
         EXPECT_TRUE(dynamic_cast<GuiOrganKey*>(keys->GetChild(i).GetPtr())) << "key " << i;
     }
-    TovuGL::SetImpl(nullptr);
 }
 
 // Each glyph of the shipped fonts keeps off its cell's outermost pixels, so that no letter drawn
@@ -820,6 +821,7 @@ std::vector<std::string> CodeTexts()
 TEST(ShippedData, EveryHintAndTaskTextFitsTheHintBox)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    const TovuTest::ScopedRenderer installed;
     RegisterDefaultSettings();
     std::string console;
     ASSERT_TRUE(LoadGameSettingsTextsAndFonts(&console)) << console;
@@ -855,7 +857,6 @@ TEST(ShippedData, EveryHintAndTaskTextFitsTheHintBox)
             }
         }
     }
-    TovuGL::SetImpl(nullptr);
 }
 
 // The character list of the archive, read as the game reads it.
@@ -1009,6 +1010,7 @@ TEST_F(ShippedCharacters, EveryPetPartOfEverySpeciesFitsTheOthers)
 TEST(ShippedData, LettersLoadSilentlyWithAUsableWidth)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    const TovuTest::ScopedRenderer installed;
     RegisterSceneComponentTypes();
     std::vector<std::string> keys = {"space", "!", "-", "."};
     for (char c = 'a'; c <= 'z'; ++c) {
@@ -1043,7 +1045,6 @@ TEST(ShippedData, LettersLoadSilentlyWithAUsableWidth)
     EXPECT_NEAR(box.GetXMin() + box.GetXMax(), 0.0f, 0.01f);
     EXPECT_GT(box.GetXMax() - box.GetXMin(), 2.0f);
     EXPECT_LT(box.GetXMax() - box.GetXMin(), 8.0f);
-    TovuGL::SetImpl(nullptr);
 }
 
 // A leaf shipped in both forms loads the same mesh from each: the binary one is what the game
@@ -1051,6 +1052,7 @@ TEST(ShippedData, LettersLoadSilentlyWithAUsableWidth)
 TEST(ShippedData, BinaryLeavesMatchTheirTextForm)
 {
     const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    const TovuTest::ScopedRenderer installed;
     Entries entries;
     ASSERT_TRUE(ReadArchive(BUILD_DATA / DATA_ARCHIVE, &entries));
     for (const auto& entry : entries) {
@@ -1084,7 +1086,6 @@ TEST(ShippedData, BinaryLeavesMatchTheirTextForm)
             }
         }
     }
-    TovuGL::SetImpl(nullptr);
 }
 
 // The check itself, on a small data set with one fault at a time.

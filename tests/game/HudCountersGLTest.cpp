@@ -2,6 +2,8 @@
 // counts of 0, 5 and 99 the count's pixels and its label's never meet, and both lie on the
 // critter face.
 #include "support/GLTestWindow.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedRenderer.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/ShippedScreen.h"
@@ -93,10 +95,11 @@ Lit Drawn(LettersOfOneWidth& renderer, const float width)
 
 TEST(HudCountersGLTest, TheCountAndItsLabelKeepApartOnTheCritterFace)
 {
-    TempDir save;
-    setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
+    const TempDir save;
+    const ScopedEnv saveDirEnv("TOVU_SAVE_DIR", save.Path().c_str());
     GLTestWindow window(WIDTH, HEIGHT);
     ASSERT_TRUE(window.IsOpen());
+    const ScopedRenderer installed;
     const RCPtr<LettersOfOneWidth> renderer = new LettersOfOneWidth;
     std::string console;
     ASSERT_TRUE(StartShippedScreen(RCPtr<TovuGLImpl>(renderer.GetPtr()), WIDTH, HEIGHT, &console)) << console;
@@ -125,7 +128,6 @@ TEST(HudCountersGLTest, TheCountAndItsLabelKeepApartOnTheCritterFace)
 
     ResetPetCounters();
     engine->GetGameState()->ClearPlayerInfos();
-    TovuGL::SetImpl(nullptr);
     File::SetRoot("", "/");
 }
 

@@ -4,10 +4,15 @@
 // and when it is closed the line fades in over the yes and no buttons.
 #include "game/EsAchievements.h"
 #include "game/EsPetGameOver.h"
+#include "game/EsPetPaused.h"
+#include "gui/GuiComposite.h"
+#include "gui/GuiLayout.h"
+#include "gui/GuiMenu.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/CellPixels.h"
 #include "support/GameRunInput.h"
+#include "support/GameRunSuite.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/StyleHearts.h"
@@ -40,22 +45,10 @@ constexpr int NOTICE_LOOK_FRAME = 5;
 constexpr int LINE_LOOK_FRAME = 130;
 constexpr int MOST_FRAMES = 2000;
 
-// The pause menu's items (10 x 2 from top 5, left 8, 2.125 apart): a point inside the first
-// and the fourth, clear of their captions' ends.
-constexpr float MENU_COLUMN = 13.0f;
-constexpr float BACK_ROW = 6.0f;
-constexpr float ACHIEVEMENTS_ROW = 5.0f + 3 * 2.125f + 1.0f;
-// The page's OK button (4 x 2 at left 10, top 13.5).
-constexpr float OK_COLUMN = 12.0f;
-constexpr float OK_ROW = 14.5f;
 // The page's lines are centred on column 12; the first label, "Your heart score", reaches
 // about 4 cells either side.
 constexpr float PAGE_LEFT = 8.0f;
 constexpr float PAGE_RIGHT = 16.0f;
-// The game-over buttons: 4 x 2 at row 11, yes at column 8 and no at 12; points of their faces
-// left of their captions.
-constexpr Cells YES_FACE = {8.3f, 8.8f, 11.5f, 12.5f};
-constexpr Cells NO_FACE = {12.3f, 12.8f, 11.5f, 12.5f};
 // The line's rows, above the question at row 9.
 constexpr Cells LINE_ROWS = {2.0f, 22.0f, 5.0f, 8.5f};
 
@@ -82,6 +75,8 @@ std::string g_lastState;
 int g_stateFrames = 0;
 // Set as the second pause is left by its first item, back to the zoo.
 bool g_backFromPause = false;
+// The hatched herbivores the zoo holds as the meals begin, and how many of them were eaten.
+int g_herbivores = -1;
 int g_meals = 0;
 int g_boxClosedFrame = 0;
 PageSight g_page;
@@ -101,6 +96,57 @@ int Count(const std::vector<Rgb>& pixels, bool (*kind)(const Rgb&))
     int n = 0;
     for (const Rgb& p : pixels) {
         n += kind(p) ? 1 : 0;
+    }
+    return n;
+}
+
+// Where an element is on the screen, in cells; a menu's sliding item has no size of its own,
+// and is where the button it holds is.
+Cells Bounds(const GuiElement& element)
+{
+    const auto* composite = dynamic_cast<const GuiComposite*>(&element);
+    if (element.GetWidth() <= 0.0f && composite && composite->GetNumChildren() > 0) {
+        return Bounds(*composite->GetChild(0));
+    }
+    float top = 0.0f;
+    float left = 0.0f;
+    element.GetAbsolutePos(top, left);
+    return {left, left + element.GetWidth(), top, top + element.GetHeight()};
+}
+
+// A point inside an element, clear of its caption's ends: its middle.
+void ClickMiddle(const GuiElement* element, const bool moveOnly)
+{
+    if (!element) {
+        return;
+    }
+    const Cells at = Bounds(*element);
+    const float column = (at.left + at.right) * 0.5f;
+    const float row = (at.top + at.bottom) * 0.5f;
+    if (moveOnly) {
+        MoveMouseTo(column, row);
+        return;
+    }
+    ClickCell(column, row, true);
+    ClickCell(column, row, false);
+}
+
+// A button's face left of its caption.
+Rgb FaceOf(const std::vector<unsigned char>& shot, const int width, const int height, const GuiElement* button)
+{
+    if (!button) {
+        return {};
+    }
+    const Cells at = Bounds(*button);
+    return Average(PixelsOf(shot, width, height, {at.left + 0.3f, at.left + 0.8f, at.top + 0.5f, at.top + 1.5f}));
+}
+
+int HatchedHerbivores()
+{
+    int n = 0;
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        const Pet* pet = dynamic_cast<const Pet*>(object.GetPtr());
+        n += pet && pet->GetState() != GameObject::STATE_REMOVED && pet->IsHatchedHerbivore() ? 1 : 0;
     }
     return n;
 }
@@ -136,8 +182,13 @@ LineSight LookAtLine()
     const int height = engine->GetViewportHeight();
     LineSight sight;
     sight.linePixels = Count(PixelsOf(shot, width, height, LINE_ROWS), &IsLineColour);
-    sight.yes = Average(PixelsOf(shot, width, height, YES_FACE));
-    sight.no = Average(PixelsOf(shot, width, height, NO_FACE));
+    const auto* over = dynamic_cast<EsPetGameOver*>(engine->GetCurrentState().GetPtr());
+    GuiMenu* buttons = over ? over->GetMenu() : nullptr;
+    // Yes, then no.
+    if (buttons && buttons->GetNumChildren() >= 2) {
+        sight.yes = FaceOf(shot, width, height, buttons->GetChild(0).GetPtr());
+        sight.no = FaceOf(shot, width, height, buttons->GetChild(1).GetPtr());
+    }
     return sight;
 }
 
@@ -181,29 +232,37 @@ void AfterFrame()
         TypeKey(SDLK_ESCAPE);
     }
     if (state == "pet-paused") {
-        // The first pause opens the page, the second goes back to the zoo.
+        // The first pause opens the page by its fourth item, the second goes back to the zoo by
+        // its first.
         const bool pageSeen = g_page.pixels != 0;
-        const float row = pageSeen ? BACK_ROW : ACHIEVEMENTS_ROW;
+        const auto* pause = dynamic_cast<EsPetPaused*>(Engine::Instance()->GetCurrentState().GetPtr());
+        GuiMenu* menu = pause ? pause->GetMenu() : nullptr;
+        const int item = pageSeen ? 0 : 3;
+        const GuiElement* button = menu && menu->GetNumChildren() > item ? menu->GetChild(item).GetPtr() : nullptr;
         if (g_stateFrames == PAUSE_CLICK_FRAME) {
-            MoveMouseTo(MENU_COLUMN, row);
+            ClickMiddle(button, true);
         }
         if (g_stateFrames == PAUSE_CLICK_FRAME + 2) {
-            ClickCell(MENU_COLUMN, row, true);
-            ClickCell(MENU_COLUMN, row, false);
+            ClickMiddle(button, false);
             g_backFromPause = pageSeen;
         }
     }
     if (state == "achievements") {
+        const auto* page = dynamic_cast<EsAchievements*>(Engine::Instance()->GetCurrentState().GetPtr());
+        GuiLayout* layout = page ? page->GetLayout() : nullptr;
+        const GuiElement* ok = layout ? layout->GetElement("ok-button").GetPtr() : nullptr;
         if (g_stateFrames == PAGE_LOOK_FRAME) {
             g_page = LookAtPage();
-            MoveMouseTo(OK_COLUMN, OK_ROW);
+            ClickMiddle(ok, true);
         }
         if (g_stateFrames == PAGE_LOOK_FRAME + 2) {
-            ClickCell(OK_COLUMN, OK_ROW, true);
-            ClickCell(OK_COLUMN, OK_ROW, false);
+            ClickMiddle(ok, false);
         }
     }
     if (state == "pet-main" && g_backFromPause && g_stateFrames >= MEALS_FRAME) {
+        if (g_herbivores < 0) {
+            g_herbivores = HatchedHerbivores();
+        }
         EatAHerbivore();
     }
     if (state == "pet-game-over") {
@@ -234,29 +293,62 @@ std::string Show(const Rgb& p) { return std::to_string(p.r) + " " + std::to_stri
 
 } // namespace
 
-TEST(PauseAndLossPictures, TheAchievementsPageShowsItsFirstLabelAndTheLossEndsInTheGameOverLineWithItsButtons)
+// One run of the program serves every check.
+using PauseAndLossPictures = GameRunSuite<&AfterFrame>;
+
+TEST_F(PauseAndLossPictures, TheProgramEndsWell) { EXPECT_EQ(Run().status, 0) << Run().out << Run().err; }
+
+TEST_F(PauseAndLossPictures, PlayGoesThroughThePauseToThePageAndBackToTheZooUntilTheLoss)
 {
-    const TempDir save;
-    const GameRunResult run = RunNewGame(save, &AfterFrame);
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(g_states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
                                                   "pet-start", "pet-main", "pet-paused", "achievements", "pet-paused",
                                                   "pet-main", "pet-game-over"}))
-        << run.out;
-    // The page's first label is written, white, in its row; above it nothing of the page.
+        << Run().out;
+}
+
+// The page's first label is written, white, in its row; above it nothing of the page.
+TEST_F(PauseAndLossPictures, TheAchievementsPagesFirstLabelIsWrittenWhiteInItsRow)
+{
     ASSERT_GT(g_page.pixels, 0);
     EXPECT_GT(g_page.labelWhite, 300) << g_page.labelWhite << " of " << g_page.pixels;
+}
+
+TEST_F(PauseAndLossPictures, NothingOfTheAchievementsPageShowsAboveItsFirstLabel)
+{
+    ASSERT_GT(g_page.pixels, 0);
     EXPECT_EQ(g_page.aboveWhite, 0);
-    // The five herbivores were eaten, the last ending the game with its notice in the box (over
-    // the buttons' places); no line yet.
-    EXPECT_EQ(g_meals, 5);
+}
+
+// The herbivores were eaten, the last ending the game with its notice in the box (over the
+// buttons' places); no line yet.
+TEST_F(PauseAndLossPictures, TheDinosaurEatsEveryHatchedHerbivoreOfTheZoo)
+{
+    EXPECT_GT(g_herbivores, 0);
+    EXPECT_EQ(g_meals, g_herbivores);
+}
+
+TEST_F(PauseAndLossPictures, TheLastMealEndsTheGameWithItsNoticeInTheBox)
+{
     EXPECT_TRUE(g_noticeShown);
     EXPECT_NE(g_noticeText.find("eaten"), std::string::npos) << g_noticeText;
+}
+
+TEST_F(PauseAndLossPictures, NoLineShowsWhileTheNoticeDoes)
+{
     EXPECT_LT(g_notice.linePixels, 20) << g_notice.linePixels;
-    // The box closed, the line faded in fully in its colours, with the yes and no buttons.
-    ASSERT_NE(g_boxClosedFrame, 0) << run.out;
+}
+
+// The box closed, the line faded in fully in its colours, with the yes and no buttons.
+TEST_F(PauseAndLossPictures, OnceTheNoticeIsClosedTheLineFadesInFullyInItsColours)
+{
+    ASSERT_NE(g_boxClosedFrame, 0) << Run().out;
     EXPECT_EQ(g_fade, 1.0f);
     EXPECT_GT(g_line.linePixels, 2000) << g_line.linePixels;
+}
+
+TEST_F(PauseAndLossPictures, OnceTheNoticeIsClosedTheYesAndNoButtonsShow)
+{
+    ASSERT_NE(g_boxClosedFrame, 0) << Run().out;
     EXPECT_TRUE(IsButtonFace(g_line.yes)) << Show(g_line.yes);
     EXPECT_TRUE(IsButtonFace(g_line.no)) << Show(g_line.no);
 }

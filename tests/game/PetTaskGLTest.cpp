@@ -7,6 +7,7 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
+#include "support/GameRunSuite.h"
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
 #include "support/ScreenPixel.h"
@@ -15,7 +16,6 @@
 #include "zoo/Pet.h"
 #include "zoo/PetAi.h"
 #include "zoo/PetFood.h"
-#include "zoo/PetDayNightSky.h"
 #include "zoo/PetStats.h"
 #include "zoo/Task.h"
 #include "zoo/TaskMessage.h"
@@ -293,36 +293,80 @@ Timestamp Noon() { return TodayAt(12); }
 
 } // namespace
 
-TEST(PetTaskPicture, AHungryPetAsksForItsFruitInABubbleAndHeartsBurstOverItAfterItsMeal)
+// One run of the program, at noon, serves every check.
+class PetTaskPicture : public GameRunSuite<&AfterFrame, &Noon>
 {
-    const TempDir save;
-    PetDayNightSky::SetClock(&Noon);
-    const GameRunResult run = RunNewGame(save, &AfterFrame);
-    PetDayNightSky::SetClock(nullptr);
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_NE(g_seen.petId, 0) << run.out;
-    ASSERT_NE(g_seen.taskId, 0) << run.out;
-    // The pet's task started as it was hungry and asks for the fruit of its first file.
-    EXPECT_EQ(g_seen.taskStateAsking, Task::STATE_ACTIVE);
-    EXPECT_EQ(g_seen.wantedFood, "fruit1.comp");
+protected:
+    // Each check looks at the pet put before the avatar and its task.
+    void SetUp() override
+    {
+        ASSERT_NE(g_seen.petId, 0) << Run().out;
+        ASSERT_NE(g_seen.taskId, 0) << Run().out;
+    }
+};
+
+TEST_F(PetTaskPicture, TheProgramEndsWell) { EXPECT_EQ(Run().status, 0) << Run().out << Run().err; }
+
+// The pet's task started as it was hungry and asks for the fruit of its first file.
+TEST_F(PetTaskPicture, TheHungryPetsTaskIsActiveAsItAsks) { EXPECT_EQ(g_seen.taskStateAsking, Task::STATE_ACTIVE); }
+
+TEST_F(PetTaskPicture, ThePetAsksForTheFruitOfItsFirstFile) { EXPECT_EQ(g_seen.wantedFood, "fruit1.comp"); }
+
+TEST_F(PetTaskPicture, TheBubbleAsksForTheFruitThatIsDroppedForIt)
+{
     EXPECT_EQ(g_seen.bubbleTarget, g_seen.fruitId);
-    // Over the pet the bubble's white, and the fruit's red in it.
+}
+
+// Over the pet the bubble's white, and the fruit's red in it.
+TEST_F(PetTaskPicture, TheBubbleOverThePetIsWhiteWithTheFruitsRedInIt)
+{
     const Patch& bubble = g_seen.bubble;
     EXPECT_GT(bubble.white, 500) << bubble.changed << " changed";
     EXPECT_GT(bubble.fruit, 40) << bubble.changed << " changed";
     EXPECT_EQ(bubble.heart, 0);
-    // The dropped fruit was eaten, the task done, and the burst shows over the pet.
-    ASSERT_TRUE(g_seen.mealDone) << run.out;
+}
+
+// The dropped fruit was eaten, the task done, and the burst shows over the pet.
+TEST_F(PetTaskPicture, TheDroppedFruitIsEatenAndTheTaskDone)
+{
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     EXPECT_EQ(g_seen.taskStateAfterMeal, Task::STATE_DONE);
+}
+
+TEST_F(PetTaskPicture, TheMealGrowsThePet)
+{
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     EXPECT_NEAR(g_seen.sizeAfter, g_seen.sizeBefore + 0.1f, 0.001f);
+}
+
+TEST_F(PetTaskPicture, HeartsBurstOverThePetAfterItsMeal)
+{
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     EXPECT_GT(g_seen.liveHearts, 0);
     const Patch& hearts = g_seen.hearts;
     EXPECT_GT(hearts.heart, 200) << hearts.changed << " changed";
-    EXPECT_EQ(hearts.white, 0) << "no bubble once the wish came true";
-    // Hungry for it again, it saw the fruit lying a few steps away, walked up to it and ate it.
+}
+
+TEST_F(PetTaskPicture, NoBubbleOnceTheWishCameTrue)
+{
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
+    const Patch& hearts = g_seen.hearts;
+    EXPECT_EQ(hearts.white, 0) << hearts.changed << " changed";
+}
+
+// Hungry for it again, it saw the fruit lying a few steps away, walked up to it and ate it.
+TEST_F(PetTaskPicture, HungryAgainItWalksUpToAFruitLyingAFewStepsAway)
+{
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
     ASSERT_NE(g_seen.lyingId, 0) << "no second fruit of its kind";
     EXPECT_GT(g_seen.lyingDistance, 4.0f);
     EXPECT_TRUE(g_seen.followedLying);
-    ASSERT_TRUE(g_seen.lyingEaten) << run.out;
+}
+
+TEST_F(PetTaskPicture, HungryAgainItEatsTheFruitLyingAFewStepsAwayWhenItReachesIt)
+{
+    ASSERT_TRUE(g_seen.mealDone) << Run().out;
+    ASSERT_NE(g_seen.lyingId, 0) << "no second fruit of its kind";
+    ASSERT_TRUE(g_seen.lyingEaten) << Run().out;
     EXPECT_LT(g_seen.eatingDistance, 0.75f);
 }

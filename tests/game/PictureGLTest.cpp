@@ -5,13 +5,13 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
+#include "support/ScopedClock.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
 #include "zoo/ArtefactCamera.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
-#include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 
 #include <gtest/gtest.h>
@@ -124,9 +124,11 @@ std::string Text(const Rgb& p) { return std::to_string(p.r) + " " + std::to_stri
 TEST(Picture, TheCameraInTheYardTakesAPictureOfTheYardAtHalfTheWindowWithoutTheOverlays)
 {
     const TempDir save;
-    PetDayNightSky::SetClock(&Noon);
-    const GameRunResult run = RunNewGame(save, &AfterFrame);
-    PetDayNightSky::SetClock(nullptr);
+    GameRunResult run;
+    {
+        const ScopedClock noon(&Noon);
+        run = RunNewGame(save, &AfterFrame);
+    }
 
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_GE(g_playFrames, LAST_FRAME) << run.out;

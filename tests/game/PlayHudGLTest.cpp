@@ -7,16 +7,17 @@
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/CellPixels.h"
+#include "support/GameRunSuite.h"
 #include "support/HudTesting.h"
 #include "support/ParkedPets.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
-#include "world/CharacterGameObject.h"
 #include "zoo/HudMenu.h"
+#include "zoo/PetAccessors.h"
 #include "zoo/PetCounters.h"
-#include "zoo/PetDayNightSky.h"
+#include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
 
@@ -53,44 +54,75 @@ const char* const HINT = "Welcome to the zoo!$Walk up to a pet to meet it.";
 constexpr int MORE_HEARTS = 88;
 constexpr int MORE_PETS = 12;
 
-// The shipped settings' places, in screen cells: the hint box (tutorial-top, -left, -bottom,
-// -right), its first line's band (the page's two lines centred 0.65 apart, raised by
-// "tut-y-adjust"), the heads-up row ("hud-button-y", buttons 7 x 1.5, two of them centred on
-// 12.5), the counters (the heart 2 x 1.4 at row 0.3, the critter face 2 x 2 below it, both
-// from "vnx-heart-x") and the Esc button.
-constexpr float BOX_LEFT = 4.0f;
-constexpr float BOX_RIGHT = 21.0f;
-constexpr float FIRST_LINE_TOP = -0.2f + 13.0f - 0.65f;
+// The places, in screen cells, from the loaded settings and the code's fixed sizes: the hint
+// box ("tutorial-top", -left, -bottom, -right), its first line's band (the page's two lines
+// centred 0.65 apart on the box's middle, raised by "tut-y-adjust"), the heads-up row
+// ("hud-button-y", buttons 7 x 1.5, two of them centred on 12.5), the counters (the heart 2 x
+// 1.4 at row 0.3, the critter face 2 x 2 below it, both from "vnx-heart-x") and the Esc button.
 constexpr float LINE_SPACE = 0.65f;
-constexpr float ROW_TOP = 14.0f;
 constexpr float BUTTON_WIDTH = 7.0f;
 constexpr float BUTTON_HEIGHT = 1.5f;
-constexpr float FIRST_BUTTON_LEFT = 12.5f - BUTTON_WIDTH;
-constexpr float COUNTERS_LEFT = 21.0f;
+constexpr float ROW_CENTRE = 12.5f;
+constexpr float FIRST_BUTTON_LEFT = ROW_CENTRE - BUTTON_WIDTH;
 constexpr float HEART_TOP = 0.3f;
 constexpr float HEART_BOTTOM = 1.7f;
 constexpr float FACE_BOTTOM = 3.7f;
+
+struct Layout {
+    float boxTop = 0.0f;
+    float boxLeft = 0.0f;
+    float boxBottom = 0.0f;
+    float boxRight = 0.0f;
+    float firstLineTop = 0.0f;
+    float rowTop = 0.0f;
+    float countersLeft = 0.0f;
+};
+
+Layout LoadedLayout()
+{
+    Engine* engine = Engine::Instance();
+    Layout layout;
+    layout.boxTop = engine->GetConfigFloat("tutorial-top");
+    layout.boxLeft = engine->GetConfigFloat("tutorial-left");
+    layout.boxBottom = engine->GetConfigFloat("tutorial-bottom");
+    layout.boxRight = engine->GetConfigFloat("tutorial-right");
+    layout.firstLineTop =
+        engine->GetConfigFloat("tut-y-adjust") + (layout.boxTop + layout.boxBottom) * 0.5f - LINE_SPACE;
+    layout.rowTop = engine->GetConfigFloat("hud-button-y");
+    layout.countersLeft = engine->GetConfigFloat("vnx-heart-x");
+    return layout;
+}
 
 int Width() { return Engine::Instance()->GetViewportWidth(); }
 int Height() { return Engine::Instance()->GetViewportHeight(); }
 
 // The box's face right of the text and above its close button; the band under the box where
 // the row's buttons reach; a button's face left of its caption and its caption's band.
-const Cells BOX_FACE = {18.0f, 20.0f, 11.9f, 13.4f};
-const Cells BELOW_THE_BOX = {6.0f, 19.0f, 15.15f, 15.4f};
-Cells ButtonFace(const int i)
+Cells BoxFace(const Layout& at)
+{
+    return {at.boxRight - 3.0f, at.boxRight - 1.0f, at.boxTop + 0.9f, at.boxTop + 2.4f};
+}
+Cells BelowTheBox(const Layout& at)
+{
+    return {FIRST_BUTTON_LEFT + 0.5f, FIRST_BUTTON_LEFT + 2.0f * BUTTON_WIDTH - 0.5f, at.boxBottom + 0.15f,
+            at.boxBottom + 0.4f};
+}
+Cells ButtonFace(const Layout& at, const int i)
 {
     const float left = FIRST_BUTTON_LEFT + BUTTON_WIDTH * static_cast<float>(i);
-    return {left + 0.8f, left + 1.8f, ROW_TOP + 0.7f, ROW_TOP + 1.1f};
+    return {left + 0.8f, left + 1.8f, at.rowTop + 0.7f, at.rowTop + 1.1f};
 }
-Cells Caption(const int i)
+Cells Caption(const Layout& at, const int i)
 {
     const float left = FIRST_BUTTON_LEFT + BUTTON_WIDTH * static_cast<float>(i);
-    return {left + 2.0f, left + BUTTON_WIDTH - 2.0f, ROW_TOP + 0.75f, ROW_TOP + BUTTON_HEIGHT - 0.1f};
+    return {left + 2.0f, left + BUTTON_WIDTH - 2.0f, at.rowTop + 0.75f, at.rowTop + BUTTON_HEIGHT - 0.1f};
 }
-const Cells FIRST_LINE = {BOX_LEFT + 0.5f, BOX_RIGHT - 0.5f, FIRST_LINE_TOP, FIRST_LINE_TOP + LINE_SPACE};
-const Cells HEART = {COUNTERS_LEFT, COUNTERS_LEFT + 2.0f, HEART_TOP, HEART_BOTTOM};
-const Cells FACE = {COUNTERS_LEFT, COUNTERS_LEFT + 2.0f, HEART_BOTTOM, FACE_BOTTOM};
+Cells FirstLine(const Layout& at)
+{
+    return {at.boxLeft + 0.5f, at.boxRight - 0.5f, at.firstLineTop, at.firstLineTop + LINE_SPACE};
+}
+Cells Heart(const Layout& at) { return {at.countersLeft, at.countersLeft + 2.0f, HEART_TOP, HEART_BOTTOM}; }
+Cells Face(const Layout& at) { return {at.countersLeft, at.countersLeft + 2.0f, HEART_BOTTOM, FACE_BOTTOM}; }
 
 // The pixels of a cell rectangle of the picture, row by row.
 std::vector<Rgb> PixelsOf(const std::vector<unsigned char>& shot, const Cells& cells)
@@ -160,6 +192,7 @@ struct Picture {
 
 struct Seen {
     std::vector<std::string> states;
+    Layout layout;
     bool hasRecord = false;
     Picture plain;
     Picture counted;
@@ -174,6 +207,7 @@ struct Seen {
     float avatarMoved = -1.0f;
 };
 
+// The run's own state, between its frames.
 Seen g_seen;
 int g_frames = 0;
 int g_playFrames = 0;
@@ -182,34 +216,31 @@ RCPtr<CountingCommand> g_wash;
 Vec3f g_avatarAtClick;
 std::vector<int> g_pets;
 
-CharacterGameObject* Avatar()
-{
-    return dynamic_cast<CharacterGameObject*>(Engine::Instance()->GetGameObject(1).GetPtr());
-}
-
 Picture Measure()
 {
+    const Layout& at = g_seen.layout;
     const std::vector<unsigned char> shot = DrawnAgain();
     Picture picture;
-    picture.boxFace = Average(PixelsOf(shot, BOX_FACE));
-    picture.belowTheBox = Average(PixelsOf(shot, BELOW_THE_BOX));
+    picture.boxFace = Average(PixelsOf(shot, BoxFace(at)));
+    picture.belowTheBox = Average(PixelsOf(shot, BelowTheBox(at)));
     for (int i = 0; i < 2; ++i) {
-        picture.buttonFace[i] = Average(PixelsOf(shot, ButtonFace(i)));
-        picture.captionWhite[i] = WhitePixels(PixelsOf(shot, Caption(i)));
+        picture.buttonFace[i] = Average(PixelsOf(shot, ButtonFace(at, i)));
+        picture.captionWhite[i] = WhitePixels(PixelsOf(shot, Caption(at, i)));
     }
     picture.escFace = Average(PixelsOf(shot, ESC_BUTTON_FACE));
-    picture.firstLineWhite = WhitePixels(PixelsOf(shot, FIRST_LINE));
-    picture.heart = PixelsOf(shot, HEART);
-    picture.face = PixelsOf(shot, FACE);
+    picture.firstLineWhite = WhitePixels(PixelsOf(shot, FirstLine(at)));
+    picture.heart = PixelsOf(shot, Heart(at));
+    picture.face = PixelsOf(shot, Face(at));
     return picture;
 }
 
 // The columns (in pixels) the first line's white pixels span.
 void MeasureLineSpan()
 {
+    const Cells line = FirstLine(g_seen.layout);
     const std::vector<unsigned char> shot = DrawnAgain();
-    for (int row = PixelRow(FIRST_LINE.bottom, Height()); row <= PixelRow(FIRST_LINE.top, Height()); ++row) {
-        for (int x = PixelColumn(FIRST_LINE.left, Width()); x <= PixelColumn(FIRST_LINE.right, Width()); ++x) {
+    for (int row = PixelRow(line.bottom, Height()); row <= PixelRow(line.top, Height()); ++row) {
+        for (int x = PixelColumn(line.left, Width()); x <= PixelColumn(line.right, Width()); ++x) {
             if (IsWhite(PixelAt(shot, Width(), x, row))) {
                 g_seen.lineLeft = g_seen.lineLeft < 0 || x < g_seen.lineLeft ? x : g_seen.lineLeft;
                 g_seen.lineRight = x > g_seen.lineRight ? x : g_seen.lineRight;
@@ -222,8 +253,10 @@ void Play()
 {
     ++g_playFrames;
     HudMenu* menu = HudMenu::Instance();
+    const Layout& at = g_seen.layout;
     switch (g_playFrames) {
     case PETS_PARKED_FRAME:
+        g_seen.layout = LoadedLayout();
         g_pets = PetsInRoom(0);
         FilePets(g_pets, PARKING_ROOM);
         break;
@@ -249,24 +282,24 @@ void Play()
         g_seen.typed = Measure();
         MeasureLineSpan();
         // On the box, away from its close button: the page is whole, so the click closes it.
-        ClickCell(8.0f, 12.0f, true);
-        ClickCell(8.0f, 12.0f, false);
+        ClickCell(at.boxLeft + 4.0f, at.boxTop + 1.0f, true);
+        ClickCell(at.boxLeft + 4.0f, at.boxTop + 1.0f, false);
         break;
     case ROW_FRAME:
         g_seen.row = Measure();
-        MoveMouseTo(ButtonFace(0).left, ButtonFace(0).top);
+        MoveMouseTo(ButtonFace(at, 0).left, ButtonFace(at, 0).top);
         break;
     case ROW_FRAME + 2:
-        if (CharacterGameObject* avatar = Avatar()) {
+        if (PetPlayer* avatar = GetPlayerObject(0)) {
             g_avatarAtClick = avatar->GetPosition();
         }
-        ClickCell(ButtonFace(0).left, ButtonFace(0).top, true);
+        ClickCell(ButtonFace(at, 0).left, ButtonFace(at, 0).top, true);
         break;
-    case ROW_FRAME + 3: ClickCell(ButtonFace(0).left, ButtonFace(0).top, false); break;
+    case ROW_FRAME + 3: ClickCell(ButtonFace(at, 0).left, ButtonFace(at, 0).top, false); break;
     case LAST_FRAME:
         g_seen.feedRuns = g_feed ? g_feed->runs : -1;
         g_seen.washRuns = g_wash ? g_wash->runs : -1;
-        if (CharacterGameObject* avatar = Avatar()) {
+        if (PetPlayer* avatar = GetPlayerObject(0)) {
             g_seen.avatarMoved = (avatar->GetPosition() - g_avatarAtClick).Length();
         }
         // The saved zoo keeps the pets in the yard.
@@ -293,71 +326,138 @@ void AfterFrame()
     }
 }
 
+// A bubble floating over the yard may glint white in a few pixels; a line of text is hundreds.
+constexpr int GLINT = 12;
+
 } // namespace
 
-TEST(PlayHud, TheCountersTheHintOverTheHiddenRowAndTheRowOnceTheHintIsClosed)
+// One run of the program, at noon, serves every check.
+class PlayHud : public GameRunSuite<&AfterFrame, &Noon>
 {
-    const TempDir save;
-    PetDayNightSky::SetClock(&Noon);
-    const GameRunResult run = RunNewGame(save, &AfterFrame);
-    PetDayNightSky::SetClock(nullptr);
-    const std::string& out = run.out;
-
-    EXPECT_EQ(run.status, 0) << out << run.err;
-    ASSERT_EQ(g_seen.states.back(), "pet-main") << out;
-    ASSERT_GE(g_playFrames, LAST_FRAME);
-    const Picture& plain = g_seen.plain;
-    const Picture& typed = g_seen.typed;
-    const Picture& row = g_seen.row;
-
-    // The counters: the heart and the critter face top right, the counts on them drawn anew
-    // when they change.
-    ASSERT_TRUE(g_seen.hasRecord);
-    const int heartPixels = static_cast<int>(plain.heart.size());
-    EXPECT_GT(PixelsNear(plain.heart, HEART_RED) * 4, heartPixels) << "of " << heartPixels;
-    const int facePixels = static_cast<int>(plain.face.size());
-    EXPECT_GT(PixelsNear(plain.face, CRITTER_ORANGE) * 8, facePixels) << "of " << facePixels;
-    EXPECT_GT(Changed(plain.heart, g_seen.counted.heart), 40) << "the hearts' count";
-    EXPECT_GT(Changed(plain.face, g_seen.counted.face), 40) << "the pets' count";
-
-    // No hint, no buttons: the yard where the box and the row go, the Esc button's face. (A
-    // bubble floating over the yard may glint white in a few pixels; a line of text is hundreds.)
-    constexpr int GLINT = 12;
-    EXPECT_LT(plain.firstLineWhite, GLINT);
-    EXPECT_FALSE(IsWarm(plain.boxFace)) << Text(plain.boxFace);
-    EXPECT_TRUE(IsButtonFace(plain.escFace)) << Text(plain.escFace);
-
-    // The hint typed out: the box's warm face over the yard, the first line's white letters
-    // from the box's text column on, inside the box; the row is hidden (the yard under the box
-    // as before) and the Esc button greyed.
-    EXPECT_TRUE(IsWarm(typed.boxFace)) << Text(typed.boxFace);
-    EXPECT_GT(typed.firstLineWhite, 200);
-    EXPECT_NEAR(g_seen.lineLeft, PixelColumn(BOX_LEFT + 1.0f, Width()), 6);
-    EXPECT_GT(g_seen.lineRight, g_seen.lineLeft + Width() / 8);
-    EXPECT_LT(g_seen.lineRight, PixelColumn(BOX_RIGHT - 1.0f, Width()));
-    EXPECT_TRUE(Near(typed.belowTheBox, plain.belowTheBox)) << Text(typed.belowTheBox) << " was "
-                                                             << Text(plain.belowTheBox);
-    EXPECT_FALSE(IsButtonFace(typed.escFace)) << Text(typed.escFace);
-
-    // Closed by the click: the yard again where the box was; the two buttons' faces with their
-    // white captions in the row, and the Esc button's face.
-    EXPECT_TRUE(Near(row.boxFace, plain.boxFace)) << Text(row.boxFace) << " was " << Text(plain.boxFace);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(IsButtonFace(row.buttonFace[i])) << "button " << i << ": " << Text(row.buttonFace[i]);
-        EXPECT_GT(row.captionWhite[i], 30) << "button " << i;
-        EXPECT_LT(plain.captionWhite[i], GLINT) << "button " << i;
+protected:
+    // Each check looks at a frame of play up to the last.
+    void SetUp() override
+    {
+        ASSERT_FALSE(g_seen.states.empty()) << Run().out << Run().err;
+        ASSERT_EQ(g_seen.states.back(), "pet-main") << Run().out;
+        ASSERT_GE(g_playFrames, LAST_FRAME);
     }
-    EXPECT_TRUE(IsButtonFace(row.escFace)) << Text(row.escFace);
 
-    // A click on the first button ran its command once, and the avatar did not walk.
+    static const Picture& Plain() { return g_seen.plain; }
+    static const Picture& Typed() { return g_seen.typed; }
+    static const Picture& Row() { return g_seen.row; }
+};
+
+TEST_F(PlayHud, TheProgramEndsWellWithoutErrorsOrHudMenuComplaints)
+{
+    EXPECT_EQ(Run().status, 0) << Run().out << Run().err;
+    EXPECT_EQ(ErrorLines(Run().out), std::vector<std::string>{});
+    EXPECT_EQ(Run().out.find("HUD menu:"), std::string::npos) << Run().out;
+}
+
+// The counters: the heart and the critter face top right, the counts on them drawn anew when
+// they change.
+TEST_F(PlayHud, TheHeartCounterIsTheHeartsRedTopRight)
+{
+    ASSERT_TRUE(g_seen.hasRecord);
+    const int heartPixels = static_cast<int>(Plain().heart.size());
+    EXPECT_GT(PixelsNear(Plain().heart, HEART_RED) * 4, heartPixels) << "of " << heartPixels;
+}
+
+TEST_F(PlayHud, ThePetCounterIsTheCrittersOrangeBelowTheHeart)
+{
+    ASSERT_TRUE(g_seen.hasRecord);
+    const int facePixels = static_cast<int>(Plain().face.size());
+    EXPECT_GT(PixelsNear(Plain().face, CRITTER_ORANGE) * 8, facePixels) << "of " << facePixels;
+}
+
+TEST_F(PlayHud, TheCountsAreDrawnAnewWhenTheyChange)
+{
+    ASSERT_TRUE(g_seen.hasRecord);
+    EXPECT_GT(Changed(Plain().heart, g_seen.counted.heart), 40) << "the hearts' count";
+    EXPECT_GT(Changed(Plain().face, g_seen.counted.face), 40) << "the pets' count";
+}
+
+// No hint, no buttons: the yard where the box and the row go, the Esc button's face.
+TEST_F(PlayHud, WithoutAHintTheYardShowsWhereTheBoxGoes)
+{
+    EXPECT_LT(Plain().firstLineWhite, GLINT);
+    EXPECT_FALSE(IsWarm(Plain().boxFace)) << Text(Plain().boxFace);
+}
+
+TEST_F(PlayHud, WithoutButtonsNoCaptionShowsInTheRow)
+{
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(Plain().captionWhite[i], GLINT) << "button " << i;
+    }
+}
+
+TEST_F(PlayHud, WithoutAHintTheEscButtonShowsItsFace)
+{
+    EXPECT_TRUE(IsButtonFace(Plain().escFace)) << Text(Plain().escFace);
+}
+
+// The hint typed out: the box's warm face over the yard, the first line's white letters from
+// the box's text column on, inside the box; the row is hidden (the yard under the box as
+// before) and the Esc button greyed.
+TEST_F(PlayHud, TheTypedHintShowsTheBoxsWarmFace)
+{
+    EXPECT_TRUE(IsWarm(Typed().boxFace)) << Text(Typed().boxFace);
+}
+
+TEST_F(PlayHud, TheHintsFirstLineIsWrittenFromTheBoxsTextColumnInsideTheBox)
+{
+    const Layout& at = g_seen.layout;
+    EXPECT_GT(Typed().firstLineWhite, 200);
+    EXPECT_NEAR(g_seen.lineLeft, PixelColumn(at.boxLeft + 1.0f, Width()), 6);
+    EXPECT_GT(g_seen.lineRight, g_seen.lineLeft + Width() / 8);
+    EXPECT_LT(g_seen.lineRight, PixelColumn(at.boxRight - 1.0f, Width()));
+}
+
+TEST_F(PlayHud, TheRowIsHiddenWhileTheHintShows)
+{
+    EXPECT_TRUE(Near(Typed().belowTheBox, Plain().belowTheBox))
+        << Text(Typed().belowTheBox) << " was " << Text(Plain().belowTheBox);
+}
+
+TEST_F(PlayHud, TheEscButtonIsGreyedWhileTheHintShows)
+{
+    EXPECT_FALSE(IsButtonFace(Typed().escFace)) << Text(Typed().escFace);
+}
+
+// Closed by the click: the yard again where the box was; the two buttons' faces with their
+// white captions in the row, and the Esc button's face.
+TEST_F(PlayHud, TheClickClosesTheBox)
+{
+    EXPECT_TRUE(Near(Row().boxFace, Plain().boxFace)) << Text(Row().boxFace) << " was " << Text(Plain().boxFace);
+}
+
+TEST_F(PlayHud, OnceTheBoxClosedTheRowShowsBothButtonsWithTheirCaptions)
+{
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(IsButtonFace(Row().buttonFace[i])) << "button " << i << ": " << Text(Row().buttonFace[i]);
+        EXPECT_GT(Row().captionWhite[i], 30) << "button " << i;
+    }
+}
+
+TEST_F(PlayHud, OnceTheBoxClosedTheEscButtonShowsItsFace)
+{
+    EXPECT_TRUE(IsButtonFace(Row().escFace)) << Text(Row().escFace);
+}
+
+TEST_F(PlayHud, AClickOnTheFirstButtonRunsItsCommandOnceAndNotTheSeconds)
+{
     EXPECT_EQ(g_seen.feedRuns, 1);
     EXPECT_EQ(g_seen.washRuns, 0);
-    EXPECT_NEAR(g_seen.avatarMoved, 0.0f, 0.01f);
-    // The quit saved the zoo and the progress beside it, with the hearts the counter showed.
-    EXPECT_TRUE(std::filesystem::exists(save.Path() / "bob.tovu2"));
+}
+
+TEST_F(PlayHud, TheAvatarDoesNotWalkOnAClickOnAButton) { EXPECT_NEAR(g_seen.avatarMoved, 0.0f, 0.01f); }
+
+// The quit saved the zoo and the progress beside it, with the hearts the counter showed.
+TEST_F(PlayHud, TheQuitSavesTheZooAndTheHeartsTheCounterShowed)
+{
+    EXPECT_TRUE(std::filesystem::exists(Save().Path() / "bob.tovu2"));
     PetPlayerInfo saved(0, "bob", false, false);
-    EXPECT_TRUE(saved.LoadProgress()) << save.Read("bob-prog.txt");
+    EXPECT_TRUE(saved.LoadProgress()) << Save().Read("bob-prog.txt");
     EXPECT_EQ(saved.GetHearts(), MORE_HEARTS);
-    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
-    EXPECT_EQ(out.find("HUD menu:"), std::string::npos) << out;
 }

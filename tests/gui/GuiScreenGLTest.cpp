@@ -1,5 +1,7 @@
 // The shipped text button and a power gauge drawn by the real renderer at 640 x 480.
 #include "support/GLTestWindow.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedRenderer.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/ShippedScreen.h"
@@ -36,10 +38,11 @@ bool IsCaption(const Rgb& p) { return p.b > p.r + 60; }
 
 TEST(GuiScreenGLTest, ShippedButtonAndGauge)
 {
-    TempDir saveDir;
-    setenv("TOVU_SAVE_DIR", saveDir.Path().c_str(), 1);
+    const TempDir saveDir;
+    const ScopedEnv saveDirEnv("TOVU_SAVE_DIR", saveDir.Path().c_str());
     GLTestWindow window(WIDTH, HEIGHT);
     ASSERT_TRUE(window.IsOpen());
+    const ScopedRenderer installed;
     std::string console;
     ASSERT_TRUE(StartShippedScreen(new TovuGLOpenGL, WIDTH, HEIGHT, &console)) << console;
 
@@ -70,7 +73,6 @@ TEST(GuiScreenGLTest, ShippedButtonAndGauge)
     gauge->Draw();
     std::vector<unsigned char> shot(static_cast<size_t>(WIDTH) * HEIGHT * 3);
     TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
-    TovuGL::SetImpl(nullptr);
     File::SetRoot("", "/");
 
     // The picture fills the button's rectangle and nothing beside it; near its ends the

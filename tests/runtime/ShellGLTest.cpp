@@ -54,7 +54,12 @@ protected:
         Engine::Instance()->AddState("shell-test", state.GetPtr());
         Engine::Instance()->ChangeState("shell-test", 2);
     }
-    void TearDown() override { Os::KillGLWindow(); }
+    // A test's renderer goes before its window's context does, whether its checks passed or not.
+    void TearDown() override
+    {
+        TovuGL::SetImpl(nullptr);
+        Os::KillGLWindow();
+    }
 
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
@@ -147,7 +152,6 @@ TEST_F(ShellTest, FramesDrawTheStatesClearColourAndAdvanceTime)
     EXPECT_EQ(centre.r, 0);
     EXPECT_NEAR(centre.g, 128, 1);
     EXPECT_EQ(centre.b, 255);
-    TovuGL::SetImpl(nullptr);
 }
 
 // Ends the loop of a test whose close request never arrived, so that it fails instead of hanging.
@@ -175,7 +179,6 @@ TEST_F(ShellTest, WindowManagerCloseTellsTheStateOnceAndEndsTheLoop)
     SetAfterFrameHook(nullptr);
     EXPECT_LT(g_framesRun, MOST_FRAMES) << "the close request never arrived";
     EXPECT_EQ(state->log, std::vector<std::string>{"quit"});
-    TovuGL::SetImpl(nullptr);
 }
 
 TEST(ShellStartUp, WindowSizesBelowSixtyFourBecomeSixtyFour)

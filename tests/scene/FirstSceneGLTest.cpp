@@ -6,6 +6,8 @@
 #include "render/TovuGLOpenGL.h"
 #include "scene/LoadSolidComponent.h"
 #include "support/GLTestWindow.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedRenderer.h"
 #include "support/ScreenPixel.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +26,11 @@ constexpr int HEIGHT = 64;
 
 TEST(FirstSceneGLTest, FloorWallsAndSkyWhereTheyShouldBe)
 {
-    TempDir saveDir;
-    setenv("TOVU_SAVE_DIR", saveDir.Path().c_str(), 1);
+    const TempDir saveDir;
+    const ScopedEnv saveDirEnv("TOVU_SAVE_DIR", saveDir.Path().c_str());
     GLTestWindow window(WIDTH, HEIGHT);
     ASSERT_TRUE(window.IsOpen());
-    TovuGL::SetImpl(new TovuGLOpenGL);
+    const ScopedRenderer renderer(new TovuGLOpenGL);
     TovuGL::Init();
     const FirstSceneRoot root;
     const RCPtr<SolidComponent> room = LoadSolidComponent(FIRST_ROOM);
@@ -48,7 +50,6 @@ TEST(FirstSceneGLTest, FloorWallsAndSkyWhereTheyShouldBe)
 
     std::vector<unsigned char> shot(static_cast<std::size_t>(WIDTH) * HEIGHT * 3);
     TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
-    TovuGL::SetImpl(nullptr);
 
     // The middle of the view and its bottom are floor: the near wall shows its back, which is
     // culled. Above the middle stands the far wall, and above that the clear colour.

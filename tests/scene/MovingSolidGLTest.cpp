@@ -5,6 +5,7 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/MovingSolid.h"
 #include "support/GLTestWindow.h"
+#include "support/ScopedRenderer.h"
 #include "support/ScreenPixel.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_F(MovingSolidGLTest, SineMotionMovesTheDrawnSolid)
 {
     GLTestWindow window(SIDE, SIDE);
     ASSERT_TRUE(window.IsOpen());
-    TovuGL::SetImpl(new TovuGLOpenGL);
+    const ScopedRenderer renderer(new TovuGLOpenGL);
     TovuGL::Init();
     TovuGL::Disable(TovuGL::LIGHTING);
 
@@ -78,7 +79,6 @@ TEST_F(MovingSolidGLTest, SineMotionMovesTheDrawnSolid)
         solid->Update();
     }
     const double afterASecond = LitColumn(draw());
-    TovuGL::SetImpl(nullptr);
 
     ASSERT_GE(atStart, 0);
     ASSERT_GE(afterASecond, 0);

@@ -11,6 +11,8 @@
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "support/GLTestWindow.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedRenderer.h"
 #include "support/ScreenPixel.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +62,11 @@ TEST(PondGLTest, ShowsTheFloorThroughDriftingWater)
 {
     constexpr int W = 320;
     constexpr int H = 240;
-    TempDir saveDir;
-    setenv("TOVU_SAVE_DIR", saveDir.Path().c_str(), 1);
+    const TempDir saveDir;
+    const ScopedEnv saveDirEnv("TOVU_SAVE_DIR", saveDir.Path().c_str());
     GLTestWindow window(W, H);
     ASSERT_TRUE(window.IsOpen());
-    TovuGL::SetImpl(new TovuGLOpenGL);
+    const ScopedRenderer renderer(new TovuGLOpenGL);
     TovuGL::Init();
     RegisterDefaultSettings();
     const FirstSceneRoot root;
@@ -109,7 +111,6 @@ TEST(PondGLTest, ShowsTheFloorThroughDriftingWater)
         frame();
     }
     const std::vector<unsigned char> later = frame();
-    TovuGL::SetImpl(nullptr);
 
     // The floor's range of colours round the pond.
     Rgb low = {255, 255, 255};
