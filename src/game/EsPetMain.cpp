@@ -11,6 +11,7 @@
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
 #include "gui/ScreenStyle.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
@@ -327,7 +328,7 @@ void EsPetMain::PreDraw() { DrawSkyAndView(); }
 void EsPetMain::DrawScene()
 {
     SetUpViewAndLights();
-    Frustum::Instance()->Update();
+    UpdateFrustum(Frustum::Instance());
     Engine* engine = Engine::Instance();
     const bool tinted = IsCameraInVolume();
     if (tinted) {

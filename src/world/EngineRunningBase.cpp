@@ -1,6 +1,7 @@
 #include "world/EngineRunningBase.h"
 
 #include "core/Frustum.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/SolidComponent.h"
@@ -269,7 +270,7 @@ bool EngineRunningBase::IsCameraInVolume()
 
 void EngineRunningBase::DrawSceneObjects()
 {
-    Frustum::Instance()->Update();
+    UpdateFrustum(Frustum::Instance());
     Engine* engine = Engine::Instance();
     const bool tinted = IsCameraInVolume();
     if (tinted) {

@@ -14,8 +14,7 @@ namespace Tovu
 namespace
 {
 
-constexpr double PI = 3.14159265359;
-constexpr double RADIANS_PER_DEGREE = PI * 0.0055555557;
+constexpr double RADIANS_PER_DEGREE = 3.14159265359 * 0.0055555557;
 constexpr float LOOK_SPEED = 2.0f;
 
 // A speed moves toward 0 by acc and stops there.
