@@ -277,12 +277,17 @@ void EngineRunningBase::DrawSceneObjects()
         engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
     }
     m_polygonCount = m_level ? m_level->DrawRoom() : 0;
-    DrawGameObjects(false, false);
-    DrawShadows();
-    DrawGameObjects(true, false);
+    DrawRoomObjects();
     if (tinted) {
         engine->PopColour();
     }
+}
+
+void EngineRunningBase::DrawRoomObjects()
+{
+    DrawGameObjects(false, false);
+    DrawShadows();
+    DrawGameObjects(true, false);
 }
 
 void EngineRunningBase::DrawGameObjects(bool drawLast, bool secondPass)
