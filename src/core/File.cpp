@@ -263,20 +263,33 @@ bool File::GetLocalisedString(std::string* line)
     return true;
 }
 
+bool File::GetWord(std::uint32_t* const word, const char* const what, const bool reportEnd)
+{
+    std::uint32_t raw = 0;
+    const int got = GetBinary(4, &raw);
+    if (got == 4) {
+        *word = Endian32(raw);
+        return true;
+    }
+    const std::string message = std::string("Unexpected end of file, wanted ") + what + ".";
+    if (got > 0) {
+        return Fail(message);
+    }
+    if (reportEnd) {
+        ReportError(message);
+    }
+    return false;
+}
+
 bool File::GetInteger(int* value)
 {
     if (m_binary) {
-        std::uint32_t raw = 0;
-        const int got = GetBinary(4, &raw);
-        if (got == 4) {
-            *value = static_cast<int>(Endian32(raw));
-            return true;
+        std::uint32_t word = 0;
+        if (!GetWord(&word, "integer", true)) {
+            return false;
         }
-        if (got > 0) {
-            return Fail("Unexpected end of file, wanted integer.");
-        }
-        ReportError("Unexpected end of file, wanted integer.");
-        return false;
+        *value = static_cast<int>(word);
+        return true;
     }
     std::string line;
     if (!GetDataLine(&line)) {
@@ -294,16 +307,12 @@ bool File::GetInteger(int* value)
 bool File::GetFloat(float* value)
 {
     if (m_binary) {
-        std::uint32_t raw = 0;
-        const int got = GetBinary(4, &raw);
-        if (got == 4) {
-            *value = std::bit_cast<float>(Endian32(raw));
-            return true;
+        std::uint32_t word = 0;
+        if (!GetWord(&word, "float", false)) {
+            return false;
         }
-        if (got > 0) {
-            return Fail("Unexpected end of file, wanted float.");
-        }
-        return false;
+        *value = std::bit_cast<float>(word);
+        return true;
     }
     std::string line;
     if (!GetDataLine(&line)) {

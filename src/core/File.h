@@ -106,6 +106,9 @@ private:
     bool WriteBytes(const void* bytes, int count);
     bool WriteLine(const std::string& text);
     bool Fail(const std::string& message);
+    // The four bytes of a binary number. A number cut short fails the file; the end of the file
+    // before it is reported only when reportEnd is true. what names the number in the messages.
+    bool GetWord(std::uint32_t* word, const char* what, bool reportEnd);
 
     int m_version = -1;
     bool m_binary = false;

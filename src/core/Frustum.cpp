@@ -1,8 +1,6 @@
 #include "core/Frustum.h"
 
 #include "core/Singleton.h"
-#include "render/TovuGL.h"
-#include "runtime/Engine.h"
 
 #include <cmath>
 
@@ -14,20 +12,6 @@ float Frustum::s_planes[6][4] = {};
 Frustum* Frustum::Instance()
 {
     return Singleton<Frustum>::Instance();
-}
-
-void Frustum::Update()
-{
-    CalcPlanes();
-}
-
-void Frustum::CalcPlanes()
-{
-    Matrix projection;
-    Matrix modelView;
-    TovuGL::GetMatrix(1, projection.GetElements());
-    TovuGL::GetMatrix(0, modelView.GetElements());
-    SetPlanes(projection, modelView);
 }
 
 void Frustum::SetPlanes(const Matrix& projection, const Matrix& modelView)
@@ -70,7 +54,5 @@ bool Frustum::ContainsSphere(const float x, const float y, const float z, const 
     }
     return true;
 }
-
-Vec3f GetMouseWorldPos(const int x, const int y) { return TovuGL::MouseToWorld(x, y); }
 
 } // namespace Tovu

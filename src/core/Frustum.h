@@ -13,10 +13,8 @@ class Frustum
 public:
     static Frustum* Instance();
 
-    // Recomputes the planes from the renderer; call before culling a frame's scene.
-    void Update();
-    void CalcPlanes();
-    // The planes of the view given by the two matrices (projection applied after modelview).
+    // The planes of the view given by the two matrices (projection applied after modelview);
+    // render's UpdateFrustum gives it the renderer's.
     void SetPlanes(const Matrix& projection, const Matrix& modelView);
 
     // A sphere of radius exactly 0 is inside wherever it lies.
@@ -27,9 +25,5 @@ public:
 private:
     static float s_planes[6][4];
 };
-
-// The visible surface point under the window pixel (x, y counted from the window's top left), as
-// drawn so far.
-Vec3f GetMouseWorldPos(int x, int y);
 
 } // namespace Tovu

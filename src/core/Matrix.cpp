@@ -1,7 +1,5 @@
 #include "core/Matrix.h"
 
-#include "render/TovuGL.h"
-
 #include <cmath>
 
 namespace Tovu
@@ -62,11 +60,6 @@ void Matrix::SetRotateZ(const float radians)
     m_e[1] = s;
     m_e[4] = -s;
     m_e[5] = c;
-}
-
-void Matrix::ReadModelView()
-{
-    TovuGL::GetMatrix(0, m_e);
 }
 
 Matrix MultiplyMatrices(const Matrix& a, const Matrix& b)

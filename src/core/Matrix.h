@@ -22,9 +22,6 @@ public:
     void SetRotateY(float radians);
     void SetRotateZ(float radians);
 
-    // Fills the matrix with the renderer's current modelview matrix.
-    void ReadModelView();
-
     float& operator[](const int i) { return m_e[i]; }
     float operator[](const int i) const { return m_e[i]; }
     float* GetElements() { return m_e; }

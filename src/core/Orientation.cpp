@@ -3,7 +3,6 @@
 #include "core/Angle.h"
 #include "core/File.h"
 #include "core/Tolerance.h"
-#include "render/TovuGL.h"
 
 #include <cmath>
 
@@ -68,14 +67,6 @@ bool Orientation::operator==(const Orientation& o) const
     return std::fabs(m_x - o.m_x) < TOLERANCE && std::fabs(m_y - o.m_y) < TOLERANCE &&
            std::fabs(m_z - o.m_z) < TOLERANCE && std::fabs(m_xRot - o.m_xRot) < TOLERANCE &&
            std::fabs(m_yRot - o.m_yRot) < TOLERANCE && std::fabs(m_zRot - o.m_zRot) < TOLERANCE;
-}
-
-void Orientation::Draw() const
-{
-    TovuGL::Translate(m_x, m_y, m_z);
-    TovuGL::RotateX(m_xRot);
-    TovuGL::RotateY(m_yRot);
-    TovuGL::RotateZ(m_zRot);
 }
 
 void Orientation::ApplyToMatrix(Matrix* const m) const

@@ -39,10 +39,8 @@ public:
     bool operator==(const Orientation& o) const;
     bool operator!=(const Orientation& o) const { return !(*this == o); }
 
-    // Applies the orientation to the renderer's current matrix: translate, then rotate
-    // about X, Y and Z.
-    void Draw() const;
-    // The same transform as Draw applied to m.
+    // Translate, then rotate about X, Y and Z, applied to m (the renderer's own is applied by
+    // render's DrawOrientation).
     void ApplyToMatrix(Matrix* m) const;
 
     // Position then rotations, six floats; false at the first value missing.

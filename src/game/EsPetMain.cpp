@@ -1,6 +1,5 @@
 #include "game/EsPetMain.h"
 
-#include "core/Frustum.h"
 #include "core/Orientation.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
@@ -11,6 +10,7 @@
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
 #include "gui/ScreenStyle.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
@@ -324,16 +324,8 @@ void EsPetMain::Draw()
 
 void EsPetMain::PreDraw() { DrawSkyAndView(); }
 
-void EsPetMain::DrawScene()
+void EsPetMain::DrawRoomObjects()
 {
-    SetUpViewAndLights();
-    Frustum::Instance()->Update();
-    Engine* engine = Engine::Instance();
-    const bool tinted = IsCameraInVolume();
-    if (tinted) {
-        engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
-    }
-    m_polygonCount = m_level ? m_level->DrawRoom() : 0;
     PetPlayer* avatar = GetPlayerObject(0);
     const bool pending = m_clickPending && m_currentViewport == 0;
     const int x = pending ? m_clickX : GetMouseX();
@@ -360,9 +352,6 @@ void EsPetMain::DrawScene()
     m_tagging = false;
     if (picking) {
         avatar->OnMouseClick(point, PickedObject(x, y, point));
-    }
-    if (tinted) {
-        engine->PopColour();
     }
 }
 

@@ -64,9 +64,9 @@ public:
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
     // Key maps; Escape released pauses, any other key goes to avatar 0.
     void OnKey(int keyCode, bool down) override;
-    // View and lights, the room, the second-pass early objects, the pick (viewport 0, cursor
-    // inside it, mouse held), the rest of the early objects, shadows, the draw-last objects.
-    void DrawScene() override;
+    // The second-pass early objects, the pick (viewport 0, cursor inside it, mouse held), the
+    // rest of the early objects, flowers, shadows, floaters, the draw-last objects.
+    void DrawRoomObjects() override;
     // A picture asked for (the 3-D frame without overlays), the viewports' overlays, then the
     // hint box in full colour, the heads-up menu and avatar 0's artefact in use's overlay.
     void Draw2d() override;

@@ -1,5 +1,6 @@
 #include "gui/EngineStateText.h"
 
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "scene/Text3dMaker.h"
 
@@ -45,7 +46,7 @@ void EngineStateText::ApplyView()
 void EngineStateText::ApplyLightAndTextTransform()
 {
     m_lighting.Apply();
-    m_textTransform.Draw();
+    DrawOrientation(m_textTransform);
 }
 
 void EngineStateText::Draw()

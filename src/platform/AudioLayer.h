@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
-
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Tovu
@@ -28,12 +26,12 @@ enum AudioError : int
 
 // Plays samples, looping tracker music and MIDI notes at 44100 Hz. State changes made here
 // are heard in the mix that follows them. Volumes are 0 to 100 and clamped into that range.
-class AudioLayer : public Shareable
+class AudioLayer
 {
 public:
     static constexpr int kRate = 44100;
 
-    ~AudioLayer() override = default;
+    virtual ~AudioLayer() = default;
 
     // Opens the output device; false when none opens (every other call still works, unheard).
     virtual bool OpenDevice() = 0;
@@ -66,6 +64,6 @@ public:
 };
 
 // The layer over the sound device (the mixer of AudioMixer behind an SDL audio device).
-RCPtr<AudioLayer> CreateAudioLayer();
+std::shared_ptr<AudioLayer> CreateAudioLayer();
 
 } // namespace Tovu

@@ -18,9 +18,9 @@ float Gain(const int volume)
 }
 } // namespace
 
-RCPtr<AudioLayer> CreateAudioLayer()
+std::shared_ptr<AudioLayer> CreateAudioLayer()
 {
-    return RCPtr<AudioLayer>(new AudioMixer);
+    return std::make_shared<AudioMixer>();
 }
 
 AudioMixer::~AudioMixer()

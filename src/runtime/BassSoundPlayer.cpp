@@ -4,6 +4,8 @@
 #include "core/ReportError.h"
 #include "core/StringUtils.h"
 
+#include <utility>
+
 namespace Tovu
 {
 
@@ -25,7 +27,7 @@ int ChannelVolume(const float volume)
 
 BassSoundPlayer::BassSoundPlayer() : BassSoundPlayer(CreateAudioLayer()) {}
 
-BassSoundPlayer::BassSoundPlayer(const RCPtr<AudioLayer>& audio) : m_audio(audio)
+BassSoundPlayer::BassSoundPlayer(std::shared_ptr<AudioLayer> audio) : m_audio(std::move(audio))
 {
     // Without a device the layer still takes every call; nothing is heard.
     if (!m_audio->OpenDevice()) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/RCPtr.h"
 #include "runtime/SoundPlayer.h"
 #include "platform/AudioLayer.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Tovu
@@ -18,7 +18,7 @@ class BassSoundPlayer : public SoundPlayer
 {
 public:
     BassSoundPlayer();
-    explicit BassSoundPlayer(const RCPtr<AudioLayer>& audio);
+    explicit BassSoundPlayer(std::shared_ptr<AudioLayer> audio);
     ~BassSoundPlayer() override;
 
     bool PlayWav(const std::string& file, float volume) override;
@@ -41,7 +41,7 @@ private:
     bool ReadEntry(const std::string& key, BinaryData* data) const;
     void SendMidiNote(int key, int velocity);
 
-    RCPtr<AudioLayer> m_audio;
+    std::shared_ptr<AudioLayer> m_audio;
     AudioHandle m_songChannel = kNoAudio;
     AudioHandle m_midiStream = kNoAudio;
     bool m_midiTried = false;

@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "core/Matrix.h"
+#include "render/GLView.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"
@@ -55,8 +56,7 @@ void BillBoard::BeginDraw() const
 
 void BillBoard::Draw() const
 {
-    Matrix m;
-    m.ReadModelView();
+    const Matrix m = ReadModelView();
     const TovuGL::Quad quad = MakeQuad(m, VEC3F_ZERO);
     BeginDraw();
     TovuGL::DrawQuad(quad);

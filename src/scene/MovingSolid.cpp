@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/Matrix.h"
 #include "core/Vec3f.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleFunctionFactory.h"
@@ -27,7 +28,7 @@ void MovingSolid::Draw() const
         return;
     }
     TovuGL::PushMatrix();
-    m_solid->GetOrientation().Draw();
+    DrawOrientation(m_solid->GetOrientation());
     m_solid->Draw();
     TovuGL::PopMatrix();
 }

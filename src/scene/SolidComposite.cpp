@@ -4,6 +4,7 @@
 #include "core/File.h"
 #include "core/Frustum.h"
 #include "core/Matrix.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
@@ -46,7 +47,7 @@ void SolidComposite::Draw() const
     for (const RCPtr<SolidComponent>& child : m_children) {
         TovuGL::PushMatrix();
         if (child) {
-            child->GetOrientation().Draw();
+            DrawOrientation(child->GetOrientation());
             child->Draw();
         }
         TovuGL::PopMatrix();
@@ -62,7 +63,7 @@ int SolidComposite::DrawIfVisible(const Frustum& frustum) const
     for (const RCPtr<SolidComponent>& child : m_children) {
         TovuGL::PushMatrix();
         if (child) {
-            child->GetOrientation().Draw();
+            DrawOrientation(child->GetOrientation());
             drawn += child->DrawIfVisible(frustum);
         }
         TovuGL::PopMatrix();

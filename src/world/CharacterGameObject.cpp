@@ -5,6 +5,7 @@
 #include "core/Tolerance.h"
 #include "render/Character.h"
 #include "render/CharacterManager.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
@@ -171,7 +172,7 @@ void CharacterGameObject::Draw()
     TovuGL::PushAttrib(TovuGL::LIGHTING);
     TovuGL::Disable(TovuGL::LIGHTING);
     TovuGL::PushMatrix();
-    m_orientation.Draw();
+    DrawOrientation(m_orientation);
     engine->PushColour(m_tint[0], m_tint[1], m_tint[2], 1.0f);
     TovuGL::PushMatrix();
     TovuGL::RotateZ(m_lean);

@@ -1,6 +1,7 @@
 #include "world/EngineRunningBase.h"
 
 #include "core/Frustum.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/SolidComponent.h"
@@ -269,19 +270,24 @@ bool EngineRunningBase::IsCameraInVolume()
 
 void EngineRunningBase::DrawSceneObjects()
 {
-    Frustum::Instance()->Update();
+    UpdateFrustum(Frustum::Instance());
     Engine* engine = Engine::Instance();
     const bool tinted = IsCameraInVolume();
     if (tinted) {
         engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
     }
     m_polygonCount = m_level ? m_level->DrawRoom() : 0;
-    DrawGameObjects(false, false);
-    DrawShadows();
-    DrawGameObjects(true, false);
+    DrawRoomObjects();
     if (tinted) {
         engine->PopColour();
     }
+}
+
+void EngineRunningBase::DrawRoomObjects()
+{
+    DrawGameObjects(false, false);
+    DrawShadows();
+    DrawGameObjects(true, false);
 }
 
 void EngineRunningBase::DrawGameObjects(bool drawLast, bool secondPass)

@@ -34,6 +34,9 @@ public:
     virtual void PreDraw();
     // Finds what each visible object stands on.
     virtual void FindPlatforms();
+    // The room's objects, drawn by DrawSceneObjects after the room: the early objects, their
+    // shadows, then the draw-last objects.
+    virtual void DrawRoomObjects();
     // Called by DrawGameObjects just before each object is drawn; nothing here.
     virtual void BeforeDrawingObject(VisibleGameObject& /*object*/) {}
 
@@ -67,6 +70,8 @@ protected:
     void SetUpViewAndLights();
     // The sky with the current camera's rotation only, then the camera's view.
     void DrawSkyAndView();
+    // The frustum from the view, then the room and DrawRoomObjects, tinted while the camera is
+    // inside a volume.
     void DrawSceneObjects();
     void DrawSky();
     bool IsCameraInVolume();

@@ -3,6 +3,7 @@
 #include "core/BoundingBox.h"
 #include "core/File.h"
 #include "core/Matrix.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "scene/LoadSolidComponent.h"
 
@@ -63,7 +64,7 @@ void SolidGameObject::DrawSolid()
         return;
     }
     TovuGL::PushMatrix();
-    m_solid->GetOrientation().Draw();
+    DrawOrientation(m_solid->GetOrientation());
     m_solid->Draw();
     TovuGL::PopMatrix();
 }

@@ -1,5 +1,6 @@
 #include "zoo/Footprint.h"
 
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 
@@ -26,7 +27,7 @@ void Footprint::Draw() const
     Engine* engine = Engine::Instance();
     engine->PushColour(1.0f, 1.0f, 1.0f, m_alpha);
     TovuGL::PushMatrix();
-    m_place.Draw();
+    DrawOrientation(m_place);
     BillBoard::Draw();
     TovuGL::PopMatrix();
     engine->PopColour();

@@ -4,6 +4,7 @@
 #include "core/Matrix.h"
 #include "core/Random.h"
 #include "core/Singleton.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 
@@ -55,7 +56,7 @@ void Flowers::Draw() const
             continue;
         }
         TovuGL::PushMatrix();
-        leaf->GetOrientation().Draw();
+        DrawOrientation(leaf->GetOrientation());
         leaf->Draw();
         TovuGL::PopMatrix();
     }
@@ -101,8 +102,7 @@ void Floaters::Draw() const
     // A floater is only moved, never turned, so every one faces the camera along the axes of
     // the modelview here: their squares go to the renderer together, one run of billboards of
     // the same texture at a time, instead of a matrix read, a bind and a state change each.
-    Matrix m;
-    m.ReadModelView();
+    const Matrix m = ReadModelView();
     TovuGL::SetDepthMask(false);
     m_quads.clear();
     const BillBoard* run = m_boards[0].GetPtr();

@@ -1,6 +1,7 @@
 #include "zoo/Pet.h"
 
 #include "core/Localise.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "world/CollisionCandidates.h"
@@ -153,7 +154,7 @@ void Pet::Draw()
     TovuGL::PushAttrib(TovuGL::LIGHTING);
     TovuGL::Disable(TovuGL::LIGHTING);
     TovuGL::PushMatrix();
-    m_orientation.Draw();
+    DrawOrientation(m_orientation);
     if (const Pet* const eater = GetEater()) {
         // Raised into the eater's mouth.
         const PetSettings& s = GetPetSettings();

@@ -2,6 +2,7 @@
 
 #include "core/Localise.h"
 #include "core/Message.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
@@ -85,7 +86,7 @@ void PetFood::Draw()
         return;
     }
     TovuGL::PushMatrix();
-    m_orientation.Draw();
+    DrawOrientation(m_orientation);
     if (m_size < 1.0f) {
         TovuGL::Scale(m_size, m_size, m_size);
     }

@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/Localise.h"
 #include "core/Message.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
@@ -129,7 +130,7 @@ void PetGate::Draw()
     PetFence::Draw();
     if (m_locked && m_lock) {
         TovuGL::PushMatrix();
-        m_orientation.Draw();
+        DrawOrientation(m_orientation);
         m_lock->Draw();
         TovuGL::PopMatrix();
     }

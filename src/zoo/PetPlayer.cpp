@@ -2,6 +2,7 @@
 
 #include "core/Angle.h"
 #include "core/Orientation.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
@@ -53,7 +54,7 @@ void DrawMarkerAt(SolidComponent& marker, const Vec3f& at, const bool animate)
     const Orientation place(at.x, at.y, at.z, 0.0f, 0.0f, 0.0f);
     marker.GetOrientation() = place;
     TovuGL::PushMatrix();
-    place.Draw();
+    DrawOrientation(place);
     if (animate) {
         marker.Update();
     }

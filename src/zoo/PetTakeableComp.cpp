@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "core/Matrix.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
@@ -101,7 +102,7 @@ void PetTakeableComp::DrawSolid() const
         return;
     }
     TovuGL::PushMatrix();
-    m_orientation.Draw();
+    DrawOrientation(m_orientation);
     m_solid->Draw();
     TovuGL::PopMatrix();
 }

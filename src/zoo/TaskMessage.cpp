@@ -2,6 +2,7 @@
 
 #include "core/BoundingSphere.h"
 #include "core/File.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
@@ -202,7 +203,7 @@ void TaskSpeechBubble::Show()
     TovuGL::PushMatrix();
     Orientation above = *setter->GetOrientation();
     above.SetY(above.GetY() + ABOVE_SETTER);
-    above.Draw();
+    DrawOrientation(above);
     TovuGL::Disable(TovuGL::DEPTH_TEST);
     if (m_background) {
         m_background->Draw();

@@ -7,8 +7,8 @@
 #include "core/Frustum.h"
 #include "core/LineSeg.h"
 #include "core/Matrix.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
-#include "runtime/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -272,13 +272,13 @@ TEST_F(FrustumTest, FollowsTheModelView)
     EXPECT_TRUE(Frustum::Instance()->Contains(BoundingSphere(Vec3f(20, 0, -10), 1)));
 }
 
-TEST_F(FrustumTest, CalcPlanesReadsTheRenderersMatrices)
+TEST_F(FrustumTest, UpdateFrustumReadsTheRenderersMatrices)
 {
     const Tovu::RCPtr<MatrixGL> gl(new MatrixGL);
     Tovu::TovuGL::SetImpl(gl);
     gl->projection = Perspective(90, 1, 1, 100);
     gl->modelView.SetTranslate(-20, 0, 0);
-    Frustum::Instance()->Update();
+    UpdateFrustum(Frustum::Instance());
     ASSERT_EQ(2, gl->Count("GetMatrix"));
     EXPECT_FALSE(Frustum::Instance()->Contains(BoundingSphere(Vec3f(0, 0, -10), 1)));
     EXPECT_TRUE(Frustum::Instance()->Contains(BoundingSphere(Vec3f(20, 0, -10), 1)));

@@ -271,6 +271,32 @@ TEST(File, BinaryShortDataSetsTheErrorState)
     }
 }
 
+// A binary file that ends cleanly before a number: the integer says so, the float is silent,
+// and neither leaves the file in its error state.
+TEST(File, BinaryEndOfDataIsReportedForAnIntegerOnly)
+{
+    const struct {
+        const char* name;
+        bool integer;
+        const char* output;
+    } cases[] = {
+        {"integer", true, "mem.txt, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {"float", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemFile m("", true);
+        int i = 7;
+        float f = 7.0f;
+        const std::string output =
+            Captured([&] { EXPECT_FALSE(c.integer ? m.file.GetInteger(&i) : m.file.GetFloat(&f)); });
+        EXPECT_EQ(output, c.output);
+        EXPECT_FALSE(m.file.HasError());
+        EXPECT_EQ(i, 7);
+        EXPECT_EQ(f, 7.0f);
+    }
+}
+
 TEST(File, TextLineLengthIsBounded)
 {
     const std::string longest(File::MAX_LINE_LENGTH, 'a');

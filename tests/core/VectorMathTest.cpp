@@ -7,6 +7,7 @@
 #include "core/TransformedPoint.h"
 #include "core/Vec2f.h"
 #include "core/Vec3f.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 
 #include <gtest/gtest.h>
@@ -380,8 +381,9 @@ TEST(OrientationTest, OperatorsDoNotWrapAndInterpolateDoes)
     ExpectNear(Vec3f(4, 5, 6), v.GetVertex(), 0);
 }
 
-// ApplyToMatrix must give what the renderer makes of the calls of Draw: replaying the recorded
-// translate and rotations on a point (the last call acts first) lands where the matrix puts it.
+// ApplyToMatrix must give what the renderer makes of the calls of DrawOrientation: replaying the
+// recorded translate and rotations on a point (the last call acts first) lands where the matrix
+// puts it.
 TEST(OrientationTest, ApplyToMatrixMatchesTheRecordedDraw)
 {
     const Tovu::RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
@@ -394,7 +396,7 @@ TEST(OrientationTest, ApplyToMatrixMatchesTheRecordedDraw)
     const Vec3f points[] = {Vec3f(0, 0, 0), Vec3f(1, 2, 3), Vec3f(-4, 0.5f, 2)};
     for (const Orientation& o : cases) {
         gl->Clear();
-        o.Draw();
+        DrawOrientation(o);
         ASSERT_EQ((std::vector<std::string>{"Translate", "RotateX", "RotateY", "RotateZ"}), gl->Names());
         const auto& calls = gl->Calls();
         Matrix m;
@@ -415,8 +417,7 @@ TEST(OrientationTest, ApplyToMatrixMatchesTheRecordedDraw)
 TEST(MatrixTest, ReadModelViewAsksForTheModelView)
 {
     const Tovu::RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
-    Matrix m;
-    m.ReadModelView();
+    const Matrix m = ReadModelView();
     ASSERT_EQ(1, gl->Count("GetMatrix"));
     EXPECT_EQ(0.0f, gl->Named("GetMatrix")[0].args[0]);
     EXPECT_EQ(1.0f, m[0]);

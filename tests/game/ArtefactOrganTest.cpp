@@ -105,8 +105,8 @@ protected:
         Write("organ-ok-button.txt", "// File version\n1\n1\nwh8.bmp\n0\n2\n2\n20\n1\nOK\nface\n0.5\n");
         Engine::Instance()->SetViewport(640, 480);
         Engine::Instance()->OnMouseMove(-1, -1);
-        audio = new FakeAudioLayer;
-        player = new BassSoundPlayer(RCPtr<AudioLayer>(audio.GetPtr()));
+        audio = std::make_shared<FakeAudioLayer>();
+        player = new BassSoundPlayer(audio);
         Engine::Instance()->SetSoundPlayer(RCPtr<SoundPlayer>(player.GetPtr()));
         Engine::Instance()->AddState("pet-main", play.GetPtr());
         LoadZoo(OrganEntry(140));
@@ -159,7 +159,7 @@ protected:
     float SongVolume() const { return player->GetSongVolume(); }
 
     RCPtr<EsPetMain> play = new EsPetMain;
-    RCPtr<FakeAudioLayer> audio;
+    std::shared_ptr<FakeAudioLayer> audio;
     RCPtr<BassSoundPlayer> player;
     RCPtr<ArtefactOrgan> organ;
 };
@@ -349,8 +349,8 @@ TEST_F(OrganTest, TheBodySavesAsReadAndAKeyboardWithAnotherElementFailsTheLoad)
 TEST(OrganSound, ANoteOnTheMixerWithTheShippedSoundFontRendersSound)
 {
     File::SetRoot(std::string(TOVU_BUILD_DATA_DIR) + "/", "/");
-    const RCPtr<AudioMixer> mixer = new AudioMixer;
-    const RCPtr<BassSoundPlayer> player = new BassSoundPlayer(RCPtr<AudioLayer>(mixer.GetPtr()));
+    const auto mixer = std::make_shared<AudioMixer>();
+    const RCPtr<BassSoundPlayer> player = new BassSoundPlayer(mixer);
     Engine::Instance()->SetSoundPlayer(RCPtr<SoundPlayer>(player.GetPtr()));
     testing::internal::CaptureStdout();
     OrganNoteOn(0);

@@ -48,9 +48,8 @@ std::string Archive(const std::vector<std::pair<std::string, std::string>>& entr
 class BassSoundPlayerTest : public testing::Test
 {
 protected:
-    BassSoundPlayerTest() : m_audio(new FakeAudioLayer), m_player(new BassSoundPlayer(m_audio))
+    BassSoundPlayerTest() : m_fake(std::make_shared<FakeAudioLayer>()), m_player(new BassSoundPlayer(m_fake))
     {
-        m_fake = static_cast<FakeAudioLayer*>(m_audio.GetPtr());
         m_fake->TakeCalls();
     }
 
@@ -67,8 +66,7 @@ protected:
     std::vector<std::string> Calls() { return m_fake->TakeCalls(); }
 
     TovuTest::TempDir m_dir;
-    RCPtr<AudioLayer> m_audio;
-    FakeAudioLayer* m_fake = nullptr;
+    std::shared_ptr<FakeAudioLayer> m_fake;
     RCPtr<BassSoundPlayer> m_player;
 };
 
@@ -76,8 +74,8 @@ protected:
 
 TEST(BassSoundPlayer, OpensTheDeviceAndStartsWithFullVolumes)
 {
-    RCPtr<FakeAudioLayer> audio(new FakeAudioLayer);
-    RCPtr<BassSoundPlayer> player(new BassSoundPlayer(RCPtr<AudioLayer>(audio.GetPtr())));
+    const auto audio = std::make_shared<FakeAudioLayer>();
+    RCPtr<BassSoundPlayer> player(new BassSoundPlayer(audio));
     EXPECT_THAT(audio->TakeCalls(), ElementsAre("OpenDevice"));
     EXPECT_EQ(player->GetWavVolume(), 1.0f);
     EXPECT_EQ(player->GetSongVolume(), 1.0f);
@@ -85,10 +83,10 @@ TEST(BassSoundPlayer, OpensTheDeviceAndStartsWithFullVolumes)
 
 TEST(BassSoundPlayer, WithoutADeviceSaysSoOnceAndGoesOn)
 {
-    RCPtr<FakeAudioLayer> audio(new FakeAudioLayer);
+    const auto audio = std::make_shared<FakeAudioLayer>();
     audio->fail.insert("OpenDevice");
     testing::internal::CaptureStdout();
-    RCPtr<BassSoundPlayer> player(new BassSoundPlayer(RCPtr<AudioLayer>(audio.GetPtr())));
+    RCPtr<BassSoundPlayer> player(new BassSoundPlayer(audio));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "BASS: Can't initialize device\n");
     audio->TakeCalls();
     testing::internal::CaptureStdout();
@@ -116,8 +114,8 @@ TEST_F(BassSoundPlayerTest, ChannelVolumeIsEffectTimesWavVolume)
         {0.0f, 1.0f, "SetVolume 2 0"},
     };
     for (const auto& c : cases) {
-        RCPtr<FakeAudioLayer> audio(new FakeAudioLayer);
-        RCPtr<BassSoundPlayer> player(new BassSoundPlayer(RCPtr<AudioLayer>(audio.GetPtr())));
+        const auto audio = std::make_shared<FakeAudioLayer>();
+        RCPtr<BassSoundPlayer> player(new BassSoundPlayer(audio));
         player->SetWavVolume(c.wavVolume);
         audio->TakeCalls();
         EXPECT_TRUE(player->PlayWav("./data/click.wav", c.volume));
@@ -149,8 +147,8 @@ TEST_F(BassSoundPlayerTest, EffectFailuresAreReported)
         {"GetSampleChannel", "BASS: Wav: Failed to get sample channel: ./data/click.wav\n"},
     };
     for (const auto& c : cases) {
-        RCPtr<FakeAudioLayer> audio(new FakeAudioLayer);
-        RCPtr<BassSoundPlayer> player(new BassSoundPlayer(RCPtr<AudioLayer>(audio.GetPtr())));
+        const auto audio = std::make_shared<FakeAudioLayer>();
+        RCPtr<BassSoundPlayer> player(new BassSoundPlayer(audio));
         audio->fail.insert(c.failing);
         testing::internal::CaptureStdout();
         EXPECT_FALSE(player->PlayWav("./data/click.wav", 1.0f)) << c.failing;
@@ -243,8 +241,8 @@ TEST_F(BassSoundPlayerTest, MidiNotesAreMiddleCBasedAndStayInRange)
 TEST(BassSoundPlayer, PlaysTheShippedSoundsOutOfMusicGlue)
 {
     File::SetRoot(std::string(TOVU_BUILD_DATA_DIR) + "/", "/");
-    RCPtr<AudioMixer> mixer(new AudioMixer);
-    RCPtr<BassSoundPlayer> player(new BassSoundPlayer(RCPtr<AudioLayer>(mixer.GetPtr())));
+    const auto mixer = std::make_shared<AudioMixer>();
+    RCPtr<BassSoundPlayer> player(new BassSoundPlayer(mixer));
     RCPtr<GlueFile> archive(new GlueFileMem);
     ASSERT_TRUE(archive->OpenGlueFile("music.glue", true));
     player->SetGlueFile(archive);

@@ -23,10 +23,10 @@ namespace
 class EngineSoundTest : public testing::Test
 {
 protected:
-    EngineSoundTest() : m_audio(new FakeAudioLayer)
+    EngineSoundTest() : m_audio(std::make_shared<FakeAudioLayer>())
     {
         File::SetRoot("./data/", "/");
-        Engine::Instance()->SetSoundPlayer(RCPtr<SoundPlayer>(new BassSoundPlayer(RCPtr<AudioLayer>(m_audio.GetPtr()))));
+        Engine::Instance()->SetSoundPlayer(RCPtr<SoundPlayer>(new BassSoundPlayer(m_audio)));
         m_audio->TakeCalls();
     }
     ~EngineSoundTest() override { Engine::Instance()->SetSoundPlayer(nullptr); }
@@ -41,7 +41,7 @@ protected:
         return plays;
     }
 
-    RCPtr<FakeAudioLayer> m_audio;
+    std::shared_ptr<FakeAudioLayer> m_audio;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Frustum.h"
 #include "core/Matrix.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "scene/LoadSolidComponent.h"
@@ -44,7 +45,7 @@ TEST(FirstSceneGLTest, FloorWallsAndSkyWhereTheyShouldBe)
     TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
     TovuGL::InitFrame(1.0f, 0.0f, 1.0f);
     TovuGL::LookAt(0, 10, 20, 0, 0, 0, 0, 1, 0);
-    Frustum::Instance()->Update();
+    UpdateFrustum(Frustum::Instance());
     TovuGL::SetColour(1, 1, 1, 1);
     room->DrawIfVisible(*Frustum::Instance());
 

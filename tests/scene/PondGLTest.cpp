@@ -5,6 +5,7 @@
 #include "core/Frustum.h"
 #include "core/Matrix.h"
 #include "core/Vec3f.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "runtime/DefaultSettings.h"
@@ -97,7 +98,7 @@ TEST(PondGLTest, ShowsTheFloorThroughDriftingWater)
                 }
             }
         }
-        Frustum::Instance()->Update();
+        UpdateFrustum(Frustum::Instance());
         TovuGL::SetColour(1, 1, 1, 1);
         room->DrawIfVisible(*Frustum::Instance());
         std::vector<unsigned char> shot(static_cast<std::size_t>(W) * H * 3);

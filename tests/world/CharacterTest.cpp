@@ -186,8 +186,8 @@ TEST_F(CharacterTest, LeansIntoTurnsAndBack)
 
 TEST_F(CharacterTest, JumpsAsFarAsTheHeadRoomAllows)
 {
-    RCPtr<TovuTest::FakeAudioLayer> audio = new TovuTest::FakeAudioLayer;
-    Engine::Instance()->SetSoundPlayer(new BassSoundPlayer(RCPtr<AudioLayer>(audio.GetPtr())));
+    const auto audio = std::make_shared<TovuTest::FakeAudioLayer>();
+    Engine::Instance()->SetSoundPlayer(new BassSoundPlayer(audio));
     // The sphere (radius 0.8) sits 0.9 above the feet; a ceiling at h faces down on it.
     struct Case
     {

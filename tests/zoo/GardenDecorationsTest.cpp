@@ -5,6 +5,7 @@
 #include "core/Frustum.h"
 #include "core/Matrix.h"
 #include "core/Random.h"
+#include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "zoo/GardenDecorations.h"
@@ -44,7 +45,7 @@ protected:
         TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
         TovuGL::SetIdentity();
         TovuGL::LookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0.0f, 1.0f, 0.0f);
-        Frustum::Instance()->Update();
+        UpdateFrustum(Frustum::Instance());
     }
     using Places = std::vector<std::tuple<float, float, float>>;
     template <class Set>
@@ -226,10 +227,9 @@ TEST_F(GardenDecorationsTest, FloatersDrawnTogetherLandWhereEachAloneWould)
     for (size_t i = 0; i < boards.size(); ++i) {
         const float a = Floaters::Instance()->GetSpin(static_cast<int>(i));
         TovuGL::PushMatrix();
-        boards[i]->GetOrientation().Draw();
+        DrawOrientation(boards[i]->GetOrientation());
         TovuGL::Translate(std::sin(a), std::cos(a), std::cos(a));
-        Matrix m;
-        m.ReadModelView();
+        const Matrix m = ReadModelView();
         m_gl->Clear();
         boards[i]->Draw();
         const std::vector<float> v = m_gl->Named("DrawQuad").at(0).args;
@@ -238,8 +238,7 @@ TEST_F(GardenDecorationsTest, FloatersDrawnTogetherLandWhereEachAloneWould)
         }
         TovuGL::PopMatrix();
     }
-    Matrix view;
-    view.ReadModelView();
+    const Matrix view = ReadModelView();
     m_gl->Clear();
     Floaters::Instance()->Draw();
     const std::vector<RecordingGL::Call> lists = m_gl->Named("DrawQuadList");
