@@ -1,6 +1,13 @@
 // The main of every test program: the headless environment the tests expect, unless the caller
-// set it already, then GoogleTest.
+// set it already, the game's answers to the engine (the program's own wiring for the tests that
+// link the game, stand-ins for the others), then GoogleTest.
 #include "support/DisplayHold.h"
+
+#ifdef TOVU_GAME_TEST
+#include "app/Wiring.h"
+#else
+#include "hooks/TestGameHooks.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -31,6 +38,11 @@ int main(int argc, char** argv)
     setenv("TOVU_NONINTERACTIVE", "1", 0);
     setenv("TOVU_SAVE_DIR", TOVU_TEST_SAVE_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef TOVU_GAME_TEST
+    Tovu::WireProgram();
+#else
+    TovuTest::InstallTestGameHooks();
+#endif
 #ifdef TOVU_GL_TEST
     // Windows open and close one after another; the display must not reset in between.
     const TovuTest::DisplayHold display;

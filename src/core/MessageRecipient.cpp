@@ -13,4 +13,8 @@ void MessageRecipient::SetState(int state) { m_state = state; }
 
 bool MessageRecipient::IsGameObject() const { return false; }
 
+const char* MessageRecipient::GetTypeName() const { return ""; }
+
+void MessageRecipient::SetRoomId(int) {}
+
 } // namespace Tovu

@@ -23,6 +23,10 @@ public:
     virtual void SetState(int state);
     // True for game objects.
     virtual bool IsGameObject() const;
+    // The name its type is made by, for reports; the base has none ("").
+    virtual const char* GetTypeName() const;
+    // The room it is kept in from now on; the base keeps no room.
+    virtual void SetRoomId(int roomId);
 
     void SetId(int id) { m_id = id; }
     int GetId() const { return m_id; }

@@ -184,6 +184,4 @@ void EsPetDemo::OnTimeout()
     Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_FADE_OUT);
 }
 
-bool IsDemoMode() { return KindCast<EsPetDemo>(Engine::Instance()->GetCurrentState().GetPtr()) != nullptr; }
-
 } // namespace Tovu

@@ -4,6 +4,7 @@
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
 #include "game/OnlineManager.h"
+#include "game/GameHooks.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"
@@ -13,7 +14,6 @@
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/ControlStyleJoystick.h"
@@ -506,16 +506,6 @@ VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
         }
     }
     return best;
-}
-
-PetCamera* GetPetCamera(const int player)
-{
-    Engine* engine = Engine::Instance();
-    auto* play = KindCast<EsPetMain>(engine->GetCurrentState().GetPtr());
-    if (!play) {
-        play = KindCast<EsPetMain>(engine->GetState("pet-main").GetPtr());
-    }
-    return play ? KindCast<PetCamera>(play->GetCamera(player)) : nullptr;
 }
 
 void PauseGame() { Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW); }

@@ -1,4 +1,4 @@
-#include "runtime/GameHooks.h"
+#include "game/GameHooks.h"
 
 #include "game/EsAchievements.h"
 #include "game/EsPetListOnlineZoos.h"
@@ -14,8 +14,10 @@
 #include "game/EsPetUpload.h"
 #include "game/EsPetTitle.h"
 #include "game/LevelWorkerAddPetPlayer.h"
+#include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
 #include "zoo/ArtefactCamera.h"
@@ -27,6 +29,7 @@
 #include "zoo/LevelWorkerAddTask.h"
 #include "zoo/Pencil.h"
 #include "zoo/PetBlock.h"
+#include "zoo/PetCamera.h"
 #include "zoo/PetDoorway.h"
 #include "zoo/PetFence.h"
 #include "zoo/PetGate.h"
@@ -36,16 +39,60 @@
 #include "zoo/ShopDoorway.h"
 #include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
+#include "zoo/ZooHooks.h"
 
 namespace Tovu
 {
 
-const char* GetMainMenuStateName() { return "pet-main-menu"; }
-
-PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const bool firstFlag, const bool secondFlag)
+namespace
 {
-    return new PetPlayerInfo(id, name, firstFlag, secondFlag);
-}
+
+class PetGameHooks : public GameHooks, public ZooHooks
+{
+public:
+    const char* GetMainMenuStateName() override { return "pet-main-menu"; }
+
+    PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const bool firstFlag,
+                                 const bool secondFlag) override
+    {
+        return new PetPlayerInfo(id, name, firstFlag, secondFlag);
+    }
+
+    void OnProgramQuit() override
+    {
+        // An open game is saved once, whichever screen the quit comes from; a game lost and on
+        // its way to game over (the box locked by the loss) is not, since its last save is what
+        // "yes" starts again from.
+        if (IsGameOpen()) {
+            SetGameOpen(false);
+            if (!TutorialBox::Instance()->IsLocked()) {
+                SaveCurrentPlayer();
+            }
+        }
+    }
+
+    PetCamera* GetPetCamera(const int player) override
+    {
+        Engine* engine = Engine::Instance();
+        auto* play = KindCast<EsPetMain>(engine->GetCurrentState().GetPtr());
+        if (!play) {
+            play = KindCast<EsPetMain>(engine->GetState("pet-main").GetPtr());
+        }
+        return play ? KindCast<PetCamera>(play->GetCamera(player)) : nullptr;
+    }
+
+    bool IsDemoMode() override
+    {
+        return KindCast<EsPetDemo>(Engine::Instance()->GetCurrentState().GetPtr()) != nullptr;
+    }
+
+    void OnPictureTaken(PetPlayerInfo* record, const int n) override
+    {
+        OnlineManager::Instance()->UploadPicture(record, n);
+    }
+};
+
+} // namespace
 
 void RegisterGameStates()
 {
@@ -90,17 +137,11 @@ void RegisterGameTypes()
     Ramp::Register();
 }
 
-void OnProgramQuit()
+void ConnectGame()
 {
-    // An open game is saved once, whichever screen the quit comes from; a game lost and on its
-    // way to game over (the box locked by the loss) is not, since its last save is what "yes"
-    // starts again from.
-    if (IsGameOpen()) {
-        SetGameOpen(false);
-        if (!TutorialBox::Instance()->IsLocked()) {
-            SaveCurrentPlayer();
-        }
-    }
+    static PetGameHooks hooks;
+    InstallGameHooks(&hooks);
+    InstallZooHooks(&hooks);
 }
 
 } // namespace Tovu

@@ -404,6 +404,4 @@ bool OnlineManager::Send(OnlineReq* request, const int maxOfName)
     return m_requests.AddReq(RCPtr<OnlineReq>(request), maxOfName);
 }
 
-void OnPictureTaken(PetPlayerInfo* record, const int n) { OnlineManager::Instance()->UploadPicture(record, n); }
-
 } // namespace Tovu

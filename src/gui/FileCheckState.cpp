@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "gui/PowerGuage.h"
 #include "runtime/Engine.h"
+#include "world/EngineLoadStep.h"
 
 namespace Tovu
 {
@@ -67,7 +68,7 @@ void FileCheckState::Draw()
         MakeGauge();
     }
     Engine* engine = Engine::Instance();
-    if (!engine->LoadStep()) {
+    if (!LoadStep()) {
         return;
     }
     if (engine->GetConfigValue("load_test") == "y") {

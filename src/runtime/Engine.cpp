@@ -14,7 +14,6 @@
 #include "render/TovuGL.h"
 #include "runtime/EngineState.h"
 #include "runtime/SoundPlayer.h"
-#include "world/GameObject.h"
 
 #include <cmath>
 #include <cstdint>
@@ -42,12 +41,6 @@ constexpr float kLetterboxAspect = 1.8f;
 // Each band is this times a twentieth of the view's height.
 constexpr float kLetterboxOn = 2.5f;
 constexpr std::uintmax_t kErrorLogLimit = 1024 * 1024;
-
-const char* TypeName(const MessageRecipient& object)
-{
-    const GameObject* gameObject = dynamic_cast<const GameObject*>(&object);
-    return gameObject ? gameObject->GetTypeName() : "";
-}
 
 } // namespace
 
@@ -400,6 +393,32 @@ std::string Engine::GetConfigValue(const std::string& key)
     return value;
 }
 
+void Engine::LoadNextState(int* status)
+{
+    auto next = m_statesLoadStarted ? m_states.upper_bound(m_lastLoadedState) : m_states.begin();
+    if (next == m_states.end()) {
+        *status = 1;
+        return;
+    }
+    m_statesLoadStarted = true;
+    m_lastLoadedState = next->first;
+    // Held: a state's Load may replace its own registration.
+    const RCPtr<EngineState> state = next->second;
+    if (!state->Load()) {
+        *status = 0;
+        return;
+    }
+    *status = m_states.upper_bound(m_lastLoadedState) == m_states.end() ? 1 : 2;
+}
+
+void Engine::RestartStateLoading()
+{
+    m_lastLoadedState.clear();
+    m_statesLoadStarted = false;
+}
+
+std::string Engine::GetConfigValueUnreported(const std::string& key) const { return m_settings->GetValue(key); }
+
 bool Engine::LoadConfig(const std::string& fileName)
 {
     m_settingsFileName = fileName;
@@ -450,16 +469,15 @@ void Engine::AddGameObject(int levelId, int roomId, const RCPtr<MessageRecipient
     const int id = object->GetId();
     const auto old = m_gameObjects.find(id);
     if (old != m_gameObjects.end()) {
-        std::cout << "GAME OBJECT ID CLASH!! object ID " << id << "  OLD OBJ: " << TypeName(*old->second)
-                  << "  NEW OBJ: " << TypeName(*object) << std::endl;
+        std::cout << "GAME OBJECT ID CLASH!! object ID " << id << "  OLD OBJ: " << old->second->GetTypeName()
+                  << "  NEW OBJ: " << object->GetTypeName() << std::endl;
     }
     m_gameObjects[id] = object;
     m_places[id] = Place{levelId, roomId};
     ++m_roomChanges;
     GetGameObjectsInRoom(levelId, roomId)[id] = object;
-    GameObject* gameObject = AsGameObject(object.GetPtr());
-    if (gameObject && m_currentState) {
-        m_currentState->OnGameObjectAdded(RCPtr<GameObject>(gameObject));
+    if (object->IsGameObject() && m_currentState) {
+        m_currentState->OnGameObjectAdded(object);
     }
 }
 
@@ -475,9 +493,7 @@ void Engine::SetGameObjectRoom(int id, int roomId)
         ++m_roomChanges;
     }
     place->second.roomId = roomId;
-    if (GameObject* gameObject = AsGameObject(object.GetPtr())) {
-        gameObject->SetRoomId(roomId);
-    }
+    object->SetRoomId(roomId);
     GetGameObjectsInRoom(place->second.levelId, roomId)[id] = object;
 }
 

@@ -139,6 +139,8 @@ public:
     // An absent or empty value is reported as "Missing value for <key> in game config." and
     // read as "".
     std::string GetConfigValue(const std::string& key) override;
+    // The value as it stands: "" when absent, without a report.
+    std::string GetConfigValueUnreported(const std::string& key) const;
     // Lays the settings file (under the data root) over the built-in values, then takes the
     // maximum frame time and the joystick settings from the result. False only without a name.
     bool LoadConfig(const std::string& fileName);
@@ -149,19 +151,12 @@ public:
     TextWriter* GetTextWriter() override { return m_textWriter.get(); }
     void ClearTextWriter();
 
-    // --- Start-up loading, one step a frame under the loading screen's bar ---
-    // (Defined with the steps in world/EngineLoadStep.cpp: they reach the scene and the world.)
-    // Calls the progress callback, then does the next step: volumes, gravity and the 3-D
-    // letters; the character list; every registered state's Load, one a call, in name order;
-    // the shadow settings and textures; the movement settings; one step of the demo level.
-    // True on every call once all are done. A failing step is reported and ends the loading:
-    // false on every later call, without the callback.
-    bool LoadStep();
+    // --- Start-up loading (its steps: world/EngineLoadStep.h) ---
     // Load of the next registered state in name order, the first on the first call: *status
     // 0 when it failed, 1 when it was the last (or none was left), 2 when more follow.
     void LoadNextState(int* status);
-    // The sequence starts again at its first step (tests run several in one process).
-    void RestartLoading();
+    // LoadNextState starts again from the first state.
+    void RestartStateLoading();
     ProgressCallback& GetProgressCallback() { return m_progressCallback; }
 
     // --- Game objects, by id and by (level id, room id) ---
@@ -252,11 +247,7 @@ private:
     void FlushFoldedErrors();
 
     ProgressCallback m_progressCallback;
-    // The step of LoadStep (-1 after a failure), the level counter and limit of its level step,
-    // and the name of the state LoadNextState loaded last (empty before the first).
-    int m_loadStep = 0;
-    int m_loadLevel = 1;
-    int m_loadLevelLimit = 1;
+    // The name of the state LoadNextState loaded last (empty before the first).
     std::string m_lastLoadedState;
     bool m_statesLoadStarted = false;
     double m_time = 0.0;

@@ -10,7 +10,7 @@ namespace Tovu
 {
 
 class Camera;
-class GameObject;
+class MessageRecipient;
 class Message;
 class SpecialEvent;
 
@@ -65,7 +65,8 @@ public:
     virtual void OnDoubleClick() {}
     virtual void OnKey(int /*keyCode*/, bool /*down*/) {}
     virtual void OnSpecialEvent(SpecialEvent* /*event*/) {}
-    virtual void OnGameObjectAdded(const RCPtr<GameObject>& /*object*/) {}
+    // A game object (IsGameObject) the Engine has begun to keep.
+    virtual void OnGameObjectAdded(const RCPtr<MessageRecipient>& /*object*/) {}
     virtual void OnQuit() {}
     virtual void OnTimeout() {}
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The few functions of the game that the engine calls. The game library defines them; engine
-// tests link a small stand-in (tests/hooks/TestGameHooks.cpp).
+// What the engine asks of the game. The game answers through hooks installed at start-up (by the
+// program's wiring in src/app, or by a test's main), so that the engine links without the game;
+// with none installed the engine gets neutral answers.
 
 #include <string>
 
@@ -10,21 +11,28 @@ namespace Tovu
 
 class PlayerInfo;
 
-// Name of the game's main-menu state ("pet-main-menu").
+class GameHooks
+{
+public:
+    virtual ~GameHooks() = default;
+
+    // Name of the game's main-menu state.
+    virtual const char* GetMainMenuStateName() = 0;
+    // A new player record of the game's own class, not yet loaded from any file.
+    virtual PlayerInfo* CreatePlayerInfo(int id, const std::string& name, bool firstFlag, bool secondFlag) = 0;
+    // The program is quitting (the window closed, a termination signal, or a quit asked for),
+    // in whatever state is current; called once for each quit request, before the frame loop
+    // ends.
+    virtual void OnProgramQuit() = 0;
+};
+
+// The hooks the engine calls from now on; null for none. The caller keeps them alive.
+void InstallGameHooks(GameHooks* hooks);
+
+// The installed hooks' answers. Without hooks: "" (a state change to it does nothing), null,
+// and nothing.
 const char* GetMainMenuStateName();
-
-// A new player record of the game's own class, not yet loaded from any file.
 PlayerInfo* CreatePlayerInfo(int id, const std::string& name, bool firstFlag, bool secondFlag);
-
-// Registers the game's states with the Engine; called once at start-up, before the first
-// state change, so that no registration depends on static initialisers.
-void RegisterGameStates();
-
-// Registers the game's level workers, game objects and GUI types with their factories.
-void RegisterGameTypes();
-
-// The program is quitting (the window closed, a termination signal, or a quit asked for), in
-// whatever state is current; called once for each quit request, before the frame loop ends.
 void OnProgramQuit();
 
 } // namespace Tovu

@@ -17,12 +17,10 @@
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "gui/EngineStates.h"
 #include "runtime/FrameTimer.h"
 #include "runtime/GameHooks.h"
 #include "runtime/Joystick.h"
 #include "runtime/SpecialEvent.h"
-#include "scene/SingleCompositeFactory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +40,7 @@ bool g_loopRunning = false;
 bool g_ctrlHeld = false;
 bool g_quit = false;
 void (*g_afterFrame)() = nullptr;
+void (*g_registration)() = nullptr;
 
 FrameTimer& GetFrameTimer()
 {
@@ -97,13 +96,6 @@ void GetStartWindowSize(bool fullscreen, int* width, int* height)
 {
     *width = ReadSize(fullscreen ? "fs_game_x" : "game_x");
     *height = ReadSize(fullscreen ? "fs_game_y" : "game_y");
-}
-
-void RegisterProgramStates()
-{
-    // The engine's running state is not among them: the game's play state runs its levels.
-    RegisterEngineStates();
-    RegisterGameStates();
 }
 
 void SetFrameClock(std::unique_ptr<FrameClock> clock) { GetFrameTimer().SetClock(std::move(clock)); }
@@ -168,6 +160,8 @@ bool PasteFromClipboard()
 
 void SetAfterFrameHook(void (*hook)()) { g_afterFrame = hook; }
 
+void SetStartUpRegistration(void (*registration)()) { g_registration = registration; }
+
 void RequestQuit()
 {
     Engine* engine = Engine::Instance();
@@ -224,9 +218,9 @@ void RunMessageLoop()
 int StartServices()
 {
     Engine* engine = Engine::Instance();
-    RegisterProgramStates();
-    RegisterSceneComponentTypes();
-    RegisterGameTypes();
+    if (g_registration) {
+        g_registration();
+    }
 
     // A second game on the same save folder would overwrite the first one's saves.
     if (!LockSaveDir()) {

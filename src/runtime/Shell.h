@@ -17,13 +17,14 @@ extern const char* const kDefaultServerBase;
 
 int RunGame();
 
-// The start-up before the window: the registrations, the player settings ("gs.cfg"), the
+// The start-up before the window: the registrations (SetStartUpRegistration), the player settings ("gs.cfg"), the
 // built-in and the file settings ("game.cfg" under "./data/"), the data archive, the localised
 // strings and the frame step. 0, or the exit status of RunGame when it fails.
 int StartServices();
 
-// Registers every state the program enters by name (the engine's, the world's, the game's).
-void RegisterProgramStates();
+// What StartServices runs first: the program's registrations of its states and types, which
+// the program's wiring chooses (null: none, as the program starts with).
+void SetStartUpRegistration(void (*registration)());
 
 // One frame: joystick, draw, wait out the fixed step, update, swap.
 void RenderFrame();

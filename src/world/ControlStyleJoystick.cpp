@@ -13,7 +13,7 @@ namespace Tovu
 namespace
 {
 
-constexpr double PI = 3.14159265359;
+constexpr double STICK_PI = 3.14159265359;
 constexpr float STICK_CENTRED = 0.00005f;
 constexpr float STOPPING_ACCELERATION = -20.0f;
 
@@ -57,7 +57,7 @@ void ControlStyleJoystick::Update()
         return;
     }
     m_stickLength = std::sqrt(m_stickX * m_stickX + m_stickY * m_stickY);
-    m_stickHeading = static_cast<float>(std::atan2(m_stickY, m_stickX) / PI * 180.0 - 90.0) +
+    m_stickHeading = static_cast<float>(std::atan2(m_stickY, m_stickX) / STICK_PI * 180.0 - 90.0) +
                      cameraHeading;
     if (m_stickLength <= m_threshold) {
         return;

@@ -1,11 +1,8 @@
-// The Engine's start-up loading: its steps load the scene's and the world's settings and data,
-// so they are defined here, above both, rather than with the rest of the Engine.
-#include "runtime/Engine.h"
+#include "world/EngineLoadStep.h"
 
-#include "core/ConfigFile.h"
 #include "core/GameState.h"
 #include "render/SingleTextureServer.h"
-#include "runtime/EngineState.h"
+#include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
 #include "scene/BasicShadow.h"
 #include "scene/Shadow.h"
@@ -27,109 +24,97 @@ constexpr int DONE = 9;
 
 const char* const kDemoLevel = "demo.tovu2";
 
+// The step (FAILED after a failure), and the level counter and limit of the level step.
+struct Loading {
+    int step = 0;
+    int level = 1;
+    int levelLimit = 1;
+};
+Loading g_loading;
+
 } // namespace
 
-bool Engine::LoadStep()
+bool LoadStep()
 {
-    if (m_loadStep == FAILED) {
+    Engine* engine = Engine::Instance();
+    if (g_loading.step == FAILED) {
         return false;
     }
-    m_progressCallback.Call();
-    switch (m_loadStep) {
+    engine->GetProgressCallback().Call();
+    switch (g_loading.step) {
     case 0:
-        if (m_soundPlayer) {
-            m_soundPlayer->SetWavVolume(m_gameState->GetFloat("sound"));
-            m_soundPlayer->SetSongVolume(m_gameState->GetFloat("music"));
+        if (const RCPtr<SoundPlayer> sound = engine->GetSoundPlayer()) {
+            sound->SetWavVolume(engine->GetGameState()->GetFloat("sound"));
+            sound->SetSongVolume(engine->GetGameState()->GetFloat("music"));
         }
-        FreeMovingGameObject::SetDefaultGravity(GetConfigFloat("gravity"));
+        FreeMovingGameObject::SetDefaultGravity(engine->GetConfigFloat("gravity"));
         Text3dMaker::Instance()->Init();
-        m_loadStep = 1;
+        g_loading.step = 1;
         return false;
     case 1:
         // Read as it stands: a missing name fails as a missing list, not as a missing setting.
-        if (!LoadCharacters(m_settings->GetValue("characters"))) {
-            ReportError("Failed to load characters.");
-            m_loadStep = FAILED;
+        if (!engine->LoadCharacters(engine->GetConfigValueUnreported("characters"))) {
+            engine->ReportError("Failed to load characters.");
+            g_loading.step = FAILED;
             return false;
         }
-        m_loadStep = 2;
+        g_loading.step = 2;
         return false;
     case 3: {
         int status = 0;
-        LoadNextState(&status);
+        engine->LoadNextState(&status);
         if (status == 0) {
             // The state has reported its own failure.
-            m_loadStep = FAILED;
+            g_loading.step = FAILED;
         } else if (status == 1) {
-            m_loadStep = 4;
+            g_loading.step = 4;
         }
         return false;
     }
     case 4:
         if (!Shadow::LoadConfig()) {
-            ReportError("Failed to load shadow.");
+            engine->ReportError("Failed to load shadow.");
         } else if (!BasicShadow::LoadConfig()) {
-            ReportError("Failed to load basic shadow.");
+            engine->ReportError("Failed to load basic shadow.");
         } else if (!LoadBlockShadowTexture()) {
-            ReportError("Failed to load block shadow.");
+            engine->ReportError("Failed to load block shadow.");
         } else {
-            m_loadStep = 5;
+            g_loading.step = 5;
             return false;
         }
-        m_loadStep = FAILED;
+        g_loading.step = FAILED;
         return false;
     case 5:
         CharacterControl::LoadConfig();
-        m_loadStep = 6;
+        g_loading.step = 6;
         return false;
     case 8: {
-        const int result = LevelServer::Instance()->LoadLevel(kDemoLevel, false, m_loadLevel, false);
+        const int result = LevelServer::Instance()->LoadLevel(kDemoLevel, false, g_loading.level, false);
         if (result == LevelFactory::STEP_FAILED) {
-            ReportError("Failed to load demo level.");
-            m_loadStep = FAILED;
+            engine->ReportError("Failed to load demo level.");
+            g_loading.step = FAILED;
             return false;
         }
-        if (result == LevelFactory::STEP_DONE && ++m_loadLevel > m_loadLevelLimit) {
-            ++m_loadStep;
+        if (result == LevelFactory::STEP_DONE && ++g_loading.level > g_loading.levelLimit) {
+            ++g_loading.step;
         }
-        ++m_loadStep;
+        ++g_loading.step;
         return false;
     }
     default:
-        if (m_loadStep >= DONE) {
+        if (g_loading.step >= DONE) {
             return true;
         }
         // Steps 2, 6 and 7 do nothing.
-        ++m_loadStep;
+        ++g_loading.step;
         return false;
     }
 }
 
-void Engine::LoadNextState(int* status)
+void RestartLoading()
 {
-    auto next = m_statesLoadStarted ? m_states.upper_bound(m_lastLoadedState) : m_states.begin();
-    if (next == m_states.end()) {
-        *status = 1;
-        return;
-    }
-    m_statesLoadStarted = true;
-    m_lastLoadedState = next->first;
-    // Held: a state's Load may replace its own registration.
-    const RCPtr<EngineState> state = next->second;
-    if (!state->Load()) {
-        *status = 0;
-        return;
-    }
-    *status = m_states.upper_bound(m_lastLoadedState) == m_states.end() ? 1 : 2;
-}
-
-void Engine::RestartLoading()
-{
-    m_loadStep = 0;
-    m_loadLevel = 1;
-    m_loadLevelLimit = 1;
-    m_lastLoadedState.clear();
-    m_statesLoadStarted = false;
+    g_loading = Loading{};
+    Engine::Instance()->RestartStateLoading();
 }
 
 } // namespace Tovu

@@ -41,7 +41,7 @@ public:
     // Moves the bounding sphere to the object's placement under m.
     virtual void UpdateBoundingSphere(const Matrix& m) = 0;
     // The factory name written to level files.
-    virtual const char* GetTypeName() const = 0;
+    const char* GetTypeName() const override = 0;
     // Once per frame while the object's room is current.
     virtual void Update();
     virtual bool IsVisible() const;
@@ -74,7 +74,7 @@ public:
     bool IsSecondPass() const { return m_secondPass; }
     int GetRoomId() const { return m_roomId; }
     // Through Engine::SetGameObjectRoom, which also moves the registry entry.
-    void SetRoomId(int roomId) { m_roomId = roomId; }
+    void SetRoomId(int roomId) override { m_roomId = roomId; }
     GameObjectLevel* GetLevel() const { return m_level; }
     void SetLevel(GameObjectLevel* level) { m_level = level; }
     // Its body was read whole but refused (reported): the level goes on without it.

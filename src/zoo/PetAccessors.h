@@ -11,9 +11,10 @@ class PetPlayer;
 PetPlayer* GetPlayerObject(int player);
 // The play camera of a player: the one of the play state that is current, else the one of the
 // state registered as "pet-main"; null outside its viewports or when it is not a PetCamera.
-// (Defined with the play state.)
+// (Answered by the game's ZooHooks: null without them.)
 PetCamera* GetPetCamera(int player);
-// Whether the demo plays: the current state is the demo's. (Defined with the demo state.)
+// Whether the demo plays: the current state is the demo's. (Answered by the game's ZooHooks:
+// false without them.)
 bool IsDemoMode();
 
 } // namespace Tovu

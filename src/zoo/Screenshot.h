@@ -34,8 +34,8 @@ bool IsScreenshotPending();
 // The play state's frame, between its 3-D pass and its 2-D layer: the picture asked for, if any.
 void TakePendingScreenshot();
 
-// A picture was written as the record's picture n: the game's answer to it (the upload).
-// Defined with the online manager.
+// A picture was written as the record's picture n: the game's answer to it (the upload), through
+// its ZooHooks; nothing without them.
 void OnPictureTaken(PetPlayerInfo* record, int n);
 
 } // namespace Tovu

@@ -4,8 +4,8 @@
 // Seeds: pet-shop.txt
 #include "core/File.h"
 #include "core/FileImplMem.h"
+#include "game/GameHooks.h"
 #include "game/ShopItem.h"
-#include "runtime/GameHooks.h"
 
 #include "FuzzDataFolder.h"
 

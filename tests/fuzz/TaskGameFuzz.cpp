@@ -5,7 +5,7 @@
 // Seeds: tasks/*
 #include "core/File.h"
 #include "core/FileImplMem.h"
-#include "runtime/GameHooks.h"
+#include "game/GameHooks.h"
 #include "scene/SingleCompositeFactory.h"
 #include "zoo/LevelWorkerAddTask.h"
 #include "zoo/Task.h"

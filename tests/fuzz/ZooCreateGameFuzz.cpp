@@ -6,9 +6,9 @@
 #include "FuzzLinkedData.h"
 
 #include "core/FileImplMem.h"
+#include "game/GameHooks.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
-#include "runtime/GameHooks.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 #include "zoo/BoxMap.h"

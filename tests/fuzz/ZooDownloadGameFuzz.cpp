@@ -4,8 +4,8 @@
 // Seeds: *.tovu2
 #include "FuzzDataFolder.h"
 
+#include "game/GameHooks.h"
 #include "game/ZooDownload.h"
-#include "runtime/GameHooks.h"
 
 #include <cstdint>
 #include <string>

@@ -55,7 +55,7 @@ void WriteFile(const std::string& path, const std::string& text)
 class FilingProbe : public RecordingState
 {
 public:
-    void OnGameObjectAdded(const RCPtr<GameObject>& /*object*/) override { ++filed; }
+    void OnGameObjectAdded(const RCPtr<MessageRecipient>& /*object*/) override { ++filed; }
     int filed = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "app/Wiring.h"
 #include "game/EsPetDemo.h"
 #include "game/EsPetMain.h"
 #include "game/EsPetPaused.h"
@@ -5,7 +6,9 @@
 #include "game/EsPetStartGame.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "runtime/Shell.h"
+#include "runtime/GameHooks.h"
+#include "scene/SingleCompositeFactory.h"
+#include "world/SingleGameObjectFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +44,18 @@ TEST(StateRegistry, EveryStatesKindsAnswerAsCastsToItsClassesWould)
         EXPECT_EQ(KindCast<EsPetMain>(state.GetPtr()), dynamic_cast<EsPetMain*>(state.GetPtr())) << name;
         EXPECT_EQ(KindCast<EsPetDemo>(state.GetPtr()), dynamic_cast<EsPetDemo*>(state.GetPtr())) << name;
     }
+}
+
+// The program's wiring puts both layers' types in the factories, and connects the game's answers
+// to the engine: the main menu the engine's screens go back to is a state the program registers.
+TEST(StateRegistry, TheWiringRegistersTheScenesAndTheGamesTypesAndConnectsTheGame)
+{
+    WireProgram();
+    RegisterProgramStates();
+    RegisterProgramTypes();
+    const RCPtr<SolidComponent> leaf(SingleCompositeFactory::Instance()->Create("tree.leaf"));
+    EXPECT_TRUE(leaf) << "a scene component type";
+    EXPECT_TRUE(SingleGameObjectFactory::Instance()->Create("pet-gate")) << "a game object type";
+    EXPECT_STREQ(GetMainMenuStateName(), "pet-main-menu");
+    EXPECT_TRUE(Engine::Instance()->GetState(GetMainMenuStateName()));
 }

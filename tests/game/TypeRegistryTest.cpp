@@ -1,7 +1,7 @@
 #include "core/RCPtr.h"
+#include "game/GameHooks.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "gui/SingleGuiFactory.h"
-#include "runtime/GameHooks.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
 #include "world/SingleLevelWorkerFactory.h"

@@ -1,17 +1,28 @@
-// Stand-ins for the game functions the engine calls, for tests of the engine alone.
+// Stand-ins for the game's answers to the engine, for tests of the engine alone.
+#include "hooks/TestGameHooks.h"
+
 #include "runtime/GameHooks.h"
 
-namespace Tovu
+namespace TovuTest
 {
 
-const char* GetMainMenuStateName() { return "pet-main-menu"; }
+namespace
+{
 
-PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) { return nullptr; }
+class TestGameHooks : public Tovu::GameHooks
+{
+public:
+    const char* GetMainMenuStateName() override { return "pet-main-menu"; }
+    Tovu::PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) override { return nullptr; }
+    void OnProgramQuit() override {}
+};
 
-void RegisterGameStates() {}
+} // namespace
 
-void RegisterGameTypes() {}
+void InstallTestGameHooks()
+{
+    static TestGameHooks hooks;
+    Tovu::InstallGameHooks(&hooks);
+}
 
-void OnProgramQuit() {}
-
-} // namespace Tovu
+} // namespace TovuTest

@@ -6,6 +6,7 @@
 // loads its zoo whole, with the frame step's wait included), its verdict, and exit status 1 when
 // it fails. Run
 // under xvfb-run (scripts/soak-demo.sh does).
+#include "app/Wiring.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/DemoSoak.h"
@@ -79,6 +80,7 @@ void AfterFrame()
 
 int main(int argc, char** argv)
 {
+    Tovu::WireProgram();
     Soak& soak = Run();
     soak.minutes = argc > 1 ? std::atoi(argv[1]) : 60;
     if (soak.minutes < 1) {

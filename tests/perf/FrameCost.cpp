@@ -19,6 +19,7 @@
 // SDL_AUDIODRIVER=dummy; it changes into the build's folder, as the game runs from its own:
 //   frame_cost <scene> [settle [timed]] [shot <file.png>]
 #include "render/PngWriter.h"
+#include "app/Wiring.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
@@ -298,6 +299,7 @@ bool IsScene(const std::string& name)
 
 int main(int argc, char** argv)
 {
+    Tovu::WireProgram();
     g_run.started = WallSeconds();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[args.size() - 2] == "shot") {

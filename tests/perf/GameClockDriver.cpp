@@ -4,6 +4,7 @@
 // frame of play it lets the given real seconds (default 60) pass on the steady clock, then prints
 // how far the game's time went meanwhile, and since the program's start; exit status 1 when play
 // kept game time more than 2% off real time. Run under xvfb-run.
+#include "app/Wiring.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
@@ -71,6 +72,7 @@ void AfterFrame()
 
 int main(int argc, char** argv)
 {
+    Tovu::WireProgram();
     Run& run = TheRun();
     run.seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     if (!(run.seconds > 0.0)) {

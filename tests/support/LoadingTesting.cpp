@@ -4,6 +4,7 @@
 
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
+#include "world/EngineLoadStep.h"
 #include "world/LevelServer.h"
 
 #include <deque>
@@ -26,7 +27,7 @@ void LoadingTest::SetUp()
     Engine* engine = Engine::Instance();
     engine->SetConfigValue("characters", "loading-chars.txt");
     engine->SetConfigValue("loadtimer", "loading-timer.txt");
-    engine->RestartLoading();
+    Tovu::RestartLoading();
     Tovu::LevelServer::Instance()->ClearCache();
 }
 

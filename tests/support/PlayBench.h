@@ -4,9 +4,9 @@
 // from it whole, and a new game of the play state on it.
 #include "core/File.h"
 #include "game/EsPetMain.h"
+#include "game/GameHooks.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "runtime/GameHooks.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
@@ -28,6 +28,7 @@ inline void UseBenchFolder(const TempDir& folder)
     Tovu::RegisterDefaultSettings();
     Tovu::RegisterSceneComponentTypes();
     Tovu::RegisterGameTypes();
+    Tovu::ConnectGame();
 }
 
 // The level file loaded afresh, every object of an earlier one gone; null when it fails.

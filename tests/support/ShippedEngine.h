@@ -4,6 +4,7 @@
 // build folder (its data beside it), with a save folder of its own, the recording renderer,
 // and the characters and fonts the loading screen loads.
 
+#include "app/Wiring.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/RecordingGL.h"
@@ -25,6 +26,7 @@ inline bool StartShippedEngine()
         std::filesystem::current_path(std::string(TOVU_BUILD_DATA_DIR) + "/..");
         RecordingGL::Install();
         Tovu::Engine* engine = Tovu::Engine::Instance();
+        Tovu::WireProgram();
         return Tovu::StartServices() == 0 && engine->LoadCharacters("charlist.txt") && engine->LoadFonts();
     }();
     return ready;

@@ -1,8 +1,8 @@
 #include "support/ZooFixture.h"
 
 #include "core/Orientation.h"
+#include "game/GameHooks.h"
 #include "runtime/Engine.h"
-#include "runtime/GameHooks.h"
 #include "support/HudTesting.h"
 #include "support/RoomFiles.h"
 #include "support/TestFont.h"

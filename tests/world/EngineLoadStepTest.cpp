@@ -6,6 +6,7 @@
 #include "core/GameState.h"
 #include "runtime/Engine.h"
 #include "runtime/ProgressCallback.h"
+#include "world/EngineLoadStep.h"
 #include "world/FirstPersonCamera.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ protected:
     static int StepUntilDone(int limit)
     {
         int falses = 0;
-        while (falses < limit && !Engine::Instance()->LoadStep()) {
+        while (falses < limit && !LoadStep()) {
             ++falses;
         }
         return falses;
@@ -91,7 +92,7 @@ TEST_F(EngineLoadStep, TakesThreeStepsOneForEachStateAndFiveMoreThenAnswersTrueE
     EXPECT_EQ(StepUntilDone(1000), before);
     EXPECT_EQ(g_callbacks, before + 1);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(Engine::Instance()->LoadStep());
+        EXPECT_TRUE(LoadStep());
     }
     EXPECT_EQ(g_callbacks, before + 4) << "the callback runs on every call, after completion too";
 
@@ -109,7 +110,7 @@ TEST_F(EngineLoadStep, FirstStepSetsTheVolumesFromThePlayerSettingsAndTheGravity
     engine->GetGameState()->SetFloat("sound", 0.25f, false);
     engine->GetGameState()->SetFloat("music", 0.0f, false);
     engine->SetConfigValue("gravity", "42");
-    EXPECT_FALSE(engine->LoadStep());
+    EXPECT_FALSE(LoadStep());
     EXPECT_FLOAT_EQ(sound->GetWavVolume(), 0.25f);
     EXPECT_FLOAT_EQ(sound->GetSongVolume(), 0.0f);
     EXPECT_FLOAT_EQ(RCPtr<FirstPersonCamera>(new FirstPersonCamera)->GetGravity(), 42.0f);
@@ -157,7 +158,7 @@ TEST_P(EngineLoadStepFailure, EndsTheLoadingForGood)
     EXPECT_EQ(falses, 200) << "loading never completes";
     const int callbacks = g_callbacks;
     EXPECT_LT(callbacks, StepsBeforeDone() + 1);
-    EXPECT_FALSE(engine->LoadStep());
+    EXPECT_FALSE(LoadStep());
     EXPECT_EQ(g_callbacks, callbacks) << "no callback after the failure";
     EXPECT_EQ(static_cast<int>(g_loaded.size()), step.statesLoaded);
     const std::vector<std::string> expected =

@@ -413,7 +413,7 @@ TEST_F(GameObjectTest, DrawnOnlyInsideTheFrustum)
 TEST_F(GameObjectTest, RegisteringAnObjectTellsTheCurrentState)
 {
     struct AddedLog : EngineState {
-        void OnGameObjectAdded(const RCPtr<GameObject>& object) override { ids.push_back(object->GetId()); }
+        void OnGameObjectAdded(const RCPtr<MessageRecipient>& object) override { ids.push_back(object->GetId()); }
         std::vector<int> ids;
     };
     const RCPtr<AddedLog> state = new AddedLog;

@@ -1,0 +1,40 @@
+#include "app/Wiring.h"
+
+#include "game/GameHooks.h"
+#include "gui/EngineStates.h"
+#include "runtime/Shell.h"
+#include "scene/SingleCompositeFactory.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+void RegisterProgram()
+{
+    RegisterProgramStates();
+    RegisterProgramTypes();
+}
+
+} // namespace
+
+void RegisterProgramStates()
+{
+    RegisterEngineStates();
+    RegisterGameStates();
+}
+
+void RegisterProgramTypes()
+{
+    RegisterSceneComponentTypes();
+    RegisterGameTypes();
+}
+
+void WireProgram()
+{
+    ConnectGame();
+    SetStartUpRegistration(&RegisterProgram);
+}
+
+} // namespace Tovu
