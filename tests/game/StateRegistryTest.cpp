@@ -55,7 +55,8 @@ TEST(StateRegistry, TheWiringRegistersTheScenesAndTheGamesTypesAndConnectsTheGam
     RegisterProgramTypes();
     const RCPtr<SolidComponent> leaf(SingleCompositeFactory::Instance()->Create("tree.leaf"));
     EXPECT_TRUE(leaf) << "a scene component type";
-    EXPECT_TRUE(SingleGameObjectFactory::Instance()->Create("pet-gate")) << "a game object type";
+    const RCPtr<GameObject> gate(SingleGameObjectFactory::Instance()->Create("pet-gate"));
+    EXPECT_TRUE(gate) << "a game object type";
     EXPECT_STREQ(GetMainMenuStateName(), "pet-main-menu");
     EXPECT_TRUE(Engine::Instance()->GetState(GetMainMenuStateName()));
 }
