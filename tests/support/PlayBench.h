@@ -2,12 +2,12 @@
 
 // What the play state's benchmarks share: a data folder with the game's types, a zoo loaded
 // from it whole, and a new game of the play state on it.
+#include "app/Wiring.h"
 #include "core/File.h"
 #include "game/EsPetMain.h"
 #include "game/GameHooks.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 #include "world/Level.h"
@@ -26,8 +26,7 @@ inline void UseBenchFolder(const TempDir& folder)
     Tovu::File::SetRoot(folder.Path().string(), "/");
     RecordingGL::Install();
     Tovu::RegisterDefaultSettings();
-    Tovu::RegisterSceneComponentTypes();
-    Tovu::RegisterGameTypes();
+    Tovu::RegisterProgramTypes();
     Tovu::ConnectGame();
 }
 

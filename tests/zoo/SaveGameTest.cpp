@@ -6,14 +6,13 @@
 #include "support/FileSizeLimit.h"
 #include "support/ShippedData.h"
 
+#include "app/Wiring.h"
 #include "core/File.h"
 #include "core/Orientation.h"
 #include "core/SaveDir.h"
-#include "game/GameHooks.h"
 #include "zoo/PetPlayerInfo.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
 #include "world/GameObject.h"
 #include "world/LevelServer.h"
 
@@ -72,8 +71,7 @@ protected:
     {
         EngineTest::SetUp();
         RemovePlayerFiles();
-        RegisterSceneComponentTypes();
-        RegisterGameTypes();
+        RegisterProgramTypes();
         std::string console;
         // The zoo's characters stay loaded for the whole run; the zoo is read again each test.
         static const bool characters = TovuTest::LoadShipped([] { return CharacterManager::Instance()->Load("charlist.txt"); }, &console);

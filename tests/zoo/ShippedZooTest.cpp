@@ -4,6 +4,7 @@
 // name and like only objects that are there, and trees that have their leaves and fruit, the
 // rooms' maps holding exactly the boxes of their blocks and trees, and its tutorial; the hatching
 // stars, the gravestones and the pet tasks load silently too.
+#include "app/Wiring.h"
 #include "core/BoundingSphere.h"
 #include "core/CollisionVolume.h"
 #include "core/File.h"
@@ -11,14 +12,12 @@
 #include "core/Message.h"
 #include "core/StringTable.h"
 #include "game/ControlStyleDemo.h"
-#include "game/GameHooks.h"
 #include "render/CharacterManager.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "scene/ExplosionEffect.h"
 #include "scene/LoadSolidComponent.h"
-#include "scene/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/ShippedData.h"
 #include "world/CharacterGameObject.h"
@@ -83,8 +82,7 @@ protected:
     {
         gl = RecordingGL::Install();
         RegisterDefaultSettings();
-        RegisterSceneComponentTypes();
-        RegisterGameTypes();
+        RegisterProgramTypes();
         ReloadPetSettings();
         std::string console;
         ASSERT_TRUE(LoadShipped([] { return CharacterManager::Instance()->Load("charlist.txt"); }, &console)) << console;
