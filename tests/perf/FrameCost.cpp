@@ -13,11 +13,14 @@
 // After <settle> frames on that screen (default 90) it counts <timed> frames more (default 600)
 // and prints frames per second, CPU milliseconds per frame (the figure
 // ../shared/bench/frame-cost.sh gives of a program), the resident size and how long after the
-// start the screen showed its first frame; with "shot <file.png>" it writes the frame
-// at <settle> as a picture instead, the sky's clock at noon, so that two builds' pictures of a
-// screen compare pixel for pixel. Run it from anywhere under xvfb-run with LP_NUM_THREADS=1 and
-// SDL_AUDIODRIVER=dummy; it changes into the build's folder, as the game runs from its own:
-//   frame_cost <scene> [settle [timed]] [shot <file.png>]
+// start the screen showed its first frame; with "shot <file.png>" it writes the frame at
+// <settle> as a picture instead, the sky's clock at noon, so that two builds' pictures of a
+// screen compare pixel for pixel. With "steady" the frames are not paced (each starts when the
+// last is done) and the sky's clock stands at noon ("sky" keeps its dusk): the figure is then
+// not what the game costs, but it varies less from run to run, to compare two builds of one
+// screen. Run it from anywhere under xvfb-run with LP_NUM_THREADS=1 and SDL_AUDIODRIVER=dummy;
+// it changes into the build's folder, as the game runs from its own:
+//   frame_cost <scene> [settle [timed]] [steady] [shot <file.png>]
 #include "render/PngWriter.h"
 #include "app/Wiring.h"
 #include "runtime/Engine.h"
@@ -28,6 +31,7 @@
 #include "support/RoomFiles.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
+#include "support/UnpacedFrames.h"
 #include "world/Level.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
@@ -45,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -183,6 +188,7 @@ struct Run
     int settle = 90;
     int timed = 600;
     std::string shot;
+    bool steady = false;
     // Frames before the screen is reached and on it.
     int before = 0;
     int on = 0;
@@ -306,8 +312,13 @@ int main(int argc, char** argv)
         g_run.shot = args.back();
         args.resize(args.size() - 2);
     }
+    if (!args.empty() && args.back() == "steady") {
+        g_run.steady = true;
+        args.pop_back();
+    }
     if (args.empty() || !IsScene(args[0]) || args.size() > 3) {
-        std::fputs("usage: frame_cost title|demo|zoo|held|sky|pets [settle [timed]] [shot <file.png>]\n", stderr);
+        std::fputs("usage: frame_cost title|demo|zoo|held|sky|pets [settle [timed]] [steady] [shot <file.png>]\n",
+                   stderr);
         return 2;
     }
     g_run.scene = args[0];
@@ -325,10 +336,16 @@ int main(int argc, char** argv)
         std::perror(TOVU_BUILD_DIR);
         return 1;
     }
+    std::optional<TovuTest::UnpacedFrames> unpaced;
+    if (g_run.steady) {
+        unpaced.emplace();
+    }
     if (!g_run.shot.empty()) {
         PetDayNightSky::SetClock(&AtNoon);
     } else if (g_run.scene == "sky") {
         PetDayNightSky::SetClock(&AtDusk);
+    } else if (g_run.steady) {
+        PetDayNightSky::SetClock(&AtNoon);
     }
     const TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", save.Path().c_str(), 1);
