@@ -14,6 +14,37 @@ namespace
 RCPtr<TovuGLImpl> s_impl;
 int s_flags = 0;
 std::vector<int> s_flagStack;
+bool s_depthMask = true;
+Backdrop* s_backdrop = nullptr;
+// The flags and depth mask in force when the backdrop was set pending: it is drawn with them.
+int s_backdropFlags = 0;
+bool s_backdropDepthMask = true;
+
+// A draw that hides what it covers and leaves its depth there: a backdrop drawn after it
+// where the depth is still clear looks as if drawn before it.
+bool HidesWhatItCovers()
+{
+    return (s_flags & DEPTH_TEST) != 0 && (s_flags & BLENDING) == 0 && s_depthMask;
+}
+
+// Each of the three flags as the word has it; only real changes reach the implementation.
+void SetFlags(const int word)
+{
+    for (const int flag : {DEPTH_TEST, LIGHTING, BLENDING}) {
+        if (word & flag) {
+            Enable(flag);
+        } else {
+            Disable(flag);
+        }
+    }
+}
+
+void BeforeDraw()
+{
+    if (s_backdrop && !HidesWhatItCovers()) {
+        DrawPendingBackdrop();
+    }
+}
 
 } // namespace
 
@@ -36,6 +67,7 @@ void BeginScene()
 
 void Flip()
 {
+    DrawPendingBackdrop();
     if (s_impl) {
         s_impl->Flip();
     }
@@ -44,6 +76,8 @@ void Flip()
 void Init()
 {
     s_flags = 0;
+    s_depthMask = true;
+    s_backdrop = nullptr;
     if (s_impl) {
         s_impl->Init();
     }
@@ -51,6 +85,7 @@ void Init()
 
 void InitFrame(const float r, const float g, const float b)
 {
+    DrawPendingBackdrop();
     if (s_impl) {
         s_impl->InitFrame(r, g, b);
     }
@@ -58,6 +93,7 @@ void InitFrame(const float r, const float g, const float b)
 
 void SetPerspectiveProjection(const float fovDegrees, const float aspect)
 {
+    DrawPendingBackdrop();
     if (s_impl) {
         s_impl->SetPerspectiveProjection(fovDegrees, aspect);
     }
@@ -65,6 +101,7 @@ void SetPerspectiveProjection(const float fovDegrees, const float aspect)
 
 void Viewport(const int x, const int y, const int width, const int height)
 {
+    DrawPendingBackdrop();
     if (s_impl) {
         s_impl->Viewport(x, y, width, height);
     }
@@ -88,6 +125,7 @@ void SetColour(const float r, const float g, const float b, const float a)
 
 void DrawQuad(const Quad& quad)
 {
+    BeforeDraw();
     if (s_impl) {
         s_impl->DrawQuad(quad);
     }
@@ -95,6 +133,7 @@ void DrawQuad(const Quad& quad)
 
 void DrawQuadList(const QuadList& quads)
 {
+    BeforeDraw();
     if (s_impl) {
         s_impl->DrawQuadList(quads);
     }
@@ -102,6 +141,7 @@ void DrawQuadList(const QuadList& quads)
 
 void DrawTriList(const TriangleList& triangles)
 {
+    BeforeDraw();
     if (s_impl) {
         s_impl->DrawTriList(triangles);
     }
@@ -109,6 +149,9 @@ void DrawTriList(const TriangleList& triangles)
 
 void SetMatrixMode(const int mode)
 {
+    if (mode == PROJECTION) {
+        DrawPendingBackdrop();
+    }
     if (s_impl) {
         s_impl->SetMatrixMode(mode);
     }
@@ -177,6 +220,13 @@ void GetMatrix(const int mode, float out[16])
     }
 }
 
+void LoadMatrix(const float m[16])
+{
+    if (s_impl) {
+        s_impl->LoadMatrix(m);
+    }
+}
+
 void Enable(const int flag)
 {
     if ((s_flags & flag) == flag) {
@@ -212,13 +262,7 @@ void PopAttrib()
     if (!s_flagStack.empty()) {
         const int saved = s_flagStack.back();
         s_flagStack.pop_back();
-        for (const int flag : {DEPTH_TEST, LIGHTING, BLENDING}) {
-            if (saved & flag) {
-                Enable(flag);
-            } else {
-                Disable(flag);
-            }
-        }
+        SetFlags(saved);
     }
     if (s_impl) {
         s_impl->PopAttrib();
@@ -244,6 +288,7 @@ void SetBlendFunc()
 
 void SetDepthMask(const bool writeDepth)
 {
+    s_depthMask = writeDepth;
     if (s_impl) {
         s_impl->SetDepthMask(writeDepth);
     }
@@ -288,6 +333,7 @@ Vec3f MouseToWorld(const int x, const int y)
 
 void GetScreenshot(unsigned char* out, const int width, const int height)
 {
+    DrawPendingBackdrop();
     if (s_impl) {
         s_impl->GetScreenshot(out, width, height);
     }
@@ -308,6 +354,32 @@ void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colou
     if (s_impl) {
         s_impl->SetLighting(globalAmbient, ambient, diffuse, specular, position);
     }
+}
+
+void SetPendingBackdrop(Backdrop* backdrop)
+{
+    s_backdrop = backdrop;
+    s_backdropFlags = s_flags;
+    s_backdropDepthMask = s_depthMask;
+}
+
+void DrawPendingBackdrop()
+{
+    Backdrop* const backdrop = s_backdrop;
+    s_backdrop = nullptr;
+    if (!backdrop || !s_impl) {
+        return;
+    }
+    const int flags = s_flags;
+    const bool depthMask = s_depthMask;
+    s_impl->BeginBackdrop();
+    SetFlags(s_backdropFlags);
+    SetDepthMask(s_backdropDepthMask);
+    backdrop->DrawBackdrop();
+    s_impl->EndBackdrop();
+    // EndBackdrop has put the renderer's own flags and depth mask back.
+    s_flags = flags;
+    s_depthMask = depthMask;
 }
 
 } // namespace Tovu::TovuGL

@@ -23,7 +23,8 @@ RCPtr<TovuGLImpl> GetImpl();
 
 void BeginScene();
 void Flip();
-// Clears the flag cache, then sets the implementation's fixed state.
+// Clears the flag cache (and forgets a pending backdrop), then sets the implementation's fixed
+// state.
 void Init();
 void InitFrame(float r, float g, float b);
 void SetPerspectiveProjection(float fovDegrees, float aspect);
@@ -47,6 +48,7 @@ void RotateX(float degrees);
 void RotateY(float degrees);
 void RotateZ(float degrees);
 void GetMatrix(int mode, float out[16]);
+void LoadMatrix(const float m[16]);
 
 // Reaches the implementation only when the flag's bit changes in the cache.
 void Enable(int flag);
@@ -77,6 +79,26 @@ void SetPickTag(int tag);
 int ReadPickTag(int x, int y);
 void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
                  const Colour& specular, const Vec3f& position);
+
+// What is drawn behind everything opaque of a 3-D view (the sky). Set pending, it waits while
+// the draws that follow are opaque, depth-tested and write depth, and is drawn before the first
+// draw that is not (or at DrawPendingBackdrop), only where nothing has been drawn yet: the
+// pixels the opaque surfaces cover are filled once instead of twice, and every pixel ends as
+// if the backdrop had been drawn first.
+class Backdrop
+{
+public:
+    virtual ~Backdrop() = default;
+    // Draws the backdrop as it would have been drawn first; its draws must leave the enable
+    // flags and the depth mask as they found them.
+    virtual void DrawBackdrop() = 0;
+};
+
+// Replaces any backdrop still pending without drawing it; null cancels.
+void SetPendingBackdrop(Backdrop* backdrop);
+// Draws the pending backdrop now, if there is one. Anything that changes the view or the
+// viewport or reads the frame does so first.
+void DrawPendingBackdrop();
 
 } // namespace TovuGL
 } // namespace Tovu

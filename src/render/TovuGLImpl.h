@@ -78,6 +78,14 @@ public:
     virtual void SetLighting(const Colour& globalAmbient, const Colour& ambient,
                              const Colour& diffuse, const Colour& specular,
                              const Vec3f& position) = 0;
+    // Replaces the current mode's matrix (OpenGL element order).
+    virtual void LoadMatrix(const float m[16]) = 0;
+    // Around a backdrop drawn in the middle of a frame (TovuGL::Backdrop): BeginBackdrop saves
+    // what a draw leaves set (colour, texture and its matrix, enables, depth and stencil
+    // settings, matrix mode), puts depth at the far plane, where it passes only where nothing
+    // was drawn yet, and stops the pick tags; EndBackdrop puts everything back.
+    virtual void BeginBackdrop() = 0;
+    virtual void EndBackdrop() = 0;
 };
 
 } // namespace Tovu

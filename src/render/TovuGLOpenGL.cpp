@@ -233,6 +233,32 @@ void TovuGLOpenGL::GetMatrix(const int mode, float out[16])
     }
 }
 
+void TovuGLOpenGL::LoadMatrix(const float m[16]) { glLoadMatrixf(m); }
+
+void TovuGLOpenGL::BeginBackdrop()
+{
+    m_textureModeBeforeBackdrop = m_textureMode;
+    // The viewport bit holds the depth range.
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_TEXTURE_BIT |
+                 GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
+    glDisable(GL_STENCIL_TEST);
+    // Every fragment at depth 1, the cleared depth: it passes where nothing has been drawn.
+    glDepthFunc(GL_LEQUAL);
+    glDepthRange(1.0, 1.0);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void TovuGLOpenGL::EndBackdrop()
+{
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glPopAttrib();
+    m_textureMode = m_textureModeBeforeBackdrop;
+}
+
 void TovuGLOpenGL::PushAttrib(int /*flags*/)
 {
 }

@@ -63,10 +63,14 @@ public:
     int ReadPickTag(int x, int y) override;
     void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
                      const Colour& specular, const Vec3f& position) override;
+    void LoadMatrix(const float m[16]) override;
+    void BeginBackdrop() override;
+    void EndBackdrop() override;
 
 private:
     SwapFunction m_swap;
     int m_textureMode = TovuGL::TEXTURE_REGULAR;
+    int m_textureModeBeforeBackdrop = TovuGL::TEXTURE_REGULAR;
 };
 
 } // namespace Tovu

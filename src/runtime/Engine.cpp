@@ -332,6 +332,8 @@ void Engine::PushColour(float r, float g, float b, float a)
     PushAbsoluteColour(top.r * r, top.g * g, top.b * b, top.a * a);
 }
 
+Colour Engine::GetColour() const { return m_colourStack.empty() ? Colour() : m_colourStack.back(); }
+
 void Engine::PushAbsoluteColour(float r, float g, float b, float a)
 {
     TovuGL::SetColour(r, g, b, a);

@@ -123,6 +123,8 @@ public:
     // stack it only reports.
     void PopColour() override;
     int GetColourStackSize() const { return static_cast<int>(m_colourStack.size()); }
+    // The top, white when the stack is empty.
+    Colour GetColour() const;
 
     EarthQuake& GetEarthQuake() { return m_earthQuake; }
 

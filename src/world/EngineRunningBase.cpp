@@ -205,6 +205,7 @@ void EngineRunningBase::DrawScene()
 {
     SetUpViewAndLights();
     DrawSceneObjects();
+    TovuGL::DrawPendingBackdrop();
 }
 
 void EngineRunningBase::SetUpViewAndLights()
@@ -251,10 +252,27 @@ void EngineRunningBase::DrawSky()
         return;
     }
     // No sky until the game installs one: the room is drawn against the clear colour.
-    const RCPtr<DayNightSkyBase> sky = Engine::Instance()->GetSky();
-    if (sky) {
-        sky->Draw();
+    if (!Engine::Instance()->GetSky()) {
+        return;
     }
+    TovuGL::GetMatrix(TovuGL::MODELVIEW, m_skyView);
+    m_skyColour = Engine::Instance()->GetColour();
+    TovuGL::SetPendingBackdrop(this);
+}
+
+void EngineRunningBase::DrawBackdrop()
+{
+    const RCPtr<DayNightSkyBase> sky = Engine::Instance()->GetSky();
+    if (!sky) {
+        return;
+    }
+    Engine* engine = Engine::Instance();
+    TovuGL::PushMatrix();
+    TovuGL::LoadMatrix(m_skyView);
+    engine->PushAbsoluteColour(m_skyColour.r, m_skyColour.g, m_skyColour.b, m_skyColour.a);
+    sky->Draw();
+    engine->PopColour();
+    TovuGL::PopMatrix();
 }
 
 bool EngineRunningBase::IsCurrentRoomIndoors() const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Colour.h"
 #include "core/RCPtr.h"
+#include "render/TovuGL.h"
 #include "world/EsSplitScreen.h"
 
 #include <functional>
@@ -16,8 +18,9 @@ class VisibleGameObject;
 // The engine state that runs a level: every frame it updates the control styles, the sky, the
 // current room's scene and the room's game objects, and it draws the room once per viewport
 // (view and sky, lights, scene, objects, shadows, draw-last objects, overlay). The game's play
-// and demo states derive from it.
-class EngineRunningBase : public EsSplitScreen
+// and demo states derive from it. The sky is its view's backdrop: drawn behind the room's
+// opaque surfaces instead of under them, it fills only the pixels they leave.
+class EngineRunningBase : public EsSplitScreen, public TovuGL::Backdrop
 {
 public:
     ~EngineRunningBase() override;
@@ -26,7 +29,7 @@ public:
     void StartLevel() override;
     void Update() override;
 
-    // The 3-D scene of the current viewport.
+    // The 3-D scene of the current viewport, its sky included.
     virtual void DrawScene();
     // The overlay of the current viewport; empty here.
     virtual void Draw2dViewport() {}
@@ -73,7 +76,10 @@ protected:
     // The frustum from the view, then the room and DrawRoomObjects, tinted while the camera is
     // inside a volume.
     void DrawSceneObjects();
+    // Sets the sky pending as the backdrop, with the view and colour it would be drawn with now.
     void DrawSky();
+    // The sky, with the view and colour DrawSky found.
+    void DrawBackdrop() override;
     bool IsCameraInVolume();
     bool IsCurrentRoomIndoors() const;
     // Removed (state 2) or dying (state 9): neither collides nor is collided with.
@@ -81,6 +87,10 @@ protected:
 
     RCPtr<Level> m_level;
     int m_polygonCount = 0;
+
+private:
+    float m_skyView[16] = {};
+    Colour m_skyColour;
 };
 
 } // namespace Tovu

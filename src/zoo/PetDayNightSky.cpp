@@ -88,7 +88,9 @@ void PetDayNightSky::Draw()
     }
     TovuGL::PushAttrib(TovuGL::ALL_FLAGS);
     TovuGL::Disable(TovuGL::LIGHTING);
-    TovuGL::Disable(TovuGL::DEPTH_TEST);
+    // Depth-tested but writing none: drawn first it covers the whole view, as the backdrop it
+    // fills only what the room's opaque surfaces left at the far plane.
+    TovuGL::Enable(TovuGL::DEPTH_TEST);
     TovuGL::SetDepthMask(false);
     if (m_blend < ONE_BOX_MARGIN) {
         DrawBox(m_nightBox);

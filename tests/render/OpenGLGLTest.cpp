@@ -51,6 +51,12 @@ protected:
     // An opaque untextured rectangle at depth z in front of the camera, x and y in units.
     void DrawRectangle(float left, float bottom, float right, float top, float z)
     {
+        DrawColoured(left, bottom, right, top, z, 1, 1, 1, 1);
+    }
+
+public:
+    void DrawColoured(float left, float bottom, float right, float top, float z, float r, float g, float b, float a)
+    {
         const TovuGL::Quad quad{{
             TovuGL::Vertex(left, bottom, z, 0, 0, 0, 0, 1),
             TovuGL::Vertex(right, bottom, z, 0, 0, 0, 0, 1),
@@ -58,12 +64,42 @@ protected:
             TovuGL::Vertex(left, top, z, 0, 0, 0, 0, 1),
         }};
         glDisable(GL_TEXTURE_2D);
-        TovuGL::SetColour(1, 1, 1, 1);
+        TovuGL::SetColour(r, g, b, a);
         TovuGL::DrawQuad(quad);
         glEnable(GL_TEXTURE_2D);
     }
 
+    // The whole frame, bottom row first.
+    std::vector<unsigned char> Frame()
+    {
+        std::vector<unsigned char> shot(size_t(WIDTH) * HEIGHT * 3);
+        TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+        return shot;
+    }
+
     GLTestWindow window{WIDTH, HEIGHT};
+};
+
+// A sky as the running state draws one: two full-view layers, the second blended over the
+// first, depth-tested and writing no depth.
+class TwoLayerSky : public TovuGL::Backdrop
+{
+public:
+    explicit TwoLayerSky(OpenGLTest* test) : m_test(test) {}
+    void DrawBackdrop() override
+    {
+        TovuGL::PushAttrib(TovuGL::ALL_FLAGS);
+        TovuGL::Enable(TovuGL::DEPTH_TEST);
+        TovuGL::SetDepthMask(false);
+        m_test->DrawColoured(-40, -30, 40, 30, -20, 0.2f, 0.4f, 0.8f, 1.0f);
+        TovuGL::Enable(TovuGL::BLENDING);
+        m_test->DrawColoured(-40, -30, 40, 30, -20, 1.0f, 0.5f, 0.0f, 0.5f);
+        TovuGL::SetDepthMask(true);
+        TovuGL::PopAttrib();
+    }
+
+private:
+    OpenGLTest* m_test;
 };
 
 TEST_F(OpenGLTest, ScreenshotOfThreeByTwoIsEighteenBytes)
@@ -165,6 +201,41 @@ TEST_F(OpenGLTest, InitFrameTurnsBlendingOffBehindTheCache)
     TovuGL::Enable(TovuGL::BLENDING);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     TovuGL::Disable(TovuGL::BLENDING);
+}
+
+TEST_F(OpenGLTest, ABackdropDrawnBehindTheOpaqueDrawsLeavesEveryPixelAsIfDrawnFirst)
+{
+    TwoLayerSky sky(this);
+    // Opaque walls, one partly behind the other and one farther than the sky's own layers, a
+    // see-through pane over them and the sky, and an overlay without depth test.
+    const auto drawRoom = [this] {
+        DrawColoured(-3, -2, 1, 1, -6, 0.9f, 0.1f, 0.1f, 1);
+        DrawColoured(-20, -20, -8, 0, -30, 0.6f, 0.3f, 0.9f, 1);
+        DrawColoured(-1, -1, 3, 2, -7, 0.1f, 0.9f, 0.1f, 1);
+        TovuGL::Enable(TovuGL::BLENDING);
+        DrawColoured(0, -3, 4, 0, -5, 1, 1, 1, 0.5f);
+        TovuGL::Disable(TovuGL::BLENDING);
+        TovuGL::Disable(TovuGL::DEPTH_TEST);
+        DrawColoured(-4, 1.5f, -2, 2.5f, -8, 0.5f, 0.5f, 0, 1);
+        TovuGL::Enable(TovuGL::DEPTH_TEST);
+    };
+    sky.DrawBackdrop();
+    drawRoom();
+    const std::vector<unsigned char> first = Frame();
+
+    TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+    TovuGL::SetPendingBackdrop(&sky);
+    drawRoom();
+    TovuGL::DrawPendingBackdrop();
+    EXPECT_TRUE(Frame() == first) << "every pixel as with the sky drawn first";
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLint func = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    EXPECT_EQ(func, GL_LESS) << "the depth test is put back";
+    GLfloat range[2] = {0, 0};
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    EXPECT_EQ(range[1] - range[0], 1.0f);
+    EXPECT_NE(Pixel(1, 1), Pixel(WIDTH / 2, HEIGHT / 2)) << "the room and the sky both show";
 }
 
 } // namespace

@@ -4,7 +4,12 @@
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace Tovu;
 using TovuTest::RecordingGL;
@@ -110,6 +115,126 @@ TEST_F(TovuGLFrontEnd, MouseToWorldCopiesTheRenderersPoint)
     const Vec3f p = TovuGL::MouseToWorld(10, 20);
     EXPECT_EQ((std::vector<float>{p.x, p.y, p.z}), (std::vector<float>{1.5f, -2.0f, -5.0f}));
     EXPECT_EQ(gl->Named("MouseToWorld").at(0).args, (std::vector<float>{10, 20}));
+}
+
+// Draws one quad and keeps the flags it was drawn with.
+class QuadBackdrop : public TovuGL::Backdrop
+{
+public:
+    void DrawBackdrop() override
+    {
+        ++drawn;
+        flags = TovuGL::GetFlags();
+        TovuGL::Enable(TovuGL::BLENDING);
+        TovuGL::DrawQuad(TovuGL::Quad{});
+        TovuGL::Disable(TovuGL::BLENDING);
+    }
+
+    int drawn = 0;
+    int flags = -1;
+};
+
+// The backdrop's calls (BeginBackdrop to EndBackdrop) as "backdrop", "after"; the other calls by
+// name, without the flags and depth mask that set up each case.
+std::vector<std::string> NamesAround(const RecordingGL& gl)
+{
+    std::vector<std::string> names;
+    bool inside = false;
+    for (const std::string& name : gl.Names()) {
+        if (name == "BeginBackdrop" || name == "EndBackdrop") {
+            inside = name == "BeginBackdrop";
+            names.push_back(name == "BeginBackdrop" ? "backdrop" : "after");
+        } else if (!inside && name != "Enable" && name != "Disable" && name != "SetDepthMask") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+TEST_F(TovuGLFrontEnd, ABackdropWaitsBehindOpaqueDrawsUntilADrawWouldShowWhatIsBehind)
+{
+    const std::vector<std::pair<std::string, std::function<void()>>> shows = {
+        {"blending", [] { TovuGL::Enable(TovuGL::BLENDING); }},
+        {"no depth test", [] { TovuGL::Disable(TovuGL::DEPTH_TEST); }},
+        {"no depth writes", [] { TovuGL::SetDepthMask(false); }},
+    };
+    for (const auto& [name, show] : shows) {
+        SCOPED_TRACE(name);
+        TovuGL::Init();
+        TovuGL::Enable(TovuGL::DEPTH_TEST);
+        gl->Clear();
+        QuadBackdrop sky;
+        TovuGL::SetPendingBackdrop(&sky);
+        TovuGL::DrawTriList(TovuGL::TriangleList(1));
+        TovuGL::DrawQuadList(TovuGL::QuadList(1));
+        EXPECT_EQ(sky.drawn, 0) << "opaque, depth-tested and writing depth: they hide what they cover";
+        show();
+        TovuGL::DrawQuad(TovuGL::Quad{});
+        TovuGL::DrawQuad(TovuGL::Quad{});
+        EXPECT_EQ(sky.drawn, 1);
+        EXPECT_THAT(NamesAround(*gl), testing::ElementsAre("DrawTriList", "DrawQuadList", "backdrop", "after",
+                                                           "DrawQuad", "DrawQuad"));
+        TovuGL::SetDepthMask(true);
+    }
+}
+
+TEST_F(TovuGLFrontEnd, ABackdropIsDrawnWithTheFlagsOfWhenItWasSetAndPutsBackThoseOfTheDraw)
+{
+    TovuGL::Enable(TovuGL::DEPTH_TEST);
+    TovuGL::Enable(TovuGL::LIGHTING);
+    QuadBackdrop sky;
+    TovuGL::SetPendingBackdrop(&sky);
+    TovuGL::Disable(TovuGL::LIGHTING);
+    TovuGL::Enable(TovuGL::BLENDING);
+    TovuGL::SetDepthMask(false);
+    gl->Clear();
+    TovuGL::DrawTriList(TovuGL::TriangleList(1));
+    EXPECT_EQ(sky.flags, TovuGL::DEPTH_TEST | TovuGL::LIGHTING);
+    // Between BeginBackdrop and the backdrop's draw: the flags and depth mask set back.
+    const std::vector<std::string> names = gl->Names();
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "BeginBackdrop");
+    EXPECT_EQ(gl->Named("SetDepthMask").at(0).args, std::vector<float>{1});
+    EXPECT_EQ(TovuGL::GetFlags(), TovuGL::DEPTH_TEST | TovuGL::BLENDING) << "the renderer's own are back";
+    // The depth mask the draw had set is what counts for the next backdrop.
+    TovuGL::Disable(TovuGL::BLENDING);
+    QuadBackdrop next;
+    TovuGL::SetPendingBackdrop(&next);
+    TovuGL::DrawTriList(TovuGL::TriangleList(1));
+    EXPECT_EQ(next.drawn, 1);
+    TovuGL::SetDepthMask(true);
+}
+
+TEST_F(TovuGLFrontEnd, ABackdropIsDrawnBeforeTheViewChangesOrTheFrameIsRead)
+{
+    std::vector<unsigned char> shot(3);
+    const std::vector<std::pair<std::string, std::function<void()>>> firsts = {
+        {"Viewport", [] { TovuGL::Viewport(0, 0, 1, 1); }},
+        {"SetPerspectiveProjection", [] { TovuGL::SetPerspectiveProjection(45, 1.5f); }},
+        {"SetMatrixMode", [] { TovuGL::SetMatrixMode(TovuGL::PROJECTION); }},
+        {"GetScreenshot", [&shot] { TovuGL::GetScreenshot(shot.data(), 1, 1); }},
+        {"Flip", [] { TovuGL::Flip(); }},
+        {"InitFrame", [] { TovuGL::InitFrame(0, 0, 0); }},
+    };
+    for (const auto& [name, first] : firsts) {
+        SCOPED_TRACE(name);
+        gl->Clear();
+        QuadBackdrop sky;
+        TovuGL::SetPendingBackdrop(&sky);
+        first();
+        EXPECT_THAT(NamesAround(*gl), testing::ElementsAre("backdrop", "after", name));
+    }
+    gl->Clear();
+    QuadBackdrop sky;
+    TovuGL::SetPendingBackdrop(&sky);
+    TovuGL::SetMatrixMode(TovuGL::TEXTURE);
+    TovuGL::SetMatrixMode(TovuGL::MODELVIEW);
+    EXPECT_EQ(sky.drawn, 0) << "only the projection changes the view";
+    TovuGL::SetPendingBackdrop(nullptr);
+    TovuGL::Disable(TovuGL::DEPTH_TEST);
+    TovuGL::DrawQuad(TovuGL::Quad{});
+    TovuGL::DrawPendingBackdrop();
+    EXPECT_EQ(sky.drawn, 0) << "cancelled";
 }
 
 TEST(TovuGLWithoutRenderer, CallsDoNothing)

@@ -341,4 +341,31 @@ void RecordingGL::SetLighting(const Tovu::Colour& globalAmbient, const Tovu::Col
     Record("SetLighting", std::move(args));
 }
 
+void RecordingGL::LoadMatrix(const float m[16])
+{
+    Record("LoadMatrix", std::vector<float>(m, m + 16));
+    if (m_tracking) {
+        std::copy(m, m + 16, m_stacks[static_cast<size_t>(m_mode)].back().GetElements());
+    }
+}
+
+void RecordingGL::BeginBackdrop()
+{
+    Record("BeginBackdrop");
+    if (m_tracking) {
+        m_modeBeforeBackdrop = m_mode;
+        m_stacks[Tovu::TovuGL::TEXTURE].push_back(Tovu::Matrix::Identity());
+        m_mode = Tovu::TovuGL::MODELVIEW;
+    }
+}
+
+void RecordingGL::EndBackdrop()
+{
+    Record("EndBackdrop");
+    if (m_tracking && m_stacks[Tovu::TovuGL::TEXTURE].size() > 1) {
+        m_stacks[Tovu::TovuGL::TEXTURE].pop_back();
+        m_mode = m_modeBeforeBackdrop;
+    }
+}
+
 } // namespace TovuTest

@@ -92,6 +92,12 @@ public:
     void SetLighting(const Tovu::Colour& globalAmbient, const Tovu::Colour& ambient,
                      const Tovu::Colour& diffuse, const Tovu::Colour& specular,
                      const Tovu::Vec3f& position) override;
+    // Records the matrix as sixteen numbers; tracked, it becomes the current mode's matrix.
+    void LoadMatrix(const float m[16]) override;
+    // Tracked, the modes as the renderer's: the texture matrix saved and the identity until
+    // EndBackdrop, the model-view mode current in between and the mode before afterwards.
+    void BeginBackdrop() override;
+    void EndBackdrop() override;
 
 private:
     void Record(const std::string& name, std::vector<float> args = {});
@@ -108,6 +114,7 @@ private:
     bool m_tracking = false;
     bool m_keeping = true;
     int m_mode = Tovu::TovuGL::MODELVIEW;
+    int m_modeBeforeBackdrop = Tovu::TovuGL::MODELVIEW;
     std::array<std::vector<Tovu::Matrix>, 3> m_stacks = {std::vector{Tovu::Matrix::Identity()},
                                                          std::vector{Tovu::Matrix::Identity()},
                                                          std::vector{Tovu::Matrix::Identity()}};

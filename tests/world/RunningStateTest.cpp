@@ -182,9 +182,10 @@ TEST_F(RunningStateTest, TwoViewportsDrawTheRoomEachWithItsCameraAndRestoreTheWi
     gl->Clear();
     state->Draw();
     state->Draw2d();
-    EXPECT_THAT(WorldLog(), ElementsAre("rotation top", "sky draw", "view top", "sky light", "draw 5",
-                                        "shadow 5", "rotation bottom", "sky draw", "view bottom",
-                                        "sky light", "draw 5", "shadow 5"));
+    // Each viewport's sky waits behind its opaque objects and is drawn before the next viewport.
+    EXPECT_THAT(WorldLog(), ElementsAre("rotation top", "view top", "sky light", "draw 5", "shadow 5", "sky draw",
+                                        "rotation bottom", "view bottom", "sky light", "draw 5", "shadow 5",
+                                        "sky draw"));
     std::vector<std::vector<float>> viewports;
     for (const auto& call : gl->Named("Viewport")) {
         viewports.push_back(call.args);
