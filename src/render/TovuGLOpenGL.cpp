@@ -53,6 +53,22 @@ bool MatrixNames(const int mode, GLenum* matrixMode, GLenum* query)
     }
 }
 
+// Whether any of the RGBA pixels' alpha is below 255 (rows of width * 4 bytes need no padding);
+// texels not given are not known to be opaque.
+bool AnyAlphaBelowOne(const unsigned char* pixels, const int width, const int height)
+{
+    if (!pixels) {
+        return true;
+    }
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i) {
+        if (pixels[4 * i + 3] != 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Points the client arrays at interleaved vertices, draws, and turns the arrays off again.
 void DrawVertices(const GLenum primitive, const TovuGL::Vertex* vertices, const GLsizei count,
                   const bool textureCoordinates)
@@ -115,7 +131,8 @@ void TovuGLOpenGL::Init()
     TovuGL::Enable(TovuGL::DEPTH_TEST);
     glEnable(GL_COLOR_MATERIAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_BLEND);
+    SetBlending(false);
+    m_state.blendingAsked = false;
 }
 
 void TovuGLOpenGL::InitFrame(const float r, const float g, const float b)
@@ -127,7 +144,8 @@ void TovuGLOpenGL::InitFrame(const float r, const float g, const float b)
     glEnable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Directly, so a blending bit left in the front end's cache stays set.
-    glDisable(GL_BLEND);
+    SetBlending(false);
+    m_state.blendingAsked = false;
     glEnable(GL_TEXTURE_2D);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -151,28 +169,59 @@ void TovuGLOpenGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
 void TovuGLOpenGL::SetColour(const float r, const float g, const float b, const float a)
 {
     glColor4f(r, g, b, a);
+    m_state.alpha = a;
 }
 
 void TovuGLOpenGL::DrawQuad(const TovuGL::Quad& quad)
 {
-    DrawVertices(GL_QUADS, quad.v, 4, true);
+    Draw(GL_QUADS, quad.v, 4, true);
 }
 
 void TovuGLOpenGL::DrawQuadList(const TovuGL::QuadList& quads)
 {
     if (!quads.empty()) {
-        DrawVertices(GL_QUADS, quads.front().v, static_cast<GLsizei>(4 * quads.size()),
-                     m_textureMode == TovuGL::TEXTURE_REGULAR);
+        Draw(GL_QUADS, quads.front().v, static_cast<int>(4 * quads.size()),
+             m_state.textureMode == TovuGL::TEXTURE_REGULAR);
     }
 }
 
 void TovuGLOpenGL::DrawTriList(const TovuGL::TriangleList& triangles)
 {
     if (!triangles.empty()) {
-        DrawVertices(GL_TRIANGLES, triangles.front().v,
-                     static_cast<GLsizei>(3 * triangles.size()),
-                     m_textureMode == TovuGL::TEXTURE_REGULAR);
+        Draw(GL_TRIANGLES, triangles.front().v, static_cast<int>(3 * triangles.size()),
+             m_state.textureMode == TovuGL::TEXTURE_REGULAR);
     }
+}
+
+void TovuGLOpenGL::Draw(const unsigned primitive, const TovuGL::Vertex* vertices, const int count,
+                        const bool textureCoordinates)
+{
+    ApplyBlending();
+    DrawVertices(primitive, vertices, count, textureCoordinates);
+}
+
+void TovuGLOpenGL::ApplyBlending()
+{
+    // Under modulation a fragment's alpha is the colour's times the texel's: with both at one,
+    // source alpha over one minus source alpha gives the source exactly.
+    SetBlending(m_state.blendingAsked && (m_state.alpha < 1.0f || HasSeeThroughTexels(m_state.boundTexture)));
+}
+
+void TovuGLOpenGL::SetBlending(const bool on)
+{
+    if (on != m_state.blendingOn) {
+        if (on) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        m_state.blendingOn = on;
+    }
+}
+
+bool TovuGLOpenGL::HasSeeThroughTexels(const unsigned texture) const
+{
+    return texture < m_seeThrough.size() && m_seeThrough[texture];
 }
 
 void TovuGLOpenGL::SetMatrixMode(const int mode)
@@ -237,7 +286,7 @@ void TovuGLOpenGL::LoadMatrix(const float m[16]) { glLoadMatrixf(m); }
 
 void TovuGLOpenGL::BeginBackdrop()
 {
-    m_textureModeBeforeBackdrop = m_textureMode;
+    m_stateBeforeBackdrop = m_state;
     // The viewport bit holds the depth range.
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_TEXTURE_BIT |
                  GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
@@ -256,7 +305,7 @@ void TovuGLOpenGL::EndBackdrop()
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glPopAttrib();
-    m_textureMode = m_textureModeBeforeBackdrop;
+    m_state = m_stateBeforeBackdrop;
 }
 
 void TovuGLOpenGL::PushAttrib(int /*flags*/)
@@ -269,14 +318,20 @@ void TovuGLOpenGL::PopAttrib()
 
 void TovuGLOpenGL::Enable(const int flag)
 {
-    if (const GLenum capability = Capability(flag)) {
+    if (flag == TovuGL::BLENDING) {
+        m_state.blendingAsked = true;
+        SetBlending(true);
+    } else if (const GLenum capability = Capability(flag)) {
         glEnable(capability);
     }
 }
 
 void TovuGLOpenGL::Disable(const int flag)
 {
-    if (const GLenum capability = Capability(flag)) {
+    if (flag == TovuGL::BLENDING) {
+        m_state.blendingAsked = false;
+        SetBlending(false);
+    } else if (const GLenum capability = Capability(flag)) {
         glDisable(capability);
     }
 }
@@ -302,6 +357,11 @@ void TovuGLOpenGL::CreateTexture(int* id, bool /*flag*/, const bool alpha, const
     glGenTextures(1, &name);
     *id = static_cast<int>(name);
     glBindTexture(GL_TEXTURE_2D, name);
+    m_state.boundTexture = name;
+    if (name >= m_seeThrough.size()) {
+        m_seeThrough.resize(name + 1, false);
+    }
+    m_seeThrough[name] = alpha && AnyAlphaBelowOne(pixels, width, height);
     glEnable(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -320,11 +380,12 @@ void TovuGLOpenGL::CreateTexture(int* id, bool /*flag*/, const bool alpha, const
 void TovuGLOpenGL::UseTexture(const int id)
 {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(id));
+    m_state.boundTexture = static_cast<unsigned>(id);
 }
 
 void TovuGLOpenGL::SetTextureMode(const int mode)
 {
-    m_textureMode = mode;
+    m_state.textureMode = mode;
     if (mode == TovuGL::TEXTURE_REGULAR) {
         glDisable(GL_TEXTURE_GEN_S);
         glDisable(GL_TEXTURE_GEN_T);

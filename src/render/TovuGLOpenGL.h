@@ -3,6 +3,7 @@
 #include "render/TovuGLImpl.h"
 
 #include <functional>
+#include <vector>
 
 namespace Tovu
 {
@@ -10,7 +11,9 @@ namespace Tovu
 // The renderer over OpenGL 1.x fixed function and GLU: client-side vertex arrays handed over
 // on every call, textures the only objects kept in OpenGL. A context must be current on the
 // calling thread. The platform layer hands over the buffer swap, so nothing here knows the
-// window system.
+// window system. Blending is asked for by Enable, but a draw whose colour is opaque and whose
+// texture has no see-through texel is drawn without it: it would replace what is behind it
+// anyway, and blending every fragment costs a software rasteriser a fifth more.
 class TovuGLOpenGL : public TovuGLImpl
 {
 public:
@@ -68,9 +71,27 @@ public:
     void EndBackdrop() override;
 
 private:
+    // What a draw needs of the state it is drawn with.
+    struct DrawState
+    {
+        int textureMode = TovuGL::TEXTURE_REGULAR;
+        bool blendingAsked = false;
+        bool blendingOn = false;
+        float alpha = 1.0f;
+        unsigned boundTexture = 0;
+    };
+
+    void Draw(unsigned primitive, const TovuGL::Vertex* vertices, int count, bool textureCoordinates);
+    // Blending on in OpenGL exactly when it is asked for and could change a pixel.
+    void ApplyBlending();
+    void SetBlending(bool on);
+    bool HasSeeThroughTexels(unsigned texture) const;
+
     SwapFunction m_swap;
-    int m_textureMode = TovuGL::TEXTURE_REGULAR;
-    int m_textureModeBeforeBackdrop = TovuGL::TEXTURE_REGULAR;
+    DrawState m_state;
+    DrawState m_stateBeforeBackdrop;
+    // By texture name: whether any texel's alpha is below one.
+    std::vector<bool> m_seeThrough;
 };
 
 } // namespace Tovu

@@ -203,6 +203,47 @@ TEST_F(OpenGLTest, InitFrameTurnsBlendingOffBehindTheCache)
     TovuGL::Disable(TovuGL::BLENDING);
 }
 
+TEST_F(OpenGLTest, BlendingIsLeftOffOnlyForDrawsThatWouldReplaceWhatIsBehindThem)
+{
+    TempDir dir;
+    File::SetRoot(dir.Path().string(), "/");
+    dir.Write("gl-orange.bmp", MakeBmp(2, 2, Rgb{200, 100, 50}));
+    dir.Write("gl-opaque-a.bmp", MakeBmp(2, 2, Rgb{255, 255, 255}));
+    dir.Write("gl-holed-a.bmp", MakeBmp(2, 2, [](int x, int y) { return x + y == 0 ? Rgb{0, 0, 0} : Rgb{255, 255, 255}; }));
+    struct Case
+    {
+        const char* name;
+        const char* alphaFile;
+        float alpha;
+        bool blends;
+    };
+    const Case cases[] = {
+        {"no alpha file, opaque colour", "", 1.0f, false},
+        {"no alpha file, half colour", "", 0.5f, true},
+        {"an alpha file all opaque", "gl-opaque-a.bmp", 1.0f, false},
+        {"an alpha file with a see-through texel", "gl-holed-a.bmp", 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TexturedQuad quad;
+        ASSERT_TRUE(quad.SetTexture("gl-orange.bmp", c.alphaFile));
+        TovuGL::InitFrame(0.0f, 0.0f, 1.0f);
+        TovuGL::Enable(TovuGL::BLENDING);
+        TovuGL::SetColour(1, 1, 1, c.alpha);
+        ASSERT_TRUE(quad.Draw(0, 0, 20, 30));
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blends);
+        const std::vector<int> middle = Pixel(WIDTH / 2, HEIGHT / 2);
+        if (c.blends) {
+            EXPECT_GT(middle[2], 50) << "the blue behind shows through";
+        } else {
+            EXPECT_EQ(middle, (std::vector<int>{200, 100, 50})) << "what blending at alpha one gives";
+        }
+        TovuGL::Disable(TovuGL::BLENDING);
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    }
+    File::SetRoot("", "");
+}
+
 TEST_F(OpenGLTest, ABackdropDrawnBehindTheOpaqueDrawsLeavesEveryPixelAsIfDrawnFirst)
 {
     TwoLayerSky sky(this);
