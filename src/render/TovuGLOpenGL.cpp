@@ -3,6 +3,7 @@
 #include "core/Colour.h"
 #include "core/ReportError.h"
 #include "core/Vec3f.h"
+#include "render/TextureFootprint.h"
 #include "render/TovuGL.h"
 
 #include <GL/glew.h>
@@ -174,20 +175,25 @@ void TovuGLOpenGL::SetColour(const float r, const float g, const float b, const 
 
 void TovuGLOpenGL::DrawQuad(const TovuGL::Quad& quad)
 {
+    ApplyMipmaps(quad.v, 4);
     Draw(GL_QUADS, quad.v, 4, true);
 }
 
 void TovuGLOpenGL::DrawQuadList(const TovuGL::QuadList& quads)
 {
     if (!quads.empty()) {
-        Draw(GL_QUADS, quads.front().v, static_cast<int>(4 * quads.size()),
-             m_state.textureMode == TovuGL::TEXTURE_REGULAR);
+        const bool textureCoordinates = m_state.textureMode == TovuGL::TEXTURE_REGULAR;
+        const int count = static_cast<int>(4 * quads.size());
+        // Generated coordinates are not the vertices' own.
+        ApplyMipmaps(textureCoordinates ? quads.front().v : nullptr, count);
+        Draw(GL_QUADS, quads.front().v, count, textureCoordinates);
     }
 }
 
 void TovuGLOpenGL::DrawTriList(const TovuGL::TriangleList& triangles)
 {
     if (!triangles.empty()) {
+        ApplyMipmaps(nullptr, 0);
         Draw(GL_TRIANGLES, triangles.front().v, static_cast<int>(3 * triangles.size()),
              m_state.textureMode == TovuGL::TEXTURE_REGULAR);
     }
@@ -204,7 +210,8 @@ void TovuGLOpenGL::ApplyBlending()
 {
     // Under modulation a fragment's alpha is the colour's times the texel's: with both at one,
     // source alpha over one minus source alpha gives the source exactly.
-    SetBlending(m_state.blendingAsked && (m_state.alpha < 1.0f || HasSeeThroughTexels(m_state.boundTexture)));
+    const TextureInfo* texture = BoundTexture();
+    SetBlending(m_state.blendingAsked && (m_state.alpha < 1.0f || (texture && texture->seeThrough)));
 }
 
 void TovuGLOpenGL::SetBlending(const bool on)
@@ -219,9 +226,33 @@ void TovuGLOpenGL::SetBlending(const bool on)
     }
 }
 
-bool TovuGLOpenGL::HasSeeThroughTexels(const unsigned texture) const
+void TovuGLOpenGL::ApplyMipmaps(const TovuGL::Vertex* quads, const int count)
 {
-    return texture < m_seeThrough.size() && m_seeThrough[texture];
+    TextureInfo* texture = BoundTexture();
+    if (!texture) {
+        return;
+    }
+    bool magnified = false;
+    if (quads) {
+        Matrix modelview;
+        Matrix projection;
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview.GetElements());
+        glGetFloatv(GL_PROJECTION_MATRIX, projection.GetElements());
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        magnified = IsMagnifiedEverywhere(modelview, projection, ViewportRect{viewport[0], viewport[1], viewport[2], viewport[3]},
+                                          quads, count, texture->width, texture->height);
+    }
+    if (magnified != texture->mipmapsOff) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, magnified ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+        texture->mipmapsOff = magnified;
+    }
+}
+
+TovuGLOpenGL::TextureInfo* TovuGLOpenGL::BoundTexture()
+{
+    const unsigned name = m_state.boundTexture;
+    return name != 0 && name < m_textures.size() ? &m_textures[name] : nullptr;
 }
 
 void TovuGLOpenGL::SetMatrixMode(const int mode)
@@ -358,10 +389,10 @@ void TovuGLOpenGL::CreateTexture(int* id, bool /*flag*/, const bool alpha, const
     *id = static_cast<int>(name);
     glBindTexture(GL_TEXTURE_2D, name);
     m_state.boundTexture = name;
-    if (name >= m_seeThrough.size()) {
-        m_seeThrough.resize(name + 1, false);
+    if (name >= m_textures.size()) {
+        m_textures.resize(name + 1);
     }
-    m_seeThrough[name] = alpha && AnyAlphaBelowOne(pixels, width, height);
+    m_textures[name] = TextureInfo{width, height, alpha && AnyAlphaBelowOne(pixels, width, height), false};
     glEnable(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -11,9 +11,12 @@ namespace Tovu
 // The renderer over OpenGL 1.x fixed function and GLU: client-side vertex arrays handed over
 // on every call, textures the only objects kept in OpenGL. A context must be current on the
 // calling thread. The platform layer hands over the buffer swap, so nothing here knows the
-// window system. Blending is asked for by Enable, but a draw whose colour is opaque and whose
-// texture has no see-through texel is drawn without it: it would replace what is behind it
-// anyway, and blending every fragment costs a software rasteriser a fifth more.
+// window system. Two things a draw does not need are left out, because a software rasteriser
+// pays for them at every fragment, while the pixels stay exactly as they were:
+// - blending, asked for by Enable, for a draw whose colour is opaque and whose texture has no
+//   see-through texel: it would replace what is behind it anyway;
+// - the mipmaps of a texture on quads that show it magnified at every pixel: they are never read
+//   there, but working out the level of detail costs a third of a fragment's time.
 class TovuGLOpenGL : public TovuGLImpl
 {
 public:
@@ -81,17 +84,31 @@ private:
         unsigned boundTexture = 0;
     };
 
+    struct TextureInfo
+    {
+        int width = 0;
+        int height = 0;
+        // Any texel's alpha below one.
+        bool seeThrough = false;
+        // Its minification filter reads no mipmaps for the time being.
+        bool mipmapsOff = false;
+    };
+
     void Draw(unsigned primitive, const TovuGL::Vertex* vertices, int count, bool textureCoordinates);
     // Blending on in OpenGL exactly when it is asked for and could change a pixel.
     void ApplyBlending();
     void SetBlending(bool on);
-    bool HasSeeThroughTexels(unsigned texture) const;
+    // The bound texture's mipmaps off for quads that show it magnified everywhere, on for any
+    // other draw (quads null).
+    void ApplyMipmaps(const TovuGL::Vertex* quads, int count);
+    // Null for a name no texture was created under.
+    TextureInfo* BoundTexture();
 
     SwapFunction m_swap;
     DrawState m_state;
     DrawState m_stateBeforeBackdrop;
-    // By texture name: whether any texel's alpha is below one.
-    std::vector<bool> m_seeThrough;
+    // By texture name.
+    std::vector<TextureInfo> m_textures;
 };
 
 } // namespace Tovu

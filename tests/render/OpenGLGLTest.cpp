@@ -244,6 +244,51 @@ TEST_F(OpenGLTest, BlendingIsLeftOffOnlyForDrawsThatWouldReplaceWhatIsBehindThem
     File::SetRoot("", "");
 }
 
+TEST_F(OpenGLTest, AQuadThatMagnifiesItsTextureEverywhereReadsNoMipmapsAndDrawsTheSamePixels)
+{
+    // A 4 x 4 checker, so that every filter shows in the pixels.
+    std::vector<unsigned char> checker;
+    for (int i = 0; i < 16; ++i) {
+        const unsigned char c = ((i % 4) + (i / 4)) % 2 == 0 ? 230 : 20;
+        checker.insert(checker.end(), {c, static_cast<unsigned char>(255 - c), 90});
+    }
+    int id = 0;
+    TovuGL::CreateTexture(&id, false, false, 4, 4, checker.data());
+    // At depth 5 the 64-row view is 4.14 units high: 2 units are 31 pixels for 4 texels.
+    const auto quadOfHalfSize = [](float h) {
+        return TovuGL::Quad{{TovuGL::Vertex(-h, -h, -5, 0, 0, 0, 0, 1), TovuGL::Vertex(h, -h, -5, 1, 0, 0, 0, 1),
+                             TovuGL::Vertex(h, h, -5, 1, 1, 0, 0, 1), TovuGL::Vertex(-h, h, -5, 0, 1, 0, 0, 1)}};
+    };
+    const auto minFilter = [] {
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        return filter;
+    };
+    for (const float h : {1.0f, 0.1f}) {
+        SCOPED_TRACE(h);
+        TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+        TovuGL::UseTexture(id);
+        TovuGL::SetColour(1, 1, 1, 1);
+        const TovuGL::Quad quad = quadOfHalfSize(h);
+        TovuGL::DrawQuad(quad);
+        EXPECT_EQ(minFilter(), h == 1.0f ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+        const std::vector<unsigned char> ours = Frame();
+        // The same quad drawn past the renderer, with the mipmaps it was made with.
+        TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glBegin(GL_QUADS);
+        for (const TovuGL::Vertex& v : quad.v) {
+            glTexCoord2f(v.u, v.v);
+            glNormal3f(v.nx, v.ny, v.nz);
+            glVertex3f(v.x, v.y, v.z);
+        }
+        glEnd();
+        EXPECT_TRUE(ours == Frame()) << "pixel for pixel";
+    }
+    TovuGL::DrawTriList(TovuGL::TriangleList(1));
+    EXPECT_EQ(minFilter(), GL_LINEAR_MIPMAP_LINEAR) << "any other draw has its mipmaps";
+}
+
 TEST_F(OpenGLTest, ABackdropDrawnBehindTheOpaqueDrawsLeavesEveryPixelAsIfDrawnFirst)
 {
     TwoLayerSky sky(this);
