@@ -5,6 +5,7 @@
 #include "render/RenderContext.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
+#include "render/TovuGL.h"
 
 #include <algorithm>
 
@@ -37,8 +38,62 @@ void CharacterMd2::Draw() const
 {
     BindSkin();
     if (m_mesh) {
-        m_mesh->Draw(m_previousFrame, m_currentFrame, std::min(m_frameTime / FRAME_PERIOD, 1.0f));
+        m_mesh->Draw(m_previousFrame, m_currentFrame, InterpolationTime());
     }
+}
+
+void CharacterMd2::BindSkin() const
+{
+    if (const Texture* skin = GetSkin()) {
+        skin->Bind();
+    }
+}
+
+bool CharacterMd2::AddTriangles(TovuGL::TriangleList* out) const
+{
+    return m_mesh && m_mesh->AddTriangles(m_previousFrame, m_currentFrame, InterpolationTime(), out);
+}
+
+float CharacterMd2::InterpolationTime() const { return std::min(m_frameTime / FRAME_PERIOD, 1.0f); }
+
+void CharacterMd2::DrawInOrder(const std::vector<RCPtr<Character>>& characters)
+{
+    // The run of characters waiting to be drawn: its skin, its triangles, and whether any of
+    // them has frames (Draw sets the texture mode and draws only then).
+    static TovuGL::TriangleList triangles;
+    triangles.clear();
+    const Texture* skin = nullptr;
+    bool pending = false;
+    bool framed = false;
+    const auto drawRun = [&] {
+        if (!pending) {
+            return;
+        }
+        skin->Bind();
+        if (framed) {
+            TovuGL::SetTextureMode(TovuGL::TEXTURE_REGULAR);
+            TovuGL::DrawTriList(triangles);
+        }
+        triangles.clear();
+        pending = false;
+        framed = false;
+    };
+    for (const RCPtr<Character>& character : characters) {
+        const auto* md2 = dynamic_cast<const CharacterMd2*>(character.GetPtr());
+        const Texture* const own = md2 ? md2->GetSkin() : nullptr;
+        if (own == nullptr) {
+            drawRun();
+            character->Draw();
+            continue;
+        }
+        if (own != skin) {
+            drawRun();
+            skin = own;
+        }
+        pending = true;
+        framed = md2->AddTriangles(&triangles) || framed;
+    }
+    drawRun();
 }
 
 void CharacterMd2::Update()
@@ -159,23 +214,15 @@ void CharacterMd2MultiSkin::UploadSkins(const size_t count) const
     }
 }
 
-void CharacterMd2Regular::BindSkin() const
-{
-    if (!m_skins.empty() && m_skins[0] != nullptr) {
-        m_skins[0]->Bind();
-    }
-}
+const Texture* CharacterMd2Regular::GetSkin() const { return m_skins.empty() ? nullptr : m_skins[0]; }
 
-void CharacterMd2Chicken::BindSkin() const
+const Texture* CharacterMd2Chicken::GetSkin() const
 {
     if (m_skins.size() < 2) {
-        return;
+        return nullptr;
     }
     const bool blink = m_currentFrame == BLINK_FRAME_1 || m_currentFrame == BLINK_FRAME_2;
-    const Texture* skin = m_skins[blink ? 0 : 1];
-    if (skin != nullptr) {
-        skin->Bind();
-    }
+    return m_skins[blink ? 0 : 1];
 }
 
 } // namespace Tovu

@@ -37,8 +37,16 @@ public:
     // from the pose shown until now.
     void SetAnimation(int index) override;
     int GetAnimationIndex(const std::string& name) const override;
-    // Binds the skin that the current frame shows.
-    virtual void BindSkin() const = 0;
+    // The skin that the current frame shows; null when there is none to bind.
+    virtual const Texture* GetSkin() const = 0;
+    // Binds the skin, when there is one.
+    void BindSkin() const;
+    // The triangles Draw draws after binding the skin, appended to out; false when it draws none.
+    bool AddTriangles(TovuGL::TriangleList* out) const;
+    // Draws the characters in order at the current transform, as each one's Draw does, except
+    // that the triangles of MD2 characters in a row that show one skin go to the renderer as one
+    // list: a pet's body parts then cost a draw per skin rather than one each.
+    static void DrawInOrder(const std::vector<RCPtr<Character>>& characters);
 
     const RCPtr<Md2Model>& GetMesh() const { return m_mesh; }
     int GetCurrentFrame() const { return m_currentFrame; }
@@ -47,6 +55,9 @@ public:
 
 protected:
     CharacterMd2() = default;
+
+    // From the last frame step's pose (0) to the current frame's (1).
+    float InterpolationTime() const;
 
     // Counted, so that a copy keeps its mesh while the manager reloads its list.
     RCPtr<Md2Model> m_mesh;
@@ -97,8 +108,8 @@ class CharacterMd2Regular : public CharacterMd2MultiSkin
 {
 public:
     RCPtr<Character> Clone() const override { return CloneAs<CharacterMd2Regular>(); }
-    // Skin 0; nothing without it.
-    void BindSkin() const override;
+    // Skin 0; null without it.
+    const Texture* GetSkin() const override;
 
 protected:
     void OnSkinsChanged() override { UploadSkins(1); }
@@ -114,8 +125,8 @@ public:
     static constexpr int BLINK_FRAME_2 = 15;
 
     RCPtr<Character> Clone() const override { return CloneAs<CharacterMd2Chicken>(); }
-    // Skin 0 on the blink frames, skin 1 on all others; nothing with fewer than two.
-    void BindSkin() const override;
+    // Skin 0 on the blink frames, skin 1 on all others; null with fewer than two.
+    const Texture* GetSkin() const override;
 
 protected:
     void OnSkinsChanged() override { UploadSkins(2); }

@@ -293,19 +293,29 @@ bool Md2Model::ReadTexCoords(File* file, const Header& header)
     return true;
 }
 
-void Md2Model::Draw(int previousFrame, int currentFrame, const float t) const
+void Md2Model::Draw(const int previousFrame, const int currentFrame, const float t) const
 {
-    if (m_frames.empty()) {
-        return;
-    }
-    const int last = static_cast<int>(m_frames.size()) - 1;
-    const Frame& from = m_frames[std::clamp(previousFrame, 0, last)];
-    const Frame& to = m_frames[std::clamp(currentFrame, 0, last)];
     // Kept from draw to draw (the renderer copies what it is given at once): the meshes drawn
     // every frame then allocate nothing.
     static TovuGL::TriangleList triangles;
     triangles.clear();
-    triangles.reserve(static_cast<size_t>(m_drawnTriangleCount));
+    if (AddTriangles(previousFrame, currentFrame, t, &triangles)) {
+        TovuGL::SetTextureMode(TovuGL::TEXTURE_REGULAR);
+        TovuGL::DrawTriList(triangles);
+    }
+}
+
+bool Md2Model::AddTriangles(int previousFrame, int currentFrame, const float t,
+                            TovuGL::TriangleList* out) const
+{
+    if (m_frames.empty()) {
+        return false;
+    }
+    const int last = static_cast<int>(m_frames.size()) - 1;
+    const Frame& from = m_frames[std::clamp(previousFrame, 0, last)];
+    const Frame& to = m_frames[std::clamp(currentFrame, 0, last)];
+    TovuGL::TriangleList& triangles = *out;
+    triangles.reserve(triangles.size() + static_cast<size_t>(m_drawnTriangleCount));
     const auto vertexAt = [&](const RunVertex& run) {
         const Vec3f& p = from[run.index].position;
         const Vec3f& q = to[run.index].position;
@@ -326,8 +336,7 @@ void Md2Model::Draw(int previousFrame, int currentFrame, const float t) const
             triangles.push_back(triangle);
         }
     }
-    TovuGL::SetTextureMode(TovuGL::TEXTURE_REGULAR);
-    TovuGL::DrawTriList(triangles);
+    return true;
 }
 
 int Md2Model::GetAnimationIndex(const std::string& name) const

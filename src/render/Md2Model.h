@@ -3,6 +3,7 @@
 #include "core/Shareable.h"
 #include "core/Vec2f.h"
 #include "core/Vec3f.h"
+#include "render/TovuGLVertex.h"
 
 #include <cstdint>
 #include <map>
@@ -79,6 +80,8 @@ public:
     // each frame clamped into those read (nothing without frames). Strip triangles keep one
     // winding; every vertex has the up normal.
     void Draw(int previousFrame, int currentFrame, float t) const;
+    // The triangles Draw draws, appended to out; false, with nothing appended, without frames.
+    bool AddTriangles(int previousFrame, int currentFrame, float t, TovuGL::TriangleList* out) const;
 
     // The name's position in the animation names; 0 when the mesh has no such animation.
     int GetAnimationIndex(const std::string& name) const;

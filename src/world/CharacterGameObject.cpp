@@ -5,6 +5,7 @@
 #include "core/Tolerance.h"
 #include "render/Character.h"
 #include "render/CharacterManager.h"
+#include "render/CharacterMd2.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
@@ -176,9 +177,7 @@ void CharacterGameObject::Draw()
     engine->PushColour(m_tint[0], m_tint[1], m_tint[2], 1.0f);
     TovuGL::PushMatrix();
     TovuGL::RotateZ(m_lean);
-    for (const RCPtr<Character>& mesh : m_meshes) {
-        mesh->Draw();
-    }
+    CharacterMd2::DrawInOrder(m_meshes);
     TovuGL::PopMatrix();
     engine->PopColour();
     TovuGL::PopMatrix();

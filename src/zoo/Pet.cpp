@@ -1,6 +1,7 @@
 #include "zoo/Pet.h"
 
 #include "core/Localise.h"
+#include "render/CharacterMd2.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
@@ -162,9 +163,7 @@ void Pet::Draw()
     }
     engine->PushColour(m_tint[0], m_tint[1], m_tint[2], 1.0f);
     TovuGL::Scale(m_size, m_size, m_size);
-    for (const RCPtr<Character>& mesh : m_meshes) {
-        mesh->Draw();
-    }
+    CharacterMd2::DrawInOrder(m_meshes);
     engine->PopColour();
     TovuGL::PopMatrix();
     TovuGL::PopAttrib();

@@ -331,6 +331,57 @@ TEST_F(CharacterTest, MeshWithoutAnimationTableStaysOnItsFirstFrame)
     EXPECT_FLOAT_EQ(DrawnX(*c), 0.0f);
 }
 
+// A pet's body parts drawn in a row: the triangles of neighbours that show one skin go to the
+// renderer as one list, each part in its own current pose and in the order given; every change
+// of skin still binds, and a part without a skin draws alone with what is bound.
+TEST_F(CharacterTest, DrawingInOrderJoinsNeighboursOfOneSkin)
+{
+    Folder().Write("part-a.bmp", MakeBmp(8, 8, Rgb{1, 2, 3}));
+    Folder().Write("part-b.bmp", MakeBmp(8, 8, Rgb{4, 5, 6}));
+    ASSERT_TRUE(LoadList("1\ncritter.md2\n0\n2\na\nmd2\ncritter.md2\n1\npart-a.bmp\n0\n"
+                         "b\nmd2\ncritter.md2\n1\npart-b.bmp\n0\n"));
+    CharacterManager* const manager = CharacterManager::Instance();
+    const RCPtr<Character> bare = manager->GetCharacter("a");
+    dynamic_cast<CharacterMd2MultiSkin*>(bare.GetPtr())->SetSkins({});
+    const std::vector<RCPtr<Character>> parts = {manager->GetCharacter("a"), manager->GetCharacter("a"),
+                                                 manager->GetCharacter("b"), manager->GetCharacter("a"), bare};
+    parts[1]->SetAnimWalk();
+    parts[3]->SetAnimation(parts[3]->GetAnimationIndex("hop"));
+    for (int i = 0; i < 6; ++i) {
+        Step(parts[1].GetPtr());
+    }
+    Step(parts[3].GetPtr());
+    std::vector<std::vector<float>> alone;
+    for (const RCPtr<Character>& part : parts) {
+        gl->Clear();
+        part->Draw();
+        alone.push_back(gl->Named("DrawTriList").at(0).args);
+    }
+    ASSERT_NE(alone[0], alone[1]) << "the joined parts must stand in different poses";
+    const int a = Md2(parts[0])->GetSkin()->GetId();
+    const int b = Md2(parts[2])->GetSkin()->GetId();
+    ASSERT_NE(a, b);
+
+    gl->Clear();
+    CharacterMd2::DrawInOrder(parts);
+    std::vector<float> joined = alone[0];
+    joined.insert(joined.end(), alone[1].begin(), alone[1].end());
+    const std::vector<std::vector<float>> expected = {joined, alone[2], alone[3], alone[4]};
+    std::vector<std::vector<float>> drawn;
+    for (const RecordingGL::Call& draw : gl->Named("DrawTriList")) {
+        drawn.push_back(draw.args);
+    }
+    EXPECT_EQ(drawn, expected);
+    std::vector<float> binds;
+    for (const RecordingGL::Call& bind : gl->Named("UseTexture")) {
+        binds.push_back(bind.args.at(0));
+    }
+    EXPECT_EQ(binds, (std::vector<float>{float(a), float(b), float(a)}));
+    EXPECT_EQ(gl->Names(), (std::vector<std::string>{"UseTexture", "SetTextureMode", "DrawTriList", "UseTexture",
+                                                     "SetTextureMode", "DrawTriList", "UseTexture", "SetTextureMode",
+                                                     "DrawTriList", "SetTextureMode", "DrawTriList"}));
+}
+
 TEST_F(CharacterTest, CopiesOutliveAClearedList)
 {
     ASSERT_TRUE(LoadList(OneCharacter("critter.md2", NO_EXTRA, "md2", ONE_SKIN)));
