@@ -310,4 +310,11 @@ void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colou
     }
 }
 
+void DrawColouredTriList(const TriangleList& triangles, const std::vector<Colour>& colours)
+{
+    if (s_impl) {
+        s_impl->DrawColouredTriList(triangles, colours);
+    }
+}
+
 } // namespace Tovu::TovuGL

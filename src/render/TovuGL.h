@@ -77,6 +77,8 @@ void SetPickTag(int tag);
 int ReadPickTag(int x, int y);
 void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
                  const Colour& specular, const Vec3f& position);
+// One colour a vertex, three a triangle; the current colour stays as it was.
+void DrawColouredTriList(const TriangleList& triangles, const std::vector<Colour>& colours);
 
 } // namespace TovuGL
 } // namespace Tovu

@@ -3,6 +3,8 @@
 #include "core/Shareable.h"
 #include "render/TovuGLVertex.h"
 
+#include <vector>
+
 namespace Tovu
 {
 
@@ -78,6 +80,13 @@ public:
     virtual void SetLighting(const Colour& globalAmbient, const Colour& ambient,
                              const Colour& diffuse, const Colour& specular,
                              const Vec3f& position) = 0;
+    // The triangles as DrawTriList draws them, each vertex in its own colour (three colours a
+    // triangle, in vertex order) instead of the current one, which stays the last SetColour.
+    // Lit, the pixels are those the same colour set as the current one gives; unlit, a colour
+    // interpolated between the vertices may differ from it in the last bit. Anything but three
+    // colours a triangle draws nothing.
+    virtual void DrawColouredTriList(const TovuGL::TriangleList& triangles,
+                                     const std::vector<Colour>& colours) = 0;
 };
 
 } // namespace Tovu

@@ -150,6 +150,10 @@ void TovuGLOpenGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
 
 void TovuGLOpenGL::SetColour(const float r, const float g, const float b, const float a)
 {
+    m_colour[0] = r;
+    m_colour[1] = g;
+    m_colour[2] = b;
+    m_colour[3] = a;
     glColor4f(r, g, b, a);
 }
 
@@ -403,6 +407,21 @@ void TovuGLOpenGL::SetLighting(const Colour& globalAmbient, const Colour& ambien
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, model);
     const GLfloat direction[4] = {position.x, position.y, position.z, 0.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, direction);
+}
+
+void TovuGLOpenGL::DrawColouredTriList(const TovuGL::TriangleList& triangles,
+                                       const std::vector<Colour>& colours)
+{
+    static_assert(sizeof(Colour) == 4 * sizeof(float), "colours must pack into one array");
+    if (triangles.empty() || colours.size() != 3 * triangles.size()) {
+        return;
+    }
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, sizeof(Colour), &colours.front().r);
+    DrawVertices(GL_TRIANGLES, triangles.front().v, static_cast<GLsizei>(3 * triangles.size()),
+                 m_textureMode == TovuGL::TEXTURE_REGULAR);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4fv(m_colour);
 }
 
 } // namespace Tovu

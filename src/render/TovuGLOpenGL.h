@@ -63,10 +63,15 @@ public:
     int ReadPickTag(int x, int y) override;
     void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
                      const Colour& specular, const Vec3f& position) override;
+    void DrawColouredTriList(const TovuGL::TriangleList& triangles,
+                             const std::vector<Colour>& colours) override;
 
 private:
     SwapFunction m_swap;
     int m_textureMode = TovuGL::TEXTURE_REGULAR;
+    // The last SetColour (OpenGL's first current colour until then), set again after a draw
+    // with a colour array, which leaves the current colour undefined.
+    float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 } // namespace Tovu

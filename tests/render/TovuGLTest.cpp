@@ -1,5 +1,6 @@
 #include "support/RecordingGL.h"
 
+#include "core/Colour.h"
 #include "core/Vec3f.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
@@ -110,6 +111,24 @@ TEST_F(TovuGLFrontEnd, MouseToWorldCopiesTheRenderersPoint)
     const Vec3f p = TovuGL::MouseToWorld(10, 20);
     EXPECT_EQ((std::vector<float>{p.x, p.y, p.z}), (std::vector<float>{1.5f, -2.0f, -5.0f}));
     EXPECT_EQ(gl->Named("MouseToWorld").at(0).args, (std::vector<float>{10, 20}));
+}
+
+TEST_F(TovuGLFrontEnd, ColouredTrianglesReachTheRendererWithTheirColours)
+{
+    const TovuGL::TriangleList triangles = {
+        {{TovuGL::Vertex(0, 0, 0, 0, 0, 0, 1, 0), TovuGL::Vertex(1, 0, 0, 1, 0, 0, 1, 0),
+          TovuGL::Vertex(0, 0, 1, 0, 1, 0, 1, 0)}},
+        {{TovuGL::Vertex(2, 0, 0, 0, 0, 0, 1, 0), TovuGL::Vertex(3, 0, 0, 1, 0, 0, 1, 0),
+          TovuGL::Vertex(2, 0, 1, 0, 1, 0, 1, 0)}}};
+    const std::vector<Colour> colours = {Colour(1, 0, 0, 1),       Colour(0, 1, 0, 0.5f),  Colour(0, 0, 1, 0.25f),
+                                         Colour(0.5f, 0.5f, 1, 1), Colour(0.5f, 0.5f, 1, 1), Colour(0.5f, 0.5f, 1, 1)};
+    TovuGL::DrawColouredTriList(triangles, colours);
+    ASSERT_EQ(gl->Names(), std::vector<std::string>{"DrawColouredTriList"});
+    const RecordingGL::Call& call = gl->Calls()[0];
+    EXPECT_EQ(call.args, (std::vector<float>{0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1,
+                                             2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 1, 0, 2, 0, 1, 0, 1, 0, 0, 1}));
+    EXPECT_EQ(call.colours, (std::vector<float>{1, 0, 0, 1, 0, 1, 0, 0.5f, 0, 0, 1, 0.25f, 0.5f, 0.5f, 1, 1,
+                                                0.5f, 0.5f, 1, 1, 0.5f, 0.5f, 1, 1}));
 }
 
 TEST(TovuGLWithoutRenderer, CallsDoNothing)
