@@ -382,4 +382,12 @@ void DrawPendingBackdrop()
     s_depthMask = depthMask;
 }
 
+void DrawColouredTriList(const TriangleList& triangles, const std::vector<Colour>& colours)
+{
+    BeforeDraw();
+    if (s_impl) {
+        s_impl->DrawColouredTriList(triangles, colours);
+    }
+}
+
 } // namespace Tovu::TovuGL

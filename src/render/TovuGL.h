@@ -79,6 +79,8 @@ void SetPickTag(int tag);
 int ReadPickTag(int x, int y);
 void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colour& diffuse,
                  const Colour& specular, const Vec3f& position);
+// One colour a vertex, three a triangle; the current colour stays as it was.
+void DrawColouredTriList(const TriangleList& triangles, const std::vector<Colour>& colours);
 
 // What is drawn behind everything opaque of a 3-D view (the sky). Set pending, it waits while
 // the draws that follow are opaque, depth-tested and write depth, and is drawn before the first

@@ -3,6 +3,8 @@
 #include "core/Shareable.h"
 #include "render/TovuGLVertex.h"
 
+#include <vector>
+
 namespace Tovu
 {
 
@@ -86,6 +88,13 @@ public:
     // was drawn yet, and stops the pick tags; EndBackdrop puts everything back.
     virtual void BeginBackdrop() = 0;
     virtual void EndBackdrop() = 0;
+    // The triangles as DrawTriList draws them, each vertex in its own colour (three colours a
+    // triangle, in vertex order) instead of the current one, which stays the last SetColour.
+    // Lit, the pixels are those the same colour set as the current one gives; unlit, a colour
+    // interpolated between the vertices may differ from it in the last bit. Anything but three
+    // colours a triangle draws nothing.
+    virtual void DrawColouredTriList(const TovuGL::TriangleList& triangles,
+                                     const std::vector<Colour>& colours) = 0;
 };
 
 } // namespace Tovu

@@ -169,8 +169,11 @@ void TovuGLOpenGL::LookAt(const float eyeX, const float eyeY, const float eyeZ,
 
 void TovuGLOpenGL::SetColour(const float r, const float g, const float b, const float a)
 {
+    m_state.colour[0] = r;
+    m_state.colour[1] = g;
+    m_state.colour[2] = b;
+    m_state.colour[3] = a;
     glColor4f(r, g, b, a);
-    m_state.alpha = a;
 }
 
 void TovuGLOpenGL::DrawQuad(const TovuGL::Quad& quad)
@@ -202,16 +205,16 @@ void TovuGLOpenGL::DrawTriList(const TovuGL::TriangleList& triangles)
 void TovuGLOpenGL::Draw(const unsigned primitive, const TovuGL::Vertex* vertices, const int count,
                         const bool textureCoordinates)
 {
-    ApplyBlending();
+    ApplyBlending(m_state.colour[3]);
     DrawVertices(primitive, vertices, count, textureCoordinates);
 }
 
-void TovuGLOpenGL::ApplyBlending()
+void TovuGLOpenGL::ApplyBlending(const float alpha)
 {
     // Under modulation a fragment's alpha is the colour's times the texel's: with both at one,
     // source alpha over one minus source alpha gives the source exactly.
     const TextureInfo* texture = BoundTexture();
-    SetBlending(m_state.blendingAsked && (m_state.alpha < 1.0f || (texture && texture->seeThrough)));
+    SetBlending(m_state.blendingAsked && (alpha < 1.0f || (texture && texture->seeThrough)));
 }
 
 void TovuGLOpenGL::SetBlending(const bool on)
@@ -521,6 +524,27 @@ void TovuGLOpenGL::SetLighting(const Colour& globalAmbient, const Colour& ambien
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, model);
     const GLfloat direction[4] = {position.x, position.y, position.z, 0.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, direction);
+}
+
+void TovuGLOpenGL::DrawColouredTriList(const TovuGL::TriangleList& triangles,
+                                       const std::vector<Colour>& colours)
+{
+    static_assert(sizeof(Colour) == 4 * sizeof(float), "colours must pack into one array");
+    if (triangles.empty() || colours.size() != 3 * triangles.size()) {
+        return;
+    }
+    float leastAlpha = 1.0f;
+    for (const Colour& colour : colours) {
+        leastAlpha = std::min(leastAlpha, colour.a);
+    }
+    ApplyMipmaps(nullptr, 0);
+    ApplyBlending(leastAlpha);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, sizeof(Colour), &colours.front().r);
+    DrawVertices(GL_TRIANGLES, triangles.front().v, static_cast<GLsizei>(3 * triangles.size()),
+                 m_state.textureMode == TovuGL::TEXTURE_REGULAR);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4fv(m_state.colour);
 }
 
 } // namespace Tovu

@@ -72,6 +72,8 @@ public:
     void LoadMatrix(const float m[16]) override;
     void BeginBackdrop() override;
     void EndBackdrop() override;
+    void DrawColouredTriList(const TovuGL::TriangleList& triangles,
+                             const std::vector<Colour>& colours) override;
 
 private:
     // What a draw needs of the state it is drawn with.
@@ -80,7 +82,9 @@ private:
         int textureMode = TovuGL::TEXTURE_REGULAR;
         bool blendingAsked = false;
         bool blendingOn = false;
-        float alpha = 1.0f;
+        // The last SetColour (OpenGL's first current colour until then), set again after a draw
+        // with a colour array, which leaves the current colour undefined.
+        float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         unsigned boundTexture = 0;
     };
 
@@ -95,8 +99,9 @@ private:
     };
 
     void Draw(unsigned primitive, const TovuGL::Vertex* vertices, int count, bool textureCoordinates);
-    // Blending on in OpenGL exactly when it is asked for and could change a pixel.
-    void ApplyBlending();
+    // Blending on in OpenGL exactly when it is asked for and could change a pixel, for a draw
+    // whose least colour alpha is the one given.
+    void ApplyBlending(float alpha);
     void SetBlending(bool on);
     // The bound texture's mipmaps off for quads that show it magnified everywhere, on for any
     // other draw (quads null).

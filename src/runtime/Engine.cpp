@@ -328,11 +328,9 @@ void Engine::EndLetterbox()
 
 void Engine::PushColour(float r, float g, float b, float a)
 {
-    const Colour top = m_colourStack.empty() ? Colour() : m_colourStack.back();
+    const Colour top = GetColour();
     PushAbsoluteColour(top.r * r, top.g * g, top.b * b, top.a * a);
 }
-
-Colour Engine::GetColour() const { return m_colourStack.empty() ? Colour() : m_colourStack.back(); }
 
 void Engine::PushAbsoluteColour(float r, float g, float b, float a)
 {
@@ -347,7 +345,7 @@ void Engine::PopColour()
         return;
     }
     m_colourStack.pop_back();
-    const Colour top = m_colourStack.empty() ? Colour() : m_colourStack.back();
+    const Colour top = GetColour();
     TovuGL::SetColour(top.r, top.g, top.b, top.a);
 }
 

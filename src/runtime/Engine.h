@@ -123,8 +123,8 @@ public:
     // stack it only reports.
     void PopColour() override;
     int GetColourStackSize() const { return static_cast<int>(m_colourStack.size()); }
-    // The top, white when the stack is empty.
-    Colour GetColour() const;
+    // The drawing colour: the top, or white when the stack is empty.
+    Colour GetColour() const { return m_colourStack.empty() ? Colour() : m_colourStack.back(); }
 
     EarthQuake& GetEarthQuake() { return m_earthQuake; }
 

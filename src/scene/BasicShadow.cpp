@@ -4,8 +4,8 @@
 #include "core/HeightPoly.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
-#include "render/TovuGL.h"
 #include "runtime/Engine.h"
+#include "scene/ShadowBatch.h"
 #include "scene/ShadowClip.h"
 
 namespace Tovu
@@ -33,14 +33,7 @@ bool BasicShadow::LoadConfig()
     return Shadow::LoadConfig();
 }
 
-bool BasicShadow::BindTexture()
-{
-    if (!s_texture) {
-        return false;
-    }
-    s_texture->Bind();
-    return true;
-}
+Texture* BasicShadow::GetTexture() const { return s_texture; }
 
 void BasicShadow::SetHeightRange(const float above, const float below)
 {
@@ -51,6 +44,7 @@ void BasicShadow::SetHeightRange(const float above, const float below)
 void BasicShadow::Rebuild(const float x, float y, const float z, const float size, const CollisionVolume& ground)
 {
     m_polygons.clear();
+    m_triangles.clear();
     const HeightPoly* under = ground.GetHeightPoly(x, y + 1.0f, z);
     if (!under) {
         return;
@@ -91,7 +85,7 @@ void BasicShadow::Cut(const HeightPoly& floor, const float x, const float z, con
         GetTexCoords(x, z, px, pz, size, &u, &v);
         piece.vertices.emplace_back(px, floor.GetHeight(px, pz) + LIFT, pz, u, v, 0.0f, 1.0f, 0.0f);
     }
-    piece.MakeTriangles();
+    piece.AppendTriangles(&m_triangles);
     m_polygons.push_back(std::move(piece));
 }
 
@@ -116,24 +110,14 @@ void BasicShadow::GetTexCoords(const float centreX, const float centreZ, const f
 
 void BasicShadow::DrawCached()
 {
-    Engine* engine = Engine::Instance();
-    engine->PushColour(1.0f, 1.0f, 1.0f, m_alpha);
-    if (!BindTexture()) {
-        engine->PopColour();
+    const Texture* texture = GetTexture();
+    if (!texture) {
         return;
     }
-    TovuGL::PushAttrib(TovuGL::BLENDING);
-    TovuGL::Enable(TovuGL::BLENDING);
-    TovuGL::SetBlendFunc();
-    TovuGL::SetDepthMask(false);
-    TovuGL::PushMatrix();
-    for (const ShadowPolygon& piece : m_polygons) {
-        piece.Draw();
-    }
-    TovuGL::PopMatrix();
-    TovuGL::SetDepthMask(true);
-    TovuGL::PopAttrib();
-    engine->PopColour();
+    // As a PushColour(1, 1, 1, alpha) would make it.
+    Colour colour = Engine::Instance()->GetColour();
+    colour.a *= m_alpha;
+    ShadowBatch::Instance()->Add(*texture, colour, m_triangles);
 }
 
 } // namespace Tovu

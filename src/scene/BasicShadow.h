@@ -18,9 +18,11 @@ class Texture;
 class BasicShadow : public Shadow
 {
 public:
-    // The shared texture; false without one (shadows then draw nothing).
-    bool BindTexture() override;
-    // The pieces in world coordinates, blended, without writing depth.
+    // The texture the pieces are drawn with: the shared one; null without one (the shadow then
+    // draws nothing).
+    virtual Texture* GetTexture() const;
+    // The pieces in world coordinates through the ShadowBatch, in the drawing colour with the
+    // shadow's alpha.
     void DrawCached() override;
     void Rebuild(float x, float y, float z, float size, const CollisionVolume& ground) override;
     // The square of half-side alpha x size round the last position.
@@ -47,6 +49,8 @@ protected:
     void Cut(const HeightPoly& floor, float x, float z, float size);
 
     std::vector<ShadowPolygon> m_polygons;
+    // Every piece's triangles, in piece order.
+    TovuGL::TriangleList m_triangles;
     float m_alpha = 1.0f;
     std::vector<Vec2f> m_outline;
     float m_heightAbove = 2.0f;

@@ -12,10 +12,10 @@ class Texture;
 class DecalShadow : public BasicShadow
 {
 public:
-    bool BindTexture() override;
+    // The one its owner gave it.
+    Texture* GetTexture() const override { return m_texture; }
 
     void SetTexture(Texture* texture) { m_texture = texture; }
-    Texture* GetTexture() const { return m_texture; }
 
 private:
     Texture* m_texture = nullptr;

@@ -20,8 +20,6 @@ public:
     // Rebuilds when the position or size differs from the last rebuild (exactly) or a
     // rebuild was forced, then draws what was built.
     virtual void Draw(float x, float y, float z, float size, const CollisionVolume& ground);
-    // Binds the texture the pieces are drawn with; false when there is none to bind.
-    virtual bool BindTexture() = 0;
     // Draws the pieces of the last rebuild.
     virtual void DrawCached() = 0;
     // Cuts the pieces for a caster at (x, y, z) of the given size on the ground.

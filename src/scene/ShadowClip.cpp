@@ -42,15 +42,18 @@ bool ToPath(const Vec2f* points, const size_t count, ClipperLib::Path* path)
 bool ClipToTriangle(const std::vector<Vec2f>& outline, const Vec2f triangle[3], std::vector<ClipPoint>* out)
 {
     out->clear();
-    ClipperLib::Path subject;
-    ClipperLib::Path clip;
+    // Kept from call to call: a moving caster's shadow is cut against several floor triangles
+    // every frame, and a clipper of its own each time allocates its tables anew.
+    static ClipperLib::Path subject;
+    static ClipperLib::Path clip;
+    static ClipperLib::Clipper clipper;
+    static ClipperLib::Paths result;
     if (!ToPath(outline.data(), outline.size(), &subject) || !ToPath(triangle, 3, &clip)) {
         return false;
     }
-    ClipperLib::Clipper clipper;
+    clipper.Clear();
     clipper.AddPath(subject, ClipperLib::ptSubject, true);
     clipper.AddPath(clip, ClipperLib::ptClip, true);
-    ClipperLib::Paths result;
     if (!clipper.Execute(ClipperLib::ctIntersection, result)) {
         return false;
     }

@@ -16,7 +16,8 @@ struct ClipPoint
 
 // The intersection of an outline with a triangle, both as x-z points. True with the points
 // when it is exactly one contour of at least 3 points, wound so that a fan of it faces up (+y).
-// Coordinates that are not finite or lie beyond +-1000 give none.
+// Coordinates that are not finite or lie beyond +-1000 give none. The clipper's memory is kept
+// between calls, which must come from one thread at a time.
 bool ClipToTriangle(const std::vector<Vec2f>& outline, const Vec2f triangle[3], std::vector<ClipPoint>* out);
 
 } // namespace Tovu

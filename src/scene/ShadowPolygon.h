@@ -10,13 +10,10 @@ namespace Tovu
 // One piece of a shadow or decal lying on a floor triangle, in world coordinates.
 struct ShadowPolygon
 {
-    TovuGL::TriangleList triangles;
     std::vector<TovuGL::Vertex> vertices;
 
     // Appends the fan (vertex 0, vertex i, vertex i + 1) of the vertices.
-    void MakeTriangles();
-    // With the regular texture mode.
-    void Draw() const;
+    void AppendTriangles(TovuGL::TriangleList* out) const;
 };
 
 } // namespace Tovu

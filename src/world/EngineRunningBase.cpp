@@ -4,6 +4,7 @@
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
+#include "scene/ShadowBatch.h"
 #include "scene/SolidComponent.h"
 #include "world/CollisionCandidates.h"
 #include "world/DayNightSkyBase.h"
@@ -327,6 +328,8 @@ void EngineRunningBase::DrawGameObjects(bool drawLast, bool secondPass)
 void EngineRunningBase::DrawShadows()
 {
     const Frustum& frustum = *Frustum::Instance();
+    ShadowBatch* batch = ShadowBatch::Instance();
+    batch->Begin();
     for (const RCPtr<GameObject>& object : SnapshotRoomObjects()) {
         VisibleGameObject* visible = AsVisible(object.GetPtr());
         if (!visible || object->GetState() == GameObject::STATE_REMOVED) {
@@ -337,6 +340,7 @@ void EngineRunningBase::DrawShadows()
             visible->DrawShadow();
         }
     }
+    batch->End();
 }
 
 void EngineRunningBase::FindPlatforms()

@@ -48,6 +48,7 @@ public:
     // Platforms first; objects erased or moved away by an earlier update are skipped.
     void UpdateGameObjects();
     void DrawGameObjects(bool drawLast, bool secondPass);
+    // The shadows of the objects in view, gathered into one batch.
     void DrawShadows();
 
     // The collision pass's next object of the current room: the first whose id is not below

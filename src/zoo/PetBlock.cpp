@@ -10,6 +10,7 @@
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
 #include "scene/LoadSolidComponent.h"
+#include "scene/ShadowBatch.h"
 #include "world/FindGameObject.h"
 #include "world/SingleGameObjectFactory.h"
 #include "zoo/ActivatedTypes.h"
@@ -149,12 +150,17 @@ void PetBlock::DrawShadow()
     const float brightness = IsPlacementFree() ? 1.0f : TAKEN_BRIGHTNESS;
     m_placementShadow.SetPlacementBox(m_placementBox);
     m_placementShadow.Invalidate();
+    // The scroll moves the texture of everything drawn under it: the shadows gathered before
+    // are drawn first, the preview on its own.
+    ShadowBatch* batch = ShadowBatch::Instance();
+    batch->Flush();
     Engine* engine = Engine::Instance();
     engine->PushColour(brightness, brightness, brightness, brightness);
     TovuGL::PushMatrix();
     m_stripeScroll.Apply();
     m_placementShadow.Draw(m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(), PREVIEW_SIZE,
                            *GetCollisionVolume());
+    batch->Flush();
     m_stripeScroll.Restore();
     TovuGL::PopMatrix();
     engine->PopColour();

@@ -2,6 +2,7 @@
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
 
+#include "core/Colour.h"
 #include "core/File.h"
 #include "core/Vec3f.h"
 #include "render/TexturedQuad.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace Tovu;
@@ -187,6 +189,76 @@ TEST_F(OpenGLTest, GetMatrixLeavesAnUnknownModeUntouched)
     TovuGL::GetMatrix(3, untouched);
     EXPECT_FLOAT_EQ(untouched[0], 42.0f);
     EXPECT_FLOAT_EQ(untouched[15], 42.0f);
+}
+
+// Lit, a colour for each vertex gives every pixel that the same colour set as the current one
+// gives (colour material makes it the material's either way), blended or not, textured; the
+// current colour is the one set before, afterwards.
+TEST_F(OpenGLTest, LitVertexColoursDrawAsTheCurrentColourDoes)
+{
+    // Two by two texels of different colours and alphas, stretched over the triangles.
+    const unsigned char texels[] = {255, 255, 255, 255, 200, 100, 50, 128, 30, 220, 140, 64, 90, 90, 255, 200};
+    int texture = 0;
+    TovuGL::CreateTexture(&texture, false, true, 2, 2, texels);
+    const auto at = [](const float x, const float y, const float u, const float v) {
+        // Tilted, so that the light falls on them at a slant.
+        return TovuGL::Vertex(x, y, -6.0f + 0.3f * x, u, v, -0.28734789f, 0.0f, 0.95782629f);
+    };
+    const TovuGL::TriangleList shape = {{{at(-2, -1.5f, 0, 0), at(1, -1.5f, 1, 0), at(1, 1.5f, 1, 1)}},
+                                        {{at(-2, -1.5f, 0, 0), at(1, 1.5f, 1, 1), at(-2, 1.5f, 0, 1)}}};
+    // Drawn after it with the current colour, where it shows over the background alone.
+    const TovuGL::TriangleList follower = {{{at(1.2f, -1, 0, 0), at(2.2f, -1, 1, 0), at(2.2f, 1, 1, 1)}}};
+    const Colour before(0.9f, 0.8f, 0.1f, 0.7f);
+    const Colour colour(0.5f, 0.5f, 1.0f, 0.37f);
+    const std::vector<Colour> colours(3 * shape.size(), colour);
+    TovuGL::SetLighting(Colour(0.2f, 0.2f, 0.25f, 1), Colour(0.3f, 0.3f, 0.3f, 1), Colour(0.9f, 0.85f, 0.7f, 1),
+                        Colour(0, 0, 0, 1), Vec3f(-0.4f, 0.6f, 0.7f));
+    const auto shot = [&](const bool blended, const bool perVertex) {
+        TovuGL::InitFrame(0.2f, 0.4f, 0.1f);
+        TovuGL::UseTexture(texture);
+        TovuGL::SetTextureMode(TovuGL::TEXTURE_REGULAR);
+        TovuGL::Enable(TovuGL::LIGHTING);
+        blended ? TovuGL::Enable(TovuGL::BLENDING) : TovuGL::Disable(TovuGL::BLENDING);
+        if (perVertex) {
+            TovuGL::SetColour(before.r, before.g, before.b, before.a);
+            TovuGL::DrawColouredTriList(shape, colours);
+        } else {
+            TovuGL::SetColour(colour.r, colour.g, colour.b, colour.a);
+            TovuGL::DrawTriList(shape);
+            TovuGL::SetColour(before.r, before.g, before.b, before.a);
+        }
+        TovuGL::DrawTriList(follower);
+        TovuGL::Disable(TovuGL::LIGHTING);
+        TovuGL::Disable(TovuGL::BLENDING);
+        std::vector<unsigned char> pixels(size_t(WIDTH) * HEIGHT * 3);
+        TovuGL::GetScreenshot(pixels.data(), WIDTH, HEIGHT);
+        return pixels;
+    };
+    TovuGL::InitFrame(0.2f, 0.4f, 0.1f);
+    std::vector<unsigned char> background(size_t(WIDTH) * HEIGHT * 3);
+    TovuGL::GetScreenshot(background.data(), WIDTH, HEIGHT);
+    for (const bool blended : {false, true}) {
+        SCOPED_TRACE(blended ? "blended" : "opaque");
+        const std::vector<unsigned char> current = shot(blended, false);
+        EXPECT_NE(current, background) << "both are in view";
+        EXPECT_EQ(shot(blended, true), current);
+    }
+}
+
+TEST_F(OpenGLTest, ColoursOtherThanThreeATriangleDrawNothing)
+{
+    const TovuGL::TriangleList triangle = {{{TovuGL::Vertex(-1, -1, -5, 0, 0, 0, 0, 1),
+                                             TovuGL::Vertex(1, -1, -5, 0, 0, 0, 0, 1),
+                                             TovuGL::Vertex(0, 1, -5, 0, 0, 0, 0, 1)}}};
+    glDisable(GL_TEXTURE_2D);
+    for (const size_t count : {size_t(0), size_t(2), size_t(4)}) {
+        TovuGL::InitFrame(0, 0, 1);
+        TovuGL::DrawColouredTriList(triangle, std::vector<Colour>(count, Colour(1, 0, 0, 1)));
+        EXPECT_EQ(Pixel(WIDTH / 2, HEIGHT / 2), (std::vector<int>{0, 0, 255})) << count << " colours";
+    }
+    TovuGL::DrawColouredTriList(triangle, std::vector<Colour>(3, Colour(1, 0, 0, 1)));
+    EXPECT_EQ(Pixel(WIDTH / 2, HEIGHT / 2), (std::vector<int>{255, 0, 0})) << "three colours";
+    glEnable(GL_TEXTURE_2D);
 }
 
 TEST_F(OpenGLTest, InitFrameTurnsBlendingOffBehindTheCache)

@@ -1,5 +1,6 @@
 #include "support/RecordingGL.h"
 
+#include "core/Colour.h"
 #include "core/Vec3f.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
@@ -235,6 +236,24 @@ TEST_F(TovuGLFrontEnd, ABackdropIsDrawnBeforeTheViewChangesOrTheFrameIsRead)
     TovuGL::DrawQuad(TovuGL::Quad{});
     TovuGL::DrawPendingBackdrop();
     EXPECT_EQ(sky.drawn, 0) << "cancelled";
+}
+
+TEST_F(TovuGLFrontEnd, ColouredTrianglesReachTheRendererWithTheirColours)
+{
+    const TovuGL::TriangleList triangles = {
+        {{TovuGL::Vertex(0, 0, 0, 0, 0, 0, 1, 0), TovuGL::Vertex(1, 0, 0, 1, 0, 0, 1, 0),
+          TovuGL::Vertex(0, 0, 1, 0, 1, 0, 1, 0)}},
+        {{TovuGL::Vertex(2, 0, 0, 0, 0, 0, 1, 0), TovuGL::Vertex(3, 0, 0, 1, 0, 0, 1, 0),
+          TovuGL::Vertex(2, 0, 1, 0, 1, 0, 1, 0)}}};
+    const std::vector<Colour> colours = {Colour(1, 0, 0, 1),       Colour(0, 1, 0, 0.5f),  Colour(0, 0, 1, 0.25f),
+                                         Colour(0.5f, 0.5f, 1, 1), Colour(0.5f, 0.5f, 1, 1), Colour(0.5f, 0.5f, 1, 1)};
+    TovuGL::DrawColouredTriList(triangles, colours);
+    ASSERT_EQ(gl->Names(), std::vector<std::string>{"DrawColouredTriList"});
+    const RecordingGL::Call& call = gl->Calls()[0];
+    EXPECT_EQ(call.args, (std::vector<float>{0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1,
+                                             2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 1, 0, 2, 0, 1, 0, 1, 0, 0, 1}));
+    EXPECT_EQ(call.colours, (std::vector<float>{1, 0, 0, 1, 0, 1, 0, 0.5f, 0, 0, 1, 0.25f, 0.5f, 0.5f, 1, 1,
+                                                0.5f, 0.5f, 1, 1, 0.5f, 0.5f, 1, 1}));
 }
 
 TEST(TovuGLWithoutRenderer, CallsDoNothing)

@@ -1,9 +1,11 @@
 #include "core/CollisionVolume.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
+#include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
 #include "scene/DecalShadow.h"
+#include "scene/ShadowBatch.h"
 #include "scene/ShadowClip.h"
 #include "support/CollisionShapes.h"
 #include "support/EngineTesting.h"
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace Tovu;
@@ -134,11 +137,109 @@ TEST_F(ShadowTest, DrawState)
     BasicShadow shadow;
     shadow.Draw(0, 1, 0, 1, ground);
     EXPECT_EQ(gl->NamesExcept({"SetColour", "UseTexture", "SetTextureMode"}),
-              (std::vector<std::string>{"PushAttrib", "Enable", "SetBlendFunc", "SetDepthMask", "PushMatrix",
-                                        "DrawTriList", "PopMatrix", "SetDepthMask", "Disable", "PopAttrib"}));
+              (std::vector<std::string>{"PushAttrib", "Enable", "SetBlendFunc", "SetDepthMask", "DrawTriList",
+                                        "SetDepthMask", "Disable", "PopAttrib"}));
     EXPECT_EQ(gl->Named("SetDepthMask")[0].args, std::vector<float>{0});
     EXPECT_EQ(gl->Named("Enable")[0].args, std::vector<float>{TovuGL::BLENDING});
     EXPECT_EQ(Engine::Instance()->GetColourStackSize(), 0);
+}
+
+// Gathered, the shadows of a pass reach the renderer in as few draws as keep every pixel: the
+// triangles each would have drawn alone, in the order they came, each in its own shadow's colour
+// (the drawing colour with its alpha) under its own texture. Lit, shadows of one texture share a
+// draw whatever their colours; unlit, only those of one colour do.
+TEST_F(ShadowTest, AGatheredPassDrawsTogetherWhatCanShareADraw)
+{
+    CollisionVolume ground;
+    ground.AddTri(FloorAt(0));
+    Texture* own = SingleTextureServer::Instance()->GetTexture("shadow.bmp", "");
+    ASSERT_NE(own, nullptr);
+    own->Upload(false);
+    BasicShadow low;
+    BasicShadow lowToo;
+    BasicShadow middle;
+    DecalShadow decal;
+    decal.SetTexture(own);
+    BasicShadow high;
+    struct Caster
+    {
+        Shadow* shadow;
+        float x, y;
+        float alpha;
+    };
+    // Each at its own place, so that their triangles differ; the first two at one height.
+    const Caster casters[] = {
+        {&low, -2, 1, 0.75f}, {&lowToo, 3, 1, 0.75f}, {&middle, 2, 2, 0.5f}, {&decal, 0, 0, 1}, {&high, 1, 3, 0.25f}};
+    // What each draws alone.
+    std::vector<std::vector<float>> alone;
+    for (const Caster& c : casters) {
+        gl->Clear();
+        c.shadow->Draw(c.x, c.y, 0, 1, ground);
+        ASSERT_EQ(gl->Count("DrawTriList"), 1);
+        alone.push_back(gl->Named("DrawTriList")[0].args);
+    }
+    struct Case
+    {
+        const char* what;
+        bool lit;
+        std::vector<std::vector<size_t>> runs;
+    };
+    const Case cases[] = {{"lit", true, {{0, 1, 2}, {3}, {4}}}, {"unlit", false, {{0, 1}, {2}, {3}, {4}}}};
+    Engine* engine = Engine::Instance();
+    ShadowBatch* batch = ShadowBatch::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.lit ? TovuGL::Enable(TovuGL::LIGHTING) : TovuGL::Disable(TovuGL::LIGHTING);
+        engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
+        gl->Clear();
+        batch->Begin();
+        for (const Caster& caster : casters) {
+            caster.shadow->Draw(caster.x, caster.y, 0, 1, ground);
+        }
+        batch->End();
+        engine->PopColour();
+        TovuGL::Disable(TovuGL::LIGHTING);
+
+        size_t run = 0;
+        float bound = -1;
+        std::vector<float> colour = {1, 1, 1, 1};
+        for (const TovuTest::RecordingGL::Call& call : gl->Calls()) {
+            if (call.name == "UseTexture") {
+                bound = call.args[0];
+            } else if (call.name == "SetColour") {
+                colour = call.args;
+            }
+            if (call.name != "DrawTriList" && call.name != "DrawColouredTriList") {
+                continue;
+            }
+            ASSERT_LT(run, c.runs.size());
+            SCOPED_TRACE("run " + std::to_string(run));
+            const std::vector<size_t>& r = c.runs[run++];
+            const Texture* texture = r.front() == 3 ? own : low.GetTexture();
+            EXPECT_EQ(bound, static_cast<float>(texture->GetId()));
+            std::vector<float> vertices;
+            std::vector<float> expected;
+            for (const size_t i : r) {
+                vertices.insert(vertices.end(), alone[i].begin(), alone[i].end());
+                for (size_t k = 0; k < alone[i].size() / 8; ++k) {
+                    expected.insert(expected.end(), {0.5f, 0.5f, 1.0f, casters[i].alpha});
+                }
+            }
+            EXPECT_EQ(call.args, vertices);
+            std::vector<float> drawn = call.colours;
+            if (call.name == "DrawTriList") {
+                for (size_t k = 0; k < call.args.size() / 8; ++k) {
+                    drawn.insert(drawn.end(), colour.begin(), colour.end());
+                }
+            }
+            EXPECT_EQ(drawn, expected);
+        }
+        EXPECT_EQ(run, c.runs.size());
+        EXPECT_EQ(colour, (std::vector<float>{1, 1, 1, 1})) << "the drawing colour is set again";
+        EXPECT_EQ(TovuGL::GetFlags() & TovuGL::BLENDING, 0);
+        EXPECT_EQ(gl->Named("SetDepthMask").back().args, std::vector<float>{1});
+        EXPECT_FALSE(batch->IsGathering());
+    }
 }
 
 TEST_F(ShadowTest, PiecesLieOnTheFloorFacingUp)

@@ -73,7 +73,7 @@ void RecordingGL::Record(const std::string& name, std::vector<float> args)
     if (!m_keeping) {
         return;
     }
-    m_calls.push_back(Call{name, std::move(args), {}});
+    m_calls.push_back(Call{name, std::move(args), {}, {}});
 }
 
 void RecordingGL::RecordVertices(const std::string& name, const Vertex* vertices,
@@ -365,6 +365,20 @@ void RecordingGL::EndBackdrop()
     if (m_tracking && m_stacks[Tovu::TovuGL::TEXTURE].size() > 1) {
         m_stacks[Tovu::TovuGL::TEXTURE].pop_back();
         m_mode = m_modeBeforeBackdrop;
+    }
+}
+
+void RecordingGL::DrawColouredTriList(const TriangleList& triangles,
+                                      const std::vector<Tovu::Colour>& colours)
+{
+    RecordVertices("DrawColouredTriList", triangles.empty() ? nullptr : triangles.front().v,
+                   3 * triangles.size());
+    if (!m_keeping) {
+        return;
+    }
+    std::vector<float>& out = m_calls.back().colours;
+    for (const Tovu::Colour& c : colours) {
+        out.insert(out.end(), {c.r, c.g, c.b, c.a});
     }
 }
 

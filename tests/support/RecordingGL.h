@@ -24,6 +24,8 @@ public:
         std::vector<float> args;
         // The pixel bytes of a CreateTexture (rows padded to 4 bytes).
         std::vector<unsigned char> pixels;
+        // The vertex colours of a DrawColouredTriList, r, g, b, a each, in vertex order.
+        std::vector<float> colours;
     };
 
     // Makes a recorder, installs it with TovuGL::SetImpl and runs TovuGL::Init on it, so the
@@ -98,6 +100,8 @@ public:
     // EndBackdrop, the model-view mode current in between and the mode before afterwards.
     void BeginBackdrop() override;
     void EndBackdrop() override;
+    void DrawColouredTriList(const Tovu::TovuGL::TriangleList& triangles,
+                             const std::vector<Tovu::Colour>& colours) override;
 
 private:
     void Record(const std::string& name, std::vector<float> args = {});

@@ -100,7 +100,6 @@ public:
 class CountingShadow : public Shadow
 {
 public:
-    bool BindTexture() override { return true; }
     void DrawCached() override { ++draws; }
     void Rebuild(float, float, float, float, const CollisionVolume&) override { ++rebuilds; }
     int draws = 0;

@@ -5,7 +5,10 @@
 
 #include "core/GameState.h"
 #include "core/Orientation.h"
+#include "render/TovuGL.h"
 #include "runtime/Engine.h"
+#include "scene/BasicShadow.h"
+#include "scene/ShadowBatch.h"
 #include "support/HudTesting.h"
 #include "support/RecordingGL.h"
 #include "support/RoomFiles.h"
@@ -119,6 +122,32 @@ TEST_F(PetBlockTest, ACarriedBlockPreviewsAndDropsAtItsSnappedPlace)
     EXPECT_FLOAT_EQ(at->GetX(), 3.0f);
     EXPECT_FLOAT_EQ(at->GetZ(), -3.0f);
     EXPECT_FLOAT_EQ(at->GetYRot(), 90.0f);
+}
+
+// Among the shadows of a pass the preview is drawn under its scrolling stripes alone: the
+// shadows gathered before it are drawn before the scroll, those after it after the scroll ends.
+TEST_F(PetBlockTest, ThePreviewAmongGatheredShadowsAloneIsDrawnUnderTheScroll)
+{
+    Write("shadow.bmp", SmallBmp(0, 0, 0));
+    Write("shadow_a.bmp", SmallBmp(255, 255, 255));
+    ASSERT_TRUE(BasicShadow::LoadConfig());
+    CarryTo(3.4f, -2.6f);
+    m_gl->Clear();
+    ShadowBatch* batch = ShadowBatch::Instance();
+    batch->Begin();
+    other->DrawShadow();
+    block->DrawShadow();
+    other->DrawShadow();
+    batch->End();
+    std::vector<std::string> order;
+    for (const RecordingGL::Call& call : m_gl->Calls()) {
+        if (call.name == "DrawTriList" || call.name == "DrawColouredTriList") {
+            order.push_back("draw");
+        } else if (call.name == "SetMatrixMode" && call.args == std::vector<float>{float(TovuGL::TEXTURE)}) {
+            order.push_back("texture matrix");
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"draw", "texture matrix", "draw", "texture matrix", "draw"}));
 }
 
 TEST_F(PetBlockTest, OverlapDimsThePreviewAndRefusesTheDropWhileTouchingIsAllowed)
