@@ -8,6 +8,7 @@
 namespace Tovu
 {
 
+class CharacterMd2;
 class File;
 
 // One animated model as the world draws it: a mesh with its skins, the current animation chosen
@@ -27,6 +28,8 @@ public:
     virtual bool Load(File* file) = 0;
     // Draws at the renderer's current transform.
     virtual void Draw() const = 0;
+    // This character as an MD2 one, without walking the class tree each frame; null for others.
+    virtual const CharacterMd2* AsMd2() const { return nullptr; }
     // Steps the animation by the Engine's frame time.
     virtual void Update();
     virtual int ReservedValue() const = 0;

@@ -79,7 +79,7 @@ void CharacterMd2::DrawInOrder(const std::vector<RCPtr<Character>>& characters)
         framed = false;
     };
     for (const RCPtr<Character>& character : characters) {
-        const auto* md2 = dynamic_cast<const CharacterMd2*>(character.GetPtr());
+        const CharacterMd2* md2 = character->AsMd2();
         const Texture* const own = md2 ? md2->GetSkin() : nullptr;
         if (own == nullptr) {
             drawRun();

@@ -37,6 +37,7 @@ public:
     // from the pose shown until now.
     void SetAnimation(int index) override;
     int GetAnimationIndex(const std::string& name) const override;
+    const CharacterMd2* AsMd2() const override { return this; }
     // The skin that the current frame shows; null when there is none to bind.
     virtual const Texture* GetSkin() const = 0;
     // Binds the skin, when there is one.
