@@ -2,18 +2,10 @@
 
 #include "core/Matrix.h"
 #include "render/TovuGLVertex.h"
+#include "render/ViewportRect.h"
 
 namespace Tovu
 {
-
-// The window a quad is drawn into: the viewport's x, y, width and height in pixels.
-struct ViewportRect
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // Whether every pixel of the quads (count vertices, four a quad) samples a texture of the given
 // size magnified: each texel at least a pixel wide in every direction, with a margin for

@@ -359,6 +359,9 @@ void SetLighting(const Colour& globalAmbient, const Colour& ambient, const Colou
 void SetPendingBackdrop(Backdrop* backdrop)
 {
     s_backdrop = backdrop;
+    if (backdrop && s_impl) {
+        s_impl->BackdropPending();
+    }
     s_backdropFlags = s_flags;
     s_backdropDepthMask = s_depthMask;
 }

@@ -88,6 +88,9 @@ public:
     // was drawn yet, and stops the pick tags; EndBackdrop puts everything back.
     virtual void BeginBackdrop() = 0;
     virtual void EndBackdrop() = 0;
+    // A backdrop will be drawn behind what comes next: a renderer may note what the opaque
+    // draws until BeginBackdrop cover, and leave the backdrop out there.
+    virtual void BackdropPending() {}
     // The triangles as DrawTriList draws them, each vertex in its own colour (three colours a
     // triangle, in vertex order) instead of the current one, which stays the last SetColour.
     // Lit, the pixels are those the same colour set as the current one gives; unlit, a colour

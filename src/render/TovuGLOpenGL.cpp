@@ -206,7 +206,103 @@ void TovuGLOpenGL::Draw(const unsigned primitive, const TovuGL::Vertex* vertices
                         const bool textureCoordinates)
 {
     ApplyBlending(m_state.colour[3]);
-    DrawVertices(primitive, vertices, count, textureCoordinates);
+    Submit(primitive, vertices, count, textureCoordinates);
+}
+
+void TovuGLOpenGL::Submit(const unsigned primitive, const TovuGL::Vertex* vertices, const int count,
+                          const bool textureCoordinates)
+{
+    if (!m_inBackdrop || !m_backdropClipped) {
+        if (m_noteCoverage) {
+            NoteCoverage(primitive, vertices, count);
+        }
+        DrawVertices(primitive, vertices, count, textureCoordinates);
+        return;
+    }
+    for (const ViewportRect& rect : m_backdropRects) {
+        glScissor(rect.x, rect.y, rect.width, rect.height);
+        DrawVertices(primitive, vertices, count, textureCoordinates);
+    }
+}
+
+void TovuGLOpenGL::NoteCoverage(const unsigned primitive, const TovuGL::Vertex* vertices, const int count)
+{
+    if (m_state.blendingOn || !glIsEnabled(GL_DEPTH_TEST)) {
+        return;
+    }
+    GLboolean writesDepth = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writesDepth);
+    GLint depthFunc = GL_NEVER;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    GLint stencilFunc = GL_ALWAYS;
+    if (glIsEnabled(GL_STENCIL_TEST)) {
+        glGetIntegerv(GL_STENCIL_FUNC, &stencilFunc);
+    }
+    // A fragment that fails the depth test only fails where something nearer already is.
+    if (!writesDepth || (depthFunc != GL_LESS && depthFunc != GL_LEQUAL) || stencilFunc != GL_ALWAYS ||
+        glIsEnabled(GL_ALPHA_TEST)) {
+        return;
+    }
+    Matrix modelview;
+    Matrix projection;
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.GetElements());
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.GetElements());
+    const Matrix toClip = MultiplyMatrices(modelview, projection);
+    const float* m = toClip.GetElements();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint frontFace = GL_CCW;
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    const bool culled = glIsEnabled(GL_CULL_FACE);
+
+    // Window coordinates of a vertex, false when clipping would cut the primitive at the near or
+    // far plane, or so near the far plane that its depth could round to the backdrop's.
+    const auto toWindow = [&](const TovuGL::Vertex& v, float* x, float* y) {
+        const float cx = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+        const float cy = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+        const float cz = m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14];
+        const float cw = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+        if (!(cw > 0.0f) || !(cz > -cw) || !(cz < 0.999f * cw)) {
+            return false;
+        }
+        *x = static_cast<float>(viewport[0]) + (cx / cw + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+        *y = static_cast<float>(viewport[1]) + (cy / cw + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+        return true;
+    };
+    // Twice the signed area, positive for counter-clockwise in the window.
+    const auto area = [](const float* x, const float* y, int a, int b, int c) {
+        return (x[b] - x[a]) * (y[c] - y[a]) - (x[c] - x[a]) * (y[b] - y[a]);
+    };
+    const int corners = primitive == GL_QUADS ? 4 : 3;
+    for (int first = 0; first + corners <= count; first += corners) {
+        float x[4];
+        float y[4];
+        bool inside = true;
+        for (int i = 0; i < corners && inside; ++i) {
+            inside = toWindow(vertices[first + i], &x[i], &y[i]);
+        }
+        if (!inside) {
+            continue;
+        }
+        const float turn = area(x, y, 0, 1, 2);
+        if (corners == 4) {
+            // Either diagonal may split a quad: only a convex one covers the same either way.
+            const float turns[3] = {area(x, y, 1, 2, 3), area(x, y, 2, 3, 0), area(x, y, 3, 0, 1)};
+            if (!std::all_of(turns, turns + 3, [turn](float t) { return (t > 0.0f) == (turn > 0.0f) && t != 0.0f; })) {
+                continue;
+            }
+        }
+        const bool front = (turn > 0.0f) == (frontFace == GL_CCW);
+        if (turn == 0.0f || (culled && !front)) {
+            continue;
+        }
+        m_coverage.AddTriangle(x, y);
+        if (corners == 4) {
+            const float x2[3] = {x[0], x[2], x[3]};
+            const float y2[3] = {y[0], y[2], y[3]};
+            m_coverage.AddTriangle(x2, y2);
+        }
+    }
 }
 
 void TovuGLOpenGL::ApplyBlending(const float alpha)
@@ -318,13 +414,29 @@ void TovuGLOpenGL::GetMatrix(const int mode, float out[16])
 
 void TovuGLOpenGL::LoadMatrix(const float m[16]) { glLoadMatrixf(m); }
 
+void TovuGLOpenGL::BackdropPending()
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    m_coverage.Reset(ViewportRect{viewport[0], viewport[1], viewport[2], viewport[3]});
+    m_noteCoverage = true;
+}
+
 void TovuGLOpenGL::BeginBackdrop()
 {
     m_stateBeforeBackdrop = m_state;
     // The viewport bit holds the depth range.
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_TEXTURE_BIT |
-                 GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
+                 GL_TRANSFORM_BIT | GL_VIEWPORT_BIT | GL_SCISSOR_BIT);
     glDisable(GL_STENCIL_TEST);
+    m_inBackdrop = true;
+    m_backdropClipped = m_noteCoverage;
+    m_noteCoverage = false;
+    if (m_backdropClipped) {
+        // Bands of 32 rows: a rectangle a band where a covering edge runs across, few draws.
+        m_backdropRects = m_coverage.Uncovered(32);
+        glEnable(GL_SCISSOR_TEST);
+    }
     // Every fragment at depth 1, the cleared depth: it passes where nothing has been drawn.
     glDepthFunc(GL_LEQUAL);
     glDepthRange(1.0, 1.0);
@@ -336,6 +448,8 @@ void TovuGLOpenGL::BeginBackdrop()
 
 void TovuGLOpenGL::EndBackdrop()
 {
+    m_inBackdrop = false;
+    m_backdropClipped = false;
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glPopAttrib();
@@ -541,8 +655,8 @@ void TovuGLOpenGL::DrawColouredTriList(const TovuGL::TriangleList& triangles,
     ApplyBlending(leastAlpha);
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, sizeof(Colour), &colours.front().r);
-    DrawVertices(GL_TRIANGLES, triangles.front().v, static_cast<GLsizei>(3 * triangles.size()),
-                 m_state.textureMode == TovuGL::TEXTURE_REGULAR);
+    Submit(GL_TRIANGLES, triangles.front().v, static_cast<int>(3 * triangles.size()),
+           m_state.textureMode == TovuGL::TEXTURE_REGULAR);
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4fv(m_state.colour);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/ScreenCoverage.h"
 #include "render/TovuGLImpl.h"
 
 #include <functional>
@@ -16,7 +17,9 @@ namespace Tovu
 // - blending, asked for by Enable, for a draw whose colour is opaque and whose texture has no
 //   see-through texel: it would replace what is behind it anyway;
 // - the mipmaps of a texture on quads that show it magnified at every pixel: they are never read
-//   there, but working out the level of detail costs a third of a fragment's time.
+//   there, but working out the level of detail costs a third of a fragment's time;
+// - a backdrop's fragments where an opaque draw before it surely covered the pixel: it would
+//   fail the depth test there, but a rasteriser shades a fragment before testing it.
 class TovuGLOpenGL : public TovuGLImpl
 {
 public:
@@ -72,6 +75,7 @@ public:
     void LoadMatrix(const float m[16]) override;
     void BeginBackdrop() override;
     void EndBackdrop() override;
+    void BackdropPending() override;
     void DrawColouredTriList(const TovuGL::TriangleList& triangles,
                              const std::vector<Colour>& colours) override;
 
@@ -99,6 +103,10 @@ private:
     };
 
     void Draw(unsigned primitive, const TovuGL::Vertex* vertices, int count, bool textureCoordinates);
+    // Hands the vertices to OpenGL: a backdrop's only inside what no opaque draw covered.
+    void Submit(unsigned primitive, const TovuGL::Vertex* vertices, int count, bool textureCoordinates);
+    // Notes what a draw about to be made surely covers, when it writes depth opaquely.
+    void NoteCoverage(unsigned primitive, const TovuGL::Vertex* vertices, int count);
     // Blending on in OpenGL exactly when it is asked for and could change a pixel, for a draw
     // whose least colour alpha is the one given.
     void ApplyBlending(float alpha);
@@ -114,6 +122,13 @@ private:
     DrawState m_stateBeforeBackdrop;
     // By texture name.
     std::vector<TextureInfo> m_textures;
+    // What the opaque draws covered since a backdrop became pending, while it is.
+    ScreenCoverage m_coverage;
+    bool m_noteCoverage = false;
+    // Where the backdrop being drawn is shaded; all of the view without a coverage.
+    bool m_inBackdrop = false;
+    bool m_backdropClipped = false;
+    std::vector<ViewportRect> m_backdropRects;
 };
 
 } // namespace Tovu

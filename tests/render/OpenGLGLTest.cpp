@@ -9,7 +9,7 @@
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -394,6 +394,72 @@ TEST_F(OpenGLTest, ABackdropDrawnBehindTheOpaqueDrawsLeavesEveryPixelAsIfDrawnFi
     glGetFloatv(GL_DEPTH_RANGE, range);
     EXPECT_EQ(range[1] - range[0], 1.0f);
     EXPECT_NE(Pixel(1, 1), Pixel(WIDTH / 2, HEIGHT / 2)) << "the room and the sky both show";
+}
+
+// A floor of tiles, each placed by a transform of its own, looked down on: it fills the lower
+// part of the view and its far edge runs across on a slant.
+void DrawTiledFloor(OpenGLTest* test)
+{
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            TovuGL::PushMatrix();
+            TovuGL::RotateX(12.0f);
+            TovuGL::RotateZ(7.0f);
+            TovuGL::Translate(-8.0f + 4.0f * column, -2.0f, -1.0f - 6.0f * row);
+            const TovuGL::Quad tile{{
+                TovuGL::Vertex(0, 0, 0, 0, 0, 0, 1, 0),
+                TovuGL::Vertex(4, 0, 0, 0, 0, 0, 1, 0),
+                TovuGL::Vertex(4, 0, -6, 0, 0, 0, 1, 0),
+                TovuGL::Vertex(0, 0, -6, 0, 0, 0, 1, 0),
+            }};
+            glDisable(GL_TEXTURE_2D);
+            TovuGL::SetColour(0.2f + 0.2f * column, 0.3f + 0.15f * row, 0.1f, 1.0f);
+            TovuGL::DrawQuad(tile);
+            glEnable(GL_TEXTURE_2D);
+            TovuGL::PopMatrix();
+        }
+    }
+    // A wall over the whole view seen from behind, culled: it covers nothing.
+    test->DrawColoured(40, -30, -40, 30, -15, 0.9f, 0.9f, 0.9f, 1);
+}
+
+// Fragments the fragment shader ran for while drawing.
+template <class Drawing>
+GLuint64 FragmentsOf(Drawing drawing)
+{
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+    drawing();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 fragments = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
+    glDeleteQueries(1, &query);
+    return fragments;
+}
+
+TEST_F(OpenGLTest, ABackdropBehindATiledFloorShadesOnlyWhatTheFloorLeavesWithEveryPixelAsIfDrawnFirst)
+{
+    if (!GLEW_ARB_pipeline_statistics_query) {
+        GTEST_SKIP() << "no pipeline statistics to count fragments with";
+    }
+    TwoLayerSky sky(this);
+    const GLuint64 plain = FragmentsOf([&] { sky.DrawBackdrop(); });
+    DrawTiledFloor(this);
+    const std::vector<unsigned char> first = Frame();
+
+    TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+    TovuGL::SetPendingBackdrop(&sky);
+    DrawTiledFloor(this);
+    const GLuint64 behind = FragmentsOf([] { TovuGL::DrawPendingBackdrop(); });
+    EXPECT_TRUE(Frame() == first) << "every pixel as with the sky drawn first";
+    EXPECT_GE(plain, GLuint64(2 * WIDTH * HEIGHT)) << "both layers cover the view";
+    EXPECT_LT(behind, plain * 3 / 4) << "the floor covers more than a quarter of the view";
+    EXPECT_NE(Pixel(WIDTH / 2, 2), Pixel(WIDTH / 2, HEIGHT - 2)) << "the floor and the sky both show";
+
+    // Drawn again with nothing pending, the sky is drawn whole.
+    TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(FragmentsOf([&] { sky.DrawBackdrop(); }), plain);
 }
 
 } // namespace
