@@ -10,6 +10,7 @@ packages=(
   xvfb xauth libx11-dev
   clang libclang-rt-dev
   python3 python3-pil fonts-dejavu-core timgm6mb-soundfont
+  dpkg-dev file lintian appstream desktop-file-utils debootstrap nginx openssl
 )
 
 missing=()

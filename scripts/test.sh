@@ -6,6 +6,8 @@
 #                game also built for libFuzzer: each test program whole, its tests in a shuffled
 #                order (the seed is printed), then each fuzz target for TOVU_FUZZ_SECONDS (20)
 #                from the data files its "// Seeds:" line names, linked from the same objects.
+# Between the two, the Debian packages of build/ are made and checked, and installed on a fresh
+# Debian 12 root (tests/packaging/check_packages.sh, as root: it makes a chroot).
 # Every option a build relies on is set here, whatever an earlier configure left in its cache.
 # The stages' wall times are printed at the end.
 set -euo pipefail
@@ -170,6 +172,10 @@ build "$top/build" "${optimised[@]}" -DTOVU_BUILD_TESTS=ON -DTOVU_BUILD_BENCHMAR
   -DTOVU_SANITIZE=OFF -DTOVU_FUZZ=OFF
 stage "every test through CTest, one a process"
 run_ctest "$top/build"
+stage "Debian packages: contents, lintian, installed on a fresh Debian 12"
+as_root=()
+[[ $(id -u) -eq 0 ]] || as_root=(sudo)
+"${as_root[@]}" bash "$top/tests/packaging/check_packages.sh" "$top/build"
 # The code under test at -O1, as the sanitizers advise; assertions stay on.
 stage "sanitizer and fuzzer build (clang)"
 build "$top/build-asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -60,10 +60,11 @@ def write_texture(directory, name, rgba, alpha_name=None):
         write_bmp("%s/%s" % (directory, alpha_name), rgba.getchannel("A"))
 
 
-def supersampled(size, draw, background=(0, 0, 0, 0), factor=4):
-    """Draws at `factor` times the size with `draw(image, scale)` and scales down: smooth edges with
-    the plain drawing primitives, and the same pixels on every run. A transparent background should
-    carry the colour of the shape's edge, so that the edge does not blend towards black."""
+def supersampled(size, draw, background=(0, 0, 0, 0), factor=4, scaled_to=None):
+    """Draws at `factor` times the size with `draw(image, scale)` and scales down, to `scaled_to`
+    when given: smooth edges with the plain drawing primitives, and the same pixels on every run. A
+    transparent background should carry the colour of the shape's edge, so that the edge does not
+    blend towards black."""
     big = Image.new("RGBA", (size[0] * factor, size[1] * factor), background)
     draw(big, factor)
-    return big.resize(size, Image.BOX)
+    return big.resize(scaled_to or size, Image.BOX)

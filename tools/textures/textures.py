@@ -475,11 +475,13 @@ def logo():
     return tovubmp.supersampled((512, 512), draw_logo, SKY_TOP + (0,))
 
 
-def icon():
-    """The desktop icon: the critter alone, 128 pixels square."""
+def icon(side=128):
+    """The desktop icon: the critter alone, `side` pixels square, drawn on 128 and scaled with at
+    least four samples a pixel."""
     def draw_icon(image, s):
         critter(ImageDraw.Draw(image), 64 * s, 70 * s, 52 * s, s)
-    return tovubmp.supersampled((128, 128), draw_icon, CRITTER + (0,))
+    factor = 4 * -(-side // 128)
+    return tovubmp.supersampled((128, 128), draw_icon, CRITTER + (0,), factor, (side, side))
 
 
 def glow(side, colour, radius, edge):
