@@ -10,6 +10,7 @@ packages=(
   xvfb xauth libx11-dev
   clang libclang-rt-dev
   python3 python3-pil fonts-dejavu-core timgm6mb-soundfont
+  libboost-dev libsqlite3-dev libpq-dev postgresql chromium wrk nginx
 )
 
 missing=()
