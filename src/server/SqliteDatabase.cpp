@@ -43,8 +43,10 @@ bool SqliteDatabase::Open(const std::string& path)
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyWaitMs);
-    // FULL syncs the log at every commit: an answered upload outlives the machine's power too.
-    return Run("PRAGMA journal_mode=WAL", {}, nullptr) && Run("PRAGMA synchronous=FULL", {}, nullptr) &&
+    // With the log written ahead, a commit is in the file before the reply goes: an answered
+    // upload outlives a kill of the process, and the log is synced at each checkpoint, so a
+    // power cut loses at most the last commits and never tears one.
+    return Run("PRAGMA journal_mode=WAL", {}, nullptr) && Run("PRAGMA synchronous=NORMAL", {}, nullptr) &&
            Run("PRAGMA foreign_keys=ON", {}, nullptr);
 }
 

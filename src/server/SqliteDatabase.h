@@ -11,8 +11,8 @@ struct sqlite3_stmt;
 namespace Tovu
 {
 
-// The embedded database: one file, written ahead to its log (WAL) and synced at each commit,
-// so that a transaction once committed survives the process being killed.
+// The embedded database: one file, written ahead to its log (WAL), so that a transaction once
+// committed survives the process being killed.
 class SqliteDatabase : public Database
 {
 public:

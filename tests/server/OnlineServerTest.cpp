@@ -92,22 +92,12 @@ class OnlineServerTest : public testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        database = std::string(GetParam()) == "sqlite" ? "sqlite:" : TestPostgresUrl();
+        database = std::string(GetParam()) == "sqlite" ? "sqlite:" : FreshPostgresUrl();
         if (database.empty()) {
             GTEST_SKIP() << "no PostgreSQL cluster for this run (TOVU_TEST_POSTGRES_URL)";
         }
         server = std::make_unique<OnlineServerProcess>(data.Path().string(), database);
         ASSERT_TRUE(server->Start());
-        if (database != "sqlite:") {
-            // Each test starts from an empty database of the shared cluster.
-            for (const char* what : {"list-players"}) {
-                std::istringstream lines(server->Admin({what}));
-                std::string line;
-                while (std::getline(lines, line)) {
-                    server->Admin({"remove-player", line.substr(0, line.find(' '))});
-                }
-            }
-        }
     }
 
     std::string Script() const { return server->BaseUrl() + "/cgi-bin/vnx-online.pl"; }

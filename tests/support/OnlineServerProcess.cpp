@@ -1,5 +1,7 @@
 #include "support/OnlineServerProcess.h"
 
+#include <libpq-fe.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,22 @@ std::string TestPostgresUrl()
 {
     const char* url = std::getenv("TOVU_TEST_POSTGRES_URL");
     return url ? url : "";
+}
+
+std::string FreshPostgresUrl()
+{
+    const std::string url = TestPostgresUrl();
+    if (url.empty()) {
+        return "";
+    }
+    static int made = 0;
+    const std::string schema = "test_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+    PGconn* connection = PQconnectdb(url.c_str());
+    PGresult* result = PQexec(connection, ("CREATE SCHEMA " + schema).c_str());
+    const bool madeIt = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    PQfinish(connection);
+    return madeIt ? url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema : "";
 }
 
 OnlineServerProcess::OnlineServerProcess(const std::string& dataDir, const std::string& database)

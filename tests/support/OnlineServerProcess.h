@@ -41,5 +41,9 @@ private:
 
 // The database URL of the PostgreSQL cluster the test run started, "" when none.
 std::string TestPostgresUrl();
+// The same URL with a schema of its own, made empty for the caller, first in its search path:
+// tests that run side by side on the one cluster never see each other's rows. "" when there
+// is no cluster or the schema could not be made.
+std::string FreshPostgresUrl();
 
 } // namespace TovuTest
