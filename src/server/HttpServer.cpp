@@ -21,6 +21,8 @@ using tcp = asio::ip::tcp;
 namespace
 {
 
+// Each serving thread's store, and the service over it (made after it, so gone before it).
+thread_local std::unique_ptr<OnlineStore> t_store;
 thread_local std::unique_ptr<OnlineService> t_service;
 thread_local bool t_serviceMade = false;
 
@@ -40,14 +42,14 @@ std::string ClientAddress(const tcp::endpoint& peer, const http::request<http::s
 struct HttpServer::State
 {
     HttpServerLimits limits;
-    ServiceMaker makeService;
+    StoreMaker makeStore;
     RateLimiter rates;
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::atomic<int> open{0};
 
-    State(const HttpServerLimits& l, ServiceMaker maker)
-        : limits(l), makeService(std::move(maker)), rates(l.ratePerSecond, l.rateBurst)
+    State(const HttpServerLimits& l, StoreMaker maker)
+        : limits(l), makeStore(std::move(maker)), rates(l.ratePerSecond, l.rateBurst)
     {
     }
 
@@ -114,7 +116,10 @@ private:
     {
         if (!t_serviceMade) {
             t_serviceMade = true;
-            t_service = m_state->makeService();
+            t_store = m_state->makeStore();
+            if (t_store) {
+                t_service = std::make_unique<OnlineService>(t_store.get());
+            }
         }
         if (!t_service) {
             return DatabaseFailureReply();
@@ -186,8 +191,8 @@ void HttpServer::State::Accept()
     });
 }
 
-HttpServer::HttpServer(const HttpServerLimits& limits, ServiceMaker makeService)
-    : m_state(std::make_unique<State>(limits, std::move(makeService)))
+HttpServer::HttpServer(const HttpServerLimits& limits, StoreMaker makeStore)
+    : m_state(std::make_unique<State>(limits, std::move(makeStore)))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/OnlineService.h"
+#include "server/OnlineStore.h"
 #include "server/RateLimiter.h"
 
 #include <atomic>
@@ -35,11 +36,11 @@ struct HttpServerLimits
 class HttpServer
 {
 public:
-    // makeService: called once on each serving thread, for the service (and database
-    // connection) of that thread; null fails the thread's requests with a 503.
-    using ServiceMaker = std::function<std::unique_ptr<OnlineService>()>;
+    // makeStore: called once on each serving thread, for the store (its own database
+    // connection) that thread's service answers from; null fails the thread's requests with a 503.
+    using StoreMaker = std::function<std::unique_ptr<OnlineStore>()>;
 
-    HttpServer(const HttpServerLimits& limits, ServiceMaker makeService);
+    HttpServer(const HttpServerLimits& limits, StoreMaker makeStore);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -108,19 +108,8 @@ int main(int argc, char** argv)
     limits.ratePerSecond = options.ratePerSecond;
     const std::string database = options.database;
     const std::string dataDir = options.dataDir;
-    Tovu::HttpServer server(limits, [database, dataDir]() -> std::unique_ptr<Tovu::OnlineService> {
-        // Each serving thread keeps its own connection and the service over it.
-        struct Owned : Tovu::OnlineService
-        {
-            explicit Owned(std::unique_ptr<Tovu::OnlineStore> s) : OnlineService(s.get()), store(std::move(s)) {}
-            std::unique_ptr<Tovu::OnlineStore> store;
-        };
-        std::unique_ptr<Tovu::OnlineStore> threadStore = Tovu::OpenOnlineStore(database, dataDir);
-        if (!threadStore) {
-            return nullptr;
-        }
-        return std::make_unique<Owned>(std::move(threadStore));
-    });
+    // Each serving thread keeps a connection of its own.
+    Tovu::HttpServer server(limits, [database, dataDir] { return Tovu::OpenOnlineStore(database, dataDir); });
     if (!server.Listen(options.listen)) {
         return 1;
     }

@@ -7,7 +7,7 @@
 #include "net/UrlEncode.h"
 #include "net/XmlReader.h"
 #include "render/PngWriter.h"
-#include "support/OnlineServerProcess.h"
+#include "support/EachDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -87,16 +87,16 @@ private:
     bool m_connected = false;
 };
 
-class OnlineServerTest : public testing::TestWithParam<const char*>
+class OnlineServerTest : public EachDatabase
 {
 protected:
     void SetUp() override
     {
-        database = std::string(GetParam()) == "sqlite" ? "sqlite:" : FreshPostgresUrl();
-        if (database.empty()) {
-            GTEST_SKIP() << "no PostgreSQL cluster for this run (TOVU_TEST_POSTGRES_URL)";
+        EachDatabase::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        server = std::make_unique<OnlineServerProcess>(data.Path().string(), database);
+        server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl);
         ASSERT_TRUE(server->Start());
     }
 
@@ -130,7 +130,6 @@ protected:
 
     TempDir data;
     TempDir files;
-    std::string database;
     std::unique_ptr<OnlineServerProcess> server;
 };
 
@@ -250,7 +249,6 @@ TEST_P(OnlineServerTest, SlowClientsDoNotHoldUpAnotherOne)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, testing::Values("sqlite", "postgresql"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, DATABASES, DatabaseName);
 
 } // namespace

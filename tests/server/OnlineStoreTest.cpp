@@ -2,7 +2,7 @@
 // calls, the same answers, and what one connection kept another connection (a restarted
 // server, another server process) finds.
 #include "server/StoreOpening.h"
-#include "support/OnlineServerProcess.h"
+#include "support/EachDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +16,21 @@ using namespace TovuTest;
 namespace
 {
 
-class OnlineStoreTest : public testing::TestWithParam<const char*>
+class OnlineStoreTest : public EachDatabase
 {
 protected:
     void SetUp() override
     {
-        url = std::string(GetParam()) == "sqlite" ? "sqlite:" : FreshPostgresUrl();
-        if (url.empty()) {
-            GTEST_SKIP() << "no PostgreSQL cluster for this run (TOVU_TEST_POSTGRES_URL)";
+        EachDatabase::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         store = Open();
         ASSERT_TRUE(store);
     }
     std::unique_ptr<OnlineStore> Open() const
     {
-        std::unique_ptr<OnlineStore> opened = OpenOnlineStore(url, folder.Path().string());
+        std::unique_ptr<OnlineStore> opened = OpenOnlineStore(databaseUrl, folder.Path().string());
         return opened && opened->CreateSchema() ? std::move(opened) : nullptr;
     }
     long long Player(const std::string& name) const
@@ -56,7 +56,6 @@ protected:
     }
 
     TempDir folder;
-    std::string url;
     std::unique_ptr<OnlineStore> store;
 };
 
@@ -172,7 +171,6 @@ TEST_P(OnlineStoreTest, WhatOneConnectionKeptAnotherFinds)
     EXPECT_EQ(record.level, std::string("zoo\0with bytes", 14));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, OnlineStoreTest, testing::Values("sqlite", "postgresql"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Databases, OnlineStoreTest, DATABASES, DatabaseName);
 
 } // namespace
