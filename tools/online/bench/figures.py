@@ -12,7 +12,8 @@ Runs the built tovu-online-server on loopback, pinned to cores 0-3, with wrk pin
   whole after the restarts, none torn;
 - 100 slow clients trickling their headers while a normal client asks for the list;
 - a 100 MB body, refused on its headers.
-Everything it starts it stops; its folders are removed."""
+Everything it starts it stops; its folders are removed. TOVU_BENCH_ONLY=kills runs only the
+kills; TOVU_BENCH_SECONDS sets each wrk run's length (10)."""
 import os, random, re, shutil, signal, socket, subprocess, sys, tempfile, threading, time
 import urllib.parse, urllib.request
 
@@ -188,7 +189,7 @@ def kill_figures(folder, rounds=200):
         if marker < confirmed[player]:
             lost += 1
         elif served.replace("&#39;", "'").replace("&quot;", '"').replace("&lt;", "<").replace("&gt;", ">").replace(
-                "&amp;", "&") != level(marker).rstrip("\n"):
+                "&amp;", "&") != level(marker):
             torn += 1
     server.stop()
     return rounds, counter[0], sum(1 for p, _ in players if p in confirmed), lost, torn
@@ -243,8 +244,18 @@ def big_body_figure(folder):
     return reply.split(b"\r\n")[0].decode(), elapsed * 1000, sent
 
 
+def print_kills(kills):
+    print(f"| kill -9 during uploads | {kills[0]} kills, {kills[1]} uploads tried, {kills[2]} players with an "
+          f"\"ok\": {kills[3]} lost, {kills[4]} torn |")
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="tovu-bench-")
+    if os.environ.get("TOVU_BENCH_ONLY") == "kills":
+        kills = kill_figures(folder)
+        print_kills(kills)
+        shutil.rmtree(folder, ignore_errors=True)
+        return
     pg_dir = None
     try:
         server = Server(os.path.join(folder, "list"))
@@ -280,7 +291,7 @@ def main():
         print(f"| list, PostgreSQL (no zoos), 64 connections | {pg_list[0]:.0f} req/s, p99 {pg_list[1]:.2f} ms |")
         print(f"| uploads (20 KB zoo), SQLite, 64 connections | {sqlite_up[0]:.0f} uploads/s, p99 {sqlite_up[1]:.2f} ms a request, {sqlite_up[2]} non-2xx |")
         print(f"| uploads (20 KB zoo), PostgreSQL, 64 connections | {pg_up[0]:.0f} uploads/s, p99 {pg_up[1]:.2f} ms a request, {pg_up[2]} non-2xx |")
-        print(f"| kill -9 during uploads | {kills[0]} kills, {kills[1]} uploads tried, {kills[2]} players with an \"ok\": {kills[3]} lost, {kills[4]} torn |")
+        print_kills(kills)
         print(f"| 100 slow clients | a normal list served in {slow[0]:.1f} ms; the slow ones closed after {slow[1]:.1f} s |")
         print(f"| 100 MB body | \"{big[0]}\" after {big[1]:.1f} ms; {big[2]} bytes sent before the server closed |")
     finally:
