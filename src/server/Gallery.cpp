@@ -1,6 +1,7 @@
 #include "server/Gallery.h"
 
 #include "game/OnlineManager.h"
+#include "server/GameReaders.h"
 #include "server/Markup.h"
 
 #include <cstdlib>
@@ -120,7 +121,14 @@ WebReply OneZoo(OnlineStore* store, const std::string& idText)
         return PlainReply(404, "No such zoo.");
     }
     const std::string label = zoo.summary.playerName + "'s zoo";
-    std::string body = StatsHtml(zoo.summary.stats) + "\n<ul class=\"zoos pictures\">\n";
+    std::string body = StatsHtml(zoo.summary.stats) + "\n<ul class=\"pets\">\n";
+    for (const ZooPet& pet : ReadZooPets(zoo.level)) {
+        body += "<li class=\"pet\">" +
+                (pet.name.empty() ? EscapeMarkup("A " + pet.kind)
+                                  : "<span class=\"petname\">" + EscapeMarkup(pet.name) + "</span>, a " + EscapeMarkup(pet.kind)) +
+                "</li>\n";
+    }
+    body += "</ul>\n<ul class=\"zoos pictures\">\n";
     for (const long long pictureId : zoo.pictureIds) {
         body += "<li class=\"picture\">" + PictureHtml(pictureId, label) + "</li>\n";
     }

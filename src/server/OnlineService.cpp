@@ -5,6 +5,7 @@
 #include "runtime/PlayerNames.h"
 #include "server/Gallery.h"
 #include "server/Markup.h"
+#include "server/GameReaders.h"
 #include "server/UploadChecks.h"
 
 #include <cstdio>

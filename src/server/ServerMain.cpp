@@ -4,7 +4,7 @@
 #include "server/HttpServer.h"
 #include "server/ServerOptions.h"
 #include "server/StoreOpening.h"
-#include "server/UploadChecks.h"
+#include "server/GameReaders.h"
 
 #include <csignal>
 #include <cstdio>

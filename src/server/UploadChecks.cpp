@@ -1,20 +1,10 @@
 #include "server/UploadChecks.h"
 
-#include "core/File.h"
-#include "core/StringTable.h"
-#include "game/GameHooks.h"
-#include "game/ZooDownload.h"
-#include "runtime/DefaultSettings.h"
-#include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
-
 #include <png.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace Tovu
@@ -35,37 +25,6 @@ bool IsWholeNumber(const std::string& text)
 }
 
 } // namespace
-
-bool PrepareGameReaders(const std::string& gameData)
-{
-    File::SetRoot(gameData + "/", "/");
-    RegisterDefaultSettings();
-    RegisterSceneComponentTypes();
-    RegisterGameTypes();
-    Engine* engine = Engine::Instance();
-    // Fonts load without a renderer: their textures go nowhere.
-    if (!engine->LoadConfig("game.cfg") || !StringTable::Load("english.txt") || !engine->LoadFonts()) {
-        std::fprintf(stderr, "The game's data folder %s lacks the game's settings, strings or fonts\n", gameData.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool IsZooTheGameLoads(const std::string& level)
-{
-    static std::mutex readerMutex;
-    if (level.empty() || level.size() > kMaxZooBytes) {
-        return false;
-    }
-    // The reply that serves the zoo is XML, which carries no other control byte.
-    for (const char c : level) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            return false;
-        }
-    }
-    const std::lock_guard<std::mutex> lock(readerMutex);
-    return CheckDownloadedZoo(level);
-}
 
 bool IsPictureTheGameWrites(const std::string& png)
 {

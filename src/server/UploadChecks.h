@@ -16,13 +16,6 @@ constexpr std::size_t kMaxPictureBytes = 2 * 1024 * 1024;
 constexpr int kMaxPictureSide = 4096;
 constexpr std::size_t kMaxStatsBytes = 4096;
 
-// Makes the game's data folder the file root and loads what the game's readers look up as they
-// read a zoo (settings, strings, fonts, the zoo's types), with no window and no renderer.
-// False, reported, when the folder lacks them.
-bool PrepareGameReaders(const std::string& gameData);
-// The zoo as the game reads a downloaded one, through the game's own reader (one check at a
-// time: the reader's factories are shared), once PrepareGameReaders has run.
-bool IsZooTheGameLoads(const std::string& level);
 // A whole PNG, 8-bit RGB as the game writes its pictures, no side larger than kMaxPictureSide.
 bool IsPictureTheGameWrites(const std::string& png);
 // "i:v," pairs of whole numbers as the game sends them, ending with the hearts' "200:v".

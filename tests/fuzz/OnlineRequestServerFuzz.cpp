@@ -7,7 +7,7 @@
 
 #include "server/OnlineService.h"
 #include "server/SqliteDatabase.h"
-#include "server/UploadChecks.h"
+#include "server/GameReaders.h"
 
 #include <cstdint>
 #include <cstdlib>

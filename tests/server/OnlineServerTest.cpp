@@ -177,6 +177,24 @@ struct Refusal
     int status;
 };
 
+TEST_P(OnlineServerTest, TheGalleryNamesAZoosPetsEscaped)
+{
+    const int player = NewPlayer("dee");
+    ASSERT_GT(player, 0);
+    std::string zoo = ShippedZoo();
+    const std::size_t named = zoo.find("$$$90");
+    ASSERT_NE(named, std::string::npos);
+    zoo.replace(named, 5, "<b>Bun & co</b>");
+    ASSERT_TRUE(Upload(player, "3", "level", zoo, "6"));
+    const std::vector<OnlineZoo> zoos = List();
+    ASSERT_EQ(zoos.size(), 1u);
+    const std::string page =
+        HttpClient().Request(server->BaseUrl() + "/gallery/zoo/" + std::to_string(zoos[0].id), HttpClient::Get).GetText();
+    EXPECT_NE(page.find("<span class=\"petname\">&lt;b&gt;Bun &amp; co&lt;/b&gt;</span>, a rabbit"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<b>Bun"), std::string::npos);
+    EXPECT_NE(page.find(", a dino</li>"), std::string::npos);
+}
+
 TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)
 {
     const int player = NewPlayer("cy");
