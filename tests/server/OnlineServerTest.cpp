@@ -7,10 +7,13 @@
 #include "net/UrlEncode.h"
 #include "net/XmlReader.h"
 #include "render/PngWriter.h"
+#include "server/Gallery.h"
 #include "support/EachDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <png.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -87,6 +90,34 @@ private:
     bool m_connected = false;
 };
 
+// Occurrences of the text in the page.
+int Count(const std::string& page, const std::string& text)
+{
+    int count = 0;
+    for (std::size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The RGB pixel of a PNG file at (x, y); {-1, -1, -1} when it cannot be read there.
+std::vector<int> PixelOf(const std::string& path, const int x, const int y)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return {-1, -1, -1};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) || x >= static_cast<int>(image.width) ||
+        y >= static_cast<int>(image.height)) {
+        return {-1, -1, -1};
+    }
+    const std::size_t at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 3;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+}
+
 class OnlineServerTest : public EachDatabase
 {
 protected:
@@ -118,6 +149,21 @@ protected:
                     UrlEncodeValue(data))
                    .GetSuccess() &&
                Get(std::string("task=") + keep + "&playerid=" + std::to_string(player)).GetSuccess();
+    }
+    // Headless Chromium on the page: its DOM, with a screenshot written to shot when one is named.
+    std::string Browse(const std::string& path, const std::string& shot = "") const
+    {
+        std::vector<std::string> args = {"/usr/bin/chromium", "--headless", "--disable-gpu", "--disable-quic",
+                                         "--no-first-run", "--disable-background-networking",
+                                         "--disable-component-update", "--disable-sync",
+                                         "--user-data-dir=" + files.File("browser"), "--window-size=1200,900"};
+        // Chromium's sandbox refuses to run as root.
+        if (geteuid() == 0) {
+            args.push_back("--no-sandbox");
+        }
+        args.push_back(shot.empty() ? "--dump-dom" : "--screenshot=" + shot);
+        args.push_back(server->BaseUrl() + path);
+        return RunForOutput(args);
     }
     std::vector<OnlineZoo> List() const { return ReadZooList(ParseXml(Get("task=1").GetText())); }
     std::string Download(const int zooId) const
@@ -193,6 +239,43 @@ TEST_P(OnlineServerTest, TheGalleryNamesAZoosPetsEscaped)
     EXPECT_NE(page.find("<span class=\"petname\">&lt;b&gt;Bun &amp; co&lt;/b&gt;</span>, a rabbit"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>Bun"), std::string::npos);
     EXPECT_NE(page.find(", a dino</li>"), std::string::npos);
+}
+
+TEST_P(OnlineServerTest, TheGalleryShowsInABrowserPagedWithPicturesAndEscapedNames)
+{
+    const std::string picture = GamePicture(files);
+    std::string zoo = ShippedZoo();
+    zoo.replace(zoo.find("$$$90"), 5, "<b>Bun & co</b>");
+    for (int i = 0; i < GALLERY_PAGE + 2; ++i) {
+        const int player = NewPlayer("keeper " + std::to_string(i));
+        ASSERT_TRUE(Upload(player, "3", "level", zoo, "6"));
+        ASSERT_TRUE(Upload(player, "4", "image", picture, "7"));
+    }
+    const std::string first = Browse("/gallery");
+    EXPECT_EQ(Count(first, "<li class=\"zoo\">"), GALLERY_PAGE) << first;
+    EXPECT_EQ(Count(first, "<img src=\"/gallery/picture/"), GALLERY_PAGE);
+    EXPECT_EQ(Count(first, ">keeper 9's zoo</span>"), 1);
+    EXPECT_EQ(Count(first, "class=\"older\""), 1);
+    EXPECT_EQ(Count(first, "class=\"newer\""), 0);
+    const std::string second = Browse("/gallery?page=2");
+    EXPECT_EQ(Count(second, "<li class=\"zoo\">"), 2) << second;
+    EXPECT_EQ(Count(second, ">keeper 0's zoo</span>"), 1);
+    EXPECT_EQ(Count(second, "class=\"newer\""), 1);
+    EXPECT_EQ(Count(second, "class=\"older\""), 0);
+    const std::string zooPage = Browse("/gallery/zoo/" + std::to_string(List().back().id));
+    // The browser shows the pet's name as text: no element came of it.
+    EXPECT_EQ(Count(zooPage, "&lt;b&gt;Bun &amp; co&lt;/b&gt;"), 1) << zooPage;
+    EXPECT_EQ(Count(zooPage, "<b>"), 0);
+    EXPECT_EQ(Count(zooPage, "<img src=\"/gallery/picture/"), 1);
+
+    // The first zoo's picture is drawn where its card puts it: not the page's background.
+    const std::string shot = files.File("gallery.png");
+    Browse("/gallery", shot);
+    const std::vector<int> background = PixelOf(shot, 5, 5);
+    const std::vector<int> inPicture = PixelOf(shot, 140, 175);
+    ASSERT_NE(background[0], -1);
+    EXPECT_NE(inPicture, background);
+    EXPECT_NE(inPicture, (std::vector<int>{255, 255, 255}));
 }
 
 TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)

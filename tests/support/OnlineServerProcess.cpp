@@ -43,16 +43,15 @@ int FreePort()
     return ntohs(address.sin_port);
 }
 
-// Starts the program with the arguments, its descriptor `target` (1 or 2) writing into a new
+// Starts argv[0] with the rest of argv, its descriptor `target` (1 or 2) writing into a new
 // pipe whose reading end goes to *readFd; -1 when it could not start.
-pid_t SpawnServer(const std::vector<std::string>& args, const int target, int* readFd)
+pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         return -1;
     }
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(TOVU_ONLINE_SERVER));
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
@@ -116,7 +115,7 @@ bool OnlineServerProcess::Start()
         }
         const std::string listen = "127.0.0.1:" + std::to_string(m_port);
         int readFd = -1;
-        const pid_t pid = SpawnServer({"--data", m_dataDir, "--listen", listen, "--database", m_database,
+        const pid_t pid = Spawn({TOVU_ONLINE_SERVER, "--data", m_dataDir, "--listen", listen, "--database", m_database,
                                        "--game-data", TOVU_BUILD_DATA_DIR, "--rate-limit", "0", "--threads", "4"},
                                       2, &readFd);
         if (pid < 0) {
@@ -178,15 +177,20 @@ std::string OnlineServerProcess::BaseUrl() const { return "http://127.0.0.1:" + 
 
 std::string OnlineServerProcess::Admin(const std::vector<std::string>& arguments) const
 {
-    std::vector<std::string> args = {"admin", "--data", m_dataDir, "--database", m_database};
+    std::vector<std::string> args = {TOVU_ONLINE_SERVER, "admin", "--data", m_dataDir, "--database", m_database};
     args.insert(args.end(), arguments.begin(), arguments.end());
+    return RunForOutput(args);
+}
+
+std::string RunForOutput(const std::vector<std::string>& argv)
+{
     int readFd = -1;
-    const pid_t pid = SpawnServer(args, 1, &readFd);
+    const pid_t pid = Spawn(argv, 1, &readFd);
     if (pid < 0) {
         return "";
     }
     std::string out;
-    std::array<char, 512> block;
+    std::array<char, 4096> block;
     ssize_t n;
     while ((n = read(readFd, block.data(), block.size())) > 0) {
         out.append(block.data(), static_cast<std::size_t>(n));

@@ -39,6 +39,10 @@ private:
     pid_t m_pid = -1;
 };
 
+// Runs the program argv[0] with the rest as its arguments (no shell) and waits for it; its
+// standard output.
+std::string RunForOutput(const std::vector<std::string>& argv);
+
 // The database URL of the PostgreSQL cluster the test run started, "" when none.
 std::string TestPostgresUrl();
 // The same URL with a schema of its own, made empty for the caller, first in its search path:
