@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +44,8 @@ int FreePort()
 }
 
 // Starts argv[0] with the rest of argv, its descriptor `target` (1 or 2) writing into a new
-// pipe whose reading end goes to *readFd; -1 when it could not start.
+// pipe whose reading end goes to *readFd; -1 when it could not start. The child is killed when
+// the test process ends, however it ends (a time-out's kill included), so no server outlives it.
 pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
 {
     int pipeFds[2];
@@ -56,14 +57,18 @@ pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], target);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls safe between fork and exec in a process with threads.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent || dup2(pipeFds[1], target) < 0) {
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
     close(pipeFds[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(pipeFds[0]);
         return -1;
     }
