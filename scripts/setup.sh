@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-dev
   python3 python3-pil fonts-dejavu-core timgm6mb-soundfont
   dpkg-dev file lintian appstream desktop-file-utils debootstrap nginx openssl
+  libboost-dev libsqlite3-dev libpq-dev postgresql chromium wrk
 )
 
 missing=()

@@ -171,6 +171,11 @@ stage "plain build (gcc)"
 build "$top/build" "${optimised[@]}" -DTOVU_BUILD_TESTS=ON -DTOVU_BUILD_BENCHMARKS=ON \
   -DTOVU_SANITIZE=OFF -DTOVU_FUZZ=OFF
 stage "every test through CTest, one a process"
+# The online server's tests run on PostgreSQL too, a cluster of this run's own.
+pg=$(bash "$top/scripts/postgres-cluster.sh" start)
+pg_dir=$(head -1 <<<"$pg")
+trap 'bash "$top/scripts/postgres-cluster.sh" stop "$pg_dir"; print_times' EXIT
+export TOVU_TEST_POSTGRES_URL=$(tail -1 <<<"$pg")
 run_ctest "$top/build"
 stage "Debian packages: contents, lintian, installed on a fresh Debian 12"
 as_root=()

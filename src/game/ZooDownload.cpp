@@ -39,12 +39,12 @@ bool GivesTheAvatar(const LevelWorker& worker)
 
 } // namespace
 
-bool CheckDownloadedZoo(const std::string& levelText)
+RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText)
 {
     const UntrustedNames guard(kRefusal);
     File file(true, File::IMPL_MEM);
     if (!OpenLevelText(&file, levelText)) {
-        return false;
+        return nullptr;
     }
     const RCPtr<LevelFactorySimple> factory = new LevelFactorySimple;
     int answer;
@@ -52,11 +52,11 @@ bool CheckDownloadedZoo(const std::string& levelText)
         answer = factory->LoadStep(&file);
         // The count comes first: a zoo declaring too many is refused before they are read.
         if (factory->GetNumWorkers() > kMaxDownloadedWorkers) {
-            return false;
+            return nullptr;
         }
     } while (answer == LevelFactory::STEP_MORE);
     if (answer != LevelFactory::STEP_DONE) {
-        return false;
+        return nullptr;
     }
     bool room = false;
     bool avatar = false;
@@ -64,8 +64,10 @@ bool CheckDownloadedZoo(const std::string& levelText)
         room = room || std::string(worker->GetTypeName()) == "add_room";
         avatar = avatar || GivesTheAvatar(*worker);
     }
-    return room && avatar;
+    return room && avatar ? factory : nullptr;
 }
+
+bool CheckDownloadedZoo(const std::string& levelText) { return static_cast<bool>(ReadDownloadedZoo(levelText)); }
 
 bool PlayDownloadedZoo(const std::string& levelText)
 {

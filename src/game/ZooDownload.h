@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/RCPtr.h"
+
 #include <string>
 
 namespace Tovu
 {
+
+class LevelFactorySimple;
 
 // A zoo that another player uploaded comes from outside the program: it is read whole into a
 // factory of its own before anything of the running program is replaced, and every file it
@@ -12,8 +16,11 @@ namespace Tovu
 // Workers a downloaded zoo may hold.
 constexpr int kMaxDownloadedWorkers = 4096;
 
-// Reads the level text into a detached factory without building it: true when every worker
-// reads, there are at most kMaxDownloadedWorkers, and it has a room and an avatar for the player.
+// Reads the level text into a detached factory without building it: the factory when every
+// worker reads, there are at most kMaxDownloadedWorkers, and it has a room and an avatar for the
+// player; null otherwise.
+RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText);
+// ReadDownloadedZoo found it whole.
 bool CheckDownloadedZoo(const std::string& levelText);
 
 // Checks the zoo, then builds it as the current level and plays it at once under a record

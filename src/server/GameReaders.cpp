@@ -1,0 +1,88 @@
+#include "server/GameReaders.h"
+
+#include "core/File.h"
+#include "core/StringTable.h"
+#include "game/GameHooks.h"
+#include "game/ZooDownload.h"
+#include "runtime/DefaultSettings.h"
+#include "runtime/Engine.h"
+#include "scene/SingleCompositeFactory.h"
+#include "server/UploadChecks.h"
+#include "world/LevelFactorySimple.h"
+#include "zoo/LevelWorkerAddPet.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace Tovu
+{
+
+namespace
+{
+
+std::mutex& ReaderMutex()
+{
+    static std::mutex readerMutex;
+    return readerMutex;
+}
+
+// The kind a pet's meshes name: "rabbit-body-1" is a rabbit.
+std::string KindOf(const PetEntry& entry)
+{
+    if (entry.stageNames.empty() || entry.stageNames.back().empty()) {
+        return "egg";
+    }
+    const std::string& mesh = entry.stageNames.back().front();
+    return mesh.substr(0, mesh.find('-'));
+}
+
+} // namespace
+
+bool PrepareGameReaders(const std::string& gameData)
+{
+    File::SetRoot(gameData + "/", "/");
+    RegisterDefaultSettings();
+    RegisterSceneComponentTypes();
+    RegisterGameTypes();
+    Engine* engine = Engine::Instance();
+    // Fonts load without a renderer: their textures go nowhere.
+    if (!engine->LoadConfig("game.cfg") || !StringTable::Load("english.txt") || !engine->LoadFonts()) {
+        std::fprintf(stderr, "The game's data folder %s lacks the game's settings, strings or fonts\n", gameData.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool IsZooTheGameLoads(const std::string& level)
+{
+    if (level.empty() || level.size() > kMaxZooBytes) {
+        return false;
+    }
+    // The reply that serves the zoo is XML, which carries no other control byte.
+    for (const char c : level) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return false;
+        }
+    }
+    const std::lock_guard<std::mutex> lock(ReaderMutex());
+    return CheckDownloadedZoo(level);
+}
+
+std::vector<ZooPet> ReadZooPets(const std::string& level)
+{
+    std::vector<ZooPet> pets;
+    const std::lock_guard<std::mutex> lock(ReaderMutex());
+    const RCPtr<LevelFactorySimple> factory = ReadDownloadedZoo(level);
+    if (!factory) {
+        return pets;
+    }
+    for (const RCPtr<LevelWorker>& worker : factory->GetWorkers()) {
+        if (const auto* pet = dynamic_cast<const LevelWorkerAddPet*>(worker.GetPtr())) {
+            const PetEntry& entry = pet->GetEntry();
+            pets.push_back(ZooPet{entry.hasName != 0 ? entry.name : std::string(), KindOf(entry)});
+        }
+    }
+    return pets;
+}
+
+} // namespace Tovu

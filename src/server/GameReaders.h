@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Tovu
+{
+
+// Uploaded zoos read with the game's own readers, which need no window and no renderer: a zoo
+// the server keeps is one the game loads. One read at a time: the readers' factories are shared.
+
+// Makes the game's data folder the file root and loads what the readers look up as they read a
+// zoo (settings, strings, fonts, the zoo's types). False, reported, when the folder lacks them.
+bool PrepareGameReaders(const std::string& gameData);
+
+// The zoo as the game reads a downloaded one, once PrepareGameReaders has run.
+bool IsZooTheGameLoads(const std::string& level);
+
+// A pet of a zoo as the gallery lists it: its name (empty when the zoo gives it none) and its
+// kind, the first word of the first mesh of its grown stage ("rabbit", "dino").
+struct ZooPet
+{
+    std::string name;
+    std::string kind;
+};
+// The pets of a zoo the game loads, in the zoo's order; none for one it does not.
+std::vector<ZooPet> ReadZooPets(const std::string& level);
+
+} // namespace Tovu

@@ -1,0 +1,282 @@
+#include "server/OnlineStore.h"
+
+#include <sys/random.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int kIdAttempts = 8;
+
+// Microseconds of the wall clock: the order of "newest" across every server process.
+long long Now()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+SqlValue Id(const long long id) { return SqlValue::Integer(id); }
+
+const char* const kSummaryColumns =
+    "z.id, p.name, COALESCE(s.stats, ''), "
+    "COALESCE((SELECT c.id FROM pictures c WHERE c.player_id = z.player_id ORDER BY c.seq DESC LIMIT 1), 0) "
+    "FROM zoos z JOIN players p ON p.id = z.player_id LEFT JOIN stats s ON s.player_id = z.player_id ";
+
+ZooSummary ReadSummary(const SqlRow& row)
+{
+    ZooSummary summary;
+    summary.zooId = row[0].integer;
+    summary.playerName = row[1].bytes;
+    summary.stats = row[2].bytes;
+    summary.pictureId = row[3].integer;
+    return summary;
+}
+
+} // namespace
+
+long long RandomId()
+{
+    unsigned int bits = 0;
+    while (getrandom(&bits, sizeof(bits), 0) != static_cast<ssize_t>(sizeof(bits))) {
+    }
+    const long long id = bits & static_cast<unsigned int>(INT_MAX);
+    return id == 0 ? 1 : id;
+}
+
+OnlineStore::OnlineStore(std::unique_ptr<Database> database) : m_db(std::move(database)) {}
+
+bool OnlineStore::CreateSchema()
+{
+    const std::string blob = m_db->BlobType();
+    const std::string statements[] = {
+        "CREATE TABLE IF NOT EXISTS players (id BIGINT PRIMARY KEY, name TEXT NOT NULL, created BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS staged (player_id BIGINT NOT NULL REFERENCES players(id) ON DELETE CASCADE, "
+        "kind INTEGER NOT NULL, data " + blob + " NOT NULL, PRIMARY KEY (player_id, kind))",
+        "CREATE TABLE IF NOT EXISTS zoos (id BIGINT PRIMARY KEY, player_id BIGINT NOT NULL UNIQUE "
+        "REFERENCES players(id) ON DELETE CASCADE, level " + blob + " NOT NULL, seq BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS zoos_newest ON zoos (seq)",
+        "CREATE TABLE IF NOT EXISTS pictures (id BIGINT PRIMARY KEY, player_id BIGINT NOT NULL "
+        "REFERENCES players(id) ON DELETE CASCADE, png " + blob + " NOT NULL, seq BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS pictures_of_player ON pictures (player_id, seq)",
+        "CREATE TABLE IF NOT EXISTS stats (player_id BIGINT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE, "
+        "stats TEXT NOT NULL, seq BIGINT NOT NULL)",
+    };
+    return InTransaction([&](bool*) {
+        for (const std::string& sql : statements) {
+            if (!m_db->Run(sql, {}, nullptr)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool OnlineStore::InTransaction(const std::function<bool(bool* idTaken)>& body)
+{
+    for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
+        if (!m_db->BeginWrite()) {
+            return false;
+        }
+        bool idTaken = false;
+        if (body(&idTaken) && m_db->Commit()) {
+            return true;
+        }
+        m_db->Rollback();
+        if (!idTaken) {
+            return false;
+        }
+    }
+    std::fprintf(stderr, "No free id found in %d tries\n", kIdAttempts);
+    return false;
+}
+
+bool OnlineStore::AddPlayer(const std::string& name, long long* playerId)
+{
+    return InTransaction([&](bool* idTaken) {
+        *playerId = RandomId();
+        const bool added = m_db->Run("INSERT INTO players (id, name, created) VALUES ($1, $2, $3)",
+                                     {Id(*playerId), SqlValue::Text(name), Id(Now())}, nullptr);
+        *idTaken = !added && m_db->LastFailedOnUniqueKey();
+        return added;
+    });
+}
+
+bool OnlineStore::StageUpload(const long long playerId, const UploadKind kind, const std::string& data, Found* found)
+{
+    return InTransaction([&](bool*) {
+        std::vector<SqlRow> rows;
+        if (!m_db->Run("SELECT id FROM players WHERE id = $1", {Id(playerId)}, &rows)) {
+            return false;
+        }
+        *found = rows.empty() ? NOT_FOUND : FOUND;
+        return rows.empty() ||
+               m_db->Run("INSERT INTO staged (player_id, kind, data) VALUES ($1, $2, $3) "
+                         "ON CONFLICT (player_id, kind) DO UPDATE SET data = excluded.data",
+                         {Id(playerId), SqlValue::Integer(kind), SqlValue::Blob(data)}, nullptr);
+    });
+}
+
+bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Found* found)
+{
+    return InTransaction([&](bool* idTaken) {
+        std::vector<SqlRow> rows;
+        if (!m_db->Run("SELECT data FROM staged WHERE player_id = $1 AND kind = $2",
+                       {Id(playerId), SqlValue::Integer(kind)}, &rows)) {
+            return false;
+        }
+        *found = rows.empty() ? NOT_FOUND : FOUND;
+        if (rows.empty()) {
+            return true;
+        }
+        const SqlValue data = SqlValue::Blob(rows[0][0].bytes);
+        const long long id = RandomId();
+        const long long now = Now();
+        bool kept;
+        if (kind == ZOO) {
+            kept = m_db->Run("INSERT INTO zoos (id, player_id, level, seq) VALUES ($1, $2, $3, $4) "
+                             "ON CONFLICT (player_id) DO UPDATE SET level = excluded.level, seq = excluded.seq",
+                             {Id(id), Id(playerId), data, Id(now)}, nullptr);
+        } else {
+            kept = m_db->Run("INSERT INTO pictures (id, player_id, png, seq) VALUES ($1, $2, $3, $4)",
+                             {Id(id), Id(playerId), data, Id(now)}, nullptr) &&
+                   m_db->Run("DELETE FROM pictures WHERE player_id = $1 AND id NOT IN "
+                             "(SELECT id FROM pictures WHERE player_id = $1 ORDER BY seq DESC LIMIT $2)",
+                             {Id(playerId), SqlValue::Integer(PICTURES_KEPT)}, nullptr);
+        }
+        *idTaken = !kept && m_db->LastFailedOnUniqueKey();
+        return kept && m_db->Run("DELETE FROM staged WHERE player_id = $1 AND kind = $2",
+                                 {Id(playerId), SqlValue::Integer(kind)}, nullptr);
+    });
+}
+
+bool OnlineStore::SetStats(const long long playerId, const std::string& stats, Found* found)
+{
+    return InTransaction([&](bool*) {
+        std::vector<SqlRow> rows;
+        if (!m_db->Run("SELECT id FROM players WHERE id = $1", {Id(playerId)}, &rows)) {
+            return false;
+        }
+        *found = rows.empty() ? NOT_FOUND : FOUND;
+        return rows.empty() ||
+               m_db->Run("INSERT INTO stats (player_id, stats, seq) VALUES ($1, $2, $3) "
+                         "ON CONFLICT (player_id) DO UPDATE SET stats = excluded.stats, seq = excluded.seq",
+                         {Id(playerId), SqlValue::Text(stats), Id(Now())}, nullptr);
+    });
+}
+
+bool OnlineStore::ListZoos(const int offset, const int count, std::vector<ZooSummary>* zoos)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run(std::string("SELECT ") + kSummaryColumns + "ORDER BY z.seq DESC, z.id LIMIT $1 OFFSET $2",
+                   {SqlValue::Integer(count), SqlValue::Integer(offset)}, &rows)) {
+        return false;
+    }
+    for (const SqlRow& row : rows) {
+        zoos->push_back(ReadSummary(row));
+    }
+    return true;
+}
+
+bool OnlineStore::CountZoos(int* count)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run("SELECT COUNT(*) FROM zoos", {}, &rows) || rows.empty()) {
+        return false;
+    }
+    *count = static_cast<int>(rows[0][0].integer);
+    return true;
+}
+
+bool OnlineStore::GetZoo(const long long zooId, ZooRecord* zoo, Found* found)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run(std::string("SELECT z.level, ") + kSummaryColumns + "WHERE z.id = $1", {Id(zooId)}, &rows)) {
+        return false;
+    }
+    *found = rows.empty() ? NOT_FOUND : FOUND;
+    if (rows.empty()) {
+        return true;
+    }
+    zoo->level = rows[0][0].bytes;
+    zoo->summary = ReadSummary(SqlRow(rows[0].begin() + 1, rows[0].end()));
+    std::vector<SqlRow> pictures;
+    if (!m_db->Run("SELECT c.id FROM pictures c JOIN zoos z ON z.player_id = c.player_id WHERE z.id = $1 "
+                   "ORDER BY c.seq DESC",
+                   {Id(zooId)}, &pictures)) {
+        return false;
+    }
+    for (const SqlRow& row : pictures) {
+        zoo->pictureIds.push_back(row[0].integer);
+    }
+    return true;
+}
+
+bool OnlineStore::GetPicture(const long long pictureId, std::string* png, Found* found)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run("SELECT png FROM pictures WHERE id = $1", {Id(pictureId)}, &rows)) {
+        return false;
+    }
+    *found = rows.empty() ? NOT_FOUND : FOUND;
+    if (!rows.empty()) {
+        *png = rows[0][0].bytes;
+    }
+    return true;
+}
+
+bool OnlineStore::Remove(const char* sql, const long long id, Found* found)
+{
+    return InTransaction([&](bool*) {
+        std::vector<SqlRow> rows;
+        if (!m_db->Run(std::string(sql) + " RETURNING id", {Id(id)}, &rows)) {
+            return false;
+        }
+        *found = rows.empty() ? NOT_FOUND : FOUND;
+        return true;
+    });
+}
+
+bool OnlineStore::RemovePlayer(const long long playerId, Found* found)
+{
+    return Remove("DELETE FROM players WHERE id = $1", playerId, found);
+}
+
+bool OnlineStore::RemoveZoo(const long long zooId, Found* found)
+{
+    return Remove("DELETE FROM zoos WHERE id = $1", zooId, found);
+}
+
+bool OnlineStore::RemovePicture(const long long pictureId, Found* found)
+{
+    return Remove("DELETE FROM pictures WHERE id = $1", pictureId, found);
+}
+
+bool OnlineStore::ListForAdmin(const std::string& what, std::vector<std::string>* lines)
+{
+    const char* sql = what == "players"    ? "SELECT id, name FROM players ORDER BY created, id"
+                      : what == "zoos"     ? "SELECT z.id, z.player_id, p.name FROM zoos z JOIN players p ON "
+                                             "p.id = z.player_id ORDER BY z.seq DESC, z.id"
+                      : what == "pictures" ? "SELECT id, player_id FROM pictures ORDER BY seq DESC, id"
+                                           : nullptr;
+    std::vector<SqlRow> rows;
+    if (!sql || !m_db->Run(sql, {}, &rows)) {
+        return false;
+    }
+    for (const SqlRow& row : rows) {
+        std::string line;
+        for (const SqlValue& value : row) {
+            line += (line.empty() ? "" : " ") + (value.type == SqlValue::INTEGER ? std::to_string(value.integer) : value.bytes);
+        }
+        lines->push_back(line);
+    }
+    return true;
+}
+
+} // namespace Tovu

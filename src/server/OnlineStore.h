@@ -1,0 +1,84 @@
+#pragma once
+
+#include "server/Database.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovu
+{
+
+// A zoo as the list and the gallery show it.
+struct ZooSummary
+{
+    long long zooId = 0;
+    std::string playerName;
+    std::string stats;
+    // The player's newest picture; 0 when it has none.
+    long long pictureId = 0;
+};
+
+// A kept zoo: its level text and the player's pictures, newest first.
+struct ZooRecord
+{
+    ZooSummary summary;
+    std::string level;
+    std::vector<long long> pictureIds;
+};
+
+// Everything the server keeps, in its database: players, the upload each waits to confirm,
+// each player's latest zoo, pictures and statistics. Each call is one transaction; what one
+// call wrote is either all there or not at all. The ids it hands out are chosen at random, so
+// that knowing one tells nothing of another.
+class OnlineStore
+{
+public:
+    enum UploadKind { ZOO = 0, PICTURE = 1 };
+    // What a call found, beyond a database failure (false).
+    enum Found { FOUND, NOT_FOUND };
+    // The pictures kept for a player; an older one goes when a newer one comes.
+    static constexpr int PICTURES_KEPT = 12;
+
+    explicit OnlineStore(std::unique_ptr<Database> database);
+
+    // Creates the tables that are missing.
+    bool CreateSchema();
+
+    bool AddPlayer(const std::string& name, long long* playerId);
+    // Holds the upload of that kind for the player until KeepUpload; a later one replaces it.
+    bool StageUpload(long long playerId, UploadKind kind, const std::string& data, Found* found);
+    // The held upload becomes the player's zoo (the same zoo id as before, listed as newest)
+    // or a new picture.
+    bool KeepUpload(long long playerId, UploadKind kind, Found* found);
+    bool SetStats(long long playerId, const std::string& stats, Found* found);
+
+    // Newest first, from the offset on.
+    bool ListZoos(int offset, int count, std::vector<ZooSummary>* zoos);
+    bool CountZoos(int* count);
+    bool GetZoo(long long zooId, ZooRecord* zoo, Found* found);
+    bool GetPicture(long long pictureId, std::string* png, Found* found);
+
+    // For the person running the server; a player goes with everything of theirs.
+    bool RemovePlayer(long long playerId, Found* found);
+    bool RemoveZoo(long long zooId, Found* found);
+    bool RemovePicture(long long pictureId, Found* found);
+    // Lines "<id> <name>" of the players, "<zoo id> <player id> <name>" of the zoos,
+    // "<picture id> <player id>" of the pictures.
+    bool ListForAdmin(const std::string& what, std::vector<std::string>* lines);
+
+private:
+    // Runs the statements of body in one write transaction, again with fresh ids while a
+    // chosen id turns out taken.
+    bool InTransaction(const std::function<bool(bool* idTaken)>& body);
+    bool Remove(const char* sql, long long id, Found* found);
+
+    std::unique_ptr<Database> m_db;
+};
+
+// A whole number from 1 to 2147483647 (what the game's id field holds), from the system's
+// source of random bytes.
+long long RandomId();
+
+} // namespace Tovu

@@ -1,0 +1,143 @@
+#include "server/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int kBusyWaitMs = 10000;
+
+// SQLite numbers its parameters "?1", PostgreSQL "$1": the statements are written the second way.
+std::string SqliteText(const std::string& sql)
+{
+    std::string text = sql;
+    for (char& c : text) {
+        if (c == '$') {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+SqliteDatabase::~SqliteDatabase()
+{
+    for (auto& [sql, statement] : m_statements) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(m_db);
+}
+
+bool SqliteDatabase::Open(const std::string& path)
+{
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "Could not open the database %s: %s\n", path.c_str(),
+                     m_db ? sqlite3_errmsg(m_db) : "out of memory");
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, kBusyWaitMs);
+    // With the log written ahead, a commit is in the file before the reply goes: an answered
+    // upload outlives a kill of the process, and the log is synced at each checkpoint, so a
+    // power cut loses at most the last commits and never tears one.
+    return Run("PRAGMA journal_mode=WAL", {}, nullptr) && Run("PRAGMA synchronous=NORMAL", {}, nullptr) &&
+           Run("PRAGMA foreign_keys=ON", {}, nullptr);
+}
+
+sqlite3_stmt* SqliteDatabase::Prepared(const std::string& sql)
+{
+    const auto found = m_statements.find(sql);
+    if (found != m_statements.end()) {
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, SqliteText(sql).c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "Database statement refused: %s\n", sqlite3_errmsg(m_db));
+        return nullptr;
+    }
+    m_statements[sql] = statement;
+    return statement;
+}
+
+bool SqliteDatabase::Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows)
+{
+    m_uniqueKeyFailed = false;
+    sqlite3_stmt* statement = Prepared(sql);
+    if (!statement) {
+        return false;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    for (int i = 0; i < static_cast<int>(params.size()); ++i) {
+        const SqlValue& p = params[static_cast<std::size_t>(i)];
+        int bound = SQLITE_OK;
+        switch (p.type) {
+        case SqlValue::NUL: bound = sqlite3_bind_null(statement, i + 1); break;
+        case SqlValue::INTEGER: bound = sqlite3_bind_int64(statement, i + 1, p.integer); break;
+        case SqlValue::TEXT:
+            bound = sqlite3_bind_text(statement, i + 1, p.bytes.data(), static_cast<int>(p.bytes.size()), SQLITE_STATIC);
+            break;
+        case SqlValue::BLOB:
+            bound = sqlite3_bind_blob(statement, i + 1, p.bytes.data(), static_cast<int>(p.bytes.size()), SQLITE_STATIC);
+            break;
+        }
+        if (bound != SQLITE_OK) {
+            std::fprintf(stderr, "Database parameter refused: %s\n", sqlite3_errmsg(m_db));
+            return false;
+        }
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (!rows) {
+            continue;
+        }
+        SqlRow row;
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c) {
+            SqlValue value;
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER: value = SqlValue::Integer(sqlite3_column_int64(statement, c)); break;
+            case SQLITE_NULL: break;
+            default: {
+                const void* data = sqlite3_column_blob(statement, c);
+                const int size = sqlite3_column_bytes(statement, c);
+                value = SqlValue::Blob(data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                                            : std::string());
+                break;
+            }
+            }
+            row.push_back(value);
+        }
+        rows->push_back(row);
+    }
+    const bool done = step == SQLITE_DONE;
+    if (!done) {
+        m_uniqueKeyFailed = sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_PRIMARYKEY ||
+                            sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_UNIQUE;
+        if (!m_uniqueKeyFailed) {
+            std::fprintf(stderr, "Database statement failed: %s\n", sqlite3_errmsg(m_db));
+        }
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
+}
+
+bool SqliteDatabase::BeginWrite() { return Run("BEGIN IMMEDIATE", {}, nullptr); }
+
+bool SqliteDatabase::Commit() { return Run("COMMIT", {}, nullptr); }
+
+void SqliteDatabase::Rollback()
+{
+    if (!sqlite3_get_autocommit(m_db)) {
+        Run("ROLLBACK", {}, nullptr);
+    }
+}
+
+} // namespace Tovu

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "server/Database.h"
+
+#include <map>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Tovu
+{
+
+// The embedded database: one file, written ahead to its log (WAL), so that a transaction once
+// committed survives the process being killed.
+class SqliteDatabase : public Database
+{
+public:
+    SqliteDatabase() = default;
+    ~SqliteDatabase() override;
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Opens (or creates) the file.
+    bool Open(const std::string& path);
+
+    bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) override;
+    bool LastFailedOnUniqueKey() const override { return m_uniqueKeyFailed; }
+    const char* BlobType() const override { return "BLOB"; }
+    bool BeginWrite() override;
+    bool Commit() override;
+    void Rollback() override;
+
+private:
+    // The statement prepared once for its text.
+    sqlite3_stmt* Prepared(const std::string& sql);
+
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_statements;
+    bool m_uniqueKeyFailed = false;
+};
+
+} // namespace Tovu

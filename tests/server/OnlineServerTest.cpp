@@ -1,0 +1,355 @@
+// The real server as the game meets it, on SQLite and on PostgreSQL (when the test run started
+// a cluster): the game's own client and readers against the program on a loopback port, a whole
+// online journey, the journey's zoos still there after a kill -9, the refusals and the limits.
+#include "game/EsPetListOnlineZoos.h"
+#include "game/OnlineManager.h"
+#include "net/HttpClient.h"
+#include "net/UrlEncode.h"
+#include "net/XmlReader.h"
+#include "render/PngWriter.h"
+#include "server/Gallery.h"
+#include "support/EachDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's XML reader hands over a text without the blanks and line ends at its end.
+std::string AsTheGameReadsIt(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string ShippedZoo() { return ReadFile(std::string(TOVU_BUILD_DATA_DIR) + "/level0.tovu2"); }
+
+// A picture as the game writes one: RGB rows of the shrunk viewport.
+std::string GamePicture(const TempDir& dir)
+{
+    std::vector<unsigned char> rgb(160 * 120 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        rgb[i] = static_cast<unsigned char>(i * 7);
+    }
+    const std::string path = dir.File("picture.png");
+    EXPECT_TRUE(SavePng(160, 120, rgb.data(), path.c_str()));
+    return ReadFile(path);
+}
+
+// One connection on which the test writes what it likes; the reply's status, 0 for none.
+class RawClient
+{
+public:
+    explicit RawClient(const int port)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<unsigned short>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~RawClient() { close(m_fd); }
+    bool Connected() const { return m_connected; }
+    void Write(const std::string& bytes) const { (void)send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    int Status() const
+    {
+        char block[256] = {};
+        const ssize_t n = recv(m_fd, block, sizeof(block) - 1, 0);
+        return n > 12 ? std::atoi(block + 9) : 0;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
+// Occurrences of the text in the page.
+int Count(const std::string& page, const std::string& text)
+{
+    int count = 0;
+    for (std::size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The RGB pixel of a PNG file at (x, y); {-1, -1, -1} when it cannot be read there.
+std::vector<int> PixelOf(const std::string& path, const int x, const int y)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return {-1, -1, -1};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) || x >= static_cast<int>(image.width) ||
+        y >= static_cast<int>(image.height)) {
+        return {-1, -1, -1};
+    }
+    const std::size_t at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 3;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+}
+
+class OnlineServerTest : public EachDatabase
+{
+protected:
+    void SetUp() override
+    {
+        EachDatabase::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl);
+        ASSERT_TRUE(server->Start());
+    }
+
+    std::string Script() const { return server->BaseUrl() + "/cgi-bin/vnx-online.pl"; }
+    HttpResult Get(const std::string& query) const { return HttpClient().Request(Script() + "?" + query, HttpClient::Get); }
+    HttpResult Post(const std::string& form) const { return HttpClient().Request(Script() + "?" + form, HttpClient::Post); }
+
+    // Task 2, read as the game reads its reply.
+    int NewPlayer(const std::string& name) const
+    {
+        const HttpResult result = Get("task=2&playername=" + UrlEncodeValue(name));
+        const XmlNode document = ParseXml(result.GetText());
+        const XmlNode id = document.GetChild(0).GetChild(1);
+        return result.GetSuccess() && id.GetText(0) ? ParseOnlineId(*id.GetText(0)) : -1;
+    }
+    bool Upload(const int player, const char* task, const char* field, const std::string& data, const char* keep) const
+    {
+        return Post("task=" + std::string(task) + "&playerid=" + std::to_string(player) + "&" + field + "=" +
+                    UrlEncodeValue(data))
+                   .GetSuccess() &&
+               Get(std::string("task=") + keep + "&playerid=" + std::to_string(player)).GetSuccess();
+    }
+    // Headless Chromium on the page: its DOM, with a screenshot written to shot when one is named.
+    std::string Browse(const std::string& path, const std::string& shot = "") const
+    {
+        std::vector<std::string> args = {"/usr/bin/chromium", "--headless", "--disable-gpu", "--disable-quic",
+                                         "--no-first-run", "--disable-background-networking",
+                                         "--disable-component-update", "--disable-sync",
+                                         "--user-data-dir=" + files.File("browser"), "--window-size=1200,900"};
+        // Chromium's sandbox refuses to run as root.
+        if (geteuid() == 0) {
+            args.push_back("--no-sandbox");
+        }
+        args.push_back(shot.empty() ? "--dump-dom" : "--screenshot=" + shot);
+        args.push_back(server->BaseUrl() + path);
+        return RunForOutput(args);
+    }
+    std::vector<OnlineZoo> List() const { return ReadZooList(ParseXml(Get("task=1").GetText())); }
+    std::string Download(const int zooId) const
+    {
+        const HttpResult result = Get("task=5&id=" + std::to_string(zooId));
+        const XmlNode document = ParseXml(result.GetText());
+        const std::string* text = document.GetChild(0).GetChild(1).GetText(0);
+        return result.GetSuccess() && text ? *text : "(none)";
+    }
+
+    TempDir data;
+    TempDir files;
+    std::unique_ptr<OnlineServerProcess> server;
+};
+
+TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
+{
+    const int ann = NewPlayer("ann");
+    const int bob = NewPlayer("bob");
+    ASSERT_GT(ann, 0);
+    ASSERT_GT(bob, 0);
+    EXPECT_NE(ann, bob);
+    const std::string zoo = ShippedZoo();
+    const std::string picture = GamePicture(files);
+    ASSERT_TRUE(Upload(ann, "3", "level", zoo, "6"));
+    ASSERT_TRUE(Upload(ann, "4", "image", picture, "7"));
+    ASSERT_TRUE(Upload(bob, "3", "level", zoo, "6"));
+    ASSERT_TRUE(Get("task=10&playerid=" + std::to_string(ann) + "&stats=" + UrlEncodeValue("3:4,100:2,200:5")).GetSuccess());
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "before the kill" : "after the kill");
+        const std::vector<OnlineZoo> zoos = List();
+        ASSERT_EQ(zoos.size(), 2u);
+        // Newest first; the list names no player's id.
+        EXPECT_EQ(zoos[0].label, "bob's zoo");
+        EXPECT_EQ(zoos[1].label, "ann's zoo");
+        for (const OnlineZoo& listed : zoos) {
+            EXPECT_NE(listed.id, ann);
+            EXPECT_NE(listed.id, bob);
+            EXPECT_TRUE(Download(listed.id) == AsTheGameReadsIt(zoo));
+        }
+        const std::string gallery = HttpClient().Request(server->BaseUrl() + "/gallery/zoo/" + std::to_string(zoos[1].id), HttpClient::Get).GetText();
+        EXPECT_NE(gallery.find("Hearts: 5"), std::string::npos) << gallery;
+        EXPECT_NE(gallery.find("<img src=\"/gallery/picture/"), std::string::npos);
+        if (run == 0) {
+            server->Kill();
+            ASSERT_TRUE(server->Start());
+        }
+    }
+}
+
+struct Refusal
+{
+    const char* what;
+    const char* form;  // "P" for the player's id
+    bool post;
+    int status;
+};
+
+TEST_P(OnlineServerTest, TheGalleryNamesAZoosPetsEscaped)
+{
+    const int player = NewPlayer("dee");
+    ASSERT_GT(player, 0);
+    std::string zoo = ShippedZoo();
+    const std::size_t named = zoo.find("$$$90");
+    ASSERT_NE(named, std::string::npos);
+    zoo.replace(named, 5, "<b>Bun & co</b>");
+    ASSERT_TRUE(Upload(player, "3", "level", zoo, "6"));
+    const std::vector<OnlineZoo> zoos = List();
+    ASSERT_EQ(zoos.size(), 1u);
+    const std::string page =
+        HttpClient().Request(server->BaseUrl() + "/gallery/zoo/" + std::to_string(zoos[0].id), HttpClient::Get).GetText();
+    EXPECT_NE(page.find("<span class=\"petname\">&lt;b&gt;Bun &amp; co&lt;/b&gt;</span>, a rabbit"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<b>Bun"), std::string::npos);
+    EXPECT_NE(page.find(", a dino</li>"), std::string::npos);
+}
+
+TEST_P(OnlineServerTest, TheGalleryShowsInABrowserPagedWithPicturesAndEscapedNames)
+{
+    const std::string picture = GamePicture(files);
+    std::string zoo = ShippedZoo();
+    zoo.replace(zoo.find("$$$90"), 5, "<b>Bun & co</b>");
+    for (int i = 0; i < GALLERY_PAGE + 2; ++i) {
+        const int player = NewPlayer("keeper " + std::to_string(i));
+        ASSERT_TRUE(Upload(player, "3", "level", zoo, "6"));
+        ASSERT_TRUE(Upload(player, "4", "image", picture, "7"));
+    }
+    const std::string first = Browse("/gallery");
+    EXPECT_EQ(Count(first, "<li class=\"zoo\">"), GALLERY_PAGE) << first;
+    EXPECT_EQ(Count(first, "<img src=\"/gallery/picture/"), GALLERY_PAGE);
+    EXPECT_EQ(Count(first, ">keeper 9's zoo</span>"), 1);
+    EXPECT_EQ(Count(first, "class=\"older\""), 1);
+    EXPECT_EQ(Count(first, "class=\"newer\""), 0);
+    const std::string second = Browse("/gallery?page=2");
+    EXPECT_EQ(Count(second, "<li class=\"zoo\">"), 2) << second;
+    EXPECT_EQ(Count(second, ">keeper 0's zoo</span>"), 1);
+    EXPECT_EQ(Count(second, "class=\"newer\""), 1);
+    EXPECT_EQ(Count(second, "class=\"older\""), 0);
+    const std::string zooPage = Browse("/gallery/zoo/" + std::to_string(List().back().id));
+    // The browser shows the pet's name as text: no element came of it.
+    EXPECT_EQ(Count(zooPage, "&lt;b&gt;Bun &amp; co&lt;/b&gt;"), 1) << zooPage;
+    EXPECT_EQ(Count(zooPage, "<b>"), 0);
+    EXPECT_EQ(Count(zooPage, "<img src=\"/gallery/picture/"), 1);
+
+    // The first zoo's picture is drawn where its card puts it: not the page's background.
+    const std::string shot = files.File("gallery.png");
+    Browse("/gallery", shot);
+    const std::vector<int> background = PixelOf(shot, 5, 5);
+    const std::vector<int> inPicture = PixelOf(shot, 140, 175);
+    ASSERT_NE(background[0], -1);
+    EXPECT_NE(inPicture, background);
+    EXPECT_NE(inPicture, (std::vector<int>{255, 255, 255}));
+}
+
+TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)
+{
+    const int player = NewPlayer("cy");
+    ASSERT_GT(player, 0);
+    const std::string zoo = ShippedZoo();
+    const std::string cut = zoo.substr(0, zoo.size() / 2);
+    const std::string picture = GamePicture(files);
+    const std::string brokenPicture = picture.substr(0, picture.size() - 20);
+    const std::string p = std::to_string(player);
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"task=99", 400},
+        {"task=2&playername=" + UrlEncodeValue(" ann"), 400},
+        {"task=2&playername=" + UrlEncodeValue("<b>"), 400},
+        {"task=2&playername=" + std::string(33, 'a'), 400},
+        {"task=6&playerid=" + p, 404},
+        {"task=7&playerid=" + p, 404},
+        {"task=6&playerid=12x", 404},
+        {"task=5&id=1", 404},
+        {"task=5&id=-3", 404},
+        {"task=10&playerid=" + p + "&stats=" + UrlEncodeValue("1:2,3"), 422},
+        {"task=10&playerid=" + p + "&stats=" + UrlEncodeValue("1:99999999999,200:1"), 422},
+        {"task=10&playerid=1&stats=200:1", 404},
+    };
+    for (const auto& [query, status] : cases) {
+        SCOPED_TRACE(query.substr(0, 60));
+        const HttpResult result = Get(query);
+        EXPECT_FALSE(result.GetSuccess());
+        EXPECT_NE(result.GetErrorText().find(std::to_string(status)), std::string::npos) << result.GetErrorText();
+    }
+    const std::vector<std::pair<std::string, int>> uploads = {
+        {"task=3&playerid=" + p + "&level=" + UrlEncodeValue(cut), 422},
+        {"task=3&playerid=" + p + "&level=" + UrlEncodeValue(zoo + "\x01"), 422},
+        {"task=3&playerid=" + p + "&level=", 422},
+        {"task=3&playerid=1&level=" + UrlEncodeValue(zoo), 404},
+        {"task=4&playerid=" + p + "&image=" + UrlEncodeValue(brokenPicture), 422},
+        {"task=4&playerid=" + p + "&image=" + UrlEncodeValue(zoo), 422},
+    };
+    for (const auto& [form, status] : uploads) {
+        SCOPED_TRACE(form.substr(0, 60));
+        const HttpResult result = Post(form);
+        EXPECT_FALSE(result.GetSuccess());
+        EXPECT_NE(result.GetErrorText().find(std::to_string(status)), std::string::npos) << result.GetErrorText();
+    }
+    // Nothing refused was kept.
+    EXPECT_TRUE(List().empty());
+    EXPECT_FALSE(Get("task=6&playerid=" + p).GetSuccess());
+    EXPECT_FALSE(HttpClient().Request(server->BaseUrl() + "/etc/passwd", HttpClient::Get).GetSuccess());
+}
+
+TEST_P(OnlineServerTest, ABodyTooLargeIsRefusedOnItsHeaders)
+{
+    RawClient client(server->GetPort());
+    ASSERT_TRUE(client.Connected());
+    client.Write("POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nContent-Length: 104857600\r\n\r\ntask=3");
+    EXPECT_EQ(client.Status(), 413);
+    RawClient headers(server->GetPort());
+    headers.Write("GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n");
+    EXPECT_EQ(headers.Status(), 431);
+}
+
+TEST_P(OnlineServerTest, SlowClientsDoNotHoldUpAnotherOne)
+{
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 100; ++i) {
+        slow.push_back(std::make_unique<RawClient>(server->GetPort()));
+        slow.back()->Write("GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHo");
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Get("task=1").GetSuccess());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, DATABASES, DatabaseName);
+
+} // namespace

@@ -1,0 +1,176 @@
+// The server's store on SQLite and on PostgreSQL (when the test run started a cluster): the same
+// calls, the same answers, and what one connection kept another connection (a restarted
+// server, another server process) finds.
+#include "server/StoreOpening.h"
+#include "support/EachDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+
+using namespace Tovu;
+using namespace TovuTest;
+
+namespace
+{
+
+class OnlineStoreTest : public EachDatabase
+{
+protected:
+    void SetUp() override
+    {
+        EachDatabase::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        store = Open();
+        ASSERT_TRUE(store);
+    }
+    std::unique_ptr<OnlineStore> Open() const
+    {
+        std::unique_ptr<OnlineStore> opened = OpenOnlineStore(databaseUrl, folder.Path().string());
+        return opened && opened->CreateSchema() ? std::move(opened) : nullptr;
+    }
+    long long Player(const std::string& name) const
+    {
+        long long id = 0;
+        EXPECT_TRUE(store->AddPlayer(name, &id));
+        return id;
+    }
+    // Stages and keeps; the found outcome of the keep.
+    OnlineStore::Found Keep(const long long player, const OnlineStore::UploadKind kind, const std::string& data) const
+    {
+        OnlineStore::Found found = OnlineStore::NOT_FOUND;
+        EXPECT_TRUE(store->StageUpload(player, kind, data, &found));
+        EXPECT_EQ(found, OnlineStore::FOUND);
+        EXPECT_TRUE(store->KeepUpload(player, kind, &found));
+        return found;
+    }
+    std::vector<ZooSummary> Zoos() const
+    {
+        std::vector<ZooSummary> zoos;
+        EXPECT_TRUE(store->ListZoos(0, 100, &zoos));
+        return zoos;
+    }
+
+    TempDir folder;
+    std::unique_ptr<OnlineStore> store;
+};
+
+TEST_P(OnlineStoreTest, HandsOutDistinctIdsWithinWhatTheGameHolds)
+{
+    std::set<long long> ids;
+    for (int i = 0; i < 200; ++i) {
+        const long long id = Player("p" + std::to_string(i));
+        EXPECT_GE(id, 1);
+        EXPECT_LE(id, INT_MAX);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 200u);
+    // Not handed out in order: a player cannot find another's id next to their own.
+    EXPECT_FALSE(std::is_sorted(ids.begin(), ids.end()) && *ids.rbegin() - *ids.begin() < 1000);
+}
+
+TEST_P(OnlineStoreTest, OnlyAKeptUploadIsListedAndAReuploadKeepsItsZoo)
+{
+    const long long ann = Player("ann");
+    const long long bob = Player("bob");
+    OnlineStore::Found found = OnlineStore::FOUND;
+    ASSERT_TRUE(store->StageUpload(ann, OnlineStore::ZOO, "first", &found));
+    EXPECT_TRUE(Zoos().empty());
+    ASSERT_TRUE(store->KeepUpload(ann, OnlineStore::ZOO, &found));
+    ASSERT_EQ(found, OnlineStore::FOUND);
+    // A second keep finds nothing waiting.
+    ASSERT_TRUE(store->KeepUpload(ann, OnlineStore::ZOO, &found));
+    EXPECT_EQ(found, OnlineStore::NOT_FOUND);
+    EXPECT_EQ(Keep(bob, OnlineStore::ZOO, "bob's"), OnlineStore::FOUND);
+    const long long annZoo = Zoos().at(1).zooId;
+    EXPECT_NE(annZoo, ann);
+    EXPECT_EQ(Keep(ann, OnlineStore::ZOO, "second"), OnlineStore::FOUND);
+    const std::vector<ZooSummary> zoos = Zoos();
+    ASSERT_EQ(zoos.size(), 2u);
+    EXPECT_EQ(zoos[0].zooId, annZoo);
+    EXPECT_EQ(zoos[0].playerName, "ann");
+    ZooRecord record;
+    ASSERT_TRUE(store->GetZoo(annZoo, &record, &found));
+    EXPECT_EQ(record.level, "second");
+}
+
+TEST_P(OnlineStoreTest, CallsOnNoOneFindNothingAndChangeNothing)
+{
+    OnlineStore::Found found = OnlineStore::FOUND;
+    const long long nobody = 12345;
+    EXPECT_TRUE(store->StageUpload(nobody, OnlineStore::ZOO, "x", &found));
+    EXPECT_EQ(found, OnlineStore::NOT_FOUND);
+    found = OnlineStore::FOUND;
+    EXPECT_TRUE(store->SetStats(nobody, "200:1", &found));
+    EXPECT_EQ(found, OnlineStore::NOT_FOUND);
+    ZooRecord record;
+    found = OnlineStore::FOUND;
+    EXPECT_TRUE(store->GetZoo(nobody, &record, &found));
+    EXPECT_EQ(found, OnlineStore::NOT_FOUND);
+    std::string png;
+    found = OnlineStore::FOUND;
+    EXPECT_TRUE(store->GetPicture(nobody, &png, &found));
+    EXPECT_EQ(found, OnlineStore::NOT_FOUND);
+    for (bool (OnlineStore::*remove)(long long, OnlineStore::Found*) :
+         {&OnlineStore::RemovePlayer, &OnlineStore::RemoveZoo, &OnlineStore::RemovePicture}) {
+        found = OnlineStore::FOUND;
+        EXPECT_TRUE((store.get()->*remove)(nobody, &found));
+        EXPECT_EQ(found, OnlineStore::NOT_FOUND);
+    }
+    int count = -1;
+    EXPECT_TRUE(store->CountZoos(&count));
+    EXPECT_EQ(count, 0);
+}
+
+TEST_P(OnlineStoreTest, KeepsTheNewestPicturesAndRemovesAPlayerWithAllOfTheirs)
+{
+    const long long ann = Player("ann");
+    for (int i = 0; i < OnlineStore::PICTURES_KEPT + 3; ++i) {
+        EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png " + std::to_string(i)), OnlineStore::FOUND);
+    }
+    EXPECT_EQ(Keep(ann, OnlineStore::ZOO, "zoo"), OnlineStore::FOUND);
+    OnlineStore::Found found = OnlineStore::NOT_FOUND;
+    ASSERT_TRUE(store->SetStats(ann, "200:7", &found));
+    const ZooSummary summary = Zoos().at(0);
+    EXPECT_EQ(summary.stats, "200:7");
+    ZooRecord record;
+    ASSERT_TRUE(store->GetZoo(summary.zooId, &record, &found));
+    ASSERT_EQ(record.pictureIds.size(), static_cast<std::size_t>(OnlineStore::PICTURES_KEPT));
+    EXPECT_EQ(record.pictureIds[0], summary.pictureId);
+    std::string png;
+    ASSERT_TRUE(store->GetPicture(summary.pictureId, &png, &found));
+    EXPECT_EQ(png, "png " + std::to_string(OnlineStore::PICTURES_KEPT + 2));
+
+    ASSERT_TRUE(store->RemovePicture(summary.pictureId, &found));
+    EXPECT_EQ(found, OnlineStore::FOUND);
+    EXPECT_NE(Zoos().at(0).pictureId, summary.pictureId);
+    ASSERT_TRUE(store->RemovePlayer(ann, &found));
+    EXPECT_EQ(found, OnlineStore::FOUND);
+    EXPECT_TRUE(Zoos().empty());
+    std::vector<std::string> pictures;
+    ASSERT_TRUE(store->ListForAdmin("pictures", &pictures));
+    EXPECT_TRUE(pictures.empty());
+}
+
+TEST_P(OnlineStoreTest, WhatOneConnectionKeptAnotherFinds)
+{
+    const long long ann = Player("ann");
+    EXPECT_EQ(Keep(ann, OnlineStore::ZOO, std::string("zoo\0with bytes", 14)), OnlineStore::FOUND);
+    store.reset();
+    store = Open();
+    ASSERT_TRUE(store);
+    const std::vector<ZooSummary> zoos = Zoos();
+    ASSERT_EQ(zoos.size(), 1u);
+    ZooRecord record;
+    OnlineStore::Found found = OnlineStore::NOT_FOUND;
+    ASSERT_TRUE(store->GetZoo(zoos[0].zooId, &record, &found));
+    EXPECT_EQ(record.level, std::string("zoo\0with bytes", 14));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OnlineStoreTest, DATABASES, DatabaseName);
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "support/OnlineServerProcess.h"
+
+#include <libpq-fe.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace TovuTest
+{
+
+namespace
+{
+
+constexpr int kStartWaitMs = 20000;
+
+// A loopback port no one listens on now.
+int FreePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Starts argv[0] with the rest of argv, its descriptor `target` (1 or 2) writing into a new
+// pipe whose reading end goes to *readFd; -1 when it could not start. The child is killed when
+// the test process ends, however it ends (a time-out's kill included), so no server outlives it.
+pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls safe between fork and exec in a process with threads.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent || dup2(pipeFds[1], target) < 0) {
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (pid < 0) {
+        close(pipeFds[0]);
+        return -1;
+    }
+    *readFd = pipeFds[0];
+    return pid;
+}
+
+} // namespace
+
+std::string TestPostgresUrl()
+{
+    const char* url = std::getenv("TOVU_TEST_POSTGRES_URL");
+    return url ? url : "";
+}
+
+std::string FreshPostgresUrl()
+{
+    const std::string url = TestPostgresUrl();
+    if (url.empty()) {
+        return "";
+    }
+    static int made = 0;
+    const std::string schema = "test_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+    PGconn* connection = PQconnectdb(url.c_str());
+    PGresult* result = PQexec(connection, ("CREATE SCHEMA " + schema).c_str());
+    const bool madeIt = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    PQfinish(connection);
+    return madeIt ? url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema : "";
+}
+
+OnlineServerProcess::OnlineServerProcess(const std::string& dataDir, const std::string& database)
+    : m_dataDir(dataDir), m_database(database)
+{
+}
+
+OnlineServerProcess::~OnlineServerProcess()
+{
+    if (m_pid > 0) {
+        Stop();
+    }
+}
+
+bool OnlineServerProcess::Start()
+{
+    for (int attempt = 0; attempt < 5 && m_pid <= 0; ++attempt) {
+        if (m_port == 0) {
+            m_port = FreePort();
+        }
+        const std::string listen = "127.0.0.1:" + std::to_string(m_port);
+        int readFd = -1;
+        const pid_t pid = Spawn({TOVU_ONLINE_SERVER, "--data", m_dataDir, "--listen", listen, "--database", m_database,
+                                       "--game-data", TOVU_BUILD_DATA_DIR, "--rate-limit", "0", "--threads", "4"},
+                                      2, &readFd);
+        if (pid < 0) {
+            return false;
+        }
+        // It says "listening" on stderr once its socket is bound.
+        std::string said;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
+        bool listening = false;
+        while (!listening && std::chrono::steady_clock::now() < until) {
+            pollfd waiting{readFd, POLLIN, 0};
+            if (poll(&waiting, 1, 200) <= 0) {
+                continue;
+            }
+            std::array<char, 512> block;
+            const ssize_t n = read(readFd, block.data(), block.size());
+            if (n <= 0) {
+                break;
+            }
+            said.append(block.data(), static_cast<std::size_t>(n));
+            listening = said.find("listening on") != std::string::npos;
+        }
+        close(readFd);
+        if (listening) {
+            m_pid = pid;
+            return true;
+        }
+        std::fprintf(stderr, "%s", said.c_str());
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        // The port was taken meanwhile: another.
+        m_port = 0;
+    }
+    return m_pid > 0;
+}
+
+void OnlineServerProcess::Kill()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+}
+
+int OnlineServerProcess::Stop()
+{
+    if (m_pid <= 0) {
+        return -1;
+    }
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string OnlineServerProcess::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+std::string OnlineServerProcess::Admin(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> args = {TOVU_ONLINE_SERVER, "admin", "--data", m_dataDir, "--database", m_database};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    return RunForOutput(args);
+}
+
+std::string RunForOutput(const std::vector<std::string>& argv)
+{
+    int readFd = -1;
+    const pid_t pid = Spawn(argv, 1, &readFd);
+    if (pid < 0) {
+        return "";
+    }
+    std::string out;
+    std::array<char, 4096> block;
+    ssize_t n;
+    while ((n = read(readFd, block.data(), block.size())) > 0) {
+        out.append(block.data(), static_cast<std::size_t>(n));
+    }
+    close(readFd);
+    waitpid(pid, nullptr, 0);
+    return out;
+}
+
+} // namespace TovuTest

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""The online server's figures (a benchmark, not a test), printed as a Markdown table.
+
+    python3 tools/online/bench/figures.py [BUILD_DIR]      (default: build)
+
+Runs the built tovu-online-server on loopback, pinned to cores 0-3, with wrk pinned to 4-7:
+- the zoo list (task 1) at 64 connections beside nginx serving a static file of the same size,
+  as requests a second and p99, and their ratios to nginx's;
+- uploads (a 20 KB zoo: task 3 then task 6) at 64 connections, on SQLite, then on a PostgreSQL
+  cluster of the script's own (scripts/postgres-cluster.sh);
+- 200 kill -9 of the server during a stream of uploads: every upload answered "ok" is served
+  whole after the restarts, none torn;
+- 100 slow clients trickling their headers while a normal client asks for the list;
+- a 100 MB body, refused on its headers.
+Everything it starts it stops; its folders are removed. TOVU_BENCH_ONLY=kills runs only the
+kills; TOVU_BENCH_SECONDS sets each wrk run's length (10)."""
+import os, random, re, shutil, signal, socket, subprocess, sys, tempfile, threading, time
+import urllib.parse, urllib.request
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build"))
+SERVER = os.path.join(BUILD, "tovu-online-server")
+GAME_DATA = os.path.join(BUILD, "data")
+SERVER_CORES, CLIENT_CORES = "0-3", "4-7"
+DURATION = os.environ.get("TOVU_BENCH_SECONDS", "10")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Server:
+    def __init__(self, data, database="sqlite:"):
+        self.data, self.database, self.port, self.proc = data, database, free_port(), None
+
+    def start(self):
+        self.proc = subprocess.Popen(
+            ["taskset", "-c", SERVER_CORES, SERVER, "--data", self.data, "--listen", f"127.0.0.1:{self.port}",
+             "--database", self.database, "--game-data", GAME_DATA, "--rate-limit", "0", "--threads", "4"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        line = self.proc.stderr.readline().decode()
+        if "listening on" not in line:
+            raise SystemExit("the server did not start: " + line)
+        threading.Thread(target=self.proc.stderr.read, daemon=True).start()
+
+    def kill(self):
+        self.proc.send_signal(signal.SIGKILL)
+        self.proc.wait()
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+    def script(self):
+        return f"http://127.0.0.1:{self.port}/cgi-bin/vnx-online.pl"
+
+
+def ask(url, data=None, timeout=10):
+    with urllib.request.urlopen(url, data=data, timeout=timeout) as reply:
+        return reply.status, reply.read()
+
+
+def new_player(server, name):
+    status, body = ask(server.script() + "?task=2&playername=" + urllib.parse.quote(name))
+    return re.search(rb"<id>(\d+)</id>", body).group(1).decode()
+
+
+def upload(server, player, level):
+    form = ("task=3&playerid=%s&level=%s" % (player, urllib.parse.quote(level, safe=""))).encode()
+    ask(server.script(), form)
+    return ask(server.script() + "?task=6&playerid=" + player)[0] == 200
+
+
+def zoo_of_20kb():
+    level = open(os.path.join(GAME_DATA, "level0.tovu2")).read()
+    # Comment lines, which the game's reader passes over, bring it to 20 KB.
+    pad = 20 * 1024 - len(level)
+    head, rest = level.split("\n", 2)[:2], level.split("\n", 2)[2]
+    return "\n".join(head) + "\n" + ("// " + "x" * 76 + "\n") * (pad // 80) + rest
+
+
+def wrk(url, connections, threads, script=None, env=None):
+    args = ["taskset", "-c", CLIENT_CORES, "wrk", f"-t{threads}", f"-c{connections}", f"-d{DURATION}s", "--latency"]
+    if script:
+        args += ["-s", script]
+    out = subprocess.run(args + [url], capture_output=True, text=True, env={**os.environ, **(env or {})}).stdout
+    rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+    p99 = re.search(r"99%\s+([\d.]+)(us|ms|s)", out)
+    p99ms = float(p99.group(1)) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[p99.group(2)]
+    errors = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
+    return rate, p99ms, int(errors.group(1)) if errors else 0
+
+
+def nginx_static(folder, body):
+    root = os.path.join(folder, "www")
+    os.makedirs(root)
+    open(os.path.join(root, "list.xml"), "wb").write(body)
+    port = free_port()
+    conf = os.path.join(folder, "nginx.conf")
+    open(conf, "w").write(f"""worker_processes 4;
+pid {folder}/nginx.pid;
+error_log {folder}/error.log;
+daemon off;
+events {{ worker_connections 1024; }}
+http {{
+  access_log off;
+  client_body_temp_path {folder}/body; proxy_temp_path {folder}/proxy; fastcgi_temp_path {folder}/fcgi;
+  uwsgi_temp_path {folder}/uwsgi; scgi_temp_path {folder}/scgi;
+  server {{ listen 127.0.0.1:{port}; root {root}; }}
+}}
+""")
+    os.chmod(folder, 0o755)
+    proc = subprocess.Popen(["taskset", "-c", SERVER_CORES, "nginx", "-c", conf, "-p", folder],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        try:
+            ask(f"http://127.0.0.1:{port}/list.xml")
+            break
+        except OSError:
+            time.sleep(0.05)
+    return proc, f"http://127.0.0.1:{port}/list.xml"
+
+
+def upload_figures(folder, database, zoo):
+    server = Server(os.path.join(folder, "uploads-" + database[:6].strip(":")), database)
+    server.start()
+    ids = [new_player(server, "p%d" % i) for i in range(64)]
+    open(os.path.join(folder, "ids"), "w").write("\n".join(ids) + "\n")
+    open(os.path.join(folder, "zoo.form"), "w").write(urllib.parse.quote(zoo, safe=""))
+    rate, p99, errors = wrk(server.script(), 64, 64, os.path.join(os.path.dirname(__file__), "upload.lua"),
+                            {"TOVU_BENCH_IDS": os.path.join(folder, "ids"),
+                             "TOVU_BENCH_ZOO": os.path.join(folder, "zoo.form")})
+    server.stop()
+    # Two requests make an upload.
+    return rate / 2, p99, errors
+
+
+def kill_figures(folder, rounds=200):
+    server = Server(os.path.join(folder, "kills"))
+    server.start()
+    players = [(new_player(server, "k%d" % i), "k%d" % i) for i in range(8)]
+    base = open(os.path.join(GAME_DATA, "level0.tovu2")).read()
+    version, rest = base.split("\n", 2)[:2], base.split("\n", 2)[2]
+    texts, confirmed, lock = {}, {}, threading.Lock()
+    counter = [0]
+
+    def level(n):
+        return "\n".join(version) + "\n// upload %d\n" % n + rest
+
+    def stream(player, stop):
+        while not stop.is_set():
+            with lock:
+                counter[0] += 1
+                n = counter[0]
+            try:
+                if upload(server, player, level(n)):
+                    with lock:
+                        confirmed[player] = max(confirmed.get(player, 0), n)
+            except OSError:
+                time.sleep(0.01)
+
+    for _ in range(rounds):
+        stop = threading.Event()
+        threads = [threading.Thread(target=stream, args=(p, stop)) for p, _ in players]
+        for t in threads:
+            t.start()
+        time.sleep(random.uniform(0.05, 0.3))
+        server.kill()
+        stop.set()
+        for t in threads:
+            t.join()
+        server.start()
+    status, body = ask(server.script() + "?task=1")
+    listed = dict((name.decode(), int(zid)) for zid, name in
+                  re.findall(rb"<zoo><id>(\d+)</id><name>(\w+)&#39;s zoo</name></zoo>", body))
+    lost = torn = 0
+    for player, name in players:
+        if player not in confirmed:
+            continue
+        if name not in listed:
+            lost += 1
+            continue
+        data = ask(server.script() + "?task=5&id=%d" % listed[name])[1].decode()
+        served = re.search(r"<data>(.*)</data>", data, re.S).group(1)
+        marker = int(re.search(r"// upload (\d+)", served).group(1))
+        # A later upload may have been kept as the kill cut its answer off; never an earlier one.
+        if marker < confirmed[player]:
+            lost += 1
+        elif served.replace("&#39;", "'").replace("&quot;", '"').replace("&lt;", "<").replace("&gt;", ">").replace(
+                "&amp;", "&") != level(marker):
+            torn += 1
+    server.stop()
+    return rounds, counter[0], sum(1 for p, _ in players if p in confirmed), lost, torn
+
+
+def slow_client_figure(folder):
+    server = Server(os.path.join(folder, "slow"))
+    server.start()
+    slow = []
+    for _ in range(100):
+        s = socket.create_connection(("127.0.0.1", server.port))
+        s.sendall(b"GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHo")
+        slow.append(s)
+    start = time.monotonic()
+    ask(server.script() + "?task=1")
+    normal = time.monotonic() - start
+    # They trickle on, a byte each half second, until the request deadline closes them.
+    closed_after = None
+    start = time.monotonic()
+    while closed_after is None and time.monotonic() - start < 30:
+        time.sleep(0.5)
+        for s in slow:
+            try:
+                s.sendall(b"s")
+            except OSError:
+                closed_after = time.monotonic() - start
+                break
+    for s in slow:
+        s.close()
+    server.stop()
+    return normal * 1000, closed_after
+
+
+def big_body_figure(folder):
+    server = Server(os.path.join(folder, "big"))
+    server.start()
+    s = socket.create_connection(("127.0.0.1", server.port))
+    start = time.monotonic()
+    s.sendall(b"POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nContent-Length: 104857600\r\n\r\n")
+    s.settimeout(5)
+    reply = s.recv(200)
+    elapsed = time.monotonic() - start
+    sent = 0
+    try:
+        chunk = b"a" * 65536
+        while sent < 104857600:
+            sent += s.send(chunk)
+    except OSError:
+        pass
+    s.close()
+    server.stop()
+    return reply.split(b"\r\n")[0].decode(), elapsed * 1000, sent
+
+
+def print_kills(kills):
+    print(f"| kill -9 during uploads | {kills[0]} kills, {kills[1]} uploads tried, {kills[2]} players with an "
+          f"\"ok\": {kills[3]} lost, {kills[4]} torn |")
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="tovu-bench-")
+    if os.environ.get("TOVU_BENCH_ONLY") == "kills":
+        kills = kill_figures(folder)
+        print_kills(kills)
+        shutil.rmtree(folder, ignore_errors=True)
+        return
+    pg_dir = None
+    try:
+        server = Server(os.path.join(folder, "list"))
+        server.start()
+        level = open(os.path.join(GAME_DATA, "level0.tovu2")).read()
+        for i in range(20):
+            upload(server, new_player(server, "zoo keeper %d" % i), level)
+        list_body = ask(server.script() + "?task=1")[1]
+        nginx, static_url = nginx_static(os.path.join(folder, "nginx"), list_body)
+        list_rate, list_p99, _ = wrk(server.script() + "?task=1", 64, 4)
+        static_rate, static_p99, _ = wrk(static_url, 64, 4)
+        nginx.terminate()
+        nginx.wait()
+        server.stop()
+        zoo = zoo_of_20kb()
+        sqlite_up = upload_figures(folder, "sqlite:", zoo)
+        pg = subprocess.run(["bash", os.path.join(TOP, "scripts", "postgres-cluster.sh"), "start"],
+                            capture_output=True, text=True, check=True).stdout.split("\n")
+        pg_dir = pg[0]
+        pg_up = upload_figures(folder, pg[1], zoo)
+        pg_server = Server(os.path.join(folder, "pg-list"), pg[1])
+        pg_server.start()
+        pg_list = wrk(pg_server.script() + "?task=1", 64, 4)
+        pg_server.stop()
+        kills = kill_figures(folder)
+        slow = slow_client_figure(folder)
+        big = big_body_figure(folder)
+        print(f"| figure | value |\n|---|---|")
+        print(f"| list reply | {len(list_body)} bytes, 20 zoos |")
+        print(f"| list, SQLite, 64 connections | {list_rate:.0f} req/s, p99 {list_p99:.2f} ms |")
+        print(f"| nginx static file of the same size | {static_rate:.0f} req/s, p99 {static_p99:.2f} ms |")
+        print(f"| list / nginx | {list_rate / static_rate:.0%} of the rate, p99 x{list_p99 / static_p99:.1f} |")
+        print(f"| list, PostgreSQL (no zoos), 64 connections | {pg_list[0]:.0f} req/s, p99 {pg_list[1]:.2f} ms |")
+        print(f"| uploads (20 KB zoo), SQLite, 64 connections | {sqlite_up[0]:.0f} uploads/s, p99 {sqlite_up[1]:.2f} ms a request, {sqlite_up[2]} non-2xx |")
+        print(f"| uploads (20 KB zoo), PostgreSQL, 64 connections | {pg_up[0]:.0f} uploads/s, p99 {pg_up[1]:.2f} ms a request, {pg_up[2]} non-2xx |")
+        print_kills(kills)
+        print(f"| 100 slow clients | a normal list served in {slow[0]:.1f} ms; the slow ones closed after {slow[1]:.1f} s |")
+        print(f"| 100 MB body | \"{big[0]}\" after {big[1]:.1f} ms; {big[2]} bytes sent before the server closed |")
+    finally:
+        if pg_dir:
+            subprocess.run(["bash", os.path.join(TOP, "scripts", "postgres-cluster.sh"), "stop", pg_dir])
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
