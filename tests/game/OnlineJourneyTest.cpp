@@ -71,7 +71,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     PetPlayerInfo* record = GetPetPlayerInfo(0);
     ASSERT_NE(record, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return record->GetOnlineId() == 42; }));
-    EXPECT_EQ(Param("2", "playername"), "ann");
+    EXPECT_EQ(Param("2", "playername"), "ANN");
 
     // A picture with the yard's camera, used as when the avatar bumps into it: "z" looks
     // through it, a second "z" once the view has glided in takes the picture.
@@ -83,7 +83,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     Frames(SETTLE_FRAMES);
     Type("z");
     ASSERT_TRUE(FramesUntil([&] { return online.OfTask("7").size() == 1; }));
-    std::ifstream picture(save.File("ann-img-0.png"), std::ios::binary);
+    std::ifstream picture(save.File("ANN-img-0.png"), std::ios::binary);
     ASSERT_TRUE(picture.good());
     const std::string png((std::istreambuf_iterator<char>(picture)), {});
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -113,7 +113,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     ASSERT_EQ(CurrentStateName(), "achievements");
     ASSERT_TRUE(FramesUntil([&] { return online.OfTask("10").size() == 1; }));
     EXPECT_EQ(Param("10", "playerid"), "42");
-    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "ann", false, false);
+    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "ANN", false, false);
     ASSERT_TRUE(saved->LoadProgress());
     EXPECT_EQ(saved->GetOnlineId(), 42);
     RunUntil("pet-title");
