@@ -124,9 +124,7 @@ void EsPetGameOver::Draw2d()
 
 void EsPetGameOver::OnMouseButton(const bool left, const bool /*ctrl*/, const bool /*shift*/)
 {
-    if (TutorialBox::Instance()->IsVisible()) {
-        TutorialBox::Instance()->OnMouseButton(left);
-    } else if (m_menu) {
+    if (!TutorialBox::Instance()->OnMouseButton(left) && m_menu) {
         m_menu->OnMouseButton(left, false, false);
     }
 }

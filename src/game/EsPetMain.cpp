@@ -424,13 +424,15 @@ void EsPetMain::OnRedButton(const bool down) { OnBlueButton(down); }
 
 void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift)
 {
-    TutorialBox* box = TutorialBox::Instance();
-    HudMenu* menu = HudMenu::Instance();
-    box->OnMouseButton(left);
-    menu->OnMouseButton(left);
-    // A click the hint box, a heads-up button or the Esc button takes is no walk.
-    bool taken = box->IsOpen() || menu->IsMouseOverButton();
-    if (m_escButton) {
+    // A click the hint box, a heads-up button or the Esc button takes is no walk; one the box
+    // takes reaches nothing else, though it closed the box.
+    bool taken = TutorialBox::Instance()->OnMouseButton(left);
+    if (!taken) {
+        HudMenu* menu = HudMenu::Instance();
+        menu->OnMouseButton(left);
+        taken = menu->IsMouseOverButton();
+    }
+    if (m_escButton && !taken) {
         m_escButton->OnMouseButton(left, ctrl, shift);
         taken = taken || m_escButton->IsMouseOver();
     }

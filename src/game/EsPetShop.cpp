@@ -332,9 +332,7 @@ void EsPetShop::Draw2d()
 
 void EsPetShop::OnMouseButton(const bool down, bool /*ctrl*/, bool /*shift*/)
 {
-    TutorialBox* hints = TutorialBox::Instance();
-    if (hints->IsVisible()) {
-        hints->OnMouseButton(down);
+    if (TutorialBox::Instance()->OnMouseButton(down)) {
         return;
     }
     GuiLayout* gui = m_buyMode || m_sellMode ? m_confirmGui.GetPtr() : m_shopGui.GetPtr();

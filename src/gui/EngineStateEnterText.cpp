@@ -56,6 +56,7 @@ void EngineStateEnterText::OnKey(const int keyCode, const bool down)
     switch (m_entry.OnKey(keyCode, down)) {
     case TextEntry::KEY_FINISH: Finish(); break;
     case TextEntry::KEY_FULL: OnTextFull(); break;
+    case TextEntry::KEY_NOT_KEPT: OnCharNotKept(); break;
     default: break;
     }
 }
@@ -66,8 +67,12 @@ void EngineStateEnterText::OnSpecialEvent(SpecialEvent* event)
     if (!paste) {
         return;
     }
-    for (int refused = m_entry.Paste(paste->GetText()); refused > 0; --refused) {
+    const TextEntry::Refused refused = m_entry.Paste(paste->GetText());
+    for (int i = 0; i < refused.full; ++i) {
         OnTextFull();
+    }
+    for (int i = 0; i < refused.notKept; ++i) {
+        OnCharNotKept();
     }
 }
 

@@ -24,9 +24,9 @@ public:
     void OnLeftKey(bool down) override;
     void OnRightKey(bool down) override;
     // Presses type, delete or finish (TextEntry::OnKey); a character refused for room calls
-    // OnTextFull.
+    // OnTextFull, one no name keeps OnCharNotKept.
     void OnKey(int keyCode, bool down) override;
-    // A paste inserts its name characters; each refused for room calls OnTextFull.
+    // A paste inserts its characters; each refused calls OnTextFull or OnCharNotKept as a key's.
     void OnSpecialEvent(SpecialEvent* event) override;
 
     // The text is complete (Enter, or the screen's OK).
@@ -35,6 +35,8 @@ public:
     virtual void Cancel() = 0;
     // A character was refused because the text is full.
     virtual void OnTextFull() {}
+    // A character was refused because no name keeps it.
+    virtual void OnCharNotKept() {}
 
     TextEntry& GetEntry() { return m_entry; }
     const TextEntry& GetEntry() const { return m_entry; }

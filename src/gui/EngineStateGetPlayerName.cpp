@@ -86,7 +86,7 @@ void EngineStateGetPlayerName::Finish()
         return;
     }
     PlayerNames* names = PlayerNames::Instance();
-    if (names->Exists(name)) {
+    if (names->ExistsAsSameName(name)) {
         SetErrorText(Localise("$$$22"));
         return;
     }

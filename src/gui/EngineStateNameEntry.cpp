@@ -3,6 +3,7 @@
 #include "core/Localise.h"
 #include "core/StringUtils.h"
 #include "gui/ScreenStyle.h"
+#include "render/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu
@@ -48,8 +49,15 @@ bool EngineStateNameEntry::ReadName(std::string* name, const char* emptyText)
         m_errorText = Localise(emptyText);
         return false;
     }
-    *name = ToLower(text);
+    *name = text;
     return true;
 }
+
+void EngineStateNameEntry::OnTextFull()
+{
+    m_errorText = FillFormat(Localise("$$$38"), ToString(GetEntry().GetCapacity()));
+}
+
+void EngineStateNameEntry::OnCharNotKept() { m_errorText = Localise("$$$39"); }
 
 } // namespace Tovu

@@ -1,6 +1,7 @@
 #include "gui/EngineStatePlayerEdit.h"
 
 #include "core/Localise.h"
+#include "core/StringUtils.h"
 #include "gui/GuiTextButton.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
@@ -23,12 +24,13 @@ void PlayerEditOk()
 
 void BackToPlayerMaint() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
 
-// Whether a profile other than the one renamed has the name, in the list or by its files.
+// Whether a profile other than the one renamed has the name, in the list or by its files, in
+// capitals or in the lower case of the profiles made before.
 bool NameTaken(const std::string& name)
 {
     PlayerNames* names = PlayerNames::Instance();
     GameSpecificEditDelete* hook = names->GetEditDeleteHook();
-    return names->Exists(name) || (hook && hook->HasFiles(name));
+    return names->ExistsAsSameName(name) || (hook && (hook->HasFiles(name) || hook->HasFiles(ToLower(name))));
 }
 
 } // namespace
@@ -88,7 +90,8 @@ void EngineStatePlayerEdit::Finish()
         return;
     }
     Engine* engine = Engine::Instance();
-    if (name != m_oldName) {
+    // Only the case differs: the profile keeps its stored name and files.
+    if (!IsSameName(name, m_oldName)) {
         // Checked before anything changes: the files of the new name would be in the way.
         if (NameTaken(name)) {
             SetErrorText(Localise("$$$26"));

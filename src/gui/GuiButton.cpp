@@ -14,7 +14,7 @@ void GuiButton::Draw()
     static const float extra = Engine::Instance()->GetConfigFloat("gui_button_extra");
     float grow = 0.0f;
     float growSideways = 0.0f;
-    if (IsMouseOver() && HasHoverEffects()) {
+    if (IsHovered() && HasHoverEffects()) {
         grow = extra;
         // A button of no height (a file may say 0) grows only up and down.
         growSideways = GetHeight() > 0.0f ? extra * GetWidth() / GetHeight() : 0.0f;

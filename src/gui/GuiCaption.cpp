@@ -70,7 +70,7 @@ void GuiCaption::Draw(const GuiElement& element) const
     const float oldSize = font->GetSize();
     const float baseSize = oldSize * m_fontSize;
     const bool effects = element.HasHoverEffects();
-    const bool grown = effects && (element.IsMouseOver() || element.IsPressed());
+    const bool grown = effects && (element.IsHovered() || element.IsPressed());
     const float shift = effects && element.IsPressed() ? PRESSED_SHIFT : 0.0f;
     font->SetSize((grown ? GROWN_SCALE : 1.0f) * baseSize);
 

@@ -62,13 +62,13 @@ void GuiElement::OnMouseButton(const bool down, bool /*ctrl*/, bool /*shift*/)
         return;
     }
     if (down) {
-        m_pressed = m_mouseOver && IsEnabled();
+        m_pressed = IsMouseOver();
         if (m_pressed) {
             OnPress();
         }
     } else {
         OnRelease();
-        const bool click = m_pressed && m_mouseOver;
+        const bool click = m_pressed && IsMouseOver();
         m_pressed = false;
         if (click) {
             Click();
@@ -110,7 +110,8 @@ void GuiElement::SetAbsolutePos(const float top, const float left)
 
 bool GuiElement::IsMouseOver() const
 {
-    return m_mouseOver;
+    return m_visible && IsEnabled() &&
+           IsInCells(GetMouseX(), GetMouseY(), m_absoluteTop, m_absoluteLeft, m_width, m_height);
 }
 
 void GuiElement::DrawTooltip()
@@ -192,19 +193,8 @@ void GuiElement::DrawAndUpdate()
         return;
     }
 
-    // Pixel bounds truncated towards zero, kept as floats so that a position far off the screen
-    // compares instead of overflowing an int.
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    const float x = static_cast<float>(mx);
-    const float y = static_cast<float>(my);
-    const bool over = std::trunc(h * (m_absoluteTop - ROW_SHIFT) / ROWS) < y &&
-                      y < std::trunc(h * (m_absoluteTop + m_height - ROW_SHIFT) / ROWS) &&
-                      std::trunc(w * (m_absoluteLeft - COLUMN_SHIFT) / COLUMNS) < x &&
-                      x < std::trunc(w * (m_absoluteLeft + m_width - COLUMN_SHIFT) / COLUMNS);
-
-    const bool wasOver = IsMouseOver();
-    if (!wasOver && !over) {
+    const bool over = IsInCells(mx, my, m_absoluteTop, m_absoluteLeft, m_width, m_height);
+    if (!m_mouseOver && !over) {
         // Held down off the element, it stays shifted whatever its hover effects.
         if (m_pressed) {
             DrawShifted();
@@ -312,6 +302,25 @@ void GuiElement::SetVisible(const bool visible)
         m_mouseOver = false;
         m_pressed = false;
     }
+}
+
+bool IsInCells(const int x, const int y, const float top, const float left, const float width, const float height)
+{
+    Engine* engine = Engine::Instance();
+    const int viewWidth = engine->GetViewportWidth();
+    const int viewHeight = engine->GetViewportHeight();
+    if (x < 0 || y < 0 || x > viewWidth || y > viewHeight) {
+        return false;
+    }
+    // Pixel bounds truncated towards zero, kept as floats so that a position far off the screen
+    // compares instead of overflowing an int.
+    const float w = static_cast<float>(viewWidth);
+    const float h = static_cast<float>(viewHeight);
+    const float px = static_cast<float>(x);
+    const float py = static_cast<float>(y);
+    return std::trunc(h * (top - ROW_SHIFT) / ROWS) < py && py < std::trunc(h * (top + height - ROW_SHIFT) / ROWS) &&
+           std::trunc(w * (left - COLUMN_SHIFT) / COLUMNS) < px &&
+           px < std::trunc(w * (left + width - COLUMN_SHIFT) / COLUMNS);
 }
 
 void GuiElement::SetCommand(const RCPtr<GuiCommand>& command)

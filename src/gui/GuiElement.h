@@ -46,8 +46,11 @@ public:
     virtual void SetPos(float top, float left);
     // Sets the position on the screen only.
     virtual void SetAbsolutePos(float top, float left);
-    // Under the mouse at the last frame.
+    // Visible, enabled and under the pointer where it is now: a press is tested where it is
+    // made, whether or not a frame was drawn since the pointer came there.
     virtual bool IsMouseOver() const;
+    // Under the pointer when the element was last drawn: what its hover look goes by.
+    bool IsHovered() const { return m_mouseOver; }
     // Prints the tooltip lines beside the element in the "tooltip" font.
     virtual void DrawTooltip();
     // The element's own action is about to run: plays the click sound.
@@ -106,6 +109,7 @@ private:
     bool HasAction() const { return m_callback != nullptr || m_command; }
 
     bool m_enabled = true;
+    // Under the pointer at the last frame: the hover and drag hooks go by it.
     bool m_mouseOver = false;
     float m_hoverTime = 0.0f;
     bool m_pressed = false;
@@ -123,5 +127,9 @@ private:
     bool m_hoverEffects = true;
     bool m_escape = false;
 };
+
+// The window pixel (x, y) falls inside the rectangle of screen cells (top, left, width, height),
+// as the GUI tests the mouse; nothing outside the viewport does.
+bool IsInCells(int x, int y, float top, float left, float width, float height);
 
 } // namespace Tovu

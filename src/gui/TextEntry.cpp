@@ -3,7 +3,6 @@
 #include "core/Colour.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "runtime/PlayerNames.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidBounds.h"
 #include "scene/Text3dMaker.h"
@@ -40,6 +39,11 @@ bool IsAlphanumericKey(const int keyCode)
     return (keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z');
 }
 
+bool IsOtherCharacterKey(const int keyCode)
+{
+    return (keyCode >= 186 && keyCode <= 192) || (keyCode >= 219 && keyCode <= 223);
+}
+
 bool TextEntry::Load()
 {
     Engine* engine = Engine::Instance();
@@ -56,18 +60,21 @@ bool TextEntry::Load()
 void TextEntry::SetText(const std::string& text, const int cursor)
 {
     m_text = text;
+    for (char& c : m_text) {
+        c = NameCharForm(c);
+    }
     m_cursor = std::clamp(cursor, 0, static_cast<int>(m_text.size()));
     RebuildText();
 }
 
-bool TextEntry::InsertChar(const char c)
+NameCharCheck TextEntry::InsertChar(const char c)
 {
-    if (static_cast<int>(m_text.size()) >= m_capacity || !IsPlayerNameChar(c)) {
-        return false;
+    const NameCharCheck check = CheckNameChar(m_text, c, m_capacity);
+    if (check == NameCharCheck::TAKEN) {
+        m_text.insert(static_cast<size_t>(m_cursor), 1, NameCharForm(c));
+        ++m_cursor;
     }
-    m_text.insert(static_cast<size_t>(m_cursor), 1, c);
-    ++m_cursor;
-    return true;
+    return check;
 }
 
 int TextEntry::OnKey(const int keyCode, const bool down)
@@ -80,9 +87,11 @@ int TextEntry::OnKey(const int keyCode, const bool down)
     }
     int result = KEY_EDITED;
     if (IsAlphanumericKey(keyCode) || keyCode == KEY_SPACE) {
-        if (!InsertChar(static_cast<char>(keyCode))) {
+        if (InsertChar(static_cast<char>(keyCode)) == NameCharCheck::FULL) {
             result = KEY_FULL;
         }
+    } else if (IsOtherCharacterKey(keyCode)) {
+        result = KEY_NOT_KEPT;
     } else if (keyCode == KEY_BACKSPACE && m_cursor > 0) {
         --m_cursor;
         m_text.erase(static_cast<size_t>(m_cursor), 1);
@@ -107,12 +116,20 @@ void TextEntry::OnRightKey(const bool down)
     }
 }
 
-int TextEntry::Paste(const std::string& text)
+TextEntry::Refused TextEntry::Paste(const std::string& text)
 {
-    int refused = 0;
+    Refused refused;
     for (const char c : text) {
-        if (IsPlayerNameChar(c) && !InsertChar(c)) {
-            ++refused;
+        const auto byte = static_cast<unsigned char>(c);
+        // A line ends a copied line without being part of it; the bytes that go on a UTF-8
+        // character were counted with its first.
+        if (c == '\r' || c == '\n' || (byte & 0xc0) == 0x80) {
+            continue;
+        }
+        switch (InsertChar(c)) {
+        case NameCharCheck::FULL: ++refused.full; break;
+        case NameCharCheck::NOT_KEPT: ++refused.notKept; break;
+        case NameCharCheck::TAKEN: break;
         }
     }
     RebuildText();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RCPtr.h"
+#include "runtime/PlayerNames.h"
 #include "scene/SolidComponent.h"
 #include "scene/SolidComposite.h"
 
@@ -13,40 +14,48 @@ namespace Tovu
 // screen that takes letters, digits and blanks, moves the cursor, deletes, pastes and keeps the
 // length limit. What the finished text means is the screen's.
 //
-// Typed and pasted text becomes a player name, so only the characters of player names get in:
-// paste drops every other byte. The limit is "enter-text-max" + 1 characters, and never more
-// than a player name's longest (also when the setting is negative).
+// Typed and pasted text becomes a name, so only the characters of player names get in
+// (CheckNameChar), letters in their one form (NameCharForm); every other character is refused,
+// and the screen told. The limit is "enter-text-max" + 1 characters, and never more than a
+// player name's longest (also when the setting is negative).
 class TextEntry
 {
 public:
     // What a key asks of the screen.
-    enum { KEY_NONE = 0, KEY_EDITED = 1, KEY_FINISH = 2, KEY_FULL = 3 };
+    enum { KEY_NONE = 0, KEY_EDITED = 1, KEY_FINISH = 2, KEY_FULL = 3, KEY_NOT_KEPT = 4 };
+    // The characters of a paste that were refused: for room, and as no name's.
+    struct Refused {
+        int full = 0;
+        int notKept = 0;
+    };
 
     // Reads the limit ("enter-text-max", toward zero) and the cursor solid ("cursor_solid").
     // False when the limit is 0 or the cursor does not load (reported by the loader).
     bool Load();
 
-    // The text and the cursor (clamped to the text), then the letters are made again.
+    // The text, its letters in their name form, and the cursor (clamped to the text), then the
+    // letters are made again.
     void SetText(const std::string& text, int cursor);
     const std::string& GetText() const { return m_text; }
     int GetCursor() const { return m_cursor; }
     // The most characters the text holds.
     int GetCapacity() const { return m_capacity; }
 
-    // Inserts before the cursor and moves it on; false, changing nothing, when the text is full
-    // or the character cannot be part of a name. The letters are not made again.
-    bool InsertChar(char c);
+    // Inserts the character in its name form before the cursor and moves it on; changes nothing
+    // when it is refused, for room or as no name's. The letters are not made again.
+    NameCharCheck InsertChar(char c);
     // A key press or release as the screen receives it (Windows virtual-key codes). Releases
     // do nothing; Enter (13 or 10) asks to finish; a letter, digit or blank is inserted (KEY_FULL
-    // when refused for room); Backspace removes the character before the cursor. Every press but
-    // Enter makes the letters again, also when nothing changed.
+    // when refused for room); a key of any other character is KEY_NOT_KEPT; Backspace removes
+    // the character before the cursor. Every press but Enter makes the letters again, also when
+    // nothing changed.
     int OnKey(int keyCode, bool down);
     // Presses move the cursor one place, within the text.
     void OnLeftKey(bool down);
     void OnRightKey(bool down);
-    // Inserts the text's name characters in order, dropping the rest; answers how many were
-    // refused for room.
-    int Paste(const std::string& text);
+    // Inserts the text's characters in order; answers those refused. A byte of a character
+    // beyond ASCII (UTF-8) is one refused character, and a line break none.
+    Refused Paste(const std::string& text);
 
     // Makes the letters before and after the cursor again, one colour cycle over both.
     void RebuildText();
@@ -78,5 +87,8 @@ private:
 
 // The digit keys 48-57 and the letter keys 65-90.
 bool IsAlphanumericKey(int keyCode);
+// A key that types a character with no code of its own for the engine: punctuation and the
+// letters beyond A to Z (Os::TranslateSdlKey's 186-192, 219-223).
+bool IsOtherCharacterKey(int keyCode);
 
 } // namespace Tovu

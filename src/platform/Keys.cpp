@@ -22,6 +22,8 @@ const KeyRange kRanges[] = {
     {SDLK_F1, SDLK_F12, 112},
 };
 
+constexpr int OTHER_CHARACTER_KEY = 223;
+
 struct KeyPair {
     SDL_Keycode sdl;
     int code;
@@ -54,7 +56,10 @@ int TranslateSdlKey(int sdlKeycode)
             return pair.code;
         }
     }
-    return 0;
+    // A key that types a character is its character's code point; the others carry the
+    // scancode mask.
+    const bool character = sdlKeycode > ' ' && (sdlKeycode & SDLK_SCANCODE_MASK) == 0;
+    return character ? OTHER_CHARACTER_KEY : 0;
 }
 
 } // namespace Tovu::Os

@@ -116,7 +116,8 @@ void HandleEvent(const SDL_Event& event, WindowListener& listener)
         // Capture keeps the release coming when the mouse leaves the window while held.
         SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
         const SDL_Keymod mods = SDL_GetModState();
-        listener.OnMouseButton(down, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0);
+        listener.OnMouseButton(down, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0, event.button.x & 0xffff,
+                               event.button.y & 0xffff);
         break;
     }
     default: break;
@@ -125,7 +126,8 @@ void HandleEvent(const SDL_Event& event, WindowListener& listener)
 
 } // namespace
 
-bool CreateGLWindow(const std::string& title, int width, int height, int bits, bool& fullscreen)
+bool CreateGLWindow(const std::string& title, int width, int height, int bits, bool& fullscreen,
+                    bool* const windowedChosen)
 {
     g_title = title;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -145,6 +147,9 @@ bool CreateGLWindow(const std::string& title, int width, int height, int bits, b
                      "Windowed Mode Instead?",
                      MessageBoxIcon::Warning)) {
             fullscreen = false;
+            if (windowedChosen) {
+                *windowedChosen = true;
+            }
         } else {
             ShowMessage(title, "Program Will Now Close.", MessageBoxIcon::Stop);
             return false;

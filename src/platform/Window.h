@@ -20,18 +20,21 @@ public:
     virtual void OnKeyUp(int keyCode) = 0;
     // The mouse moved; coordinates are in pixels from the top left of the client area.
     virtual void OnMouseMove(int x, int y) = 0;
-    // The left button changed; left is true while it is held, ctrl/shift are the modifiers.
-    virtual void OnMouseButton(bool left, bool ctrl, bool shift) = 0;
+    // The left button changed; left is true while it is held, ctrl/shift are the modifiers, and
+    // (x, y) is where the pointer was at that moment, which no move may have reported.
+    virtual void OnMouseButton(bool left, bool ctrl, bool shift, int x, int y) = 0;
     // No event waits and the window is not minimised: run one frame.
     virtual void OnIdleFrame() = 0;
 };
 
 // Opens the window with an OpenGL compatibility context (RGBA 8/8/8/8, depth 16, double
 // buffer, swap interval 0), centred, titled as given. A refused fullscreen mode asks whether
-// to go on windowed (clearing fullscreen on yes). Every failure shows its message box and
-// returns false; so does a video driver without a screen ("offscreen", "dummy") unless
-// SDL_VIDEODRIVER names it. The listener hears one close request per window.
-bool CreateGLWindow(const std::string& title, int width, int height, int bits, bool& fullscreen);
+// to go on windowed (clearing fullscreen on yes, and setting windowedChosen when given). Every
+// failure shows its message box and returns false; so does a video driver without a screen
+// ("offscreen", "dummy") unless SDL_VIDEODRIVER names it. The listener hears one close request
+// per window.
+bool CreateGLWindow(const std::string& title, int width, int height, int bits, bool& fullscreen,
+                    bool* windowedChosen = nullptr);
 
 // Undoes CreateGLWindow (restores the desktop mode when fullscreen).
 void KillGLWindow();

@@ -718,6 +718,11 @@ void Engine::OnQuit()
 
 int GetMouseX() { return s_mouseX; }
 int GetMouseY() { return s_mouseY; }
+void SetMousePosition(const int x, const int y)
+{
+    s_mouseX = x;
+    s_mouseY = y;
+}
 bool IsLeftButtonDown() { return s_leftButtonDown; }
 void SetLeftButtonDown(bool down) { s_leftButtonDown = down; }
 

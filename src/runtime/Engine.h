@@ -309,6 +309,9 @@ private:
 // The mouse as the window last reported it, in window pixels; (-1, -1) before any move.
 int GetMouseX();
 int GetMouseY();
+// The pointer as a button event found it, without a move for the state: a press is tested
+// where it is made.
+void SetMousePosition(int x, int y);
 // The left button as the last button event (or a GUI element) left it.
 bool IsLeftButtonDown();
 void SetLeftButtonDown(bool down);

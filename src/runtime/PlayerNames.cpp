@@ -27,6 +27,26 @@ bool IsPlayerNameChar(const char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
 }
 
+NameCharCheck CheckNameChar(const std::string& name, const char c, const int capacity)
+{
+    if (!IsPlayerNameChar(c)) {
+        return NameCharCheck::NOT_KEPT;
+    }
+    if (static_cast<int>(name.size()) >= capacity) {
+        return NameCharCheck::FULL;
+    }
+    return NameCharCheck::TAKEN;
+}
+
+char NameCharForm(const char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsSameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const char x, const char y) {
+               return NameCharForm(x) == NameCharForm(y);
+           });
+}
+
 bool IsValidPlayerName(const std::string& name)
 {
     if (name.empty() || name.size() > static_cast<size_t>(MAX_PLAYER_NAME_LENGTH) ||
@@ -170,6 +190,12 @@ bool PlayerNames::Exists(const std::string& name) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(),
                        [&name](const Entry& entry) { return entry.name == name; });
+}
+
+bool PlayerNames::ExistsAsSameName(const std::string& name) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&name](const Entry& entry) { return IsSameName(entry.name, name); });
 }
 
 void PlayerNames::AddName(const std::string& name) { m_entries.push_back({name, -1}); }

@@ -22,6 +22,23 @@ bool CheckPlayerName(const std::string& name);
 // Whether a character may appear inside a player name.
 bool IsPlayerNameChar(char c);
 
+// What a name being typed does with one more character. Player names and every other name typed
+// in the game (through TextEntry) keep to these rules.
+enum class NameCharCheck {
+    TAKEN,
+    // The name holds as many characters as it may.
+    FULL,
+    // Not a letter A to Z, a digit or a blank: a file name and the fonts could not keep it.
+    NOT_KEPT
+};
+// The rule for one more character c in a name of <capacity> characters at most.
+NameCharCheck CheckNameChar(const std::string& name, char c, int capacity);
+// The one form a name keeps a letter in, the one its 3-D letters show: capitals.
+char NameCharForm(char c);
+// Two names a player cannot tell apart: the same but for the case of their letters (a profile
+// made before names kept capitals is stored in lower case).
+bool IsSameName(const std::string& a, const std::string& b);
+
 // The stored player profiles, one name each, kept in "playernames.cfg" in the save folder with
 // a value per name that nothing else reads. Screens read the file again whenever they need the
 // names; every change but AddName is saved at once. A rename or a delete touches the list and
@@ -54,6 +71,8 @@ public:
     std::string GetName(int index) const;
     // Exact bytes: upper and lower case differ.
     bool Exists(const std::string& name) const;
+    // An entry IsSameName as the name.
+    bool ExistsAsSameName(const std::string& name) const;
     // Appends the name with the value -1; the caller saves.
     void AddName(const std::string& name);
     // Takes the last entry out again, as after a failed save of AddName.

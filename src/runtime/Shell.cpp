@@ -63,8 +63,9 @@ public:
     void OnKeyDown(int keyCode) override { Tovu::OnKeyDown(keyCode); }
     void OnKeyUp(int keyCode) override { Tovu::OnKeyUp(keyCode); }
     void OnMouseMove(int x, int y) override { Engine::Instance()->OnMouseMove(x, y); }
-    void OnMouseButton(bool left, bool ctrl, bool shift) override
+    void OnMouseButton(bool left, bool ctrl, bool shift, int x, int y) override
     {
+        SetMousePosition(x, y);
         Engine::Instance()->OnMouseButton(left, ctrl, shift);
     }
     void OnIdleFrame() override
@@ -286,8 +287,13 @@ int RunGame()
     RCPtr<TovuGLOpenGL> renderer(new TovuGLOpenGL);
     renderer->SetSwapFunction(&Os::SwapGLWindow);
     TovuGL::SetImpl(RCPtr<TovuGLImpl>(renderer.GetPtr()));
-    if (!Os::CreateGLWindow(kProductTitle, width, height, 32, fullscreen)) {
+    bool windowedChosen = false;
+    if (!Os::CreateGLWindow(kProductTitle, width, height, 32, fullscreen, &windowedChosen)) {
         return 1;
+    }
+    // The answer holds for the starts to come, which would otherwise ask again.
+    if (windowedChosen && !gameState->SetValue("fullscreen", "n", true)) {
+        engine->ReportError("Couldn't save the options in gs.cfg.");
     }
     // The window keeps the size it was made with when fullscreen is refused, and a desktop may
     // give it another: the view follows the window, not the settings.

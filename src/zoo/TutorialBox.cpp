@@ -8,6 +8,9 @@
 #include "runtime/Engine.h"
 #include "zoo/PetPlayerInfo.h"
 
+#include <algorithm>
+#include <list>
+
 namespace Tovu
 {
 
@@ -22,6 +25,15 @@ constexpr float kPageMargin = 0.5f;
 // A click in the first characters of a page is taken for the click that opened it.
 constexpr int kCharsBeforeClose = 10;
 
+// Room kept between the text and the close button beside it.
+constexpr float kButtonGap = 0.25f;
+// A column of the screen is a quarter of the font's unit of width.
+constexpr float kColumnsPerWidth = 4.0f;
+// Shown after the last line of a page that another page follows.
+constexpr const char* kMoreSign = " >>";
+// A click this soon after the box closed by itself, where the box was, was aimed at the box.
+constexpr double kClickAfterCloseTime = 0.5;
+
 int PageLength(const TutorialBox::Page& page)
 {
     int length = 0;
@@ -29,6 +41,24 @@ int PageLength(const TutorialBox::Page& page)
         length += static_cast<int>(line.size());
     }
     return length;
+}
+
+// The first line of the text wrapped to the width, and the text after it, as WordWrap wraps.
+std::string TakeLine(std::string& text, const float width, const Font* font)
+{
+    const std::list<std::string> lines = WordWrap(text, width, font);
+    const std::string line = lines.empty() ? std::string() : lines.front();
+    text.erase(0, line.size());
+    if (!text.empty() && text[0] == ' ') {
+        text.erase(0, 1);
+    }
+    return line;
+}
+
+float YAdjust()
+{
+    static const float adjust = Engine::Instance()->GetConfigFloat("tut-y-adjust");
+    return adjust;
 }
 
 } // namespace
@@ -69,28 +99,88 @@ void TutorialBox::AddText(const std::string& text)
         m_queue.push_back(text);
         return;
     }
-    const float width = (m_right - m_left - 1.5f) * 0.25f;
-    const Font* font = Engine::Instance()->GetTextWriter()->GetFont();
-    const size_t mostLines = static_cast<size_t>(GetLinesPerPage());
-    for (const std::string& pageText : Split(text, '@')) {
-        Page page;
-        for (const std::string& line : Split(pageText, '$')) {
-            for (const std::string& wrapped : WordWrapText(font, line.c_str(), width)) {
-                // A page longer than the box holds goes on over the next pages.
-                if (page.size() == mostLines) {
-                    m_pages.push_back(page);
-                    page.clear();
-                }
-                page.push_back(wrapped);
-            }
-        }
-        m_pages.push_back(page);
+    const std::vector<std::string> pageTexts = Split(text, '@');
+    for (size_t i = 0; i < pageTexts.size(); ++i) {
+        LayOutPages(Split(pageTexts[i], '$'), i + 1 < pageTexts.size());
     }
     m_pageIndex = 0;
     m_visible = true;
     m_revealTime = 0.0f;
     m_charsShown = 0;
     StartPage();
+}
+
+void TutorialBox::LayOutPages(std::vector<std::string> lines, const bool pageFollows)
+{
+    const Font* font = Engine::Instance()->GetTextWriter()->GetFont();
+    const int mostLines = GetLinesPerPage();
+    // Lines are centred on the box, so where each one falls, and how wide it may be beside the
+    // close button, depends on how many the page has: the fewest that hold the text are used.
+    for (;;) {
+        for (int count = 1; count <= mostLines; ++count) {
+            std::vector<std::string> rest = lines;
+            size_t paragraph = 0;
+            Page page;
+            while (static_cast<int>(page.size()) < count && paragraph < rest.size()) {
+                if (rest[paragraph].empty()) {
+                    ++paragraph;
+                    continue;
+                }
+                const int index = static_cast<int>(page.size());
+                // A full page may go on over the next, and then ends in the sign.
+                const bool sign = index + 1 == count && (pageFollows || count == mostLines);
+                page.push_back(TakeLine(rest[paragraph], LineWidth(index, count, sign, font), font));
+            }
+            while (paragraph < rest.size() && rest[paragraph].empty()) {
+                ++paragraph;
+            }
+            const bool done = paragraph == rest.size();
+            if (!done && count < mostLines) {
+                continue;
+            }
+            // Too short for the block it was wrapped for: blank lines keep the block's place.
+            while (done && static_cast<int>(page.size()) < count && count > 1) {
+                page.push_back(std::string());
+            }
+            if (done) {
+                m_morePages.push_back(pageFollows);
+                m_pages.push_back(page);
+                return;
+            }
+            // A page longer than the box holds goes on over the next pages.
+            m_morePages.push_back(true);
+            m_pages.push_back(page);
+            lines.assign(rest.begin() + static_cast<std::ptrdiff_t>(paragraph), rest.end());
+            break;
+        }
+    }
+}
+
+float TutorialBox::LineTop(const int index, const int count) const
+{
+    const float cy = (m_top + m_bottom) * 0.5f;
+    return YAdjust() + cy - static_cast<float>(count) * kLineSpacing * 0.5f + static_cast<float>(index) * kLineSpacing;
+}
+
+float TutorialBox::LineWidth(const int index, const int count, const bool withMoreSign, const Font* font) const
+{
+    const float textLeft = m_left + 1.0f;
+    float right = m_right - 0.5f;
+    float top = 0.0f;
+    float left = 0.0f;
+    if (m_closeButton) {
+        m_closeButton->GetAbsolutePos(top, left);
+        const float lineTop = LineTop(index, count);
+        // Each line's band is one row high.
+        if (lineTop < top + m_closeButton->GetHeight() && top < lineTop + 1.0f && left > textLeft) {
+            right = std::min(right, left - kButtonGap);
+        }
+    }
+    float width = (right - textLeft) / kColumnsPerWidth;
+    if (withMoreSign && font) {
+        width -= font->GetTextWidth(kMoreSign);
+    }
+    return width;
 }
 
 int TutorialBox::GetLinesPerPage() const
@@ -116,11 +206,37 @@ void TutorialBox::StartPage()
     if (m_pageIndex < 0 || m_pageIndex >= static_cast<int>(m_pages.size())) {
         return;
     }
+    m_fullyShownTime = -1.0f;
     Page& page = m_pages[static_cast<size_t>(m_pageIndex)];
-    if (!page.empty() && !page.back().empty() && page.back().back() == '*') {
-        m_autoAdvance = true;
-        page.back().pop_back();
+    // Past the blank lines that keep a short page's place.
+    auto last = page.rbegin();
+    while (last != page.rend() && last->empty()) {
+        ++last;
     }
+    if (last != page.rend() && last->back() == '*') {
+        m_autoAdvance = true;
+        last->pop_back();
+    }
+}
+
+bool TutorialBox::HasMorePages() const
+{
+    const size_t index = static_cast<size_t>(m_pageIndex);
+    return m_pageIndex >= 0 && index < m_morePages.size() && m_morePages[index];
+}
+
+void TutorialBox::NoteFullyShown()
+{
+    const Page* page = CurrentPage();
+    if (m_fullyShownTime < 0.0f && page && m_charsShown >= PageLength(*page)) {
+        m_fullyShownTime = m_revealTime;
+    }
+}
+
+void TutorialBox::Hide()
+{
+    m_visible = false;
+    m_morePages.clear();
 }
 
 void TutorialBox::Update()
@@ -133,8 +249,13 @@ void TutorialBox::Update()
     if (static_cast<float>(m_charsShown + 1) * timePerChar < m_revealTime) {
         ++m_charsShown;
     }
-    if (m_autoAdvance && m_revealTime > m_autoAdvanceDelay) {
+    NoteFullyShown();
+    // The page's time to be read runs from when its last character shows.
+    if (m_autoAdvance && m_fullyShownTime >= 0.0f && m_revealTime - m_fullyShownTime > m_autoAdvanceDelay) {
         Next();
+        if (!m_visible) {
+            m_closedByItselfTime = Engine::Instance()->GetTime();
+        }
     }
 }
 
@@ -146,6 +267,7 @@ void TutorialBox::Next()
     const Page* page = CurrentPage();
     if (page && m_charsShown < PageLength(*page)) {
         m_charsShown = PageLength(*page);
+        NoteFullyShown();
         return;
     }
     if (page && m_pageIndex + 1 < static_cast<int>(m_pages.size())) {
@@ -156,6 +278,7 @@ void TutorialBox::Next()
         return;
     }
     m_pages.clear();
+    m_morePages.clear();
     if (!m_queue.empty()) {
         const std::string text = m_queue.front();
         m_queue.pop_front();
@@ -163,7 +286,7 @@ void TutorialBox::Next()
     }
     // Also when the locked box dropped the queued text: no page is left to show.
     if (m_pages.empty()) {
-        m_visible = false;
+        Hide();
     }
 }
 
@@ -188,17 +311,22 @@ void TutorialBox::Draw()
         DrawBox(t / kGrowTime);
     } else if (m_visible) {
         DrawBox(1.0f);
-        static const float yAdjust = Engine::Instance()->GetConfigFloat("tut-y-adjust");
         const Page* page = CurrentPage();
         if (page && font) {
-            const float cy = (m_top + m_bottom) * 0.5f;
-            const float top = yAdjust + cy - static_cast<float>(page->size()) * kLineSpacing * 0.5f;
+            const int count = static_cast<int>(page->size());
             int before = 0;
-            for (size_t i = 0; i < page->size() && before < m_charsShown; ++i) {
-                const std::string& line = (*page)[i];
+            int lastText = -1;
+            for (int i = 0; i < count && before < m_charsShown; ++i) {
+                const std::string& line = (*page)[static_cast<size_t>(i)];
                 const size_t shown = static_cast<size_t>(m_charsShown - before);
-                font->Print(m_left + 1.0f, top + static_cast<float>(i) * kLineSpacing, line.substr(0, shown).c_str());
+                font->Print(m_left + 1.0f, LineTop(i, count), line.substr(0, shown).c_str());
                 before += static_cast<int>(line.size());
+                lastText = line.empty() ? lastText : i;
+            }
+            if (HasMorePages() && m_charsShown >= PageLength(*page) && lastText >= 0) {
+                const std::string& line = (*page)[static_cast<size_t>(lastText)];
+                font->Print(m_left + 1.0f + font->GetTextWidth(line) * kColumnsPerWidth, LineTop(lastText, count),
+                            kMoreSign);
             }
         }
         if (m_closeButton) {
@@ -212,16 +340,33 @@ void TutorialBox::Draw()
     }
 }
 
-void TutorialBox::OnMouseButton(const bool down)
+bool TutorialBox::OnMouseButton(const bool down)
 {
+    if (down) {
+        m_pressTaken = m_visible || IsJustClosedUnderMouse();
+    }
+    const bool taken = m_pressTaken;
+    if (!down) {
+        m_pressTaken = false;
+    }
     if (!m_visible) {
-        return;
+        return taken;
     }
     if (m_closeButton && m_closeButton->IsMouseOver()) {
         m_closeButton->OnMouseButton(down, false, false);
     } else if (!down) {
         TutorialBoxNext();
     }
+    return true;
+}
+
+bool TutorialBox::IsJustClosedUnderMouse() const
+{
+    const double since = Engine::Instance()->GetTime() - m_closedByItselfTime;
+    if (since < 0.0 || since > kClickAfterCloseTime) {
+        return false;
+    }
+    return IsInCells(GetMouseX(), GetMouseY(), m_top, m_left, m_right - m_left, m_bottom - m_top);
 }
 
 bool TutorialBox::PressClose()
@@ -245,7 +390,8 @@ void TutorialBox::Clear()
     m_pages.clear();
     m_queue.clear();
     m_pageIndex = 0;
-    m_visible = false;
+    Hide();
+    m_closedByItselfTime = -1.0e9;
     // Past the shrink, so no closing box is drawn.
     m_revealTime = 10.0f;
     m_charsShown = 0;

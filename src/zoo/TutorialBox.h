@@ -12,9 +12,13 @@
 namespace Tovu
 {
 
+class Font;
+
 // The box in the middle of the play view through which the game speaks to the player. A text
 // is typed out a character a frame; '@' separates its pages and '$' its lines, and each line is
-// wrapped to the box. A page whose last line ends in '*' turns by itself 5 s after it began.
+// wrapped to the box, beside the close button where the line would run under it. A page that
+// another follows ends in a sign of more once it is fully shown. A page whose last line ends in
+// '*' turns by itself 5 s after it is fully shown.
 // Texts that arrive while one shows wait their turn. While the box shows, a click (or the close
 // button) shows the whole page, then turns it, then closes the box or starts the next text.
 // Locked, nothing is added or cleared.
@@ -39,8 +43,9 @@ public:
     // The growing, open or shrinking box with the page's shown characters and the close button.
     void Draw();
     // While the box shows: the close button under the mouse gets the button, else a release
-    // anywhere is the close action.
-    void OnMouseButton(bool down);
+    // anywhere is the close action. True when the box takes the click, press and release alike:
+    // while it shows, and for a press just after it closed by itself where it was.
+    bool OnMouseButton(bool down);
     // While the box shows, clicks the close button and answers true.
     bool PressClose();
     bool IsVisible() const { return m_visible; }
@@ -56,6 +61,8 @@ public:
     // text goes on over the next pages.
     int GetLinesPerPage() const;
     int GetPageIndex() const { return m_pageIndex; }
+    // The page is followed by another, of the same text.
+    bool HasMorePages() const;
     int GetCharsShown() const { return m_charsShown; }
     float GetRevealTime() const { return m_revealTime; }
     bool IsAutoAdvance() const { return m_autoAdvance; }
@@ -64,17 +71,35 @@ public:
 
 private:
     void StartPage();
+    // The text's lines, split in '$', become its pages; the last says whether another follows.
+    void LayOutPages(std::vector<std::string> lines, bool pageFollows);
+    // Where line <index> of a page of <count> lines is printed, in screen rows.
+    float LineTop(int index, int count) const;
+    // The width, in the font's units, line <index> of <count> may take: short of the close
+    // button beside it, and of the sign of more when it ends a page that another follows.
+    float LineWidth(int index, int count, bool withMoreSign, const Font* font) const;
+    // Once the whole page shows, its time to be read begins.
+    void NoteFullyShown();
+    void Hide();
+    bool IsJustClosedUnderMouse() const;
     void DrawBox(float scale);
     // Null when no page shows.
     const Page* CurrentPage() const;
 
     std::vector<Page> m_pages;
+    // For each page: another page follows it.
+    std::vector<bool> m_morePages;
     int m_pageIndex = 0;
     bool m_visible = false;
     float m_revealTime = 0.0f;
     int m_charsShown = 0;
     bool m_autoAdvance = false;
     float m_autoAdvanceDelay = 5.0f;
+    // The reveal time when the page was first fully shown; negative before.
+    float m_fullyShownTime = -1.0f;
+    // The engine's time when the box last closed by itself.
+    double m_closedByItselfTime = -1.0e9;
+    bool m_pressTaken = false;
     std::deque<std::string> m_queue;
     bool m_locked = false;
     RCPtr<GuiTextButton> m_closeButton;

@@ -21,6 +21,7 @@
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
 #include "gui/GuiSendable.h"
+#include "gui/GuiTextButton.h"
 #include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
@@ -768,6 +769,86 @@ TEST_F(PlayState, TheEscButtonPausesAtOnceAndAClickElsewhereHoldsTheAvatarUntilT
     EXPECT_FALSE(Avatar()->IsMouseDown());
     EXPECT_EQ(Current(), play.GetPtr());
 }
+
+// Clicks that something on the screen takes, made as a touch screen or a remote desktop makes
+// them: the press and the release where the pointer is, with no move and no frame before them.
+// Each runs what it lands on and none is a walk.
+struct TakenClick {
+    const char* what;
+    // The text the hint box shows first ("" for none), and how long the play runs then.
+    const char* hint;
+    int framesBefore;
+    float column;
+    float row;
+    // Where the click is made, in screen cells; a negative column: on the heads-up button.
+    // Runs of the heads-up button under the click, the box still open, the pause reached.
+    int commandRuns;
+    bool boxOpen;
+    bool paused;
+};
+
+class TakenClicks : public PlayState, public testing::WithParamInterface<TakenClick>
+{
+};
+
+TEST_P(TakenClicks, RunWhatTheyLandOnAndWalkNowhere)
+{
+    const TakenClick& c = GetParam();
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    const RCPtr<CountingCommand> command = new CountingCommand;
+    HudMenu::Instance()->SetButton(0, "Item", RCPtr<PetCommand>(command.GetPtr()));
+    if (*c.hint) {
+        TutorialBox::Instance()->AddText(c.hint);
+    }
+    for (int i = 0; i < c.framesBefore; ++i) {
+        RunFrame();
+    }
+    Log().clear();
+    float column = c.column;
+    float row = c.row;
+    // On the heads-up button where it is, sliding or settled.
+    if (column < 0.0f) {
+        const GuiTextButton* button = HudMenu::Instance()->GetButton(0);
+        ASSERT_NE(button, nullptr);
+        button->GetAbsolutePos(row, column);
+        column += button->GetWidth() * 0.5f;
+        row += button->GetHeight() * 0.5f;
+    }
+    SetMousePosition(MouseX(column, 640), MouseY(row, 480));
+    Engine::Instance()->OnMouseButton(true, false, false);
+    EXPECT_FALSE(Avatar()->IsMouseDown()) << c.what;
+    Engine::Instance()->OnMouseButton(false, false, false);
+    EXPECT_EQ(command->runs, c.commandRuns) << c.what;
+    EXPECT_EQ(TutorialBox::Instance()->IsOpen(), c.boxOpen) << c.what;
+    EXPECT_EQ(Current() == paused.GetPtr(), c.paused) << c.what;
+    if (!c.paused) {
+        play->Draw();
+        for (const std::string& line : Log()) {
+            EXPECT_NE(line.rfind("click", 0), 0u) << c.what << ": a walk or a pick";
+        }
+    }
+}
+
+// The hint box's close button lies at columns 17.6 to 20.6, rows 13.9 to 14.8; the one heads-up
+// button settles at columns 9 to 16, rows 14 to 15.5, under the box, after its slide and bounce;
+// the Esc button lies at the top left.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakenClicks,
+    testing::Values(
+        TakenClick{"the close that ends the last page", "abcdefghijkl", 20, 19.1f, 14.35f, 0, false, false},
+        TakenClick{"a click on the box that shows the whole page", "abcdefghijklmnopqrstuvwxyz", 12, 12.5f, 14.75f, 0,
+                   true, false},
+        TakenClick{"a heads-up button", "", 45, -1.0f, 0.0f, 1, false, false},
+        TakenClick{"the Esc button", "", 10, 0.7f, 0.4f, 0, false, true},
+        // 12 characters and 5 s: the box has closed by itself eight frames before the click that
+        // was meant for it, and the heads-up button has come into its place.
+        TakenClick{"a heads-up button just after the box closed by itself", "abcdefghijkl*", 12 + 151 + 8, -1.0f, 0.0f,
+                   0, false, false},
+        TakenClick{"a heads-up button a while after the box closed by itself", "abcdefghijkl*", 12 + 151 + 45, -1.0f,
+                   0.0f, 1, false, false}),
+    CaseName());
 
 // Escape released while the button is held: the pause must not leave the avatar holding on,
 // or it would follow the cursor unheld after the resume.

@@ -60,37 +60,38 @@ namespace
 // play camera looks up into the noon sky at first and lowers its gaze to the avatar within two
 // seconds: the sky is measured at the first frame below. By the second the avatar, put at its start 2 above the floor, has landed
 // and stands (and the gate has ticked); the right arrow is held from it to the third (it moves
-// nobody in play). By the fourth the camera has sunk to its height and settled: Escape is
+// nobody in play). By the fourth the camera has sunk to its height and settled, and the welcome
+// hint, typed out and given its 5 s to be read, has closed: Escape is
 // pressed and released there, the pause measured at the fifth, once its buttons have slid into
 // their column, and left by the first of them, play measured again five frames later.
 constexpr int PETS_SEEN_FRAME = 1;
 constexpr int SKY_FRAME = 10;
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
-constexpr int ESCAPE_FRAME = 170;
+constexpr int ESCAPE_FRAME = 260;
 constexpr int PAUSED_FRAME = ESCAPE_FRAME + 14;
 // The button is held over a floor point beside the avatar from the first frame below to the
 // second; by the third the avatar has walked there and stopped, by the fourth the camera has
 // caught up with it. There the clock turns to midnight, measured at the fifth, where the
 // camera looks up again as at the start of play, into the night sky measured at the sixth; the
 // clock turns back to noon at the seventh.
-constexpr int WALK_FRAME = 195;
-constexpr int WALK_RELEASE_FRAME = 198;
-constexpr int PRINTS_FRAME = 212;
-constexpr int STOPPED_FRAME = 230;
-constexpr int CENTRED_FRAME = 255;
-constexpr int MIDNIGHT_FRAME = 258;
-constexpr int NIGHT_SKY_FRAME = 265;
-constexpr int NOON_AGAIN_FRAME = 267;
+constexpr int WALK_FRAME = 285;
+constexpr int WALK_RELEASE_FRAME = 288;
+constexpr int PRINTS_FRAME = 302;
+constexpr int STOPPED_FRAME = 320;
+constexpr int CENTRED_FRAME = 345;
+constexpr int MIDNIGHT_FRAME = 348;
+constexpr int NIGHT_SKY_FRAME = 355;
+constexpr int NOON_AGAIN_FRAME = 357;
 // Once the gaze is down again, a floor point beyond the crate is clicked: the avatar walks into
 // the crate and stays against it; there the crate's kind is handed out, as the tutorial's end
 // would. From the next frame below the player presses Space, a press a
 // frame: while a hint shows, the press reads it out and closes it; otherwise the first lifts
 // the crate and the next drops it, a second before the last frame below.
-constexpr int CRATE_WALK_FRAME = 335;
-constexpr int CRATE_WALK_RELEASE_FRAME = 338;
-constexpr int AT_CRATE_FRAME = 375;
-constexpr int DROPPED_FRAME = 455;
+constexpr int CRATE_WALK_FRAME = 425;
+constexpr int CRATE_WALK_RELEASE_FRAME = 428;
+constexpr int AT_CRATE_FRAME = 465;
+constexpr int DROPPED_FRAME = 545;
 // With the avatar by the crate, near its start, and the camera settled, the pets come back
 // into the yard where the zoo put them and are seen there; they walk for 3 s and are parked
 // again. The avatar is placed before the yard's far wall, so that the camera looks up at the
@@ -137,7 +138,7 @@ const char* const GLASS = "glass-pane.attr";
 const Vec3f PANE_MIDDLE(6.5f, 0.4f, -7);
 // Besides the logo's frames, those of the level's load, the title, the menus and play, with
 // room to spare.
-constexpr int FRAMES_AFTER_THE_LOGO = 1410;
+constexpr int FRAMES_AFTER_THE_LOGO = 1500;
 // The zoo's avatars: player 0's (id 1).
 constexpr int CHARACTERS = 1;
 
@@ -847,7 +848,7 @@ protected:
             const ScopedClock clock(&TestClock);
             s_seen->run = RunNewGame(save, &AfterFrame);
             s_seen->playerNames = save.Read("playernames.cfg");
-            s_seen->savedZoo = save.Read("bob.tovu2");
+            s_seen->savedZoo = save.Read("BOB.tovu2");
             s_seen->settingsWritten = std::filesystem::exists(save.Path() / "gs.cfg");
             s_seen->errorsWritten = std::filesystem::exists(save.Path() / "errors.txt");
             s_seen->errors = s_seen->errorsWritten ? save.Read("errors.txt") : "";
@@ -874,7 +875,7 @@ TEST_F(GameRun, PassesFromTheLogoThroughANewProfileIntoPlayThePauseAndBack)
     EXPECT_EQ(Run().states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
                                                       "pet-start", "pet-main", "pet-paused", "pet-main"}))
         << Run().run.out;
-    EXPECT_EQ(Run().playerNames, "// File version\n11\n\n1\nbob\n-1\n") << "the new profile";
+    EXPECT_EQ(Run().playerNames, "// File version\n11\n\n1\nBOB\n-1\n") << "the new profile, as it was typed";
     EXPECT_EQ(Run().roomFrames, ROOM_FRAMES);
 }
 

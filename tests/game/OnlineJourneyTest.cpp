@@ -114,7 +114,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     ASSERT_NE(record, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return record->GetOnlineId() != -1; }));
     const int id = record->GetOnlineId();
-    EXPECT_NE(server.Admin({"list-players"}).find(std::to_string(id) + " ann\n"), std::string::npos);
+    EXPECT_NE(server.Admin({"list-players"}).find(std::to_string(id) + " ANN\n"), std::string::npos);
     OnlineManager* manager = OnlineManager::Instance();
 
     // A picture with the yard's camera, used as when the avatar bumps into it: "z" looks
@@ -127,7 +127,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     Frames(SETTLE_FRAMES);
     Type("z");
     ASSERT_TRUE(FramesUntil([&] { return manager->GetUploadOutcome(OnlineManager::PICTURE_UPLOAD) == OnlineManager::UPLOAD_SENT; }));
-    std::ifstream picture(save.File("ann-img-0.png"), std::ios::binary);
+    std::ifstream picture(save.File("ANN-img-0.png"), std::ios::binary);
     ASSERT_TRUE(picture.good());
     const std::string png((std::istreambuf_iterator<char>(picture)), {});
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -151,7 +151,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     Click(PAUSE_COLUMN, PauseItemRow(UPLOAD));
     ASSERT_EQ(CurrentStateName(), "pet-upload");
     ASSERT_TRUE(FramesUntil([&] { return manager->GetUploadOutcome(OnlineManager::ZOO_UPLOAD) == OnlineManager::UPLOAD_SENT; }));
-    const int annZoo = ListedZoo("ann's zoo");
+    const int annZoo = ListedZoo("ANN's zoo");
     ASSERT_NE(annZoo, -1);
     EXPECT_NE(annZoo, id);
     // The game's XML reader hands over the text without the line end at its end.
@@ -166,7 +166,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     Click(PAUSE_COLUMN, PauseItemRow(SAVE_AND_QUIT));
     ASSERT_EQ(CurrentStateName(), "achievements");
     ASSERT_TRUE(FramesUntil([&] { return manager->CountRequests(OnlineManager::SEND_STATS) == 0; }));
-    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "ann", false, false);
+    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "ANN", false, false);
     ASSERT_TRUE(saved->LoadProgress());
     EXPECT_EQ(saved->GetOnlineId(), id);
     const std::string page = HttpClient().Request(server.BaseUrl() + "/gallery/zoo/" + std::to_string(annZoo), HttpClient::Get).GetText();
@@ -180,7 +180,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     EsPetListOnlineZoos* list = GetZooListScreen();
     ASSERT_TRUE(FramesUntil([&] { return list->GetNumZoos() == 2; }));
     Frames(SETTLE_FRAMES);
-    // The newest first: ann's zoo, then bob's. The menu at top 3, left 7.5; a button 10 x 2.
+    // The newest first: ANN's zoo, then bob's. The menu at top 3, left 7.5; a button 10 x 2.
     Click(12.0f, 6.0f);
     ASSERT_TRUE(FramesUntil([&] { return CurrentStateName() == "pet-main"; }));
     ASSERT_NE(GetPetPlayerInfo(0), nullptr);
@@ -191,7 +191,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     std::stringstream logged;
     logged << errors.rdbuf();
     for (const std::string& text : {console, logged.str()}) {
-        EXPECT_EQ(text.find("ann"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ANN"), std::string::npos) << text;
         EXPECT_EQ(text.find("playername"), std::string::npos);
         EXPECT_EQ(text.find("add-pet-player"), std::string::npos);
     }

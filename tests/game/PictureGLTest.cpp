@@ -136,13 +136,13 @@ TEST(Picture, TheCameraInTheYardTakesAPictureOfTheYardAtHalfTheWindowWithoutTheO
     EXPECT_TRUE(g_seen.firstPerson);
 
     Png picture;
-    ASSERT_TRUE(ReadPng((save.Path() / "bob-img-0.png").string(), &picture)) << run.out;
+    ASSERT_TRUE(ReadPng((save.Path() / "BOB-img-0.png").string(), &picture)) << run.out;
     EXPECT_EQ(picture.width, static_cast<unsigned>(g_seen.viewWidth / 2));
     EXPECT_EQ(picture.height, static_cast<unsigned>(g_seen.viewHeight / 2));
     const unsigned w = picture.width;
     const unsigned h = picture.height;
     // Only one picture: the first "z" only looked through the camera.
-    EXPECT_FALSE(std::filesystem::exists(save.Path() / "bob-img-1.png"));
+    EXPECT_FALSE(std::filesystem::exists(save.Path() / "BOB-img-1.png"));
 
     // The noon sky, bright and blue, across the top rows; the green grass across the bottom.
     const Rgb top = Mean(picture, 0, h / 10, 0, w);
@@ -164,5 +164,5 @@ TEST(Picture, TheCameraInTheYardTakesAPictureOfTheYardAtHalfTheWindowWithoutTheO
     EXPECT_FALSE(IsButtonFace(esc)) << Text(esc);
 
     // Saved by the quit, the progress lists it by its name.
-    EXPECT_NE(save.Read("bob-prog.txt").find("\nbob-img-0.png\n"), std::string::npos) << save.Read("bob-prog.txt");
+    EXPECT_NE(save.Read("BOB-prog.txt").find("\nBOB-img-0.png\n"), std::string::npos) << save.Read("BOB-prog.txt");
 }

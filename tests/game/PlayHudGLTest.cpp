@@ -34,21 +34,22 @@ namespace
 {
 
 // Frames of play, at 30 a second, the sky's clock at noon. The zoo's pets are parked on the
-// first, so that none walks up to the avatar and opens its hint. The avatar has landed and the
-// play camera has lowered its gaze and settled by the second, when the counters are measured
+// first, so that none walks up to the avatar and opens its hint. The avatar has landed, the
+// play camera has lowered its gaze and settled, and the welcome hint, typed out and given its
+// 5 s to be read, has closed by the second, when the counters are measured
 // and the counts raised; at the third they are measured again, and the hint and two buttons are
 // set; the hint's 48 characters are typed by the fourth, which is measured and clicked; the box
 // has shrunk and the row slid in by the fifth, measured, when the mouse goes onto the first
 // button, pressed and released over the next frames; the test ends the program at the last.
 constexpr int PETS_PARKED_FRAME = 1;
-constexpr int STANDING_FRAME = 170;
+constexpr int STANDING_FRAME = 250;
 constexpr int SET_FRAME = STANDING_FRAME + 2;
 constexpr int TYPED_FRAME = SET_FRAME + 60;
 constexpr int ROW_FRAME = TYPED_FRAME + 15;
 constexpr int LAST_FRAME = ROW_FRAME + 15;
 Tovu::Timestamp Noon() { return TodayAt(12); }
 // The logo's 3 s, the loading and the screens, with room to spare.
-constexpr int MOST_FRAMES = 1200;
+constexpr int MOST_FRAMES = 1300;
 const char* const HINT = "Welcome to the zoo!$Walk up to a pet to meet it.";
 // What the test adds to the counts between the counters' two pictures.
 constexpr int MORE_HEARTS = 88;
@@ -221,7 +222,8 @@ Picture Measure()
     const Layout& at = g_seen.layout;
     const std::vector<unsigned char> shot = DrawnAgain();
     Picture picture;
-    picture.boxFace = Average(PixelsOf(shot, BoxFace(at)));
+    // Bubbles float over the yard where the box goes.
+    picture.boxFace = Typical(PixelsOf(shot, BoxFace(at)));
     picture.belowTheBox = Average(PixelsOf(shot, BelowTheBox(at)));
     for (int i = 0; i < 2; ++i) {
         picture.buttonFace[i] = Average(PixelsOf(shot, ButtonFace(at, i)));
@@ -456,8 +458,8 @@ TEST_F(PlayHud, TheAvatarDoesNotWalkOnAClickOnAButton) { EXPECT_NEAR(g_seen.avat
 // The quit saved the zoo and the progress beside it, with the hearts the counter showed.
 TEST_F(PlayHud, TheQuitSavesTheZooAndTheHeartsTheCounterShowed)
 {
-    EXPECT_TRUE(std::filesystem::exists(Save().Path() / "bob.tovu2"));
-    PetPlayerInfo saved(0, "bob", false, false);
-    EXPECT_TRUE(saved.LoadProgress()) << Save().Read("bob-prog.txt");
+    EXPECT_TRUE(std::filesystem::exists(Save().Path() / "BOB.tovu2"));
+    PetPlayerInfo saved(0, "BOB", false, false);
+    EXPECT_TRUE(saved.LoadProgress()) << Save().Read("BOB-prog.txt");
     EXPECT_EQ(saved.GetHearts(), MORE_HEARTS);
 }

@@ -55,21 +55,21 @@ TEST_F(ProfileJourney, ProfilesAreRenamedAndDeletedTheOptionsComeBackAndANewOneS
     ASSERT_EQ(CurrentStateName(), "player-edit");
     Type("\b\b\bbea\r");
     ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea", "cat"}));
-    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "bea.tovu2", "bea-prog.txt", "cat.tovu2",
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "cat"}));
+    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "BEA.tovu2", "BEA-prog.txt", "cat.tovu2",
                                               "cat-prog.txt"}));
-    EXPECT_EQ(save.Read("bea.tovu2"), "ann's zoo");
+    EXPECT_EQ(save.Read("BEA.tovu2"), "ann's zoo");
 
     // A delete asks first, then takes the entry and its files.
     Click(MENU_COLUMN, MenuItemRow(PLAYERS));
     ASSERT_EQ(CurrentStateName(), "player-maint");
     Click(DELETE_COLUMN, RowButtonsRow(1));
     ASSERT_EQ(CurrentStateName(), "player-delete");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea", "cat"})) << "nothing goes before the answer";
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "cat"})) << "nothing goes before the answer";
     Click(MENU_COLUMN, QUESTION_DELETE_ROW);
     ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea"}));
-    const std::set<std::string> afterDelete = {"gs.cfg", "playernames.cfg", "bea.tovu2", "bea-prog.txt"};
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA"}));
+    const std::set<std::string> afterDelete = {"gs.cfg", "playernames.cfg", "BEA.tovu2", "BEA-prog.txt"};
     EXPECT_EQ(Saved(), afterDelete);
 
     // The options and back to the menu, nothing changed.
@@ -86,13 +86,13 @@ TEST_F(ProfileJourney, ProfilesAreRenamedAndDeletedTheOptionsComeBackAndANewOneS
     Click(MENU_COLUMN, ChoiceRow(1));
     ASSERT_EQ(CurrentStateName(), "get-name");
     Type("dan\r");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"bea", "dan"}));
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "DAN"}));
     const PlayerInfo* record = Engine::Instance()->GetGameState()->GetPlayerInfo(0);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->GetName(), "dan");
+    EXPECT_EQ(record->GetName(), "DAN");
     RunUntil("pet-main");
     EXPECT_EQ(CurrentStateName(), "pet-main");
-    EXPECT_EQ(save.Read("bea.tovu2"), "ann's zoo");
+    EXPECT_EQ(save.Read("BEA.tovu2"), "ann's zoo");
 
     EXPECT_EQ(ErrorLines(console), std::vector<std::string>{});
 }

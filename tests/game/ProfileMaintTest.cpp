@@ -148,25 +148,29 @@ TEST_F(MaintTest, EveryProfileWithFilesIsListedWhateverTheNamesFileSays)
     }
 }
 
-TEST_F(MaintTest, ARenameTrimsAndLowersTheNameAndMovesTheThreeFilesNotThePicture)
+TEST_F(MaintTest, ARenameTrimsTheNameKeepsItAsItShowsAndMovesTheThreeFilesNotThePicture)
 {
     WriteNames({"ann"});
     WriteFiles("ann");
     OpenList();
     ClickEdit(0);
     ASSERT_EQ(Current(), edit.GetPtr());
-    EXPECT_EQ(edit->GetEntry().GetText(), "ann") << "the old name typed in";
+    EXPECT_EQ(edit->GetEntry().GetText(), "ANN") << "the old name typed in, as its letters show";
     EXPECT_EQ(edit->GetEntry().GetCursor(), 3);
     Backspaces(3);
     Type("  BEA \r");
     EXPECT_EQ(Current(), menu.GetPtr());
-    EXPECT_EQ(StoredNames(), std::vector<std::string>{"bea"});
-    EXPECT_EQ(Folder().Read("bea.tovu2"), "ann.tovu2");
-    EXPECT_EQ(Folder().Read("bea.tovu2b"), "ann.tovu2b");
-    EXPECT_EQ(Folder().Read("bea-prog.txt"), "ann-prog.txt");
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"BEA"});
+    EXPECT_EQ(Folder().Read("BEA.tovu2"), "ann.tovu2");
+    EXPECT_EQ(Folder().Read("BEA.tovu2b"), "ann.tovu2b");
+    EXPECT_EQ(Folder().Read("BEA-prog.txt"), "ann-prog.txt");
     EXPECT_FALSE(Has("ann.tovu2") || Has("ann.tovu2b") || Has("ann-prog.txt"));
     EXPECT_TRUE(Has("ann-img-1.png")) << "pictures stay";
-    EXPECT_FALSE(Has("bea-img-1.png"));
+    EXPECT_FALSE(Has("BEA-img-1.png"));
+    // The folder is the next test's: a profile left in capitals would be listed there.
+    for (const char* file : {"BEA.tovu2", "BEA.tovu2b", "BEA-prog.txt"}) {
+        std::filesystem::remove(Folder().Path() / file);
+    }
 }
 
 TEST_F(MaintTest, ARenameThatCannotTakeTheNameChangesNothing)

@@ -63,7 +63,7 @@ TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGa
     // The first zoo's pets by species (two of 100, one each of 101 to 103), then the hearts.
     EXPECT_EQ(LoopbackHttpServer::Parameter(online.OfTask("10")[0], "stats"),
               "100:2,101:1,102:1,103:1,200:" + std::to_string(record->GetHearts()));
-    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "eve.tovu2", "eve-prog.txt"}));
+    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "EVE.tovu2", "EVE-prog.txt"}));
     RunUntil("pet-title");
     ASSERT_EQ(CurrentStateName(), "pet-title");
 
@@ -79,7 +79,7 @@ TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGa
     ASSERT_EQ(CurrentStateName(), "pet-main") << console;
     record = GetPetPlayerInfo(0);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->GetName(), "eve");
+    EXPECT_EQ(record->GetName(), "EVE");
     EXPECT_EQ(record->GetHearts(), 7);
     EXPECT_GE(record->GetPlayTime(), playTime);
     avatar = GetPlayerObject(0);

@@ -4,6 +4,7 @@
 #include "support/PetFixture.h"
 
 #include "support/BodyFiles.h"
+#include "support/ScreenCells.h"
 #include "support/TestBitmap.h"
 
 #include "core/GameState.h"
@@ -309,6 +310,31 @@ TEST_F(ShopTest, APurchaseGoesIntoTheAvatarsHandsAndTheSavedZooEachWithAShopIdOf
     LoadZooFile(saved);
     EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<PetTakeable>(7000));
     EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<PetTakeable>(7001));
+}
+
+// A press and a release at a button's centre with no move before them, as a touch screen
+// clicks: Buy opens the offer and its Yes buys, each on its first click.
+TEST_F(ShopTest, AClickAtAButtonsCentreWithNoMoveBeforeItRunsTheButton)
+{
+    Play();
+    record->SetTutorialFlag(10);
+    Enter();
+    GiveHearts(100);
+    Engine* engine = Engine::Instance();
+    engine->SetViewport(640, 480);
+    // Buy and Yes each the first of their row: 3 x 2 at column 1, row 14.
+    const int x = TovuTest::MouseX(2.5f, engine->GetViewportWidth());
+    const int y = TovuTest::MouseY(15.0f, engine->GetViewportHeight());
+    for (const char* button : {"buy-button", "yes-button"}) {
+        SetMousePosition(x, y);
+        engine->OnMouseButton(true, false, false);
+        engine->OnMouseButton(false, false, false);
+        EXPECT_EQ(Sounds("click"), 1) << button;
+        m_sound->calls.clear();
+    }
+    EXPECT_TRUE(InPlay());
+    ASSERT_NE(Avatar()->GetCarried(), nullptr);
+    EXPECT_EQ(record->GetPendingHearts(), -40);
 }
 
 // The stock's entries all name room 0; what is bought comes out of the shop in the avatar's

@@ -111,3 +111,23 @@ TEST_P(StartUp, EndsOrRunsOnAsTheDataAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenData, StartUp, testing::ValuesIn(START_CASES), TovuTest::CaseName());
+
+// The answer to the fullscreen question is the player's setting from then on: the next start on
+// the same display goes windowed without asking.
+TEST(StartUpFullscreen, AWindowedAnswerIsKeptAndTheNextStartAsksNothing)
+{
+    const StartCase c = {"refused", {}, ODD_FULLSCREEN, "fullscreen y\n", {{"TOVU_NONINTERACTIVE_ANSWER", "yes"}},
+                         0, ""};
+    const TovuTest::TempDir folder;
+    MakeFolder(folder, c);
+    const char* const question = "Use Windowed Mode Instead?";
+    for (const bool first : {true, false}) {
+        EXPECT_EQ(StartInChild(folder, c), 0) << folder.Read("output.txt");
+        const std::string output = folder.Read("output.txt");
+        EXPECT_EQ(output.find(question) != std::string::npos, first) << (first ? "first" : "second") << " start\n"
+                                                                      << output;
+        const std::string settings = folder.Read("save/gs.cfg");
+        EXPECT_NE(settings.find("fullscreen n"), std::string::npos) << settings;
+        EXPECT_EQ(settings.find("fullscreen y"), std::string::npos) << settings;
+    }
+}

@@ -890,7 +890,7 @@ protected:
         if (!m_seen.continued) {
             return;
         }
-        m_seen.saved = save.Read("kim.tovu2");
+        m_seen.saved = save.Read("KIM.tovu2");
         for (const int id : m_tutorial) {
             if (ObjectOf<Task>(id)) {
                 m_seen.tutorialMadeAgain.push_back(id);

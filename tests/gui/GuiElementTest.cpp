@@ -194,8 +194,8 @@ enum Setup {
 struct InputCase {
     const char* name;
     int setup;
-    // Steps: "move x y", "frame", "down", "up", "esc", "disable" (the container), "hide" (the
-    // container).
+    // Steps: "move x y", "at x y" (the pointer as a button event finds it, with no move),
+    // "frame", "down", "up", "esc", "disable" (the container), "hide" (the container).
     const char* script;
     std::vector<std::string> log;
     int clickSounds;
@@ -243,6 +243,11 @@ TEST_P(InputTest, ScreenSequence)
             int y = 0;
             script >> x >> y;
             MoveMouse(x, y);
+        } else if (step == "at") {
+            int x = 0;
+            int y = 0;
+            script >> x >> y;
+            SetMousePosition(x, y);
         } else if (step == "frame") {
             Frame(root.GetPtr());
         } else if (step == "down" || step == "up") {
@@ -299,6 +304,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "move 100 40 frame down up",
                   {"A at 1 2", "B at 3 2", "A press", "A release", "root acts", "B release"},
                   1},
+        // A press is tested where it is made, whatever the last frame saw.
+        InputCase{"press_and_release_with_no_move_or_frame_before",
+                  CHILD_ACTIONS,
+                  "frame at 100 40 down up",
+                  {"A at 1 2", "B at 3 2", "A press", "A release", "A acts", "B release"},
+                  1},
+        InputCase{"moved_onto_a_after_the_last_frame",
+                  CHILD_ACTIONS,
+                  "move 300 300 frame move 100 40 down up",
+                  {"A at 1 2", "B at 3 2", "A press", "A release", "A acts", "B release"},
+                  1},
+        InputCase{"pressed_on_a_released_on_b_before_a_frame",
+                  CHILD_ACTIONS,
+                  "move 100 40 frame down at 100 100 up",
+                  {"A at 1 2", "B at 3 2", "A press", "A release", "B release"},
+                  0},
         InputCase{"esc_with_escape_flag_off", CHILD_ACTIONS, "esc", {}, 0},
         InputCase{"esc_with_escape_flag_on", CHILD_ACTIONS | A_ESCAPE, "esc", {"A acts"}, 1},
         InputCase{"buttons_without_layers",

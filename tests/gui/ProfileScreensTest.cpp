@@ -176,13 +176,13 @@ TEST_F(ChoiceTest, ButtonsLeadToTheNextStateToGetNameWithThePlayerOrBack)
     EXPECT_EQ(Current(), choose.GetPtr());
 }
 
-TEST_F(ChoiceTest, ATypedNameIsStoredTrimmedInLowerCaseAndNamesTheRecord)
+TEST_F(ChoiceTest, ATypedNameIsStoredTrimmedAsItShowsAndNamesTheRecord)
 {
     StartGetName(1, 0);
     EXPECT_EQ(Clicks(), 0);
     Type("  BOB \r");
-    EXPECT_EQ(Folder().Read("playernames.cfg"), "// File version\n11\n\n1\nbob\n-1\n");
-    EXPECT_EQ(RecordName(0), "bob");
+    EXPECT_EQ(Folder().Read("playernames.cfg"), "// File version\n11\n\n1\nBOB\n-1\n");
+    EXPECT_EQ(RecordName(0), "BOB");
     EXPECT_EQ(Current(), start.GetPtr());
     EXPECT_EQ(Clicks(), 4) << "each key press but the space bar";
 
@@ -197,14 +197,14 @@ TEST_F(ChoiceTest, ATypedNameIsStoredTrimmedInLowerCaseAndNamesTheRecord)
     StartGetName(1, 0);
     Type("  \r");
     EXPECT_EQ(getName->GetErrorText(), "Please type a name.");
-    EXPECT_EQ(StoredNames(), std::vector<std::string>{"bob"});
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"BOB"});
 
     // The OK button is Enter; the second of two players goes on to the next state.
     StartGetName(2, 1);
     Type("cy");
     ClickCell(3.0f, 14.0f);
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"bob", "cy"}));
-    EXPECT_EQ(RecordName(1), "cy");
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"BOB", "CY"}));
+    EXPECT_EQ(RecordName(1), "CY");
     EXPECT_EQ(Current(), start.GetPtr());
 
     // The first of two goes back to the choice for the second.
@@ -231,7 +231,7 @@ TEST_F(ChoiceTest, ANameThatCannotBeSavedIsTakenOutAgainAndThePlayerStays)
     }
     EXPECT_EQ(Current(), getName.GetPtr());
     EXPECT_EQ(Folder().Read("playernames.cfg"), before);
-    EXPECT_FALSE(PlayerNames::Instance()->Exists("bob")) << "not kept in memory either";
+    EXPECT_FALSE(PlayerNames::Instance()->Exists("BOB")) << "not kept in memory either";
     EXPECT_EQ(RecordName(0), "name1");
     EXPECT_NE(Engine::Instance()->GetTextWriter()->GetLines().back().find("Couldn't store"), std::string::npos);
 }
@@ -243,8 +243,44 @@ TEST_F(ChoiceTest, APasteKeepsOnlyTheNameCharactersAndTheSpaceBarTypesABlank)
     testing::internal::CaptureStdout();
     Engine::Instance()->OnSpecialEvent(&paste);
     testing::internal::GetCapturedStdout();
+    EXPECT_EQ(getName->GetErrorText(), "Not kept.");
     Type(" ");
-    EXPECT_EQ(getName->GetEntry().GetText(), "abc ");
+    EXPECT_EQ(getName->GetEntry().GetText(), "ABC ");
+}
+
+// A character the name cannot take is refused with a word on the error line, at the key or in
+// a paste, and the next key that is taken clears it.
+TEST_F(ChoiceTest, ARefusedCharacterSaysWhyOnTheErrorLine)
+{
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* pasted;
+        const char* error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the eleventh key", "ABCDEFGHIJK", "", "At most 10.", "ABCDEFGHIJ"},
+        {"a name of 40 pasted", "", "abcdefghijabcdefghijabcdefghijabcdefghij", "At most 10.", "ABCDEFGHIJ"},
+        {"a letter beyond A to Z pasted", "", "J\xc3\xb6rg", "Not kept.", "JRG"},
+        {"none refused", "JO", "", "", "JO"},
+    };
+    for (const Case& c : cases) {
+        StartGetName(1, 0);
+        Type(c.typed);
+        SpecialEventPaste paste(c.pasted);
+        testing::internal::CaptureStdout();
+        Engine::Instance()->OnSpecialEvent(&paste);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(getName->GetErrorText(), c.error) << c.what;
+        EXPECT_EQ(getName->GetEntry().GetText(), c.text) << c.what;
+    }
+    // A key of a letter the engine has no code for (223) says so too.
+    StartGetName(1, 0);
+    Engine::Instance()->OnKey(223, true);
+    EXPECT_EQ(getName->GetErrorText(), "Not kept.");
+    Type("A");
+    EXPECT_EQ(getName->GetErrorText(), "");
 }
 
 // Texts 66 and 23 are data: whatever "%" they hold, the prompt shows the number in place of

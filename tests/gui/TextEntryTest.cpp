@@ -48,14 +48,14 @@ protected:
         LetterTest::TearDown();
     }
 
-    // Loads an entry with the limit setting, then gives it the inputs; the number of keys and
-    // pastes that met a full text.
-    int Run(TextEntry* entry, const char* limit, const std::vector<Input>& inputs)
+    // Loads an entry with the limit setting, then gives it the inputs; the characters refused,
+    // for room and as no name's.
+    TextEntry::Refused Run(TextEntry* entry, const char* limit, const std::vector<Input>& inputs)
     {
         Engine::Instance()->SetConfigValue("enter-text-max", limit);
         EXPECT_TRUE(entry->Load());
         entry->SetText("", 0);
-        int full = 0;
+        TextEntry::Refused refused;
         ConsoleLines([&] {
             for (const Input& input : inputs) {
                 if (input.key == LEFT) {
@@ -63,13 +63,17 @@ protected:
                 } else if (input.key == RIGHT) {
                     entry->OnRightKey(true);
                 } else if (input.key == PASTE) {
-                    full += entry->Paste(input.pasted) > 0 ? 1 : 0;
+                    const TextEntry::Refused pasted = entry->Paste(input.pasted);
+                    refused.full += pasted.full;
+                    refused.notKept += pasted.notKept;
                 } else {
-                    full += entry->OnKey(input.key, true) == TextEntry::KEY_FULL ? 1 : 0;
+                    const int answer = entry->OnKey(input.key, true);
+                    refused.full += answer == TextEntry::KEY_FULL ? 1 : 0;
+                    refused.notKept += answer == TextEntry::KEY_NOT_KEPT ? 1 : 0;
                 }
             }
         });
-        return full;
+        return refused;
     }
 
     RCPtr<RecordingGL> gl;
@@ -116,31 +120,42 @@ TEST_F(TextEntryTest, KeysArrowsAndPastes)
         std::string text;
         int cursor;
         int full;
+        int notKept;
     };
     const std::string twelve = "AAAAAAAAAAAA";
     const std::vector<Case> cases = {
-        {"insert before the cursor", "9", Then(Keys("AB"), {{LEFT, ""}, {'C', ""}}), "ACB", 2, 0},
-        {"the eleventh key is refused", "9", Keys("AAAAAAAAAAB"), "AAAAAAAAAA", 10, 1},
-        {"a long paste is cut at the limit", "9", {{PASTE, "abcabcabcabcabc"}}, "abcabcabca", 10, 1},
+        {"insert before the cursor", "9", Then(Keys("AB"), {{LEFT, ""}, {'C', ""}}), "ACB", 2, 0, 0},
+        {"the eleventh key is refused", "9", Keys("AAAAAAAAAAB"), "AAAAAAAAAA", 10, 1, 0},
+        {"a long paste is cut at the limit and says how much", "9", {{PASTE, "abcabcabcabcabc"}}, "ABCABCABCA", 10, 5,
+         0},
+        {"a name of 40 pasted", "9", {{PASTE, std::string(40, 'b')}}, std::string(10, 'B'), 10, 30, 0},
         {"a negative limit keeps to the longest name", "-1", {{PASTE, std::string(40, 'a')}},
-         std::string(32, 'a'), 32, 1},
+         std::string(32, 'A'), 32, 8, 0},
         {"a huge limit keeps to the longest name", "1e30", Keys(twelve + twelve + twelve),
-         std::string(32, 'A'), 32, 4},
+         std::string(32, 'A'), 32, 4, 0},
         {"a limit that is no number keeps to the longest name", "nan", Keys(twelve + twelve + twelve),
-         std::string(32, 'A'), 32, 4},
-        {"backspace at the start", "9", Then(Keys("AB"), {{LEFT, ""}, {LEFT, ""}, {8, ""}}), "AB", 0, 0},
-        {"backspace removes before the cursor", "9", Then(Keys("ABC"), {{LEFT, ""}, {8, ""}}), "AC", 1, 0},
-        {"left at the start", "9", {{LEFT, ""}, {'A', ""}}, "A", 1, 0},
-        {"right at the end", "9", Then(Keys("AB"), {{RIGHT, ""}}), "AB", 2, 0},
+         std::string(32, 'A'), 32, 4, 0},
+        {"backspace at the start", "9", Then(Keys("AB"), {{LEFT, ""}, {LEFT, ""}, {8, ""}}), "AB", 0, 0, 0},
+        {"backspace removes before the cursor", "9", Then(Keys("ABC"), {{LEFT, ""}, {8, ""}}), "AC", 1, 0, 0},
+        {"left at the start", "9", {{LEFT, ""}, {'A', ""}}, "A", 1, 0, 0},
+        {"right at the end", "9", Then(Keys("AB"), {{RIGHT, ""}}), "AB", 2, 0, 0},
         {"keypad and function keys", "9",
-         {{96, ""}, {101, ""}, {105, ""}, {106, ""}, {111, ""}, {112, ""}, {123, ""}, {27, ""}}, "", 0, 0},
-        {"digits and blanks", "9", Keys("1 2"), "1 2", 3, 0},
-        {"a paste at the cursor", "9", Then(Keys("AB"), {{LEFT, ""}, {PASTE, "xy"}}), "AxyB", 3, 0},
-        {"a paste keeps to name characters", "9", {{PASTE, "a/b\r\n..c\x01\xc3\xa9"}}, "abc", 3, 0},
+         {{96, ""}, {101, ""}, {105, ""}, {106, ""}, {111, ""}, {112, ""}, {123, ""}, {27, ""}}, "", 0, 0, 0},
+        {"digits and blanks", "9", Keys("1 2"), "1 2", 3, 0, 0},
+        {"a paste at the cursor, in capitals as typed", "9", Then(Keys("AB"), {{LEFT, ""}, {PASTE, "xy"}}), "AXYB", 3,
+         0, 0},
+        {"a paste refuses what is no name's, a line break aside", "9", {{PASTE, "a/b\r\n..c\x01\xc3\xa9"}}, "ABC", 3, 0,
+         5},
+        {"letters beyond A to Z are refused, each once", "9", {{PASTE, "J\xc3\xb6rg \xc3\x91" "and\xc3\xba"}}, "JRG AND",
+         7, 0, 3},
+        {"keys of punctuation and of other letters", "9", Then(Keys("A"), {{186, ""}, {222, ""}, {223, ""}}), "A", 1, 0,
+         3},
     };
     for (const Case& c : cases) {
         TextEntry entry;
-        EXPECT_EQ(Run(&entry, c.limit, c.inputs), c.full) << c.what;
+        const TextEntry::Refused refused = Run(&entry, c.limit, c.inputs);
+        EXPECT_EQ(refused.full, c.full) << c.what;
+        EXPECT_EQ(refused.notKept, c.notKept) << c.what;
         EXPECT_EQ(entry.GetText(), c.text) << c.what;
         EXPECT_EQ(entry.GetCursor(), c.cursor) << c.what;
     }

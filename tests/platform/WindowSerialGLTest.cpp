@@ -32,6 +32,7 @@ TEST(KeyTable, TranslatesEveryGroupOfKeys)
         {"keypad 1", SDLK_KP_1, 97},       {"keypad 9", SDLK_KP_9, 105},
         {"F1", SDLK_F1, 112},              {"F12", SDLK_F12, 123},
         {"unknown key", SDLK_AUDIOPLAY, 0},
+        {"a letter beyond a to z", 0xf6, 223}, {"a character with no code", SDLK_LESS, 223},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(TranslateSdlKey(row.key), row.code) << row.group;
@@ -47,7 +48,10 @@ struct RecordingListener : WindowListener {
     void OnKeyDown(int code) override { log.push_back("down " + std::to_string(code)); }
     void OnKeyUp(int code) override { log.push_back("up " + std::to_string(code)); }
     void OnMouseMove(int x, int y) override { log.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
-    void OnMouseButton(bool left, bool, bool) override { log.push_back(left ? "press" : "release"); }
+    void OnMouseButton(bool left, bool, bool, int x, int y) override
+    {
+        log.push_back(std::string(left ? "press " : "release ") + std::to_string(x) + "," + std::to_string(y));
+    }
     void OnIdleFrame() override { ++frames; }
     std::vector<std::string> log;
     int frames = 0;
@@ -131,20 +135,25 @@ TEST_F(WindowTest, EventsReachTheListenerInEngineCodes)
     SDL_Event press = {};
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 30;
+    press.button.y = 40;
     SDL_PushEvent(&press);
     press.button.button = SDL_BUTTON_RIGHT;
     SDL_PushEvent(&press);
     SDL_Event release = {};
     release.type = SDL_MOUSEBUTTONUP;
     release.button.button = SDL_BUTTON_LEFT;
+    release.button.x = 31;
+    release.button.y = 41;
     SDL_PushEvent(&release);
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
 
     EXPECT_FALSE(RunMessageLoopPass(listener));
     const std::vector<std::string> expected = {"down 65", "down 65", "up 65", "move 10,20",
-                                               "press", "release", "close"};
+                                               "press 30,40", "release 31,41", "close"};
     EXPECT_EQ(listener.log, expected) << "repeats arrive as key-downs; unknown keys and the "
-                                         "right button are not passed on";
+                                         "right button are not passed on; a button comes with "
+                                         "its own position";
 }
 
 std::string ReadBuiltData(const std::string& name)

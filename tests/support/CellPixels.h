@@ -3,6 +3,8 @@
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace TovuTest
@@ -43,6 +45,28 @@ inline Rgb Average(const std::vector<Rgb>& pixels)
     }
     const int n = pixels.empty() ? 1 : static_cast<int>(pixels.size());
     return {sum.r / n, sum.g / n, sum.b / n};
+}
+
+// The middle value of each channel: the colour that covers most of the pixels, whatever a few
+// passing over them (a floating bubble) show; black for none.
+inline Rgb Typical(const std::vector<Rgb>& pixels)
+{
+    if (pixels.empty()) {
+        return {0, 0, 0};
+    }
+    std::vector<int> channel[3];
+    for (const Rgb& p : pixels) {
+        channel[0].push_back(p.r);
+        channel[1].push_back(p.g);
+        channel[2].push_back(p.b);
+    }
+    int middle[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        std::nth_element(channel[i].begin(), channel[i].begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2),
+                         channel[i].end());
+        middle[i] = channel[i][pixels.size() / 2];
+    }
+    return {middle[0], middle[1], middle[2]};
 }
 
 } // namespace TovuTest

@@ -45,10 +45,16 @@ void KeepTheMouseToTheTest()
     }
 }
 
+// Where the test's mouse is: a button event carries it, as the window system's do.
+int g_mouseX = 0;
+int g_mouseY = 0;
+
 // The test's mouse to (x, y), counted from the window's top left.
 void PushMotion(const int x, const int y)
 {
     KeepTheMouseToTheTest();
+    g_mouseX = x;
+    g_mouseY = y;
     SDL_Event motion = {};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.which = TEST_MOUSE;
@@ -154,6 +160,8 @@ void PressLeftButton(const bool down)
     button.button.which = TEST_MOUSE;
     button.button.button = SDL_BUTTON_LEFT;
     button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    button.button.x = g_mouseX;
+    button.button.y = g_mouseY;
     SDL_PushEvent(&button);
 }
 
@@ -161,6 +169,15 @@ void ClickCell(const float column, const float row, const bool down)
 {
     MoveMouseTo(column, row);
     PressLeftButton(down);
+}
+
+void ClickAtOnce(const float column, const float row)
+{
+    const Engine* engine = Engine::Instance();
+    g_mouseX = MouseX(column, engine->GetViewportWidth());
+    g_mouseY = MouseY(row, engine->GetViewportHeight());
+    PressLeftButton(true);
+    PressLeftButton(false);
 }
 
 std::string CurrentStateName()

@@ -16,8 +16,8 @@ namespace TovuTest
 //
 // From the first mouse event a test sends, the game sees the test's mouse only: the X server's
 // pointer events are dropped. Other programs' windows opening and closing over the game send
-// it the shared pointer's place, between frames; the elements decide a press from where the
-// mouse was when they were last drawn, so one such move before a press loses the click.
+// it the shared pointer's place, between frames; a button event carries the place of the test's
+// mouse, where the press is tested.
 
 // What the game answered and wrote while it ran.
 struct GameRunResult {
@@ -52,6 +52,9 @@ void MoveMouseToPixel(int column, int row);
 void PressLeftButton(bool down);
 // The mouse onto the cell (column, row), then its left button pressed or released there.
 void ClickCell(float column, float row, bool down);
+// A press and a release at the cell (column, row) before the next frame, with no move: as a
+// touch screen or a remote desktop clicks.
+void ClickAtOnce(float column, float row);
 // The name the current state is registered under, or "" when it has none.
 std::string CurrentStateName();
 // The current frame drawn again as it was, before any swap (TovuGL::GetScreenshot's layout).

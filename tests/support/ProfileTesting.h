@@ -17,7 +17,7 @@ std::string PlayerNamesFile(const std::vector<std::string>& names);
 // with "ok-button" (4 x 2 at column 2, row 13) and "cancel-button" (4 x 2 at column 10, row
 // 13), "wh8.bmp", a cursor bar named by "cursor_solid" and the texts 21 to 28 and 66 (21 and
 // 25 "Please type a name.", 22 "That name is taken.", 23 "Delete %s?", 26 "Taken.", 27 "Edit",
-// 28 "Delete"). No "playernames.cfg" in the save folder, and recording states under
+// 28 "Delete", 38 "At most %d.", 39 "Not kept."). No "playernames.cfg" in the save folder, and recording states under
 // "pet-main-menu", "pet-title" and "pet-start".
 class ProfileTest : public GuiTest
 {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -136,19 +137,50 @@ TEST_F(TutorialBoxTest, TypesACharacterAFrameAndTheCloseActionShowsTurnsAndClose
     EXPECT_TRUE(box->GetPages().empty());
 }
 
-TEST_F(TutorialBoxTest, APageEndingInAStarTurnsFiveSecondsAfterItBeganAndTheLastOneCloses)
+// A page that turns by itself gives its reader 5 s from when it is fully shown: typed out, a
+// character a frame, or shown whole by a click.
+struct TurnCase {
+    const char* what;
+    const char* text;
+    // Frames before the click that shows the whole page (0: no click).
+    int clickFrame;
+    // The frame at which the page is fully shown.
+    int shownFrame;
+};
+
+class TutorialBoxTurns : public TutorialBoxTest, public testing::WithParamInterface<TurnCase>
 {
-    box->AddText("first page*@last page*");
+};
+
+TEST_P(TutorialBoxTurns, APageEndingInAStarTurnsFiveSecondsAfterItIsFullyShownAndTheLastOneCloses)
+{
+    const TurnCase& c = GetParam();
+    box->AddText(std::string(c.text) + "*@last page*");
+    if (c.clickFrame > 0) {
+        Frames(c.clickFrame);
+        Release();
+        Frames(c.shownFrame - c.clickFrame);
+    } else {
+        Frames(c.shownFrame);
+    }
+    ASSERT_EQ(box->GetCharsShown(), static_cast<int>(std::string(c.text).size()));
+    // 5.0 s are 150 frames and a little.
     Frames(150);
     EXPECT_EQ(box->GetPageIndex(), 0) << box->GetRevealTime();
     Frames(1);
-    EXPECT_EQ(box->GetPageIndex(), 1) << "5.0 s after the page began";
+    EXPECT_EQ(box->GetPageIndex(), 1) << "5.0 s after the page was fully shown";
     EXPECT_EQ(box->GetPages()[1], TutorialBox::Page{"last page"});
-    Frames(150);
+    Frames(9 + 150);
     EXPECT_TRUE(box->IsVisible());
     Frames(1);
     EXPECT_FALSE(box->IsVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, TutorialBoxTurns,
+                         testing::Values(TurnCase{"short", "first page", 0, 10},
+                                         TurnCase{"typed out", "abcdefghijklmnopqrstuvwxyz", 0, 26},
+                                         TurnCase{"shown by a click", "abcdefghijklmnopqrstuvwxyz", 12, 12}),
+                         TovuTest::CaseName());
 
 TEST_F(TutorialBoxTest, ATextAddedMeanwhileStartsAtItsFirstPageAfterTheLastPageCloses)
 {
@@ -255,6 +287,103 @@ TEST_F(TutorialBoxTest, AClickOnTheCloseButtonActsOnce)
     EXPECT_EQ(box->GetCharsShown(), 16);
     EXPECT_EQ(box->GetPageIndex(), 0);
 }
+
+// The close button of the hint box's file (columns 17.6 to 20.6, rows 13.9 to 14.8); the box's
+// text begins at column 5, and a character of the fixture's font is 0.13 units, 0.52 columns.
+constexpr float kCloseLeft = 17.6f;
+constexpr float kCloseTop = 13.9f;
+constexpr float kCloseBottom = 14.8f;
+constexpr float kCharColumns = 0.52f;
+
+// Each line of each page of a text, drawn fully shown, as a reader sees it: no line runs under
+// the close button, and a page that another follows ends in a sign of more after its last line.
+struct LayoutCase {
+    const char* what;
+    const char* text;
+    int pages;
+};
+
+class TutorialBoxLayout : public TutorialBoxTest, public testing::WithParamInterface<LayoutCase>
+{
+};
+
+TEST_P(TutorialBoxLayout, NoLineRunsUnderTheCloseButtonAndAPageWithMoreSaysSo)
+{
+    const LayoutCase& c = GetParam();
+    box->AddText(c.text);
+    ASSERT_EQ(static_cast<int>(box->GetPages().size()), c.pages);
+    for (int page = 0; page < c.pages; ++page) {
+        if (page > 0) {
+            Release();
+        }
+        Frames(200);
+        ASSERT_EQ(box->GetPageIndex(), page);
+        gl->Clear();
+        box->Draw();
+        const TutorialBox::Page& lines = box->GetPages()[static_cast<size_t>(page)];
+        const bool more = page + 1 < c.pages;
+        // The prints at column 5 are the lines; a print after the last is the sign of more; the
+        // close button's caption is printed inside the button.
+        std::vector<std::pair<float, float>> lineCells;
+        std::vector<std::pair<float, float>> others;
+        for (const auto& cell : PrintCells(*gl)) {
+            if (std::abs(cell.first - 5.0f) < 1e-3f) {
+                lineCells.push_back(cell);
+            } else if (cell.first < kCloseLeft) {
+                others.push_back(cell);
+            }
+        }
+        size_t printed = 0;
+        float lastRight = 0.0f;
+        float lastRow = 0.0f;
+        for (const std::string& line : lines) {
+            if (line.empty()) {
+                continue;
+            }
+            ASSERT_LT(printed, lineCells.size()) << c.what;
+            lastRow = lineCells[printed].second;
+            lastRight = 5.0f + kCharColumns * static_cast<float>(line.size());
+            ++printed;
+        }
+        float signRight = lastRight;
+        if (more) {
+            ASSERT_EQ(others.size(), 1u) << c.what << ": the sign of more on page " << page;
+            EXPECT_NEAR(others[0].first, lastRight, 1e-3f) << c.what;
+            EXPECT_NEAR(others[0].second, lastRow, 1e-3f) << c.what;
+            signRight = lastRight + 3.0f * kCharColumns;
+        } else {
+            EXPECT_TRUE(others.empty()) << c.what << ": no sign on the last page";
+        }
+        printed = 0;
+        for (const std::string& line : lines) {
+            if (line.empty()) {
+                continue;
+            }
+            const float row = lineCells[printed++].second;
+            const float right = row == lastRow ? signRight : 5.0f + kCharColumns * static_cast<float>(line.size());
+            // A line's band is a row high.
+            if (row < kCloseBottom && kCloseTop < row + 1.0f) {
+                EXPECT_LE(right, kCloseLeft) << c.what << ": \"" << line << "\" runs under the close button";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TutorialBoxLayout,
+    testing::Values(
+        LayoutCase{"one line", "a short hint", 1},
+        LayoutCase{"three lines", "the quick brown fox jumps over the lazy dog and runs off into the deep dark wood", 1},
+        LayoutCase{"four lines",
+                   "the quick brown fox jumps over the lazy dog and runs off into the deep dark wood where "
+                   "the owls are",
+                   1},
+        LayoutCase{"two pages", "first page@second page", 2},
+        LayoutCase{"a hint longer than a page",
+                   "Well done! Your pets live here with you. The dinosaur eats pets, so it lives fenced in, in "
+                   "its pen in the hall. Walk up to one of your pets and pick it up.",
+                   2}),
+    TovuTest::CaseName());
 
 // The corners of a recorded picture quad, in screen cells: top, left, bottom, right.
 std::vector<float> QuadCells(const RecordingGL::Call& quad)
