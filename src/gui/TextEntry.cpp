@@ -40,6 +40,11 @@ bool IsAlphanumericKey(const int keyCode)
     return (keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z');
 }
 
+bool TypesRefusedChar(const int keyCode)
+{
+    return (keyCode >= 96 && keyCode <= 111) || (keyCode >= 186 && keyCode <= 192) || (keyCode >= 219 && keyCode <= 222);
+}
+
 bool TextEntry::Load()
 {
     Engine* engine = Engine::Instance();
@@ -83,6 +88,8 @@ int TextEntry::OnKey(const int keyCode, const bool down)
         if (!InsertChar(static_cast<char>(keyCode))) {
             result = KEY_FULL;
         }
+    } else if (TypesRefusedChar(keyCode)) {
+        result = KEY_REFUSED;
     } else if (keyCode == KEY_BACKSPACE && m_cursor > 0) {
         --m_cursor;
         m_text.erase(static_cast<size_t>(m_cursor), 1);

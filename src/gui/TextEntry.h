@@ -20,7 +20,7 @@ class TextEntry
 {
 public:
     // What a key asks of the screen.
-    enum { KEY_NONE = 0, KEY_EDITED = 1, KEY_FINISH = 2, KEY_FULL = 3 };
+    enum { KEY_NONE = 0, KEY_EDITED = 1, KEY_FINISH = 2, KEY_FULL = 3, KEY_REFUSED = 4 };
 
     // Reads the limit ("enter-text-max", toward zero) and the cursor solid ("cursor_solid").
     // False when the limit is 0 or the cursor does not load (reported by the loader).
@@ -38,8 +38,9 @@ public:
     bool InsertChar(char c);
     // A key press or release as the screen receives it (Windows virtual-key codes). Releases
     // do nothing; Enter (13 or 10) asks to finish; a letter, digit or blank is inserted (KEY_FULL
-    // when refused for room); Backspace removes the character before the cursor. Every press but
-    // Enter makes the letters again, also when nothing changed.
+    // when refused for room); a key that types a character no name holds is KEY_REFUSED;
+    // Backspace removes the character before the cursor. Every press but Enter makes the
+    // letters again, also when nothing changed.
     int OnKey(int keyCode, bool down);
     // Presses move the cursor one place, within the text.
     void OnLeftKey(bool down);
@@ -78,5 +79,8 @@ private:
 
 // The digit keys 48-57 and the letter keys 65-90.
 bool IsAlphanumericKey(int keyCode);
+// The keys that type a character no name may hold: the keypad's digits and signs (96-111) and
+// the punctuation keys (186-192, 219-222).
+bool TypesRefusedChar(int keyCode);
 
 } // namespace Tovu

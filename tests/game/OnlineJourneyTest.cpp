@@ -92,9 +92,11 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     EXPECT_EQ(Param("7", "playerid"), "42");
     EXPECT_EQ(online.Server().GetPictures(42), std::vector<std::string>{png});
 
+    // A name the pencil gave goes up with the zoo.
+    camera->SetName("SHUTTER");
     // The zoo as the level file would hold it.
     File expected(true, File::IMPL_MEM);
-    expected.OpenWrite("memfile", 11, false);
+    expected.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
     ASSERT_TRUE(LevelServer::Instance()->SaveFactory(&expected));
     const int herbivores = GetNumHerbivorePets();
     EXPECT_GT(herbivores, 0);
@@ -133,6 +135,11 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     EXPECT_EQ(GetPetPlayerInfo(0)->GetName(), "game over");
     // The downloaded zoo's hatched herbivores are counted afresh, not on top of ann's.
     EXPECT_EQ(GetNumHerbivorePets(), herbivores);
+    // Its items and pets have their names.
+    const RCPtr<ArtefactCamera> downloaded = Engine::Instance()->GetGameObjectAs<ArtefactCamera>(CAMERA_ID);
+    ASSERT_TRUE(downloaded);
+    EXPECT_NE(downloaded.GetPtr(), camera.GetPtr());
+    EXPECT_EQ(downloaded->GetName(), "SHUTTER");
 
     std::ifstream errors(save.File("errors.txt"));
     std::stringstream logged;
