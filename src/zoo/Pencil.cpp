@@ -130,7 +130,14 @@ void Pencil::EndNaming()
     ShowHeldMenu();
 }
 
-std::string Pencil::GetActionText() const { return Localise(GetTarget() ? "$$$80" : "$$$61"); }
+std::string Pencil::GetActionText() const
+{
+    // Lying, it offers to be picked up like any item, not text 61's "put it down".
+    if (!GetCarrier()) {
+        return PetTakeableComp::GetActionText();
+    }
+    return Localise(GetTarget() ? "$$$80" : "$$$61");
+}
 
 void Pencil::Register()
 {

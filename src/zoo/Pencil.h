@@ -28,7 +28,7 @@ public:
     void Update() override;
     // With a target the naming entry opens on it (it stays carried); else the takeable's.
     bool ActOnCarried() override;
-    // Text 80 with a target, else text 61.
+    // Carried: text 80 with a target, else text 61. Lying: the takeable's pick-up text.
     std::string GetActionText() const override;
     // "drop", and with a target the action (text 80).
     void ShowHeldMenu() override;

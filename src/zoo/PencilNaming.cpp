@@ -22,9 +22,11 @@ constexpr float BOX_TOP = 8.4f;
 constexpr float BOX_LEFT = 3.0f;
 constexpr float BOX_BOTTOM = 13.8f;
 constexpr float BOX_RIGHT = 21.8f;
-constexpr float PROMPT_ROW = 9.0f;
-constexpr float LINE_ROW = 11.6f;
-constexpr float NOTICE_ROW = 12.6f;
+constexpr float PROMPT_ROW = 9.2f;
+// The letters hang below their row.
+constexpr float LINE_ROW = 10.9f;
+constexpr float NOTICE_ROW = 12.2f;
+constexpr float KEYS_ROW = 13.0f;
 constexpr float LETTER_SCALE = 0.3f;
 // Where cell (x, y) lies in front of the camera.
 constexpr float CELL_SIZE = 0.25f;
@@ -46,6 +48,7 @@ bool PencilNaming::Open(const PetTakeable& target)
     const std::string& name = target.GetName();
     m_entry.SetText(name, static_cast<int>(name.size()));
     m_targetId = target.GetId();
+    m_prompt = Localise("A name for ") + target.GetCalledName() + ":";
     m_notice.clear();
     return true;
 }
@@ -72,9 +75,9 @@ void PencilNaming::OnKey(const int keyCode, const bool down)
     switch (m_entry.OnKey(keyCode == KEY_BLANK ? ' ' : keyCode, down)) {
     case TextEntry::KEY_FINISH: Finish(); break;
     case TextEntry::KEY_FULL:
-        m_notice = Localise("A name holds at most ") + std::to_string(m_entry.GetCapacity()) + Localise(" characters.");
+        m_notice = Localise("At most ") + std::to_string(m_entry.GetCapacity()) + Localise(" characters.");
         break;
-    case TextEntry::KEY_REFUSED: m_notice = Localise("A name holds only letters, digits and blanks."); break;
+    case TextEntry::KEY_REFUSED: m_notice = Localise("Only letters, digits and blanks."); break;
     default: break;
     }
 }
@@ -103,7 +106,8 @@ void PencilNaming::Draw2d()
     }
     const TextWriter* writer = engine->GetTextWriter();
     if (writer) {
-        writer->PrintCentre(PROMPT_ROW, Localise("Type a name and press Enter. Esc leaves it as it was.").c_str());
+        writer->PrintCentre(PROMPT_ROW, m_prompt.c_str());
+        writer->PrintCentre(KEYS_ROW, Localise("Enter keeps it, Esc leaves it as it was.").c_str());
         if (!m_notice.empty()) {
             writer->PrintCentre(NOTICE_ROW, m_notice.c_str());
         }

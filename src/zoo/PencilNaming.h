@@ -36,11 +36,12 @@ public:
     // A key of the play view while open (blank 32, arrows 37 and 39, Escape, Enter, the rest as
     // TextEntry::OnKey takes them). Enter names the target, if it is still there, and closes.
     void OnKey(int keyCode, bool down);
-    // The prompt, the line and what was refused, over the play view.
+    // The prompt naming the target, the line, what was refused and the keys, over the play view.
     void Draw2d();
 
     const TextEntry& GetEntry() const { return m_entry; }
     const std::string& GetNotice() const { return m_notice; }
+    const std::string& GetPrompt() const { return m_prompt; }
 
 private:
     void Finish();
@@ -50,6 +51,8 @@ private:
     bool m_loaded = false;
     bool m_boxLoaded = false;
     int m_targetId = 0;
+    // "A name for <what the target is called>:".
+    std::string m_prompt;
     std::string m_notice;
 };
 

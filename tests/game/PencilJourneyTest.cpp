@@ -170,7 +170,7 @@ TEST_F(PencilJourney, ThePencilNamesAPetAndAnItemThatTheGameThenCallsByTheirName
 
     // A sign is refused and said; clicks neither walk nor press the menu, and the name stays.
     PressRaw(MINUS_KEY);
-    EXPECT_EQ(ThePencil()->GetNaming().GetNotice(), "A name holds only letters, digits and blanks.");
+    EXPECT_EQ(ThePencil()->GetNaming().GetNotice(), "Only letters, digits and blanks.");
     EXPECT_EQ(ThePencil()->GetNaming().GetEntry().GetText(), FIRST_PET_NAME);
     const Vec3f standing = avatar->GetPosition();
     Click(4.0f, 12.0f);

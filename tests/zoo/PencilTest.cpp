@@ -114,6 +114,8 @@ TEST_F(PencilTest, WithATargetTheActionKeepsItCarriedAndNamesTheTarget)
 {
     Write("pencil-texts.txt", "11\n2\n61=drop the pencil\n80=write its name\n");
     ASSERT_TRUE(StringTable::Load("pencil-texts.txt"));
+    // Lying, it is picked up like any item.
+    EXPECT_EQ(pencil->GetActionText(), "pick up pencil");
     Carry();
     pencil->Update();
     EXPECT_EQ(pencil->GetActionText(), "drop the pencil");
@@ -173,8 +175,8 @@ TEST_F(PencilTest, TheActionOpensTheNamingEntryOnTheTargetsName)
         {"blanks inside kept, at the end dropped", "", {'A', BLANK, 'B', BLANK, ENTER}, "A B", ""},
         {"nothing left takes the name away", "Rex", {BACKSPACE, BACKSPACE, BACKSPACE, ENTER}, "", ""},
         {"escape leaves it", "Rex", {'B', 'U', 'N', ESCAPE}, "Rex", ""},
-        {"a sign is refused and said", "", {'A', MINUS}, "", "A name holds only letters, digits and blanks."},
-        {"a full line is said", "", eleven, "", "A name holds at most 10 characters."},
+        {"a sign is refused and said", "", {'A', MINUS}, "", "Only letters, digits and blanks."},
+        {"a full line is said", "", eleven, "", "At most 10 characters."},
         {"escape after a full line", "Rex", elevenThenEscape, "Rex", ""},
     };
     int id = 400;
@@ -188,6 +190,8 @@ TEST_F(PencilTest, TheActionOpensTheNamingEntryOnTheTargetsName)
         ASSERT_TRUE(pencil->IsModal()) << c.what;
         EXPECT_EQ(Avatar()->GetUsedArtefact(), pencil.GetPtr()) << c.what;
         EXPECT_EQ(pencil->GetNaming().GetEntry().GetText(), c.before) << c.what;
+        EXPECT_EQ(pencil->GetNaming().GetPrompt(), std::string("A name for ") + (*c.before ? c.before : "nice item") + ":")
+            << c.what;
         for (const int key : c.keys) {
             pencil->OnKey(key, true);
             pencil->OnKey(key, false);
