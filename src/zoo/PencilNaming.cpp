@@ -14,8 +14,6 @@ namespace Tovu
 namespace
 {
 
-enum { KEY_BLANK = 32 };
-
 // Screen cells of the entry: its box, the prompt's, the line's and the notice's rows, and the
 // letters' size (a 3-D letter is a unit high).
 constexpr float BOX_TOP = 8.4f;
@@ -72,7 +70,7 @@ void PencilNaming::OnKey(const int keyCode, const bool down)
     case KEY_RIGHT: m_entry.OnRightKey(down); return;
     default: break;
     }
-    switch (m_entry.OnKey(keyCode == KEY_BLANK ? ' ' : keyCode, down)) {
+    switch (m_entry.OnKey(keyCode, down)) {
     case TextEntry::KEY_FINISH: Finish(); break;
     case TextEntry::KEY_FULL:
         m_notice = Localise("At most ") + std::to_string(m_entry.GetCapacity()) + Localise(" characters.");

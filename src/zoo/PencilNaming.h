@@ -18,7 +18,7 @@ class PetTakeable;
 class PencilNaming
 {
 public:
-    // The key codes the play view hands on for the blank and the arrows.
+    // The key codes the play view hands on for Escape and the arrows.
     enum { KEY_ESCAPE = 27, KEY_LEFT = 37, KEY_RIGHT = 39 };
 
     // Open on the target with its name. False, and nothing open, when the entry's settings or
