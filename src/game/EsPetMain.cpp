@@ -46,6 +46,10 @@ namespace
 {
 
 constexpr int KEY_ESCAPE = 27;
+// What the blank and the arrows are as keys.
+constexpr int KEY_BLANK = 32;
+constexpr int KEY_LEFT = 37;
+constexpr int KEY_RIGHT = 39;
 // Pick tags: none (tagging off), and the most objects one pick tells apart (the tag is a byte).
 constexpr int NO_PICK_TAG = -1;
 constexpr size_t MOST_PICK_TAGS = 255;
@@ -420,10 +424,44 @@ void EsPetMain::Draw2dViewport()
     }
 }
 
-void EsPetMain::OnRedButton(const bool down) { OnBlueButton(down); }
+PetTakeable* EsPetMain::ModalArtefact() const
+{
+    const PetPlayer* avatar = GetPlayerObject(0);
+    PetTakeable* artefact = avatar ? avatar->GetUsedArtefact() : nullptr;
+    return artefact && artefact->IsModal() ? artefact : nullptr;
+}
+
+void EsPetMain::OnRedButton(const bool down)
+{
+    if (PetTakeable* modal = ModalArtefact()) {
+        modal->OnKey(KEY_BLANK, down);
+        return;
+    }
+    OnBlueButton(down);
+}
+
+void EsPetMain::OnLeftKey(const bool down)
+{
+    if (PetTakeable* modal = ModalArtefact()) {
+        modal->OnKey(KEY_LEFT, down);
+    }
+}
+
+void EsPetMain::OnRightKey(const bool down)
+{
+    if (PetTakeable* modal = ModalArtefact()) {
+        modal->OnKey(KEY_RIGHT, down);
+    }
+}
 
 void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift)
 {
+    if (ModalArtefact()) {
+        if (PetPlayer* avatar = GetPlayerObject(0)) {
+            avatar->SetMouseDown(false);
+        }
+        return;
+    }
     // A click the hint box, a heads-up button or the Esc button takes is no walk; one the box
     // takes reaches nothing else, though it closed the box.
     bool taken = TutorialBox::Instance()->OnMouseButton(left);
@@ -461,6 +499,10 @@ void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift
 
 void EsPetMain::OnKey(const int keyCode, const bool down)
 {
+    if (PetTakeable* modal = ModalArtefact()) {
+        modal->OnKey(keyCode, down);
+        return;
+    }
     EngineRunningBase::OnKey(keyCode, down);
     if (!down && static_cast<unsigned char>(keyCode) == KEY_ESCAPE) {
         PauseGame();

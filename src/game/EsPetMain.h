@@ -13,6 +13,7 @@ namespace Tovu
 {
 
 class GameObject;
+class PetTakeable;
 class VisibleGameObject;
 
 // "pet-main", the zoo being played. Every new game builds one viewport per player (by
@@ -51,18 +52,20 @@ public:
     // Tinted by the light level.
     void Draw() override;
     void Update() override;
-    // The same as the blue button.
+    // The same as the blue button; a blank for a modal artefact in use.
     void OnRedButton(bool down) override;
-    // The arrow keys do nothing in play.
+    // The arrow keys do nothing in play but move a modal artefact's cursor.
     void OnUpKey(bool /*down*/) override {}
     void OnDownKey(bool /*down*/) override {}
-    void OnLeftKey(bool /*down*/) override {}
-    void OnRightKey(bool /*down*/) override {}
-    // The hint box, the heads-up menu, the Esc button and avatar 0's artefact in use, then, in
+    void OnLeftKey(bool down) override;
+    void OnRightKey(bool down) override;
+    // While avatar 0's artefact in use is modal, nothing (and the mouse is not held). Else the
+    // hint box, the heads-up menu, the Esc button and avatar 0's artefact in use, then, in
     // first person, the play camera (a drag looks round), else avatar 0's mouse-held flag: left
     // down and taken by none of them (the box open counts as taking it).
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
-    // Key maps; Escape released pauses, any other key goes to avatar 0.
+    // To a modal artefact in use alone. Else key maps; Escape released pauses, any other key
+    // goes to avatar 0.
     void OnKey(int keyCode, bool down) override;
     // The second-pass early objects, the pick (viewport 0, cursor inside it, mouse held), the
     // rest of the early objects, flowers, shadows, floaters, the draw-last objects.
@@ -102,6 +105,8 @@ protected:
     void DropGame();
 
 private:
+    // Avatar 0's artefact in use while it takes all input (PetTakeable::IsModal); else null.
+    PetTakeable* ModalArtefact() const;
     // The mouse pick: viewport 0 only, the window pixel (x, y from the top) inside it.
     bool IsPickViewport(int x, int y) const;
     // While a pick's frame draws, each object gets its pick tag.

@@ -211,7 +211,7 @@ void EsPetShop::SetActive(const bool active)
     m_sellMode = false;
     if (const PetTakeable* carried = CarriedItem()) {
         SetSellMode(true);
-        TutorialBox::Instance()->AddText("Yelva will buy your " + carried->GetDisplayName() + " for " +
+        TutorialBox::Instance()->AddText("Yelva will buy your " + carried->GetCalledName() + " for " +
                                          std::to_string(carried->GetSellValue()) + " hearts!");
     } else {
         ShowTutorialOnce(Localise(WELCOME), WELCOME_HINT, 0);
@@ -301,7 +301,7 @@ void EsPetShop::Draw2d()
         const PetTakeable* carried = CarriedItem();
         const std::string question = m_buyMode ? "Are you sure you want to buy this ?"
                                                : "Would you like to sell your " +
-                                                     (carried ? carried->GetDisplayName() : std::string()) + " ?";
+                                                     (carried ? carried->GetCalledName() : std::string()) + " ?";
         writer->PrintCentre(CONFIRM_ROW, question.c_str());
         if (m_confirmGui) {
             m_confirmGui->DrawAndUpdate();

@@ -25,7 +25,6 @@ namespace
 {
 
 constexpr const char* kScript = "/vnx-online.pl";
-constexpr int kLevelFileVersion = 11;
 constexpr int kDefaultUploadBlock = 10000;
 
 constexpr int kShortDeadlineMs = 30000;
@@ -288,7 +287,7 @@ void OnlineManager::UploadZoo(PetPlayerInfo* player)
         return;
     }
     File file(true, File::IMPL_MEM);
-    file.OpenWrite("memfile", kLevelFileVersion, false);
+    file.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
     if (!LevelServer::Instance()->SaveFactory(&file)) {
         ReportError("Failed to save level to mem?!?!");
         m_uploads[ZOO_UPLOAD] = UPLOAD_FAILED;

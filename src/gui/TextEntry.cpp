@@ -41,7 +41,7 @@ bool IsAlphanumericKey(const int keyCode)
 
 bool IsOtherCharacterKey(const int keyCode)
 {
-    return (keyCode >= 186 && keyCode <= 192) || (keyCode >= 219 && keyCode <= 223);
+    return (keyCode >= 96 && keyCode <= 111) || (keyCode >= 186 && keyCode <= 192) || (keyCode >= 219 && keyCode <= 223);
 }
 
 bool TextEntry::Load()

@@ -87,8 +87,9 @@ private:
 
 // The digit keys 48-57 and the letter keys 65-90.
 bool IsAlphanumericKey(int keyCode);
-// A key that types a character with no code of its own for the engine: punctuation and the
-// letters beyond A to Z (Os::TranslateSdlKey's 186-192, 219-223).
+// A key that types a character with no code of its own for a name: the keypad's digits and
+// signs (96-111), punctuation and the letters beyond A to Z (Os::TranslateSdlKey's 186-192,
+// 219-223).
 bool IsOtherCharacterKey(int keyCode);
 
 } // namespace Tovu

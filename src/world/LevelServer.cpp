@@ -10,13 +10,6 @@
 namespace Tovu
 {
 
-namespace
-{
-
-constexpr int LEVEL_FILE_VERSION = 11;
-
-} // namespace
-
 LevelServer* LevelServer::Instance()
 {
     return Singleton<LevelServer>::Instance();
@@ -87,7 +80,7 @@ bool LevelServer::SaveLevel(const std::string& name, bool binary)
         return true;
     }
     File file(true, File::IMPL_STD);
-    if (!file.OpenWrite(name, LEVEL_FILE_VERSION, false, false, true)) {
+    if (!file.OpenWrite(name, FILE_VERSION, false, false, true)) {
         file.ReportError("Couldn't open level factory file for saving.");
         return false;
     }

@@ -18,6 +18,9 @@ class LevelFactory;
 class LevelServer
 {
 public:
+    // The version the zoos are saved with (12: every takeable keeps its name).
+    static constexpr int FILE_VERSION = 12;
+
     static LevelServer* Instance();
     ~LevelServer();
     LevelServer(const LevelServer&) = delete;

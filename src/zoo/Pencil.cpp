@@ -10,6 +10,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SingleGameObjectFactory.h"
+#include "zoo/HudMenu.h"
 #include "zoo/PetPlayer.h"
 
 namespace Tovu
@@ -35,21 +36,22 @@ Pencil::~Pencil() = default;
 bool Pencil::Load(File& file)
 {
     SetSolid(LoadSolidComponent("pencil.move"));
-    Orientation o;
-    if (!o.Load(&file)) {
-        file.ReportError("Expected pencil orientation");
-        return false;
-    }
-    SetOrientation(o);
-    return true;
+    return LoadPlaceAndName(file, "Expected pencil orientation");
 }
 
-bool Pencil::Save(File& file) const { return SavePlace(file); }
+bool Pencil::Save(File& file) const { return SavePlaceAndName(file); }
 
 void Pencil::Update()
 {
     PetTakeableComp::Update();
     FindTarget();
+    if (!GetCarrier()) {
+        m_naming.Close();
+        return;
+    }
+    if (!m_naming.IsOpen() && (m_targetId != 0) != m_offering) {
+        ShowHeldMenu();
+    }
 }
 
 void Pencil::FindTarget()
@@ -81,9 +83,61 @@ PetTakeable* Pencil::GetTarget() const
     return m_targetId == 0 ? nullptr : FindGameObject<PetTakeable>(m_targetId);
 }
 
-bool Pencil::ActOnCarried() { return GetTarget() ? true : PetTakeableComp::ActOnCarried(); }
+bool Pencil::ActOnCarried()
+{
+    PetTakeable* target = GetTarget();
+    if (!target) {
+        return PetTakeableComp::ActOnCarried();
+    }
+    PetPlayer* carrier = GetCarrier();
+    if (carrier && !m_naming.IsOpen() && m_naming.Open(*target)) {
+        carrier->SetUsedArtefact(this);
+        HudMenu::Instance()->Clear();
+        m_offering = false;
+    }
+    return true;
+}
 
-std::string Pencil::GetActionText() const { return Localise(GetTarget() ? "$$$80" : "$$$61"); }
+void Pencil::ShowHeldMenu()
+{
+    PetTakeableComp::ShowHeldMenu();
+    m_offering = GetTarget() != nullptr;
+    if (m_offering) {
+        HudMenu::Instance()->SetButton(1, GetActionText(), new ActionCommand);
+    }
+}
+
+void Pencil::OnKey(const int keyCode, const bool down)
+{
+    if (!m_naming.IsOpen()) {
+        return;
+    }
+    m_naming.OnKey(keyCode, down);
+    if (!m_naming.IsOpen()) {
+        EndNaming();
+    }
+}
+
+void Pencil::EndNaming()
+{
+    PetPlayer* carrier = GetCarrier();
+    if (!carrier) {
+        return;
+    }
+    if (carrier->GetUsedArtefact() == this) {
+        carrier->SetUsedArtefact(nullptr);
+    }
+    ShowHeldMenu();
+}
+
+std::string Pencil::GetActionText() const
+{
+    // Lying, it offers to be picked up like any item, not text 61's "put it down".
+    if (!GetCarrier()) {
+        return PetTakeableComp::GetActionText();
+    }
+    return Localise(GetTarget() ? "$$$80" : "$$$61");
+}
 
 void Pencil::Register()
 {

@@ -280,7 +280,7 @@ void Pet::ShowMenu()
     menu->Clear();
     if (m_egg) {
         ShowTutorialOnce(Localise("You can pick up this egg, then drop it to hatch it."), EGG_HINT, 0);
-        menu->SetButton(0, Localise("pick up egg"), new ActionCommand);
+        menu->SetButton(0, GetName().empty() ? Localise("pick up egg") : GetPickUpText(), new ActionCommand);
         return;
     }
     ShowTutorialOnce(Localise("Click on the Info button to see information about this pet."), PET_HINT, 0);
@@ -468,11 +468,13 @@ void Pet::PlayAnimation(const std::string& name)
 
 std::string GetPetInfoText(const Pet* pet)
 {
+    const std::string& name = pet->GetName();
     if (pet->IsEgg()) {
-        return Localise("An egg.. I wonder what kind of pet will hatch from it ?");
+        const std::string egg = Localise("An egg.. I wonder what kind of pet will hatch from it ?");
+        return name.empty() ? egg : name + "$" + egg;
     }
     const float growth = pet->GetSize() / GetPetSettings().maxSize;
-    std::string text = Localise("A ") + pet->GetSpecies() + "$";
+    std::string text = (name.empty() ? Localise("A ") : name + Localise(", a ")) + pet->GetSpecies() + "$";
     if (growth > 0.99f) {
         const float eatenToLay = Engine::Instance()->GetConfigFloat("eaten-to-lay-egg");
         const float meals = pet->GetStats() && eatenToLay > 0.0f ? pet->GetStats()->GetMealsSinceEgg() / eatenToLay : 0.0f;

@@ -77,7 +77,8 @@ public:
     void SetTarget(GameObject* target) override;
     // Let go with a little speed along the carrier's heading, falling from above it.
     void Drop() override;
-    // An egg: pick it up; a hatched pet: info, and pick-up for a herbivore.
+    // An egg: pick it up ("pick up egg", or its name); a hatched pet: info, and pick-up for a
+    // herbivore.
     void ShowMenu() override;
     // An egg: "hatch" (drops it); a hatched pet: the takeable's.
     void ShowHeldMenu() override;
@@ -164,7 +165,7 @@ public:
     // Every hatched herbivore of the pet's room but this one flees from the eater.
     void MakeHerbivoresFlee(Pet* eater);
     // "In memory of your " or "RIP ", the species, " - " and one of three endings (two Rand()
-    // draws, in that order).
+    // draws, in that order); a named pet's is "In memory of " or "RIP " and its name.
     std::string MakeEpitaph() const;
     // The pet eating this one; null when none (or gone).
     Pet* GetEater() const;
@@ -238,7 +239,8 @@ private:
     std::string m_wantedFood;
 };
 
-// The info button's text: what the egg or the pet is, and how grown it is.
+// The info button's text: what the egg or the pet is, and how grown it is; a named one's starts
+// with its name ("Bramble, a rabbit").
 std::string GetPetInfoText(const Pet* pet);
 
 // What the statistics read of every pet the Engine holds, in id order.

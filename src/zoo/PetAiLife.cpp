@@ -134,7 +134,7 @@ void PetAiLayEgg::Update()
     }
     pet->ReDecide(AFTER_LAYING_DELAY);
     if (!pet->GetName().empty()) {
-        TutorialBox::Instance()->AddText(ReplaceFirstArgument(Localise("$$$58"), "One of your pets"));
+        TutorialBox::Instance()->AddText(ReplaceFirstArgument(Localise("$$$58"), pet->GetName()));
     }
     SoundRateLimiter::Instance()->PlayWav("kiss.wav", 1.0f);
     CutCamera("cam to egg", pet->GetId(), pet->GetId());

@@ -65,7 +65,7 @@ PetBlock::~PetBlock() = default;
 
 bool PetBlock::Load(File& file)
 {
-    if (!LoadPlace(file)) {
+    if (!LoadPlaceAndName(file)) {
         return false;
     }
     const Orientation place = m_orientation;

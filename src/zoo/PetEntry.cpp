@@ -4,6 +4,7 @@
 #include "core/ReportError.h"
 #include "core/StringUtils.h"
 #include "runtime/Engine.h"
+#include "zoo/ItemName.h"
 #include "zoo/PetSettings.h"
 
 #include <iostream>
@@ -67,13 +68,10 @@ bool PetEntry::Load(File* const file)
         file->ReportError("Failed to load last OR for pet");
         return false;
     }
-    if (!ReadInteger(file, &hasName, "Expected display name flag for pet")) {
+    if (!ReadNameField(*file, &name, "Expected display name flag for pet", "Expected pet name")) {
         return false;
     }
-    if (hasName != 0 && !file->GetLocalisedString(&name)) {
-        file->ReportError("Expected pet name");
-        return false;
-    }
+    hasName = name.empty() ? 0 : 1;
     if (!taskList->Load(file)) {
         file->ReportError("Failed to load task list for pet");
         return false;
@@ -107,11 +105,7 @@ bool PetEntry::Save(File* const file, const bool fromPet) const
         std::cout << "NO ORIENTATION FOR PET!!\n";
         written = file->WriteInteger(0) && written;
     }
-    const bool named = hasName != 0 && !name.empty();
-    written = file->WriteInteger(named ? 1 : 0) && written;
-    if (named) {
-        written = file->WriteString(name) && written;
-    }
+    written = WriteNameField(*file, hasName != 0 ? name : std::string()) && written;
     if (!taskList->Save(file)) {
         file->ReportError(fromPet ? "Failed to save task list (1)" : "Failed to save task list (2)");
         return false;

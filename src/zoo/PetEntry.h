@@ -35,7 +35,8 @@ struct PetEntry
     RCPtr<TaskList> taskList = new TaskList;
 
     // Stops at the first field that cannot be read, reports it through the file and answers
-    // false, keeping what was read. A name "$$$<n>" is read as its localised text. A count from
+    // false, keeping what was read. A name "$$$<n>" is read as its localised text; a name that
+    // breaks the name rules is reported and refused, the entry unnamed. A count from
     // the file never reads past the data.
     bool Load(File* file);
     // fromPet: the values are the live pet's, which names the failed block in the report. Without

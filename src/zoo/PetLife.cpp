@@ -208,12 +208,13 @@ void Pet::MakeHerbivoresFlee(Pet* eater)
 
 std::string Pet::MakeEpitaph() const
 {
-    const std::string openings[] = {Localise("In memory of your "), Localise("RIP ")};
+    const bool named = !GetName().empty();
+    const std::string openings[] = {Localise(named ? "In memory of " : "In memory of your "), Localise("RIP ")};
     const std::string endings[] = {Localise("Brutally eaten by a dinosaur"), Localise("Senselessly slaughtered by a dinosaur"),
                                    Localise("Savagely butchered by a dinosaur")};
     const int opening = Rand() % 2;
     const int ending = Rand() % 3;
-    return openings[opening] + m_species + " - " + endings[ending];
+    return openings[opening] + (named ? GetName() : m_species) + " - " + endings[ending];
 }
 
 void Pet::BeEaten(Pet* eater)

@@ -333,7 +333,14 @@ void PetPlayer::DropCarried()
 
 PetTakeable* PetPlayer::GetUsedArtefact() const { return FindItem(m_usedId); }
 
-void PetPlayer::SetUsedArtefact(PetTakeable* artefact) { m_usedId = artefact ? artefact->GetId() : 0; }
+void PetPlayer::SetUsedArtefact(PetTakeable* artefact)
+{
+    // A modal artefact keeps the input until it lets go, whatever the avatar bumps into.
+    if (const PetTakeable* used = GetUsedArtefact(); used && used != artefact && used->IsModal()) {
+        return;
+    }
+    m_usedId = artefact ? artefact->GetId() : 0;
+}
 
 GameObject* PetPlayer::GetDragObject() const
 {

@@ -91,6 +91,8 @@ public:
     // The carried item drops; when nothing is carried afterwards the near object is forgotten.
     void DropCarried();
     PetTakeable* GetUsedArtefact() const;
+    // The artefact whose keys, overlay and mouse the play view serves; one that is modal
+    // (PetTakeable::IsModal) is not replaced until it lets go.
     void SetUsedArtefact(PetTakeable* artefact);
 
     GameObject* GetDragObject() const;

@@ -12,6 +12,7 @@
 #include "zoo/ActivatedTypes.h"
 #include "zoo/ArtefactOrgan.h"
 #include "zoo/HudMenu.h"
+#include "zoo/ItemName.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetGate.h"
@@ -288,7 +289,9 @@ void PetTakeable::UpdateCarried()
     }
 }
 
-std::string PetTakeable::GetPickUpText() const { return Localise("pick up") + " " + GetDisplayName(); }
+std::string PetTakeable::GetPickUpText() const { return Localise("pick up") + " " + GetCalledName(); }
+
+std::string PetTakeable::GetCalledName() const { return m_name.empty() ? GetDisplayName() : m_name; }
 
 bool PetTakeable::IsGone() const
 {
@@ -334,20 +337,27 @@ void PetTakeable::NotifyOrganNote(ArtefactOrgan& organ)
     }
 }
 
-bool PetTakeable::LoadPlace(File& file)
+bool PetTakeable::LoadPlaceAndName(File& file, const char* const placeError)
 {
     Orientation o;
     if (!o.Load(&file)) {
-        file.ReportError("Failed to load PetTakeable OR");
+        file.ReportError(placeError);
         return false;
     }
     SetOrientation(o);
-    return true;
+    if (file.GetVersion() < NAMED_TAKEABLES_FILE_VERSION) {
+        return true;
+    }
+    return ReadNameField(file, &m_name, "Expected name flag for item", "Expected item name");
 }
 
-bool PetTakeable::SavePlace(File& file) const
+bool PetTakeable::SavePlaceAndName(File& file) const
 {
     m_orientation.Save(&file);
+    if (file.GetVersion() >= NAMED_TAKEABLES_FILE_VERSION) {
+        file.WriteComment("// Name");
+        WriteNameField(file, m_name);
+    }
     return !file.HasError();
 }
 

@@ -81,6 +81,10 @@ public:
     virtual bool TakesMouse() const { return false; }
     // Its overlay over the play view while it is the artefact in use; none here.
     virtual void Draw2d() {}
+    // Whether, as the artefact in use, it takes all the play view's input: every key (Escape,
+    // the blank and the arrows too) comes to OnKey, and a click neither walks nor presses a
+    // heads-up button. Not here.
+    virtual bool IsModal() const { return false; }
     // Its surroundings are gathered again at the next collision update; the shadow rebuilt.
     virtual void MarkCollisionDirty();
     // The kind that the activated types list: the type name here.
@@ -127,8 +131,10 @@ public:
     void SetCarrier(PetPlayer* carrier);
     // The carry step of every update.
     void UpdateCarried();
-    // "pick up <display name>".
+    // "pick up <called name>".
     std::string GetPickUpText() const;
+    // What the game calls it: the name the player gave it, else its display name.
+    std::string GetCalledName() const;
     // Removed or being eaten: no avatar offers, takes or keeps it.
     bool IsGone() const;
     // Every takeable of the fruit's room but the fruit hears that it was dropped.
@@ -155,10 +161,11 @@ protected:
     // An artefact's action while carried: false while the carrier is in the air, else the
     // carrier drops it and true.
     bool DropUnlessCarrierInTheAir();
-    // The level-file body every takeable starts with: its orientation. A failure is reported
-    // ("Failed to load PetTakeable OR") and false.
-    bool LoadPlace(File& file);
-    bool SavePlace(File& file) const;
+    // The level-file body every takeable starts with: its orientation, then, in files of
+    // NAMED_TAKEABLES_FILE_VERSION on, "// Name" and its name field (ReadNameField). A missing
+    // orientation is reported (placeError) and false.
+    bool LoadPlaceAndName(File& file, const char* placeError = "Failed to load PetTakeable OR");
+    bool SavePlaceAndName(File& file) const;
     // An artefact's line naming the solid of its collision volume, and the volume with a
     // shadow of size 2.0 and a sphere of radius 2.0 one unit up. A missing line ("Expected
     // collision volume solid name for camera") or solid ("Bad collision volume name for camera")

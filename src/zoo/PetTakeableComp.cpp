@@ -15,7 +15,7 @@ PetTakeableComp::~PetTakeableComp() = default;
 
 bool PetTakeableComp::Load(File& file)
 {
-    if (!LoadPlace(file)) {
+    if (!LoadPlaceAndName(file)) {
         return false;
     }
     m_solid = LoadSolidComponent(ReadSolidName(file));
@@ -37,7 +37,7 @@ std::string PetTakeableComp::ReadSolidName(File& file)
 
 bool PetTakeableComp::Save(File& file) const
 {
-    if (!SavePlace(file)) {
+    if (!SavePlaceAndName(file)) {
         return false;
     }
     file.WriteComment("// Solid name");

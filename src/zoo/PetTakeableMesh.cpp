@@ -3,8 +3,8 @@
 namespace Tovu
 {
 
-bool PetTakeableMesh::Load(File& file) { return LoadPlace(file); }
+bool PetTakeableMesh::Load(File& file) { return LoadPlaceAndName(file); }
 
-bool PetTakeableMesh::Save(File& file) const { return SavePlace(file); }
+bool PetTakeableMesh::Save(File& file) const { return SavePlaceAndName(file); }
 
 } // namespace Tovu

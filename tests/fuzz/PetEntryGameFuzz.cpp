@@ -1,7 +1,8 @@
 // "add-pet" body fuzz target: the input is the body of one entry with its stats and task-list
 // blocks, read from memory. Whatever the read answers, what it kept saves, reads back whole and
-// saves to the same text again. The first zoo, whose pets start with such bodies, seeds it.
-// Seeds: level/level0.tovu2
+// saves to the same text again. The first zoo, whose pets start with such bodies, seeds it, and
+// so do pets named with the pencil (one name kept, one refused).
+// Seeds: level/level0.tovu2 tests/fixtures/fuzz/pet-entry/*
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "zoo/PetEntry.h"

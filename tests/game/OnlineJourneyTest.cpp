@@ -140,9 +140,11 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
 
     // Another player's zoo is listed before this one is uploaded.
     ASSERT_TRUE(UploadOtherZoo());
+    // A name the pencil gave goes up with the zoo.
+    camera->SetName("SHUTTER");
     // The zoo as the level file would hold it.
     File expected(true, File::IMPL_MEM);
-    expected.OpenWrite("memfile", 11, false);
+    expected.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
     ASSERT_TRUE(LevelServer::Instance()->SaveFactory(&expected));
     const int herbivores = GetNumHerbivorePets();
     EXPECT_GT(herbivores, 0);
@@ -160,6 +162,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
         level.pop_back();
     }
     EXPECT_TRUE(Download(annZoo) == level);
+    EXPECT_NE(level.find("SHUTTER"), std::string::npos) << "the camera's name goes up with the zoo";
     Click(10.0f, 10.0f);
     ASSERT_EQ(CurrentStateName(), "pet-paused");
 
@@ -186,6 +189,8 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     ASSERT_NE(GetPetPlayerInfo(0), nullptr);
     EXPECT_EQ(GetPetPlayerInfo(0)->GetName(), "game over");
     ASSERT_NE(GetPlayerObject(0), nullptr);
+    // The downloaded zoo's hatched herbivores are counted afresh, not on top of ann's.
+    EXPECT_EQ(GetNumHerbivorePets(), herbivores);
 
     std::ifstream errors(save.File("errors.txt"));
     std::stringstream logged;

@@ -550,7 +550,8 @@ TEST_F(PetLifeTest, LayingStandsFiveSecondsThenPlacesTheEggAndLiftsTheParent)
         EXPECT_NEAR(pet->GetOrientation()->GetY(), y + 2.0f, 0.2f);
         EXPECT_EQ(pet->GetStats()->GetLikingForId(5000), c.carnivore ? 0.0f : 10.0f);
         EXPECT_EQ(pet->GetAge() < 1.0f, true);
-        EXPECT_EQ(BoxText(), std::string(c.name).empty() ? "" : "%d%n One of your pets laid an egg");
+        // A named parent is named in the notice; an unnamed one lays without it.
+        EXPECT_EQ(BoxText(), std::string(c.name).empty() ? "" : std::string("%d%n ") + c.name + " laid an egg");
         EXPECT_THAT(m_sound->calls, testing::Contains(testing::HasSubstr("kiss.wav")));
         EXPECT_EQ(CameraTargetId(), pet->GetId());
     }

@@ -161,6 +161,31 @@ TEST_F(TextEntryTest, KeysArrowsAndPastes)
     }
 }
 
+// The keys that type a sign or a keypad character are refused as such, so that a screen can say
+// so; keys that type nothing are no refusal.
+TEST_F(TextEntryTest, KeysThatTypeWhatNoNameHoldsAreRefused)
+{
+    struct Case
+    {
+        int key;
+        int answer;
+    };
+    const Case cases[] = {
+        {96, TextEntry::KEY_NOT_KEPT},  {105, TextEntry::KEY_NOT_KEPT}, {106, TextEntry::KEY_NOT_KEPT},
+        {111, TextEntry::KEY_NOT_KEPT}, {186, TextEntry::KEY_NOT_KEPT}, {189, TextEntry::KEY_NOT_KEPT},
+        {192, TextEntry::KEY_NOT_KEPT}, {219, TextEntry::KEY_NOT_KEPT}, {222, TextEntry::KEY_NOT_KEPT}, {223, TextEntry::KEY_NOT_KEPT},
+        {16, TextEntry::KEY_EDITED},   {9, TextEntry::KEY_EDITED},    {27, TextEntry::KEY_EDITED},
+        {112, TextEntry::KEY_EDITED},  {'A', TextEntry::KEY_EDITED},  {8, TextEntry::KEY_EDITED},
+    };
+    for (const Case& c : cases) {
+        TextEntry entry;
+        Run(&entry, "9", Keys("AB"));
+        EXPECT_EQ(entry.OnKey(c.key, true), c.answer) << c.key;
+        EXPECT_EQ(entry.GetText().substr(0, 2), c.key == 8 ? "A" : "AB") << c.key;
+        EXPECT_EQ(entry.OnKey(c.key, false), TextEntry::KEY_NONE) << c.key;
+    }
+}
+
 TEST_F(TextEntryTest, ReleasesDoNothingAndEnterAsksToFinish)
 {
     TextEntry entry;

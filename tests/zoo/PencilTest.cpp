@@ -114,6 +114,8 @@ TEST_F(PencilTest, WithATargetTheActionKeepsItCarriedAndNamesTheTarget)
 {
     Write("pencil-texts.txt", "11\n2\n61=drop the pencil\n80=write its name\n");
     ASSERT_TRUE(StringTable::Load("pencil-texts.txt"));
+    // Lying, it is picked up like any item.
+    EXPECT_EQ(pencil->GetActionText(), "pick up pencil");
     Carry();
     pencil->Update();
     EXPECT_EQ(pencil->GetActionText(), "drop the pencil");
@@ -146,6 +148,85 @@ TEST_F(PencilTest, ABodyRoundTripKeepsOnlyTheOrientation)
     const RCPtr<Pencil> cut = new Pencil;
     lines = ConsoleLines([&] { EXPECT_FALSE(LoadBody(*cut, "1\n2\n")); });
     EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("Expected pencil orientation")));
+}
+
+// The action on a target opens the naming entry with the target's name: the play view's keys
+// edit it, Enter names the target, Escape leaves it as it was, and a refused key is said.
+TEST_F(PencilTest, TheActionOpensTheNamingEntryOnTheTargetsName)
+{
+    Write("cursor.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
+    Engine::Instance()->SetConfigValue("cursor_solid", "cursor.comp");
+    Engine::Instance()->SetConfigValue("enter-text-max", "9");
+    enum { ENTER = 13, BACKSPACE = 8, BLANK = 32, ESCAPE = 27, MINUS = 189 };
+    struct Case
+    {
+        const char* what;
+        const char* before;
+        std::vector<int> keys;
+        const char* after;
+        const char* notice;
+    };
+    const std::vector<int> eleven(11, 'B');
+    std::vector<int> elevenThenEscape = eleven;
+    elevenThenEscape.push_back(ESCAPE);
+    const Case cases[] = {
+        {"typed and kept", "", {'B', 'U', 'N', ENTER}, "BUN", ""},
+        {"the present name edited", "Rex", {BACKSPACE, BACKSPACE, 'O', 'B', ENTER}, "ROB", ""},
+        {"blanks inside kept, at the end dropped", "", {'A', BLANK, 'B', BLANK, ENTER}, "A B", ""},
+        {"nothing left takes the name away", "Rex", {BACKSPACE, BACKSPACE, BACKSPACE, ENTER}, "", ""},
+        {"escape leaves it", "Rex", {'B', 'U', 'N', ESCAPE}, "Rex", ""},
+        {"a sign is refused and said", "", {'A', MINUS}, "", "A name takes only the letters A to Z, digits and spaces."},
+        {"a full line is said", "", eleven, "", "A name holds 10 characters at most."},
+        {"escape after a full line", "Rex", elevenThenEscape, "Rex", ""},
+    };
+    int id = 400;
+    for (const Case& c : cases) {
+        const RCPtr<Item> item = AddItem(id++, 1.0f);
+        item->SetName(c.before);
+        Carry();
+        pencil->Update();
+        ASSERT_EQ(pencil->GetTarget(), item.GetPtr()) << c.what;
+        EXPECT_TRUE(pencil->ActOnCarried()) << c.what;
+        ASSERT_TRUE(pencil->IsModal()) << c.what;
+        EXPECT_EQ(Avatar()->GetUsedArtefact(), pencil.GetPtr()) << c.what;
+        EXPECT_EQ(pencil->GetNaming().GetEntry().GetText(), c.before) << c.what;
+        EXPECT_EQ(pencil->GetNaming().GetPrompt(), std::string("A name for ") + (*c.before ? c.before : "nice item") + ":")
+            << c.what;
+        for (const int key : c.keys) {
+            pencil->OnKey(key, true);
+            pencil->OnKey(key, false);
+        }
+        EXPECT_EQ(item->GetName(), c.after) << c.what;
+        EXPECT_EQ(pencil->IsModal(), *c.notice != '\0') << c.what;
+        EXPECT_EQ(pencil->GetNaming().GetNotice(), c.notice) << c.what;
+        if (pencil->IsModal()) {
+            pencil->OnKey(ESCAPE, true);
+            pencil->OnKey(ESCAPE, false);
+            EXPECT_EQ(item->GetName(), c.after) << c.what;
+        }
+        EXPECT_FALSE(pencil->IsModal()) << c.what;
+        EXPECT_EQ(Avatar()->GetUsedArtefact(), nullptr) << c.what;
+        EXPECT_EQ(Avatar()->GetCarried(), pencil.GetPtr()) << c.what;
+        Avatar()->SetCarried(nullptr);
+        Engine::Instance()->EraseGameObject(item->GetId());
+    }
+}
+
+// A target gone while its name is typed is named no more.
+TEST_F(PencilTest, ATargetGoneWhileTheNameIsTypedIsNotNamed)
+{
+    Write("cursor.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
+    Engine::Instance()->SetConfigValue("cursor_solid", "cursor.comp");
+    const RCPtr<Item> item = AddItem(400, 1.0f);
+    Carry();
+    pencil->Update();
+    ASSERT_TRUE(pencil->ActOnCarried());
+    ASSERT_TRUE(pencil->IsModal());
+    pencil->OnKey('B', true);
+    item->SetState(GameObject::STATE_REMOVED);
+    pencil->OnKey(13, true);
+    EXPECT_EQ(item->GetName(), "");
+    EXPECT_FALSE(pencil->IsModal());
 }
 
 } // namespace

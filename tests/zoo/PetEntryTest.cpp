@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,45 @@ TEST_F(PetEntryTest, ANameOfTheLanguageFileBecomesItsText)
     ASSERT_TRUE(Load(&entry, EntryWith(14, "$$$58\n")));
     EXPECT_EQ(entry.name, "Sir Hops");
     EXPECT_EQ(Saved(entry), EntryWith(14, "Sir Hops\n"));
+}
+
+// A name no player could type is refused where it stands; the rest of the entry still reads, the
+// pet unnamed, and is written without it.
+TEST_F(PetEntryTest, ANameThatBreaksTheNameRulesIsRefusedWithItsLineAndTheEntryReadsOn)
+{
+    struct Case
+    {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a sign", "Nib!bles"},
+        {"a control byte", "Nib\x01bles"},
+        {"bytes above 127", "J\xc3\xb6rg"},
+        {"33 letters", std::string(33, 'b')},
+    };
+    // The name's line: every line before it, counted from 1.
+    const std::string before = Entry(14);
+    const int line = static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1;
+    std::string unnamed;
+    for (size_t f = 0; f < FIELDS.size(); ++f) {
+        unnamed += f == 13 ? "0\n" : f == 14 ? "" : FIELDS[f].text;
+    }
+    for (const Case& c : cases) {
+        PetEntry entry;
+        std::string console;
+        EXPECT_TRUE(Load(&entry, EntryWith(14, c.name + "\n"), &console)) << c.what;
+        EXPECT_NE(console.find("Line " + std::to_string(line) + ": \nRefused a name"), std::string::npos)
+            << c.what << ":\n" << console;
+        EXPECT_EQ(console.find(c.name), std::string::npos) << c.what << ": the bytes are not echoed";
+        EXPECT_EQ(entry.name, "") << c.what;
+        EXPECT_EQ(entry.taskList->GetNext(), "pet-task-pet2.txt") << c.what;
+        EXPECT_EQ(Saved(entry), unnamed) << c.what;
+    }
+    // 32 letters are a name.
+    PetEntry longest;
+    ASSERT_TRUE(Load(&longest, EntryWith(14, std::string(32, 'b') + "\n")));
+    EXPECT_EQ(longest.name, std::string(32, 'b'));
 }
 
 TEST_F(PetEntryTest, EatenAndEmptyEntriesMakeNoPetAndAreWrittenAsRead)

@@ -533,4 +533,74 @@ TEST_F(TakeableBodyTest, SavedBodiesLoadBackToTheSamePlaceAndSolid)
     EXPECT_EQ(*meshAgain.GetOrientation(), Orientation(4, 5, 6, 0, 45, 0));
 }
 
+// A zoo file keeps an item's name after its place from version 12 on; older files have none to
+// read. A name that breaks the name rules is refused with its line and the item loads unnamed.
+TEST_F(TakeableBodyTest, ZooFilesFromVersionTwelveKeepAnItemsName)
+{
+    const std::string place = "1\n2\n3\n0\n90\n0\n";
+    const std::string solid = "// Solid name\ncrate.comp\n";
+    struct NameCase
+    {
+        const char* what;
+        int version;
+        std::string body;
+        bool loaded;
+        const char* name;
+        const char* message;
+    };
+    const NameCase cases[] = {
+        {"before names", 11, place + solid, true, "", nullptr},
+        {"named", 12, place + "// Name\n1\nGrey Stone\n" + solid, true, "Grey Stone", nullptr},
+        {"unnamed", 12, place + "// Name\n0\n" + solid, true, "", nullptr},
+        {"a sign", 12, place + "// Name\n1\nGrey-Stone\n" + solid, true, "", "Refused a name"},
+        {"33 letters", 12, place + "// Name\n1\n" + std::string(33, 'g') + "\n" + solid, true, "",
+         "Refused a name"},
+        {"no flag", 12, place, false, "", "Expected name flag for item"},
+        {"no name", 12, place + "1\n", false, "", "Expected item name"},
+    };
+    for (const NameCase& c : cases) {
+        File file(true, File::IMPL_MEM);
+        file.GetMemImpl()->SetBuffer("// File version\n" + std::to_string(c.version) + "\n" + c.body);
+        PetBlock block;
+        bool loaded = false;
+        const std::vector<std::string> lines =
+            ConsoleLines([&] { loaded = file.OpenRead("zoo.tovu2") && block.Load(file); });
+        const std::vector<std::string> messages = Messages(lines);
+        EXPECT_EQ(loaded, c.loaded) << c.what;
+        EXPECT_EQ(block.GetName(), c.name) << c.what;
+        if (c.message != nullptr) {
+            EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(c.message))) << c.what;
+            // A refused name is the name's own line.
+            if (c.loaded) {
+                EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("zoo.tovu2, Line 11"))) << c.what;
+            }
+        } else {
+            EXPECT_THAT(messages, testing::IsEmpty()) << c.what;
+        }
+        if (c.loaded) {
+            EXPECT_EQ(*block.GetOrientation(), Orientation(1, 2, 3, 0, 90, 0)) << c.what;
+            EXPECT_EQ(block.GetTypeNameString(), "crate.comp") << c.what;
+        }
+    }
+
+    // Written in the new form, the name comes back; in the old form it is not written at all.
+    for (const int version : {11, 12}) {
+        PetBlock block;
+        bool loaded = false;
+        LoadBody(block, place + solid, &loaded);
+        ASSERT_TRUE(loaded);
+        block.SetName("Grey Stone");
+        File out(true, File::IMPL_MEM);
+        ASSERT_TRUE(out.OpenWrite("zoo.tovu2", version, false, true, true));
+        ASSERT_TRUE(block.Save(out));
+        const std::string saved = out.GetMemImpl()->GetBuffer();
+        EXPECT_EQ(saved.find("Grey Stone") != std::string::npos, version == 12) << saved;
+        File in(true, File::IMPL_MEM);
+        in.GetMemImpl()->SetBuffer(saved);
+        PetBlock again;
+        ASSERT_TRUE(in.OpenRead("zoo.tovu2") && again.Load(in)) << saved;
+        EXPECT_EQ(again.GetName(), version == 12 ? "Grey Stone" : "") << saved;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // limit, speeds, menus and info texts, and what it lets go with its level.
 #include "core/Matrix.h"
 #include "core/Frustum.h"
+#include "core/Random.h"
 #include "runtime/Engine.h"
 #include "support/HudTesting.h"
 #include "support/PetFixture.h"
@@ -281,6 +282,53 @@ TEST_F(PetTest, MenusOfEggsHerbivoresAndDinosaurs)
         shown += (shown.empty() ? "" : " ") + line;
     }
     EXPECT_EQ(shown, "A dino This pet is quite big!");
+}
+
+// A pet the player named is called by its name in its menu, its info text and its epitaph; an
+// unnamed one keeps its species.
+TEST_F(PetTest, ANamedPetIsCalledByItsNameWhereTheGameSpeaksOfIt)
+{
+    struct Case
+    {
+        const char* name;
+        int stage;
+        std::vector<std::string> menu;
+        const char* info;
+        const char* memory;
+        const char* rip;
+    };
+    const Case cases[] = {
+        {"", 1, {"info", "pick up rabbit"}, "A rabbit$", "In memory of your rabbit - ", "RIP rabbit - "},
+        {"Bramble", 1, {"info", "pick up Bramble"}, "Bramble, a rabbit$", "In memory of Bramble - ", "RIP Bramble - "},
+        {"", 0, {"pick up egg"}, "An egg..", nullptr, nullptr},
+        {"Bramble", 0, {"pick up Bramble"}, "Bramble$An egg..", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in stage " + std::to_string(c.stage));
+        PetSpec spec = At(5001, 1.0f);
+        spec.stage = c.stage;
+        spec.name = c.name;
+        LoadPets({spec});
+        Pet* const pet = PetOf(5001);
+        ASSERT_NE(pet, nullptr);
+        pet->ShowMenu();
+        EXPECT_EQ(ShownHudLabels(), c.menu);
+        EXPECT_EQ(GetPetInfoText(pet).rfind(c.info, 0), 0u) << GetPetInfoText(pet);
+        if (c.memory == nullptr) {
+            continue;
+        }
+        // Both openings, whichever the draws give.
+        bool memory = false;
+        bool rip = false;
+        for (int seed = 0; seed < 40 && !(memory && rip); ++seed) {
+            SeedRand(seed);
+            const std::string epitaph = pet->MakeEpitaph();
+            memory = memory || epitaph.rfind(c.memory, 0) == 0;
+            rip = rip || epitaph.rfind(c.rip, 0) == 0;
+            EXPECT_TRUE(epitaph.rfind(c.memory, 0) == 0 || epitaph.rfind(c.rip, 0) == 0) << epitaph;
+        }
+        EXPECT_TRUE(memory && rip);
+    }
 }
 
 TEST_F(PetTest, ItSeesNearPetsAndTheAvatarAndForgetsWhatGoes)

@@ -181,7 +181,8 @@ TEST_F(SaveGameTest, WritesTheZooAndTheProgressWithThePendingHeartsAsOwned)
     EXPECT_EQ(reader.GetHearts(), 10);
     EXPECT_EQ(m_record->GetPendingHearts(), 7);
     const std::string zoo = ReadAll(m_record->GetLevelFileName());
-    EXPECT_EQ(zoo.rfind("// File version\n11\n", 0), 0u) << zoo;
+    // Saved in the form that keeps the items' names.
+    EXPECT_EQ(zoo.rfind("// File version\n12\n", 0), 0u) << zoo;
     EXPECT_NE(zoo.find("portaldest"), std::string::npos) << zoo;
 }
 
