@@ -2,7 +2,9 @@
 
 #include "core/Tolerance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tovu
 {
@@ -47,6 +49,40 @@ bool BoundingBox::IntersectsSphere(const BoundingSphere& sphere) const
     BoundingBox round;
     round.SetFromSphere(sphere);
     return Intersects(round);
+}
+
+bool BoundingBox::IntersectsSegment(const Vec3f& from, const Vec3f& to) const
+{
+    // The part of the line (0 at from, 1 at to) inside each pair of faces, narrowed axis by axis.
+    const float starts[3] = {from.x, from.y, from.z};
+    const float ends[3] = {to.x, to.y, to.z};
+    const float mins[3] = {m_xMin, m_yMin, m_zMin};
+    const float maxes[3] = {m_xMax, m_yMax, m_zMax};
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (mins[axis] > maxes[axis]) {
+            return false;
+        }
+        const float d = ends[axis] - starts[axis];
+        if (d == 0.0f) {
+            if (starts[axis] < mins[axis] || starts[axis] > maxes[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (mins[axis] - starts[axis]) / d;
+        float t1 = (maxes[axis] - starts[axis]) / d;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void BoundingBox::SetFromSphere(const BoundingSphere& sphere)

@@ -27,6 +27,9 @@ public:
     bool Intersects(const BoundingBox& other) const;
     // Intersects with the box round the sphere.
     bool IntersectsSphere(const BoundingSphere& sphere) const;
+    // Whether the straight line from one point to the other passes through the box (an end
+    // inside counts); an empty box meets no line.
+    bool IntersectsSegment(const Vec3f& from, const Vec3f& to) const;
     void SetFromSphere(const BoundingSphere& sphere);
     // Centre at the mid-point, radius out to the minimum corner.
     BoundingSphere GetBoundingSphere() const;

@@ -18,15 +18,12 @@
 #include "scene/LoadSolidComponent.h"
 #include "world/ControlStyleJoystick.h"
 #include "world/DayNightSkyBase.h"
-#include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "world/SortScene.h"
 #include "zoo/ArtefactOrgan.h"
 #include "zoo/GardenDecorations.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Occluder.h"
-#include "zoo/PetHouse.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
@@ -34,9 +31,7 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTakeable.h"
-#include "zoo/PetTree.h"
 #include "zoo/Screenshot.h"
-#include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
 namespace Tovu
@@ -50,12 +45,9 @@ constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_BLANK = 32;
 constexpr int KEY_LEFT = 37;
 constexpr int KEY_RIGHT = 39;
-// Pick tags: none (tagging off), and the most objects one pick tells apart (the tag is a byte).
-constexpr int NO_PICK_TAG = -1;
-constexpr size_t MOST_PICK_TAGS = 255;
 
 // The window fractions of one viewport: y (from the bottom) then x.
-struct ViewportRect
+struct ViewportFractions
 {
     float y1;
     float x1;
@@ -63,10 +55,10 @@ struct ViewportRect
     float x2;
 };
 
-constexpr ViewportRect kFull = {0.0f, 0.0f, 1.0f, 1.0f};
-constexpr ViewportRect kLeftHalf = {0.0f, 0.0f, 1.0f, 0.49f};
-constexpr ViewportRect kRightHalf = {0.0f, 0.51f, 1.0f, 1.0f};
-constexpr ViewportRect kQuadrants[4] = {
+constexpr ViewportFractions kFull = {0.0f, 0.0f, 1.0f, 1.0f};
+constexpr ViewportFractions kLeftHalf = {0.0f, 0.0f, 1.0f, 0.49f};
+constexpr ViewportFractions kRightHalf = {0.0f, 0.51f, 1.0f, 1.0f};
+constexpr ViewportFractions kQuadrants[4] = {
     {0.0f, 0.0f, 0.49f, 0.49f},
     {0.0f, 0.51f, 0.49f, 1.0f},
     {0.51f, 0.0f, 1.0f, 0.49f},
@@ -145,7 +137,7 @@ void EsPetMain::OnNewGame()
         // The lower quadrants follow avatars 3 and 4 where the zoo has them, else avatar 0.
         for (int i = 0; i < 4; ++i) {
             const int player = (i < 2 || GetPlayerObject(i)) ? i : 0;
-            const ViewportRect& r = kQuadrants[i];
+            const ViewportFractions& r = kQuadrants[i];
             AddPlayerScreen(player, r.y1, r.x1, r.y2, r.x2, NewJoystickStyle());
         }
     }
@@ -274,6 +266,7 @@ void EsPetMain::UpdateWorld()
     Occluder::MakeAllOpaque();
     EngineRunningBase::Update();
     CheckCollisions();
+    FadeWhatHidesTheAvatar();
     OnPostUpdate();
     TutorialBox::Instance()->Update();
     if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
@@ -282,6 +275,16 @@ void EsPetMain::UpdateWorld()
     m_lightLevel = 1.0f;
     UpdateLightLevel();
     Floaters::Instance()->Update();
+}
+
+void EsPetMain::FadeWhatHidesTheAvatar()
+{
+    PetPlayer* avatar = GetPlayerObject(0);
+    Camera* camera = GetCamera(0);
+    const BoundingSphere* sphere = avatar ? avatar->GetBoundingSphere() : nullptr;
+    if (m_level && camera && sphere) {
+        Occluder::FadeThoseHiding(m_level->GetCurrentRoomId(), camera->GetPosition(), *sphere);
+    }
 }
 
 void EsPetMain::UpdateLightLevel()
@@ -339,52 +342,37 @@ void EsPetMain::DrawRoomObjects()
     }
     // The objects drawn from here on are tagged, so that the click picks what is drawn under it.
     const bool picking = avatar && (pending || avatar->IsMouseDown()) && IsPickViewport(x, y);
-    m_pickTagged.clear();
-    m_tagging = picking;
+    if (picking) {
+        const PlayerScreen& screen = *m_viewports[0];
+        const ViewportRect viewport{screen.GetPixelX(), screen.GetPixelY(), screen.GetPixelWidth(),
+                                    screen.GetPixelHeight()};
+        // Viewports count rows from the bottom of the window, the mouse from its top.
+        const int row = Engine::Instance()->GetViewportHeight() - 1 - y;
+        m_pickTags.Begin(SnapshotRoomObjects(), ScreenReach::FromRenderer(viewport), x, row);
+    }
     DrawGameObjects(false, true);
     // The walk goes to the room (or an early object) under the cursor.
     const Vec3f point = picking ? GetMouseWorldPos(x, y) : Vec3f();
     DrawGameObjects(false, false);
     // Nothing of these hides an object from the click.
-    TovuGL::SetPickTag(NO_PICK_TAG);
+    TovuGL::SetPickTag(PickTags::UNTAGGED);
     Flowers::Instance()->Draw();
     DrawShadows();
     Floaters::Instance()->Draw();
     DrawGameObjects(true, false);
     DrawGameObjects(true, true);
-    TovuGL::SetPickTag(NO_PICK_TAG);
-    m_tagging = false;
+    TovuGL::SetPickTag(PickTags::UNTAGGED);
     if (picking) {
-        avatar->OnMouseClick(point, PickedObject(x, y, point));
+        avatar->OnMouseClick(point, m_pickTags.Picked(TovuGL::ReadPickTag(x, y), point));
     }
+    m_pickTags.End();
 }
 
 void EsPetMain::BeforeDrawingObject(VisibleGameObject& object)
 {
-    if (!m_tagging) {
-        return;
+    if (m_pickTags.IsActive()) {
+        TovuGL::SetPickTag(m_pickTags.TagOf(object));
     }
-    // The pickable objects are numbered from 1. The others leave the tags as they are: much of
-    // what they draw is see-through (leaves, glass, a tree fading before the avatar).
-    int tag = NO_PICK_TAG;
-    if (IsPickable(object) && m_pickTagged.size() < MOST_PICK_TAGS) {
-        m_pickTagged.push_back(object.GetId());
-        tag = static_cast<int>(m_pickTagged.size());
-    }
-    TovuGL::SetPickTag(tag);
-}
-
-VisibleGameObject* EsPetMain::PickedObject(const int x, const int y, const Vec3f& point) const
-{
-    const int tag = TovuGL::ReadPickTag(x, y);
-    // A renderer without tags falls back on the spheres round the point.
-    if (tag < 0) {
-        return FindObjectAtPoint(point);
-    }
-    if (tag == 0 || tag > static_cast<int>(m_pickTagged.size())) {
-        return nullptr;
-    }
-    return FindGameObject<VisibleGameObject>(m_pickTagged[static_cast<size_t>(tag - 1)]);
 }
 
 bool EsPetMain::IsPickViewport(const int x, const int y) const
@@ -517,39 +505,6 @@ Camera* EsPetMain::GetCamera(const int player) const
         return nullptr;
     }
     return m_viewports[static_cast<size_t>(player)]->GetCamera().GetPtr();
-}
-
-bool IsPickable(VisibleGameObject& object)
-{
-    return object.IsVisible() && object.GetState() != GameObject::STATE_REMOVED && object.GetOwnCollisionVolume() &&
-           !object.IsKind(SortScene::KIND | PetTree::KIND | Task::KIND | PetHouse::KIND);
-}
-
-VisibleGameObject* FindObjectAtPoint(const Vec3f& point)
-{
-    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    if (!level || level->GetCurrentRoomId() < 0) {
-        return nullptr;
-    }
-    VisibleGameObject* best = nullptr;
-    float bestDistance = 9999.9f;
-    for (const auto& [id, recipient] :
-         Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
-        VisibleGameObject* visible = KindCast<VisibleGameObject>(AsGameObject(recipient.GetPtr()));
-        if (!visible || !IsPickable(*visible)) {
-            continue;
-        }
-        const BoundingSphere* sphere = visible->GetBoundingSphere();
-        if (!sphere) {
-            continue;
-        }
-        const float distance = (sphere->GetCentre() - point).Length();
-        if (sphere->GetRadius() > distance && distance < bestDistance) {
-            best = visible;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 void PauseGame() { Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW); }

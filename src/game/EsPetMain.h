@@ -2,12 +2,11 @@
 
 #include "core/RCPtr.h"
 #include "core/Vec3f.h"
+#include "game/Picking.h"
 #include "gui/GuiTextButton.h"
 #include "world/CameraFiling.h"
 #include "world/ControlStyle.h"
 #include "world/EngineRunningBase.h"
-
-#include <vector>
 
 namespace Tovu
 {
@@ -111,8 +110,9 @@ private:
     bool IsPickViewport(int x, int y) const;
     // While a pick's frame draws, each object gets its pick tag.
     void BeforeDrawingObject(VisibleGameObject& object) override;
-    // The pickable object drawn last at the window pixel, from the tags; null for none.
-    VisibleGameObject* PickedObject(int x, int y, const Vec3f& point) const;
+    // What stands between viewport 0's camera and avatar 0 fades, as scenery the avatar is
+    // inside does.
+    void FadeWhatHidesTheAvatar();
 
     RCPtr<GuiTextButton> m_escButton;
     // A press on the view that no frame has drawn yet counts once, at the place it was made,
@@ -120,20 +120,13 @@ private:
     bool m_clickPending = false;
     int m_clickX = 0;
     int m_clickY = 0;
-    // The ids of the objects tagged in this frame's pick, tag 1 first.
-    bool m_tagging = false;
-    std::vector<int> m_pickTagged;
+    // The tags of this frame's pick, while its objects draw.
+    PickTags m_pickTags;
     CameraFiling m_cameras;
     float m_lightLevel = 1.0f;
     int m_collisionCursor = 0;
 };
 
-// What a click can pick: a visible object not removed, with a collision volume of its own; a sort
-// scene or a tree, a task or a storey of a house never.
-bool IsPickable(VisibleGameObject& object);
-// The pickable object of the current room whose sphere holds a point, the nearest centre first:
-// the pick where the renderer keeps no tags (a click picks the object drawn under it, else).
-VisibleGameObject* FindObjectAtPoint(const Vec3f& point);
 // The pause, at once (also the Esc button's click).
 void PauseGame();
 

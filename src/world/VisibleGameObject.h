@@ -44,6 +44,9 @@ public:
     virtual void RecalcOwnCollisionVolume();
     // The sphere that gathers geometry and meets other objects.
     virtual BoundingSphere* GetCollisionSphere();
+    // Whether a click on what it draws stops there, as on solid scenery, instead of reaching
+    // what lies behind; no.
+    virtual bool StopsClicks() const { return false; }
 
     // The candidate becomes the platform when its own volume has a floor under the point 1.0
     // above this object; otherwise there is none. The platform is held by id, so an erased

@@ -74,6 +74,32 @@ void Occluder::OnPlayerCollision(CharacterGameObject* player)
 
 void Occluder::SetOpaque(const bool opaque) { m_fading = !opaque; }
 
+void Occluder::FadeIfBetween(const Vec3f& eye, const Vec3f& point)
+{
+    const CollisionVolume* shape = GetOwnCollisionVolume();
+    if (shape && shape->GetBoundingBox().IntersectsSegment(eye, point)) {
+        SetOpaque(false);
+    }
+}
+
+void Occluder::FadeThoseHiding(const int roomId, const Vec3f& eye, const BoundingSphere& sphere)
+{
+    // Most of the sphere's outline, a little inside it: a thin trunk that hides only a strip of
+    // the avatar leaves the rest in sight.
+    const float r = sphere.GetRadius() * 0.7f;
+    const Vec3f& c = sphere.GetCentre();
+    const Vec3f points[] = {c, c + Vec3f(0.0f, r, 0.0f), c - Vec3f(0.0f, r, 0.0f), c + Vec3f(r, 0.0f, 0.0f),
+                            c - Vec3f(r, 0.0f, 0.0f)};
+    for (Occluder* occluder : Occluders()) {
+        if (occluder->GetRoomId() != roomId || occluder->GetState() == STATE_REMOVED) {
+            continue;
+        }
+        for (const Vec3f& point : points) {
+            occluder->FadeIfBetween(eye, point);
+        }
+    }
+}
+
 void Occluder::MakeAllOpaque()
 {
     for (Occluder* occluder : Occluders()) {

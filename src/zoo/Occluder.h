@@ -30,6 +30,10 @@ public:
     void OnPlayerCollision(CharacterGameObject* player) override;
     // Opaque: not fading.
     virtual void SetOpaque(bool opaque);
+    // While wholly opaque: through a fading one the player sees, and clicks, what lies behind.
+    bool StopsClicks() const override { return m_alpha >= 1.0f; }
+    // Starts fading when its own shape's box lies across the line from the eye to the point.
+    void FadeIfBetween(const Vec3f& eye, const Vec3f& point);
 
     void SetBox(const BoundingBox& box) { m_box = box; }
     const BoundingBox& GetBox() const { return m_box; }
@@ -39,6 +43,11 @@ public:
 
     // Every occluder alive.
     static void MakeAllOpaque();
+    // The occluders of the room that stand between the eye and the sphere (across a line from
+    // the eye to its centre or to a point near its top, bottom, left or right) start fading, so
+    // that scenery in front of the avatar lets the player see it as it does with the avatar
+    // inside its box.
+    static void FadeThoseHiding(int roomId, const Vec3f& eye, const BoundingSphere& sphere);
     static size_t GetCount();
 
 private:

@@ -8,6 +8,7 @@
 #include "core/LineSeg.h"
 #include "core/Matrix.h"
 #include "render/GLView.h"
+#include "render/ScreenReach.h"
 #include "render/TovuGL.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,39 @@ TEST(BoundingBoxTest, IntersectsOnlyBeyondTheTolerance)
     EXPECT_FALSE(unit.IntersectsSphere(BoundingSphere(Vec3f(1.5f, 0.5f, 0.5f), 0.5f)));
 }
 
+TEST(BoundingBoxTest, MeetsTheLinesThatCrossIt)
+{
+    // A trunk 1 wide and 10 high at the origin, the eye up and back along +z as the play
+    // camera's is.
+    const BoundingBox trunk(-0.5f, 0.5f, 0, 10, -0.5f, 0.5f);
+    const Vec3f eye(0, 10, 20);
+    const struct {
+        const char* what;
+        Vec3f from;
+        Vec3f to;
+        bool hit;
+    } cases[] = {
+        {"straight behind it", eye, Vec3f(0, 1, -2), true},
+        {"behind it and beside its edge", eye, Vec3f(0.45f, 1, -2), true},
+        {"behind it but off to the side", eye, Vec3f(1.5f, 1, -2), false},
+        {"in front of it", eye, Vec3f(0, 1, 2), false},
+        {"far behind, over its top", Vec3f(0, 12, 20), Vec3f(0, 11, -40), false},
+        {"an end inside it", eye, Vec3f(0, 5, 0), true},
+        {"along an axis through it", Vec3f(0, 5, 5), Vec3f(0, 5, -5), true},
+        {"along an axis beside it", Vec3f(2, 5, 5), Vec3f(2, 5, -5), false},
+        {"stopping short of it", Vec3f(0, 5, 5), Vec3f(0, 5, 1), false},
+        {"one point, outside", Vec3f(3, 3, 3), Vec3f(3, 3, 3), false},
+        {"slanting through every axis", Vec3f(-1, -1, -1), Vec3f(1, 11, 1), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.hit, trunk.IntersectsSegment(c.from, c.to)) << c.what;
+        EXPECT_EQ(c.hit, trunk.IntersectsSegment(c.to, c.from)) << c.what << ", the other way";
+    }
+    EXPECT_FALSE(BoundingBox().IntersectsSegment(eye, Vec3f(0, 0, 0))) << "an empty box";
+    EXPECT_FALSE(BoundingBox().IntersectsSegment(Vec3f(-2000, -1500, -2500), Vec3f(2000, 1500, 2500)))
+        << "an empty box, a line through all it would span turned inside out";
+}
+
 TEST(BoundingBoxTest, ConvertsToAndFromSpheres)
 {
     BoundingBox box;
@@ -260,6 +294,84 @@ TEST_F(FrustumTest, CullsSpheresAgainstEachPlane)
     }
     // A sphere of radius 0 is no sphere and counts as visible wherever it lies.
     EXPECT_TRUE(frustum->Contains(BoundingSphere(Vec3f(0, 0, 500), 0)));
+}
+
+// The same view over a viewport of 100 x 100 pixels at (10, 20) of the window.
+TEST(ScreenReachTest, ReachesThePixelsRoundTheSpheresPicture)
+{
+    Matrix eye;
+    eye.SetIdentity();
+    const ViewportRect viewport{10, 20, 100, 100};
+    const ScreenReach reach(eye, Perspective(90, 1, 1, 100), viewport);
+    const struct {
+        const char* what;
+        Vec3f centre;
+        float radius;
+        int column;
+        int row;
+        bool reached;
+    } cases[] = {
+        // Radius 1 at 10 ahead: its cube's picture spans 1/9 of the half-width, 5.6 pixels.
+        {"its middle", Vec3f(0, 0, -10), 1, 60, 70, true},
+        {"within its picture", Vec3f(0, 0, -10), 1, 65, 70, true},
+        {"past its picture", Vec3f(0, 0, -10), 1, 68, 70, false},
+        {"above its picture", Vec3f(0, 0, -10), 1, 60, 78, false},
+        {"off to the right, at its middle", Vec3f(5, 0, -10), 1, 85, 70, true},
+        {"off to the right, at the view's middle", Vec3f(5, 0, -10), 1, 60, 70, false},
+        {"behind the eye", Vec3f(0, 0, 10), 1, 60, 70, false},
+        {"reaching the eye's plane", Vec3f(0, 0, -0.5f), 1, 11, 21, true},
+        {"round the eye", Vec3f(0, 0, 0), 50, 100, 100, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.reached, reach.MayCover(BoundingSphere(c.centre, c.radius), c.column, c.row)) << c.what;
+    }
+    EXPECT_FLOAT_EQ(reach.NearDepth(BoundingSphere(Vec3f(0, 0, -10), 1)), 9.0f);
+    EXPECT_TRUE(ScreenReach().MayCover(BoundingSphere(Vec3f(0, 0, 10), 1), 0, 0)) << "no view reaches everything";
+
+    // The camera moved 20 along +x: the sphere ahead of it is in the middle again.
+    Matrix moved;
+    moved.SetTranslate(-20, 0, 0);
+    const ScreenReach movedReach(moved, Perspective(90, 1, 1, 100), viewport);
+    EXPECT_TRUE(movedReach.MayCover(BoundingSphere(Vec3f(20, 0, -10), 1), 60, 70));
+    EXPECT_FALSE(movedReach.MayCover(BoundingSphere(Vec3f(0, 0, -10), 1), 60, 70));
+}
+
+TEST(ScreenReachTest, EveryPixelOfAPointInsideTheSphereIsReached)
+{
+    Matrix view;
+    view.SetTranslate(-3, -8, -12);
+    const Matrix projection = Perspective(45, 4.0f / 3.0f, 0.5f, 1500);
+    const ViewportRect viewport{0, 0, 800, 600};
+    const ScreenReach reach(view, projection, viewport);
+    std::mt19937 random(53);
+    std::uniform_real_distribution<float> place(-15, 15);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    int inView = 0;
+    for (int i = 0; i < 300; ++i) {
+        const BoundingSphere sphere(Vec3f(place(random), place(random), place(random)), 0.2f + (unit(random) + 1));
+        for (int j = 0; j < 20; ++j) {
+            Vec3f offset(unit(random), unit(random), unit(random));
+            if (offset.Length() > 1) {
+                continue;
+            }
+            const Vec3f p = sphere.GetCentre() + sphere.GetRadius() * offset;
+            const Vec3f e = TransformPoint(p, view);
+            if (-e.z < 0.5f) {
+                continue;
+            }
+            // The pixel the renderer draws the point at.
+            const float w = -e.z;
+            const float column = (projection[0] * e.x / w + 1) * 0.5f * 800;
+            const float row = (projection[5] * e.y / w + 1) * 0.5f * 600;
+            if (column < 0 || column >= 800 || row < 0 || row >= 600) {
+                continue;
+            }
+            ++inView;
+            EXPECT_TRUE(reach.MayCover(sphere, static_cast<int>(column), static_cast<int>(row)))
+                << "sphere " << i << " at pixel " << column << ", " << row;
+        }
+    }
+    EXPECT_GT(inView, 500) << "points drawn in the view";
 }
 
 TEST_F(FrustumTest, FollowsTheModelView)

@@ -21,9 +21,7 @@
 #include "zoo/PetCamera.h"
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
 #include "zoo/PetTakeable.h"
-#include "zoo/TutorialBox.h"
 
 #include <gtest/gtest.h>
 
@@ -141,22 +139,6 @@ std::pair<int, int> PlacePixel(const int place)
             static_cast<int>(PLACES[place][1] * static_cast<float>(Height()))};
 }
 
-void Put(GameObject& object, const Vec3f& at)
-{
-    const Orientation* now = object.GetOrientation();
-    Orientation o = now ? *now : Orientation();
-    o.SetX(at.x);
-    o.SetZ(at.z);
-    object.SetOrientation(o);
-    if (auto* avatar = dynamic_cast<PetPlayer*>(&object)) {
-        avatar->SetDestination(at);
-    }
-    // What it stands on is found again where it now is; else an item falls through the ground.
-    if (auto* item = dynamic_cast<PetTakeable*>(&object)) {
-        item->MarkCollisionDirty();
-    }
-}
-
 std::string KindOf(const GameObject& object) { return typeid(object).name(); }
 
 // The objects of the yard a click can pick: the avatar, the pets and the items (a fruit still
@@ -235,7 +217,7 @@ void HorizonStep()
     PetCamera* camera = GetPetCamera(0);
     if (frame == 1) {
         avatar->DropCarried();
-        Put(*avatar, YARD_CORNER);
+        PutAt(*avatar, YARD_CORNER);
         camera->SetTarget(Engine::Instance()->GetGameObjectAs<GameObject>(avatar->GetId()));
         PetDayNightSky::SetClock(&Noon);
     }
@@ -282,20 +264,20 @@ void Arrange(const Case& c)
     FilePets(inPlay, 0);
     if (crowd) {
         const Vec3f middle = PointAt(PlacePixel(0), 0.0f);
-        Put(*avatar, middle);
+        PutAt(*avatar, middle);
         for (size_t i = 0; i < g_pets.size(); ++i) {
             if (const RCPtr<GameObject> pet = engine->GetGameObjectAs<GameObject>(g_pets[i])) {
-                Put(*pet, middle + CROWDING[i % std::size(CROWDING)]);
+                PutAt(*pet, middle + CROWDING[i % std::size(CROWDING)]);
             }
         }
         return;
     }
     if (c.id != avatar->GetId()) {
-        Put(*avatar, AVATAR_AWAY);
+        PutAt(*avatar, AVATAR_AWAY);
     }
     if (const RCPtr<GameObject> object = engine->GetGameObjectAs<GameObject>(c.id)) {
         const auto home = g_home.find(c.id);
-        Put(*object, PointAt(PlacePixel(c.place), home != g_home.end() ? home->second.GetY() : 0.0f));
+        PutAt(*object, PointAt(PlacePixel(c.place), home != g_home.end() ? home->second.GetY() : 0.0f));
     }
 }
 
@@ -303,44 +285,17 @@ void Arrange(const Case& c)
 // their mean. False when it shows too little to click.
 bool ClickDrawn(const Case& c)
 {
-    const std::vector<bool> covered = DrawnOf(c.id);
-    long sx = 0;
-    long sy = 0;
-    int n = 0;
-    const auto column = [](const size_t i) { return static_cast<float>(i % static_cast<size_t>(Width())); };
-    const auto row = [](const size_t i) { return static_cast<float>(i / static_cast<size_t>(Width())); };
-    for (size_t i = 0; i < covered.size(); ++i) {
-        if (covered[i]) {
-            sx += static_cast<long>(column(i));
-            sy += static_cast<long>(row(i));
-            ++n;
-        }
-    }
     Pick pick;
     pick.id = c.id;
     const RCPtr<GameObject> object = Engine::Instance()->GetGameObjectAs<GameObject>(c.id);
     pick.kind = object ? KindOf(*object) : "gone";
     pick.place = c.place;
-    pick.pixels = n;
+    const auto middle = MiddleOf(DrawnOf(c.id), &pick.pixels);
     g_seen.picks.push_back(pick);
-    if (n == 0) {
+    if (pick.pixels == 0) {
         return false;
     }
-    const float mx = static_cast<float>(sx) / static_cast<float>(n);
-    const float my = static_cast<float>(sy) / static_cast<float>(n);
-    size_t best = 0;
-    float bestDistance = 1e9f;
-    for (size_t i = 0; i < covered.size(); ++i) {
-        const float d = (column(i) - mx) * (column(i) - mx) + (row(i) - my) * (row(i) - my);
-        if (covered[i] && d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    // A task's text that the drawing brought up would take the click.
-    TutorialBox::Instance()->Clear();
-    MoveMouseToPixel(static_cast<int>(column(best)), static_cast<int>(row(best)));
-    PressLeftButton(true);
+    PressAtPixel(middle);
     return true;
 }
 
@@ -392,16 +347,8 @@ void Play()
     if (!avatar) {
         return;
     }
-    if (g_playFrames == 1) {
-        // No hint opens over the view and takes the clicks.
-        if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
-            for (int i = 0; i < 100; ++i) {
-                record->SetTutorialFlag(i);
-            }
-        }
-    }
-    // Nor does the welcome, nor a task's text.
-    TutorialBox::Instance()->Clear();
+    // No hint opens over the view and takes the clicks, nor does the welcome, nor a task's text.
+    QuietHints();
     if (g_playFrames == STANDING_FRAME) {
         g_seen.walkTo = WALK;
         // Press and release between two frames, as a 30 ms click falls at a few frames a second.
@@ -425,7 +372,7 @@ void Play()
         }
         FilePets(g_pets, PARKING_ROOM);
         g_lookedAt = new Mover;
-        Put(*g_lookedAt, LOOKED_AT);
+        PutAt(*g_lookedAt, LOOKED_AT);
         GetPetCamera(0)->SetTarget(RCPtr<GameObject>(g_lookedAt.GetPtr()));
     } else if (g_playFrames > WALKED_FRAME && g_playFrames >= PICKS_FRAME - 1) {
         PickStep();

@@ -1,11 +1,16 @@
 #include "support/PlayView.h"
 
+#include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/ScreenProjection.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetCamera.h"
+#include "zoo/PetPlayer.h"
+#include "zoo/PetPlayerInfo.h"
+#include "zoo/PetTakeable.h"
+#include "zoo/TutorialBox.h"
 
 #include <cstdlib>
 
@@ -55,6 +60,71 @@ std::vector<bool> Covered(const std::vector<unsigned char>& with, const int id, 
         covered[i] = d > 30;
     }
     return covered;
+}
+
+std::pair<int, int> MiddleOf(const std::vector<bool>& flagged, int* count)
+{
+    const int width = Engine::Instance()->GetViewportWidth();
+    const auto column = [width](const size_t i) { return static_cast<float>(i % static_cast<size_t>(width)); };
+    const auto row = [width](const size_t i) { return static_cast<float>(i / static_cast<size_t>(width)); };
+    double sx = 0.0;
+    double sy = 0.0;
+    int n = 0;
+    for (size_t i = 0; i < flagged.size(); ++i) {
+        if (flagged[i]) {
+            sx += column(i);
+            sy += row(i);
+            ++n;
+        }
+    }
+    *count = n;
+    if (n == 0 || width <= 0) {
+        return {-1, -1};
+    }
+    const float mx = static_cast<float>(sx / n);
+    const float my = static_cast<float>(sy / n);
+    size_t best = 0;
+    float bestDistance = 1e30f;
+    for (size_t i = 0; i < flagged.size(); ++i) {
+        const float d = (column(i) - mx) * (column(i) - mx) + (row(i) - my) * (row(i) - my);
+        if (flagged[i] && d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return {static_cast<int>(column(best)), static_cast<int>(row(best))};
+}
+
+void QuietHints()
+{
+    if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
+        for (int i = 0; i < 100; ++i) {
+            record->SetTutorialFlag(i);
+        }
+    }
+    TutorialBox::Instance()->Clear();
+}
+
+void PressAtPixel(const std::pair<int, int>& pixel)
+{
+    TutorialBox::Instance()->Clear();
+    MoveMouseToPixel(pixel.first, pixel.second);
+    PressLeftButton(true);
+}
+
+void PutAt(GameObject& object, const Vec3f& at)
+{
+    const Orientation* now = object.GetOrientation();
+    Orientation o = now ? *now : Orientation();
+    o.SetX(at.x);
+    o.SetZ(at.z);
+    object.SetOrientation(o);
+    if (auto* avatar = dynamic_cast<PetPlayer*>(&object)) {
+        avatar->SetDestination(at);
+    }
+    if (auto* item = dynamic_cast<PetTakeable*>(&object)) {
+        item->MarkCollisionDirty();
+    }
 }
 
 } // namespace TovuTest

@@ -5,6 +5,11 @@
 #include <utility>
 #include <vector>
 
+namespace Tovu
+{
+class GameObject;
+}
+
 namespace TovuTest
 {
 
@@ -23,5 +28,17 @@ std::vector<unsigned char> DrawnWithout(int id);
 // when it is filed out of the room; in the picture's order, as flags. The picture without it
 // comes back in *behind when asked for.
 std::vector<bool> Covered(const std::vector<unsigned char>& with, int id, std::vector<unsigned char>* behind = nullptr);
+// Of the pixels flagged (in the picture's order, as Covered gives them), the one nearest their
+// mean, as (column, row from the bottom); (-1, -1) when none is. Their number in *count.
+std::pair<int, int> MiddleOf(const std::vector<bool>& flagged, int* count);
+// No hint opens over the view to take the clicks: every tutorial flag of player 0 set, and the
+// hint box emptied (of a task's text too).
+void QuietHints();
+// The left button pressed over the window pixel (column, row from the bottom), the hint box
+// emptied first: a task's text that the drawing brought up would take the click.
+void PressAtPixel(const std::pair<int, int>& pixel);
+// The object moved to the point's x and z, its height and turn kept: an avatar's walk ends
+// there, and an item finds again what it stands on (else it falls through the ground).
+void PutAt(Tovu::GameObject& object, const Tovu::Vec3f& at);
 
 } // namespace TovuTest

@@ -89,6 +89,35 @@ TEST_F(OccluderTest, ItFadesWhileTheAvatarIsInsideItsBoxAndTouchingIsNotInside)
     EXPECT_FALSE(fresh->IsFading());
 }
 
+TEST_F(OccluderTest, ItFadesWhileItStandsBetweenTheEyeAndTheAvatar)
+{
+    // The crate, 1 x 1 x 1 on the floor round the origin; the eye up and back along +z as the
+    // play camera's is.
+    struct Case
+    {
+        const char* name;
+        Vec3f eye;
+        Vec3f avatar;
+        int room;
+        bool fades;
+    };
+    const Case cases[] = {
+        {"straight behind it", Vec3f(0, 2, 10), Vec3f(0, 0.4f, -3), 0, true},
+        {"behind its edge, a side of the avatar hidden", Vec3f(0, 2, 10), Vec3f(0.7f, 0.4f, -3), 0, true},
+        {"behind it but off to the side", Vec3f(0, 2, 10), Vec3f(3, 0.4f, -3), 0, false},
+        {"in front of it", Vec3f(0, 2, 10), Vec3f(0, 0.4f, 3), 0, false},
+        {"seen over its top", Vec3f(0, 10, 10), Vec3f(0, 0.4f, -4), 0, false},
+        {"behind it, in another room", Vec3f(0, 2, 10), Vec3f(0, 0.4f, -3), 1, false},
+    };
+    screen->SetRoomId(0);
+    screen->SetOrientation(Orientation());
+    for (const Case& c : cases) {
+        screen->SetOpaque(true);
+        Occluder::FadeThoseHiding(c.room, c.eye, BoundingSphere(c.avatar, 0.4f));
+        EXPECT_EQ(screen->IsFading(), c.fades) << c.name;
+    }
+}
+
 TEST_F(OccluderTest, ItFadesToATenthInNineTenthsOfASecondAndBackOnceTheAvatarHasLeft)
 {
     StandAt(0.0f, -3.0f);
