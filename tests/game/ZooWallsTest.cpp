@@ -3,11 +3,11 @@
 // items dropped there, all stay inside the walls and on the floor; yet the avatar still steps
 // up onto a ramp and over it. From the program's start on the build's data, the pets not driven
 // parked out of the way.
+#include "support/DriveTo.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/ProgramJourney.h"
 
-#include "core/Angle.h"
 #include "core/CollisionVolume.h"
 #include "runtime/Engine.h"
 #include "world/Behaviour.h"
@@ -43,26 +43,6 @@ constexpr int CAT = 5002;
 constexpr int DINOSAUR = 5007;
 constexpr int CRATE = 110;
 constexpr int HALL_FRUIT_ROOM = HALL;
-
-// Heads its pet for a point at a speed, every frame, as a behaviour of the pet's own does.
-class DriveTo : public Behaviour
-{
-public:
-    DriveTo(const Vec3f& target, const float speed) : m_target(target), m_speed(speed) {}
-    void Update() override
-    {
-        auto* const pet = static_cast<Pet*>(GetCharacter());
-        const Vec3f at = pet->GetPosition();
-        const float heading = RadToDeg(GetXzAngle(m_target.x, m_target.z, at.x, at.z));
-        pet->SetHeadingTarget(heading);
-        pet->SetHeading(heading);
-        pet->SetSpeed(m_speed);
-    }
-
-private:
-    Vec3f m_target;
-    float m_speed;
-};
 
 enum Mover { AVATAR_WALKING, AVATAR_RUNNING, PET_WALKING, PET_RUNNING, DINOSAUR_RUNNING, CRATE_DROPPED, FRUIT_DROPPED };
 const char* const MOVER_NAMES[] = {"avatar walking", "avatar running", "cat walking", "cat running",
@@ -118,13 +98,10 @@ protected:
 
     void StartNewGame()
     {
-        RunUntil("pet-title");
-        Click(START_COLUMN, START_ROW);
-        Click(MENU_COLUMN, MenuItemRow(PLAY));
-        Type("kim\r");
-        RunUntil("pet-main");
-        ASSERT_EQ(CurrentStateName(), "pet-main") << console;
-        ASSERT_NE(Avatar(), nullptr);
+        ProgramJourney::StartNewGame("kim");
+        if (HasFatalFailure()) {
+            return;
+        }
         m_parked = PetsInRoom(YARD);
         for (const int id : PetsInRoom(HALL)) {
             m_parked.push_back(id);
