@@ -35,10 +35,12 @@ constexpr float NEW_ROOM_WALK = 2.0f;
 constexpr float WAYPOINT_PASSED = 0.25f;
 // While the mouse is held the destination moves each frame; the way follows it at most this often.
 constexpr float PLAN_INTERVAL = 0.2f;
-// A destination moved less than this keeps its way.
+// A destination moved less than this keeps its way; one moved this far is a new click.
 constexpr float SAME_DESTINATION = 0.1f;
-// How often a walk stuck on something that moved into its way plans again before it stops.
-constexpr int MOST_REPLANS = 3;
+constexpr float NEW_CLICK = 1.0f;
+// How long a walk stays stuck, planning again round what moved into its way (or waiting for a
+// gate to swing open), before it stops.
+constexpr float MOST_STUCK = 1.5f;
 // The whole room, for the way's ground and walls.
 const BoundingSphere WHOLE_ROOM(Vec3f(0.0f, 0.0f, 0.0f), 1000.0f);
 
@@ -206,12 +208,11 @@ void PetPlayer::Walk()
         }
     }
     const Vec3f at = GetPosition();
-    // Something moved into the way: a new way round it, a few times, before the walk gives up.
-    const bool stuck = GetStuckCount() != 0 && !m_planDue;
-    if (stuck && m_replans < MOST_REPLANS) {
-        ++m_replans;
+    // Something moved into the way: a new way round it, now and then, before the walk gives up.
+    const bool stuck = GetStuckCount() != 0;
+    m_stuckFor = stuck ? m_stuckFor + Engine::Instance()->GetDeltaTime() : 0.0f;
+    if (stuck && !(m_walksUpTo && m_wayIndex + 1 == m_way.size())) {
         m_planDue = true;
-        m_sincePlan = PLAN_INTERVAL;
     }
     if (m_planDue && m_sincePlan >= PLAN_INTERVAL) {
         PlanWay();
@@ -224,20 +225,28 @@ void PetPlayer::Walk()
     m_headingSmoother.SetTarget(RadToDeg(GetXzAngle(aim.x, aim.z, at.x, at.z)));
     SetSpeed(settings.walkSpeed);
     SetAcceleration(0.0f);
-    if ((stuck && m_replans >= MOST_REPLANS && !m_planDue) || FlatDistance(end, at) < ARRIVED) {
+    const bool against = stuck && m_walksUpTo && m_wayIndex + 1 == m_way.size();
+    if (against || m_stuckFor > MOST_STUCK || FlatDistance(end, at) < ARRIVED) {
         SetSpeed(0.0f);
         m_walking = false;
         m_mouseDown = false;
         m_way.clear();
         m_wayIndex = 0;
+        m_stuckFor = 0.0f;
     }
 }
 
 void PetPlayer::AimAt(const Vec3f& point)
 {
-    if (!m_walking || m_way.empty() || FlatDistance(point, m_plannedFor) >= SAME_DESTINATION) {
+    const float moved = FlatDistance(point, m_plannedFor);
+    if (!m_walking || m_way.empty() || moved >= SAME_DESTINATION) {
         m_planDue = true;
-        m_replans = 0;
+        m_stuckFor = 0.0f;
+        // A new click is planned at once; a destination dragged along with the button held
+        // waits for the interval.
+        if (!m_walking || !m_mouseDown || moved >= NEW_CLICK) {
+            m_sincePlan = PLAN_INTERVAL;
+        }
     }
     m_destination = point;
     m_walking = true;
@@ -251,6 +260,7 @@ void PetPlayer::PlanWay()
     m_way.assign(1, m_destination);
     m_wayIndex = 0;
     m_reachable = true;
+    m_walksUpTo = false;
     GameObjectLevel* level = GetLevel();
     const BoundingSphere* sphere = GetBoundingSphere();
     if (!level || !sphere) {
@@ -262,7 +272,7 @@ void PetPlayer::PlanWay()
          Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
         auto* other = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
         // A gate opens as the avatar walks into it; only a locked one stands in the way.
-        const auto* gate = KindCast<PetGate>(other);
+        const auto* gate = dynamic_cast<const PetGate*>(other);
         if (!other || other == this || (gate && !gate->IsLocked()) || !IsObstacle(*other)) {
             continue;
         }
@@ -275,6 +285,12 @@ void PetPlayer::PlanWay()
     if (path.Plan(room, at, m_destination)) {
         m_way = path.GetWaypoints();
         m_reachable = path.ReachesTarget();
+        // A click on what stands there (a crate, a doorway): the last leg walks on into it, so
+        // that the avatar touches it, and ends there.
+        m_walksUpTo = m_reachable && FlatDistance(m_way.back(), m_destination) >= ARRIVED;
+        if (m_walksUpTo) {
+            m_way.push_back(m_destination);
+        }
     }
 }
 

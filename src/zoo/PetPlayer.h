@@ -20,8 +20,9 @@ class PetTakeable;
 // The player's avatar in the zoo. It walks to the ground point the player clicks, round what
 // stands in the way (planned again when it runs into something that moved there; when nothing
 // is in the way the walk is one straight leg), stopping within 0.5 of it on the ground plane, or
-// when still stuck; a point it cannot reach gives the nearest one it can, and its marker says so
-// in red. It keeps the item it last touched (its near
+// when stuck for a while; a click on what stands in a wall or an object walks on into it and
+// ends there; a point it cannot reach gives the nearest one it can, and its marker says so in
+// red. It keeps the item it last touched (its near
 // object, whose action the menu offers), carries one item at a time, positions a block with
 // "rotate" and "done", hands keys to the artefact in use, marks its walk target and its near
 // object, and leaves its own trail of footprints. Every object it keeps is held by id and looked
@@ -137,11 +138,13 @@ private:
     std::vector<Vec3f> m_way;
     size_t m_wayIndex = 0;
     bool m_reachable = true;
+    // The way's last leg walks into what was clicked; pressed against it, the walk ends.
+    bool m_walksUpTo = false;
     bool m_planDue = false;
-    // Where the way was last planned to, the seconds since, and the plans since the click.
+    // Where the way was last planned to, the seconds since, and the seconds stuck on it.
     Vec3f m_plannedFor;
     float m_sincePlan = 0.0f;
-    int m_replans = 0;
+    float m_stuckFor = 0.0f;
     HeadingSmoother m_headingSmoother;
     bool m_mouseDown = false;
     int m_dragId = 0;

@@ -33,8 +33,9 @@ constexpr float MOST_STEP = 0.5f;
 constexpr float BESIDE = 1.0f;
 // How far round a start on no open cell (pressed into a wall) an open one is looked for.
 constexpr float START_REACH = 1.0f;
-// A little room between the walker and the walls it passes.
-constexpr float CLEARANCE = 0.05f;
+// The walker slides along what it grazes: a gap a little narrower than its sphere (a gate
+// between two fence posts) is still a way through.
+constexpr float GRAZE = 0.75f;
 
 float FlatDistance(const Vec3f& a, const Vec3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -112,8 +113,9 @@ void WalkPath::BuildCells(const CollisionVolume& volume)
     const float zMin = std::max(box.GetZMin(), -MOST_SPAN);
     const float xMax = std::min(box.GetXMax(), MOST_SPAN);
     const float zMax = std::min(box.GetZMax(), MOST_SPAN);
-    m_x0 = std::floor(xMin / CELL) * CELL;
-    m_z0 = std::floor(zMin / CELL) * CELL;
+    // Cells centred on whole and half units, where gaps between placed blocks lie.
+    m_x0 = std::floor(xMin / CELL) * CELL - 0.5f * CELL;
+    m_z0 = std::floor(zMin / CELL) * CELL - 0.5f * CELL;
     m_columns = xMax > xMin ? static_cast<int>(std::ceil((xMax - m_x0) / CELL)) : 0;
     m_rows = zMax > zMin ? static_cast<int>(std::ceil((zMax - m_z0) / CELL)) : 0;
     m_cells.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), Cell{LOWEST_GROUND, false});
@@ -145,7 +147,7 @@ void WalkPath::BuildCells(const CollisionVolume& volume)
                       }
                   });
     }
-    const float reach = m_radius + CLEARANCE;
+    const float reach = m_radius * GRAZE;
     for (const CollisionTri& wall : volume.GetWalls()) {
         if (!wall.IsWall()) {
             continue;
