@@ -1,12 +1,11 @@
 // File version
 1
 
-// The first room: the floor and four walls facing inward, a step to climb and a block to
-// walk round, the avatar, the dinosaur and a rabbit standing in it, billboards by the pond, a
-// sliding gate, a flower bed, a sign, a lamp, a pond and the doorway to the hall. The sky is
-// the zoo's own, drawn by the play view.
+// The yard: the floor and four walls facing inward, a step to climb and a block to walk round,
+// billboards by the pond, a sliding gate, a flower bed, a sign, a lamp, a pond and the doorway
+// to the hall. The sky is the zoo's own, drawn by the play view.
 // Number of components
-27
+19
 
 // Component
 floor.comp
@@ -83,97 +82,6 @@ block.leaf
 // Rotation x, y, z
 0
 30
-0
-
-// The avatar, standing by the near side.
-// Component
-player.char
-// Translation x, y, z
--2.5
-0
-4
-// Rotation x, y, z
-0
-15
-0
-
-// The dinosaur, further back.
-// Component
-dino.char
-// Translation x, y, z
-4
-0
--3
-// Rotation x, y, z
-0
--25
-0
-
-// The rabbit: six parts in one place.
-// Component
-rabbit-arms.char
-// Translation x, y, z
-1.5
-0
-4
-// Rotation x, y, z
-0
--10
-0
-
-// Component
-rabbit-body.char
-// Translation x, y, z
-1.5
-0
-4
-// Rotation x, y, z
-0
--10
-0
-
-// Component
-rabbit-ears.char
-// Translation x, y, z
-1.5
-0
-4
-// Rotation x, y, z
-0
--10
-0
-
-// Component
-rabbit-head.char
-// Translation x, y, z
-1.5
-0
-4
-// Rotation x, y, z
-0
--10
-0
-
-// Component
-rabbit-legs.char
-// Translation x, y, z
-1.5
-0
-4
-// Rotation x, y, z
-0
--10
-0
-
-// Component
-rabbit-tail.char
-// Translation x, y, z
-1.5
-0
-4
-// Rotation x, y, z
-0
--10
 0
 
 // Paw prints by the pond.

@@ -13,7 +13,9 @@
 #include "zoo/PetBlock.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetTakeable.h"
+#include "zoo/PetGate.h"
 #include "zoo/SnapOrientation.h"
+#include "zoo/WalkPath.h"
 
 #include <cmath>
 
@@ -29,6 +31,18 @@ constexpr float ARRIVED = 0.5f;
 constexpr float MARKER_HEIGHT = 1.0f;
 // How far into a new room a moving avatar walks on.
 constexpr float NEW_ROOM_WALK = 2.0f;
+// A point of the way nearer than this is passed; the walk turns for the next.
+constexpr float WAYPOINT_PASSED = 0.25f;
+// While the mouse is held the destination moves each frame; the way follows it at most this often.
+constexpr float PLAN_INTERVAL = 0.2f;
+// A destination moved less than this keeps its way; one moved this far is a new click.
+constexpr float SAME_DESTINATION = 0.1f;
+constexpr float NEW_CLICK = 1.0f;
+// How long a walk stays stuck, planning again round what moved into its way (or waiting for a
+// gate to swing open), before it stops.
+constexpr float MOST_STUCK = 1.5f;
+// The whole room, for the way's ground and walls.
+const BoundingSphere WHOLE_ROOM(Vec3f(0.0f, 0.0f, 0.0f), 1000.0f);
 
 struct Settings
 {
@@ -48,6 +62,8 @@ const Settings& GetSettings()
 }
 
 float DistanceTo(GameObject& from, GameObject& to) { return (to.GetPosition() - from.GetPosition()).Length(); }
+
+float FlatDistance(const Vec3f& a, const Vec3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 void DrawMarkerAt(SolidComponent& marker, const Vec3f& at, const bool animate)
 {
@@ -134,7 +150,16 @@ void PetPlayer::Draw()
 {
     m_trail.Draw();
     if (m_walking && !IsDemoMode() && m_walkMarker) {
-        DrawMarkerAt(*m_walkMarker, m_destination + Vec3f(0.0f, MARKER_HEIGHT, 0.0f), false);
+        const Vec3f end = m_way.empty() ? m_destination : m_way.back();
+        // A point it cannot reach: the marker stands red where the walk ends instead.
+        Engine* engine = Engine::Instance();
+        if (!m_reachable) {
+            engine->PushColour(1.0f, 0.2f, 0.2f, 1.0f);
+        }
+        DrawMarkerAt(*m_walkMarker, end + Vec3f(0.0f, MARKER_HEIGHT, 0.0f), false);
+        if (!m_reachable) {
+            engine->PopColour();
+        }
     }
     CharacterGameObject::Draw();
     PetTakeable* near = GetNearObject();
@@ -164,6 +189,7 @@ void PetPlayer::Update()
         }
     }
     CharacterGameObject::Update();
+    m_sincePlan += Engine::Instance()->GetDeltaTime();
     if (m_walking) {
         Walk();
     }
@@ -181,17 +207,90 @@ void PetPlayer::Walk()
             SetNearObject(nullptr);
         }
     }
-    const float x = m_orientation.GetX();
-    const float z = m_orientation.GetZ();
-    m_headingSmoother.SetTarget(RadToDeg(GetXzAngle(m_destination.x, m_destination.z, x, z)));
+    const Vec3f at = GetPosition();
+    // Something moved into the way: a new way round it, now and then, before the walk gives up.
+    const bool stuck = GetStuckCount() != 0;
+    m_stuckFor = stuck ? m_stuckFor + Engine::Instance()->GetDeltaTime() : 0.0f;
+    if (stuck && !(m_walksUpTo && m_wayIndex + 1 == m_way.size())) {
+        m_planDue = true;
+    }
+    if (m_planDue && m_sincePlan >= PLAN_INTERVAL) {
+        PlanWay();
+    }
+    while (m_wayIndex + 1 < m_way.size() && FlatDistance(m_way[m_wayIndex], at) < WAYPOINT_PASSED) {
+        ++m_wayIndex;
+    }
+    const Vec3f aim = m_way.empty() ? m_destination : m_way[m_wayIndex];
+    const Vec3f end = m_way.empty() ? m_destination : m_way.back();
+    m_headingSmoother.SetTarget(RadToDeg(GetXzAngle(aim.x, aim.z, at.x, at.z)));
     SetSpeed(settings.walkSpeed);
     SetAcceleration(0.0f);
-    const float dx = m_destination.x - x;
-    const float dz = m_destination.z - z;
-    if (GetStuckCount() != 0 || std::sqrt(dx * dx + dz * dz) < ARRIVED) {
+    const bool against = stuck && m_walksUpTo && m_wayIndex + 1 == m_way.size();
+    if (against || m_stuckFor > MOST_STUCK || FlatDistance(end, at) < ARRIVED) {
         SetSpeed(0.0f);
         m_walking = false;
         m_mouseDown = false;
+        m_way.clear();
+        m_wayIndex = 0;
+        m_stuckFor = 0.0f;
+    }
+}
+
+void PetPlayer::AimAt(const Vec3f& point)
+{
+    const float moved = FlatDistance(point, m_plannedFor);
+    if (!m_walking || m_way.empty() || moved >= SAME_DESTINATION) {
+        m_planDue = true;
+        m_stuckFor = 0.0f;
+        // A new click is planned at once; a destination dragged along with the button held
+        // waits for the interval.
+        if (!m_walking || !m_mouseDown || moved >= NEW_CLICK) {
+            m_sincePlan = PLAN_INTERVAL;
+        }
+    }
+    m_destination = point;
+    m_walking = true;
+}
+
+void PetPlayer::PlanWay()
+{
+    m_planDue = false;
+    m_sincePlan = 0.0f;
+    m_plannedFor = m_destination;
+    m_way.assign(1, m_destination);
+    m_wayIndex = 0;
+    m_reachable = true;
+    m_walksUpTo = false;
+    GameObjectLevel* level = GetLevel();
+    const BoundingSphere* sphere = GetBoundingSphere();
+    if (!level || !sphere) {
+        return;
+    }
+    CollisionVolume room;
+    level->CollectCollisionVolume(&room, WHOLE_ROOM);
+    for (const auto& [id, recipient] :
+         Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
+        auto* other = dynamic_cast<VisibleGameObject*>(recipient.GetPtr());
+        // A gate opens as the avatar walks into it; only a locked one stands in the way.
+        const auto* gate = dynamic_cast<const PetGate*>(other);
+        if (!other || other == this || (gate && !gate->IsLocked()) || !IsObstacle(*other)) {
+            continue;
+        }
+        if (const CollisionVolume* own = other->GetOwnCollisionVolume()) {
+            room.Merge(*own);
+        }
+    }
+    const Vec3f at = GetPosition();
+    WalkPath path(sphere->GetRadius(), sphere->GetCentre().y - at.y);
+    if (path.Plan(room, at, m_destination)) {
+        m_way = path.GetWaypoints();
+        m_reachable = path.ReachesTarget();
+        // A click on what stands there (a crate, a doorway): the last leg walks on into it, so
+        // that the avatar touches it, and ends there.
+        m_walksUpTo = m_reachable && FlatDistance(m_way.back(), m_destination) >= ARRIVED;
+        if (m_walksUpTo) {
+            m_way.push_back(m_destination);
+        }
     }
 }
 
@@ -222,6 +321,8 @@ void PetPlayer::OnEnterRoom()
 {
     SetAcceleration(GetSettings().newRoomDecel);
     m_walking = false;
+    // The way lay in the room left behind.
+    m_way.clear();
     if (GetSpeed() > 0.0f) {
         float sine = 0.0f;
         float cosine = 0.0f;
@@ -243,8 +344,16 @@ bool PetPlayer::IsObstacle(VisibleGameObject& other) const
     if (!CharacterGameObject::IsObstacle(other)) {
         return false;
     }
-    const PetTakeable* takeable = KindCast<PetTakeable>(&other);
-    return !(takeable && takeable->IsWalkedThrough() && (m_walking || IsDemoMode()));
+    PetTakeable* takeable = KindCast<PetTakeable>(&other);
+    if (!takeable) {
+        return true;
+    }
+    if (m_walking || IsDemoMode()) {
+        return !takeable->IsWalkedThrough();
+    }
+    // Only the player moves the avatar: a pet that walks into it, or an item that falls onto it,
+    // would push it out of their way or lift it; they meet the avatar in their own moves instead.
+    return !takeable->IsWalkedThrough() && !takeable->IsFalling();
 }
 
 void PetPlayer::OnKey(const int keyCode, const bool down)
@@ -265,19 +374,15 @@ void PetPlayer::DoAction()
 
 void PetPlayer::OnMouseClick(const Vec3f& point, GameObject* object)
 {
-    m_destination = point;
     if (m_dragging) {
+        m_destination = point;
         return;
     }
     SetDragObject(KindCast<VisibleGameObject>(object));
-    m_walking = true;
+    AimAt(point);
 }
 
-void PetPlayer::SetDestination(const Vec3f& point)
-{
-    m_destination = point;
-    m_walking = true;
-}
+void PetPlayer::SetDestination(const Vec3f& point) { AimAt(point); }
 
 PetTakeable* PetPlayer::GetNearObject() const { return FindItem(m_nearId); }
 
@@ -367,6 +472,7 @@ void PetPlayer::SetDragging(const bool on)
         }
         SetSpeed(0.0f);
         m_walking = false;
+        m_way.clear();
         HudMenu* menu = HudMenu::Instance();
         menu->Clear();
         menu->SetButton(0, "rotate", new CommandDragRotate);

@@ -10,13 +10,19 @@
 #include "zoo/PetCommand.h"
 #include "zoo/ZooKinds.h"
 
+#include <vector>
+
 namespace Tovu
 {
 
 class PetTakeable;
 
-// The player's avatar in the zoo. It walks to the ground point the player clicks (stopping
-// within 0.5 of it on the ground plane, or when stuck), keeps the item it last touched (its near
+// The player's avatar in the zoo. It walks to the ground point the player clicks, round what
+// stands in the way (planned again when it runs into something that moved there; when nothing
+// is in the way the walk is one straight leg), stopping within 0.5 of it on the ground plane, or
+// when stuck for a while; a click on what stands in a wall or an object walks on into it and
+// ends there; a point it cannot reach gives the nearest one it can, and its marker says so in
+// red. It keeps the item it last touched (its near
 // object, whose action the menu offers), carries one item at a time, positions a block with
 // "rotate" and "done", hands keys to the artefact in use, marks its walk target and its near
 // object, and leaves its own trail of footprints. Every object it keeps is held by id and looked
@@ -62,7 +68,7 @@ public:
     // The near object and the mouse are let go.
     void OnEnterRoom() override;
     // While walking (always in the demo) the avatar walks through what lets it (hatched pets);
-    // standing, everything the free mover gathers is in its way.
+    // standing, everything the free mover gathers but pets and falling items, which never move it.
     bool IsObstacle(VisibleGameObject& other) const override;
     // A key for the artefact in use; without one nothing.
     virtual void OnKey(int keyCode, bool down);
@@ -77,6 +83,10 @@ public:
     void SetDestination(const Vec3f& point);
     const Vec3f& GetDestination() const { return m_destination; }
     bool IsWalking() const { return m_walking; }
+    // The points the walk goes by, the last where it ends; empty before it is planned.
+    const std::vector<Vec3f>& GetWay() const { return m_way; }
+    // Whether the walk ends at the destination rather than at the nearest point to it.
+    bool WalksToDestination() const { return m_reachable; }
 
     // Null when there is none, or it is no longer registered, removed or being eaten.
     PetTakeable* GetNearObject() const;
@@ -114,6 +124,10 @@ private:
     // Forgets kept items that are gone; both sides let go of a carried one.
     void ForgetGoneItems();
     void Walk();
+    // A new destination: the way to it is planned at the next walk.
+    void AimAt(const Vec3f& point);
+    // The way round the room's walls and the objects in the way (a gate it may open is none).
+    void PlanWay();
 
     // Ids of the objects it keeps; 0 for none.
     int m_nearId = 0;
@@ -123,6 +137,16 @@ private:
     RCPtr<SolidComponent> m_nearMarker;
     bool m_walking = false;
     Vec3f m_destination;
+    std::vector<Vec3f> m_way;
+    size_t m_wayIndex = 0;
+    bool m_reachable = true;
+    // The way's last leg walks into what was clicked; pressed against it, the walk ends.
+    bool m_walksUpTo = false;
+    bool m_planDue = false;
+    // Where the way was last planned to, the seconds since, and the seconds stuck on it.
+    Vec3f m_plannedFor;
+    float m_sincePlan = 0.0f;
+    float m_stuckFor = 0.0f;
     HeadingSmoother m_headingSmoother;
     bool m_mouseDown = false;
     int m_dragId = 0;

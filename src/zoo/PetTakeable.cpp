@@ -250,6 +250,12 @@ void PetTakeable::RecalcCollisionVolume()
     }
 }
 
+bool PetTakeable::IsObstacle(VisibleGameObject& other) const
+{
+    const PetTakeable* takeable = KindCast<PetTakeable>(&other);
+    return !KindCast<PetPlayer>(&other) && !(takeable && takeable->IsWalkedThrough()) && Npc::IsObstacle(other);
+}
+
 PetPlayer* PetTakeable::GetCarrier() const
 {
     if (m_carrierId == 0) {

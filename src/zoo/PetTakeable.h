@@ -123,6 +123,9 @@ public:
     // Nothing while carried; gathers the surroundings and falls when dirty, else only the own
     // volume.
     void RecalcCollisionVolume() override;
+    // What the free mover gathers but an avatar and hatched pets: an item that falls onto one
+    // falls past it to the ground, within the player's and the pets' reach, and never pushes it.
+    bool IsObstacle(VisibleGameObject& other) const override;
 
     // Null when it has none (or its carrier is no longer registered).
     PetPlayer* GetCarrier() const;

@@ -83,8 +83,8 @@ constexpr int CENTRED_FRAME = 345;
 constexpr int MIDNIGHT_FRAME = 348;
 constexpr int NIGHT_SKY_FRAME = 355;
 constexpr int NOON_AGAIN_FRAME = 357;
-// Once the gaze is down again, a floor point beyond the crate is clicked: the avatar walks into
-// the crate and stays against it; there the crate's kind is handed out, as the tutorial's end
+// Once the gaze is down again, the crate's top is clicked: the avatar walks up to the crate and
+// stays against it; there the crate's kind is handed out, as the tutorial's end
 // would. From the next frame below the player presses Space, a press a
 // frame: while a hint shows, the press reads it out and closes it; otherwise the first lifts
 // the crate and the next drops it, a second before the last frame below.
@@ -765,11 +765,8 @@ void AfterFrame()
     case NIGHT_SKY_FRAME: Saw().nightSky = SkySeen(); break;
     case NOON_AGAIN_FRAME: Saw().hour = 12; break;
     case CRATE_WALK_FRAME: {
-        // Straight through the crate's middle, 3 beyond it.
-        Vec3f way = Saw().cratePlace - player->GetPosition();
-        way.y = 0;
-        const Vec3f beyond = Saw().cratePlace + (3.0f / way.Length()) * way;
-        PressOver(beyond, true);
+        // The middle of its top, 1 above its place.
+        PressOver(Saw().cratePlace + Vec3f(0.0f, 1.0f, 0.0f), true);
         break;
     }
     case CRATE_WALK_RELEASE_FRAME: PressOver(player->GetDestination(), false); break;

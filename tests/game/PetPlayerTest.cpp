@@ -121,14 +121,30 @@ TEST_F(AvatarTest, ReleasingAfterAClickOnAnObjectForgetsItAndWalksOn)
     EXPECT_EQ(avatar->GetDestination().x, 5.0f);
 }
 
-TEST_F(AvatarTest, AStuckAvatarStopsAndLetsTheMouseGo)
+// The crate at (0, 0, -3) stands between the avatar and a click beyond it: the walk goes round
+// it. A click on the crate itself walks up to it, and the walk ends pressed against it; either
+// way the mouse is let go.
+TEST_F(AvatarTest, AClickBeyondACrateWalksRoundItAndAClickOnItWalksUpToIt)
 {
-    avatar->SetOrientation(Orientation(0, 0, 0, 0, 180, 0));
-    avatar->SetMouseDown(true);
-    avatar->OnMouseClick(Vec3f(0, 0, -6), nullptr);
-    EXPECT_LT(WalkUntilStopped(), 200);
-    EXPECT_FALSE(avatar->IsMouseDown());
-    EXPECT_GT(avatar->GetPosition().z, -2.5f) << "the crate at z = -3 is in the way";
+    struct CrateCase
+    {
+        const char* what;
+        Vec3f click;
+        // How near the avatar's feet end to the click, on the ground plane.
+        float within;
+    };
+    const CrateCase cases[] = {
+        {"beyond the crate", Vec3f(0, 0, -6), 0.5f},
+        {"on the crate", Vec3f(0, 0.5f, -3), 1.2f},
+    };
+    for (const CrateCase& c : cases) {
+        avatar->SetOrientation(Orientation(0, 0, 0, 0, 180, 0));
+        avatar->SetMouseDown(true);
+        avatar->OnMouseClick(c.click, nullptr);
+        EXPECT_LT(WalkUntilStopped(), 200) << c.what;
+        EXPECT_FALSE(avatar->IsMouseDown()) << c.what;
+        EXPECT_LT(Ground(avatar->GetPosition(), c.click), c.within) << c.what;
+    }
 }
 
 TEST_F(AvatarTest, WalkingAwayForgetsTheNearObjectUnlessSomethingIsCarried)

@@ -219,16 +219,6 @@ protected:
 
     PetPlayer* Avatar() const { return GetPlayerObject(0); }
 
-    void StartNewGame()
-    {
-        RunUntil("pet-title");
-        Click(START_COLUMN, START_ROW);
-        Click(MENU_COLUMN, MenuItemRow(PLAY));
-        Type("kim\r");
-        RunUntil("pet-main");
-        ASSERT_EQ(CurrentStateName(), "pet-main") << console;
-        ASSERT_NE(Avatar(), nullptr);
-    }
 
     // The whole run; the zoo saved at its end to the file.
     Figures Play(const bool scripted, const std::string& zooFile)
@@ -712,7 +702,7 @@ TEST_F(SeededPlay, TheFirstZooHoldsTogetherInSeededPlayAndTheSameSeedLeavesTheSa
     if (const char* run = std::getenv("TOVU_SEEDED_PLAY_RUN")) {
         // One run, in a program of its own.
         const std::string out = std::getenv("TOVU_SEEDED_PLAY_OUT");
-        StartNewGame();
+        StartNewGame("kim");
         if (HasFatalFailure()) {
             return;
         }

@@ -3,22 +3,20 @@
 // items dropped there, all stay inside the walls and on the floor; yet the avatar still steps
 // up onto a ramp and over it. From the program's start on the build's data, the pets not driven
 // parked out of the way.
+#include "support/DriveTo.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
-#include "support/ProgramJourney.h"
+#include "support/ZooJourney.h"
 
-#include "core/Angle.h"
 #include "core/CollisionVolume.h"
 #include "runtime/Engine.h"
 #include "world/Behaviour.h"
 #include "world/Level.h"
-#include "world/LevelServer.h"
 #include "world/Room.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetTakeable.h"
-#include "zoo/TutorialBox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,34 +33,11 @@ using namespace TovuTest;
 namespace
 {
 
-constexpr int FPS = 30;
-constexpr int YARD = 0;
-constexpr int HALL = 1;
 // The first zoo's cat (a herbivore of full size), its dinosaur, its crate and the hall's fruit.
 constexpr int CAT = 5002;
 constexpr int DINOSAUR = 5007;
 constexpr int CRATE = 110;
 constexpr int HALL_FRUIT_ROOM = HALL;
-
-// Heads its pet for a point at a speed, every frame, as a behaviour of the pet's own does.
-class DriveTo : public Behaviour
-{
-public:
-    DriveTo(const Vec3f& target, const float speed) : m_target(target), m_speed(speed) {}
-    void Update() override
-    {
-        auto* const pet = static_cast<Pet*>(GetCharacter());
-        const Vec3f at = pet->GetPosition();
-        const float heading = RadToDeg(GetXzAngle(m_target.x, m_target.z, at.x, at.z));
-        pet->SetHeadingTarget(heading);
-        pet->SetHeading(heading);
-        pet->SetSpeed(m_speed);
-    }
-
-private:
-    Vec3f m_target;
-    float m_speed;
-};
 
 enum Mover { AVATAR_WALKING, AVATAR_RUNNING, PET_WALKING, PET_RUNNING, DINOSAUR_RUNNING, CRATE_DROPPED, FRUIT_DROPPED };
 const char* const MOVER_NAMES[] = {"avatar walking", "avatar running", "cat walking", "cat running",
@@ -105,56 +80,9 @@ const Drive DRIVES[] = {
     {HALL, "along the right wall", {7.3f, 0, 6.0f}, {9.0f, 0, -3.0f}},
 };
 
-class ZooWalls : public ProgramJourney
+class ZooWalls : public ZooJourney
 {
 protected:
-    void SetUp() override
-    {
-        ProgramJourney::SetUp();
-        gl->KeepNoCalls();
-    }
-
-    PetPlayer* Avatar() const { return GetPlayerObject(0); }
-
-    void StartNewGame()
-    {
-        RunUntil("pet-title");
-        Click(START_COLUMN, START_ROW);
-        Click(MENU_COLUMN, MenuItemRow(PLAY));
-        Type("kim\r");
-        RunUntil("pet-main");
-        ASSERT_EQ(CurrentStateName(), "pet-main") << console;
-        ASSERT_NE(Avatar(), nullptr);
-        m_parked = PetsInRoom(YARD);
-        for (const int id : PetsInRoom(HALL)) {
-            m_parked.push_back(id);
-        }
-        FilePets(m_parked, PARKING_ROOM);
-    }
-
-    // A frame of play with the hint box kept shut: its pages would stop the avatar.
-    void Play()
-    {
-        TutorialBox::Instance()->Clear();
-        Frame();
-    }
-
-    // The avatar into the room, through its doorway.
-    void EnterRoom(const int room)
-    {
-        const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-        if (level->GetCurrentRoomId() == room) {
-            return;
-        }
-        const Vec3f doorway = room == HALL ? Vec3f(-8.0f, 0.0f, -10.0f) : Vec3f(0.0f, 0.0f, 6.5f);
-        Avatar()->SetOrientation(Orientation(doorway.x, 0.0f, doorway.z, 0, 0, 0));
-        for (int i = 0; i < FPS && level->GetCurrentRoomId() != room; ++i) {
-            Avatar()->SetDestination(doorway + Vec3f(0.0f, 0.0f, room == HALL ? -3.0f : 3.0f));
-            Play();
-        }
-        ASSERT_EQ(level->GetCurrentRoomId(), room);
-    }
-
     // The walls' half width of the room and its floor's height at the point (-1000 off it).
     static float HalfWidth(const int room) { return room == YARD ? 12.0f : 8.0f; }
 
@@ -172,14 +100,6 @@ protected:
             return out.str();
         }
         return "";
-    }
-
-    // The object put down at the place, standing: one case's end is not the next one's start.
-    static void PlaceAt(FreeMovingGameObject& object, const Vec3f& at)
-    {
-        object.SetFalling(false);
-        object.SetVerticalSpeed(0.0f);
-        object.SetOrientation(Orientation(at.x, 0.0f, at.z, 0, 0, 0));
     }
 
     // The mover from the drive's start towards its end for a few seconds, then settled.
@@ -311,13 +231,12 @@ protected:
         return m_fruit ? Engine::Instance()->GetGameObjectAs<PetTakeable>(m_fruit).GetPtr() : nullptr;
     }
 
-    std::vector<int> m_parked;
     mutable int m_fruit = 0;
 };
 
 TEST_F(ZooWalls, NothingDrivenIntoTheCornersAndAlongTheWallsOfTheYardAndTheHallLeavesThemOrFallsThroughTheFloorYetTheAvatarStepsOverARamp)
 {
-    StartNewGame();
+    StartFirstZoo(true);
     if (HasFatalFailure()) {
         return;
     }

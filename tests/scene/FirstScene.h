@@ -18,7 +18,7 @@
 namespace TovuTest
 {
 
-constexpr const char* FIRST_ROOM = "room1.comp";
+constexpr const char* FIRST_ROOM = "first-room.comp";
 
 class FirstSceneRoot
 {

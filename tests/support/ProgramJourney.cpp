@@ -3,6 +3,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
+#include "zoo/PetAccessors.h"
 #include "support/GameRunInput.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScreenCells.h"
@@ -97,6 +98,17 @@ void ProgramJourney::Type(const std::string& keys)
     }
     Frames(SETTLE_FRAMES);
     console += testing::internal::GetCapturedStdout();
+}
+
+void ProgramJourney::StartNewGame(const std::string& name)
+{
+    RunUntil("pet-title");
+    Click(START_COLUMN, START_ROW);
+    Click(MENU_COLUMN, MenuItemRow(PLAY));
+    Type(name + "\r");
+    RunUntil("pet-main");
+    ASSERT_EQ(CurrentStateName(), "pet-main") << console;
+    ASSERT_NE(Tovu::GetPlayerObject(0), nullptr);
 }
 
 void ProgramJourney::ChooseFirstPlayer()

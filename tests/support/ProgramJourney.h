@@ -56,6 +56,9 @@ protected:
     void Type(const std::string& keys);
     // From the title, the main menu's play and the choice's first player (the one stored first).
     void ChooseFirstPlayer();
+    // From the title, the main menu's play and a new player of that name, into the first zoo's
+    // play with player 0's avatar there.
+    void StartNewGame(const std::string& name);
     // The files of the save folder but its lock.
     std::set<std::string> Saved() const;
 

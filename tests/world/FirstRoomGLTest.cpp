@@ -175,7 +175,7 @@ TEST_F(FirstRoomGLTest, CharactersBreatheWhereTheyStand)
     const std::vector<unsigned char> before = Shot();
     RunHalfASecond();
     const std::vector<unsigned char> after = Shot();
-    // Half the height of the avatar (1.6) and of the rabbit (0.85), where they stand in room1.comp.
+    // Half the height of the avatar (1.6) and of the rabbit (0.85), where they stand in first-room.comp.
     const auto avatar = PixelOf(Vec3f(-2.5f, 0.8f, 4.0f));
     const auto rabbit = PixelOf(Vec3f(1.5f, 0.45f, 4.0f));
     EXPECT_GT(ChangedAround(before, after, avatar, 20), 0) << "avatar at " << avatar.first << ", " << avatar.second;

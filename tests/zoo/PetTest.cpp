@@ -444,7 +444,9 @@ TEST_F(PetTest, AnAsleepPetDoesNotDecideOnWhatComesIntoSight)
 
 // A walking avatar passes through hatched pets, so that they neither stop nor crowd it; an egg
 // is in its way, and so is a pet while the avatar stands.
-TEST_F(PetTest, TheWalkingAvatarPassesThroughHatchedPetsButNotEggs)
+// Hatched pets never stand in the avatar's way, walking or standing (a pet that walks into a
+// standing avatar would push it); an egg does, either way.
+TEST_F(PetTest, TheAvatarPassesThroughHatchedPetsButNotEggsWalkingOrStanding)
 {
     PetSpec egg = At(5002, 3.0f);
     egg.stage = 0;
@@ -452,13 +454,24 @@ TEST_F(PetTest, TheWalkingAvatarPassesThroughHatchedPetsButNotEggs)
     dino.carnivore = true;
     LoadPets({At(5001, 2.0f), egg, dino});
     PetPlayer* const avatar = Avatar();
-    ASSERT_FALSE(avatar->IsWalking());
-    EXPECT_TRUE(avatar->IsObstacle(*PetOf(5001))) << "standing";
-    avatar->SetDestination(Vec3f(10.0f, 0.0f, 0.0f));
-    ASSERT_TRUE(avatar->IsWalking());
-    EXPECT_FALSE(avatar->IsObstacle(*PetOf(5001)));
-    EXPECT_FALSE(avatar->IsObstacle(*PetOf(5003)));
-    EXPECT_TRUE(avatar->IsObstacle(*PetOf(5002))) << "an egg";
+    struct ObstacleCase
+    {
+        bool walking;
+        int pet;
+        bool obstacle;
+    };
+    const ObstacleCase cases[] = {
+        {false, 5001, false}, {false, 5003, false}, {false, 5002, true},
+        {true, 5001, false},  {true, 5003, false},  {true, 5002, true},
+    };
+    for (const ObstacleCase& c : cases) {
+        avatar->SetDestination(c.walking ? Vec3f(10.0f, 0.0f, 0.0f) : avatar->GetPosition());
+        if (!c.walking) {
+            Frame();
+        }
+        ASSERT_EQ(avatar->IsWalking(), c.walking);
+        EXPECT_EQ(avatar->IsObstacle(*PetOf(c.pet)), c.obstacle) << (c.walking ? "walking, " : "standing, ") << c.pet;
+    }
 }
 
 TEST_F(PetTest, ADinosaurWalksThroughHerbivoresButNotThroughDinosaurs)

@@ -1,0 +1,314 @@
+// File version
+1
+
+// The engine's test room: the yard's scenery with the avatar, the dinosaur and a rabbit standing
+// in it as characters of the scene, so that a scene's own characters are drawn and animated.
+// Number of components
+27
+
+// Component
+floor.comp
+// Translation x, y, z
+0
+0
+0
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+wall.leaf
+// Translation x, y, z
+0
+0
+-12
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+wall.leaf
+// Translation x, y, z
+0
+0
+12
+// Rotation x, y, z
+0
+180
+0
+
+// Component
+wall.leaf
+// Translation x, y, z
+-12
+0
+0
+// Rotation x, y, z
+0
+90
+0
+
+// Component
+wall.leaf
+// Translation x, y, z
+12
+0
+0
+// Rotation x, y, z
+0
+-90
+0
+
+// Component
+step.leaf
+// Translation x, y, z
+-4
+0
+-5
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+block.leaf
+// Translation x, y, z
+7
+0
+-1
+// Rotation x, y, z
+0
+30
+0
+
+// The avatar, standing by the near side.
+// Component
+player.char
+// Translation x, y, z
+-2.5
+0
+4
+// Rotation x, y, z
+0
+15
+0
+
+// The dinosaur, further back.
+// Component
+dino.char
+// Translation x, y, z
+4
+0
+-3
+// Rotation x, y, z
+0
+-25
+0
+
+// The rabbit: six parts in one place.
+// Component
+rabbit-arms.char
+// Translation x, y, z
+1.5
+0
+4
+// Rotation x, y, z
+0
+-10
+0
+
+// Component
+rabbit-body.char
+// Translation x, y, z
+1.5
+0
+4
+// Rotation x, y, z
+0
+-10
+0
+
+// Component
+rabbit-ears.char
+// Translation x, y, z
+1.5
+0
+4
+// Rotation x, y, z
+0
+-10
+0
+
+// Component
+rabbit-head.char
+// Translation x, y, z
+1.5
+0
+4
+// Rotation x, y, z
+0
+-10
+0
+
+// Component
+rabbit-legs.char
+// Translation x, y, z
+1.5
+0
+4
+// Rotation x, y, z
+0
+-10
+0
+
+// Component
+rabbit-tail.char
+// Translation x, y, z
+1.5
+0
+4
+// Rotation x, y, z
+0
+-10
+0
+
+// Paw prints by the pond.
+// Component
+pet-trail.bill
+// Translation x, y, z
+-6
+0.15
+1
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+pet-trail.bill
+// Translation x, y, z
+-5.6
+0.15
+1.5
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+pet-trail.bill
+// Translation x, y, z
+-5.2
+0.15
+1.1
+// Rotation x, y, z
+0
+0
+0
+
+// Bubbles floating over the pond.
+// Component
+pet-floater.bill
+// Translation x, y, z
+-6.5
+0.6
+-2
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+pet-floater.bill
+// Translation x, y, z
+-5.5
+0.9
+-2.6
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+pet-floater.bill
+// Translation x, y, z
+-6
+1.2
+-1.4
+// Rotation x, y, z
+0
+0
+0
+
+// A gate that slides shut in front of the far wall.
+// Component
+gate.move
+// Translation x, y, z
+0
+0
+-9
+// Rotation x, y, z
+0
+0
+0
+
+// A flower bed whose colour pulses.
+// Component
+flower-bed.attr
+// Translation x, y, z
+-9
+0
+5
+// Rotation x, y, z
+0
+0
+0
+
+// A sign whose pattern turns.
+// Component
+sign.comp
+// Translation x, y, z
+8
+0
+5
+// Rotation x, y, z
+0
+0
+0
+
+// A lamp on a shiny post.
+// Component
+lamp.comp
+// Translation x, y, z
+-6
+0
+8
+// Rotation x, y, z
+0
+0
+0
+
+// A see-through pond just above the floor; last, so that what lies under it is drawn first.
+// Component
+pond.attr
+// Translation x, y, z
+0
+0.03
+8.5
+// Rotation x, y, z
+0
+0
+0
+
+// Component
+doorway.leaf
+// Translation x, y, z
+-8
+0
+-11.97
+// Rotation x, y, z
+0
+0
+0
