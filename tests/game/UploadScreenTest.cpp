@@ -49,6 +49,7 @@ protected:
         Folder().Write("pet-main-menu.txt", "// File version\n1\n4\nPlay\nPlayers\nOptions\nQuit\n");
         Folder().Write("pet-main-menu-online.txt", "// File version\n1\n5\nPlay\nPlayers\nOptions\nZoos\nQuit\n");
         Folder().Write("pet-pause-menu.txt", "// File version\n1\n4\nBack\nOptions\nSave\nAchievements\n");
+        Folder().Write("pet-pause-menu-visit.txt", "// File version\n1\n4\nBack\nOptions\nQuit\nAchievements\n");
         Folder().Write("pet-pause-menu-online.txt", "// File version\n1\n5\nBack\nOptions\nSave\nAchievements\nUpload\n");
         Engine* engine = Engine::Instance();
         engine->AddState("pet-upload", upload.GetPtr());
