@@ -20,6 +20,7 @@ namespace
 
 constexpr const char* kFont = "cheri-1.0";
 constexpr float kOffPage = 20.0f;
+constexpr float kButtonWidth = 4.0f;
 constexpr float kSlideSeconds = 0.2f;
 
 std::string CleanLabel(const std::string& text)
@@ -120,10 +121,11 @@ void EsPetListOnlineZoos::BuildGui()
         float left;
         GuiCallback action;
     };
+    // Back in the middle of the screen's 24 columns, the page arrows at its two edges.
     const Button buttons[] = {
-        {"pool-options-back-button.txt", Engine::Instance()->GetConfigFloat("pool_choose_button_x1"), &BackToMainMenu},
+        {"pool-options-back-button.txt", 12.0f - 0.5f * kButtonWidth, &BackToMainMenu},
         {"more1.txt", 0.0f, &PreviousPage},
-        {"more2.txt", 20.0f, &NextPage},
+        {"more2.txt", 24.0f - kButtonWidth, &NextPage},
     };
     Font* font = FontManager::Instance()->GetFont(kFont);
     for (const Button& b : buttons) {
@@ -131,7 +133,7 @@ void EsPetListOnlineZoos::BuildGui()
         if (!button) {
             return;
         }
-        button->SetSize(4.0f, 2.0f);
+        button->SetSize(kButtonWidth, 2.0f);
         button->SetPos(12.0f, b.left);
         button->SetCallback(b.action);
         m_gui->AddChild(button);
@@ -159,6 +161,9 @@ void EsPetListOnlineZoos::BuildZooList()
     m_zooMenu->SetFont(font);
     int onPage = 0;
     const std::vector<OnlineZoo> zoos = ReadZooList(m_document);
+    if (zoos.empty()) {
+        m_message = Localise("$$$36");
+    }
     for (int i = 0; i < static_cast<int>(zoos.size()); ++i) {
         const RCPtr<GuiTextButton> button = LoadTextButton("pool-player-button.txt", font);
         if (!button) {

@@ -27,13 +27,15 @@ struct OnlineZoo
 std::vector<OnlineZoo> ReadZooList(const XmlNode& document);
 
 // "pet-list-zoos": the zoos the online server lists, as a column of buttons four at a time,
-// with buttons for the previous and next four and a back button to the main menu. A click on
+// with buttons for the previous and next four at the screen's edges and a back button to the
+// main menu in its middle. A click on
 // a zoo downloads it; the download is played only while this screen is current and waits for
 // it, so a late reply cannot throw away a game started meanwhile.
 //
 // Its files: "pool-options-back-button.txt", "more1.txt", "more2.txt" (a file that does not
 // load leaves its button and the ones after it out) and "pool-player-button.txt" for each zoo.
-// A list request that failed is told in a line of its own (text 35) until a list arrives.
+// A list request that failed is told in a line of its own (text 35) until a list arrives; a
+// list of no zoos says so (text 36).
 class EsPetListOnlineZoos : public EngineStateText
 {
 public:
@@ -60,7 +62,7 @@ public:
     void SetZooList(const XmlNode& document);
     // A list request that failed: the screen says so.
     void OnZooListFailed();
-    // The line under the buttons: the failed request's text, else "".
+    // The line under the buttons: the failed request's text, or that the list is empty, else "".
     const std::string& GetMessage() const { return m_message; }
     void PageUp();
     void PageDown();

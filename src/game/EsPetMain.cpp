@@ -356,9 +356,15 @@ void EsPetMain::DrawRoomObjects()
     DrawGameObjects(false, false);
     // Nothing of these hides an object from the click.
     TovuGL::SetPickTag(PickTags::UNTAGGED);
-    Flowers::Instance()->Draw();
+    // The garden's flowers and floating bubbles belong out of doors.
+    const bool garden = !IsCurrentRoomIndoors();
+    if (garden) {
+        Flowers::Instance()->Draw();
+    }
     DrawShadows();
-    Floaters::Instance()->Draw();
+    if (garden) {
+        Floaters::Instance()->Draw();
+    }
     DrawGameObjects(true, false);
     DrawGameObjects(true, true);
     TovuGL::SetPickTag(PickTags::UNTAGGED);

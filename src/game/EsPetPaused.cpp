@@ -8,13 +8,14 @@
 #include "runtime/Engine.h"
 #include "zoo/PetPlayerInfo.h"
 
+#include <vector>
+
 namespace Tovu
 {
 
 namespace
 {
 
-constexpr int PAUSE_ITEMS = 4;
 constexpr float MENU_TOP = 5.0f;
 constexpr float MENU_LEFT = 8.0f;
 constexpr float ROW_SPACE = 2.125f;
@@ -54,29 +55,56 @@ void PauseAchievements() { OpenFromPause("achievements", "pet-paused"); }
 
 void PauseUploadZoo() { Engine::Instance()->ChangeState("pet-upload", Engine::CHANGE_NOW); }
 
+void PauseQuitVisit()
+{
+    SetGameOpen(false);
+    Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW);
+}
+
+namespace
+{
+
+// The menu from its file with the items' actions in order, placed; null after a report.
+RCPtr<GuiMenu> LoadPauseMenu(const char* fileName, const std::vector<GuiCallback>& actions)
+{
+    const RCPtr<GuiMenu> menu =
+        LoadSlidingMenu(fileName, "Pause menu", static_cast<int>(actions.size()), 10.0f, 2.0f);
+    if (!menu) {
+        return nullptr;
+    }
+    for (size_t i = 0; i < actions.size(); ++i) {
+        menu->GetChild(static_cast<int>(i))->SetCallback(actions[i]);
+    }
+    menu->SetPos(MENU_TOP, MENU_LEFT);
+    return menu;
+}
+
+} // namespace
+
 bool EsPetPaused::Load()
 {
+    std::vector<GuiCallback> actions = {&PauseBackToGame, &PauseOptions, &PauseSaveAndQuit, &PauseAchievements};
     const bool online = IsServerNamed();
-    const int items = online ? PAUSE_ITEMS + 1 : PAUSE_ITEMS;
-    m_menu = LoadSlidingMenu(online ? "pet-pause-menu-online.txt" : "pet-pause-menu.txt", "Pause menu", items,
-                             10.0f, 2.0f);
-    if (!m_menu) {
-        return false;
+    if (online) {
+        actions.push_back(&PauseUploadZoo);
     }
-    const GuiCallback actions[PAUSE_ITEMS + 1] = {&PauseBackToGame, &PauseOptions, &PauseSaveAndQuit,
-                                                  &PauseAchievements, &PauseUploadZoo};
-    for (int i = 0; i < items; ++i) {
-        m_menu->GetChild(i)->SetCallback(actions[i]);
-    }
-    m_menu->SetPos(MENU_TOP, MENU_LEFT);
-    return true;
+    m_menu = LoadPauseMenu(online ? "pet-pause-menu-online.txt" : "pet-pause-menu.txt", actions);
+    m_visitMenu = LoadPauseMenu("pet-pause-menu-visit.txt",
+                                {&PauseBackToGame, &PauseOptions, &PauseQuitVisit, &PauseAchievements});
+    m_shown = m_menu.GetPtr();
+    return m_menu && m_visitMenu;
 }
 
 void EsPetPaused::SetActive(const bool active)
 {
     EngineState::SetActive(active);
-    if (active && m_menu) {
-        SlideInMenu(m_menu.GetPtr(), ROW_SPACE, SLIDE_SECONDS, 0.0f);
+    if (!active) {
+        return;
+    }
+    const PetPlayerInfo* player = GetPetPlayerInfo(0);
+    m_shown = player && player->IsNoSave() ? m_visitMenu.GetPtr() : m_menu.GetPtr();
+    if (m_shown) {
+        SlideInMenu(m_shown, ROW_SPACE, SLIDE_SECONDS, 0.0f);
     }
 }
 
@@ -103,22 +131,22 @@ void EsPetPaused::Update() { OnlineManager::Instance()->Update(); }
 
 void EsPetPaused::Draw2d()
 {
-    if (m_menu) {
-        m_menu->DrawAndUpdate();
+    if (m_shown) {
+        m_shown->DrawAndUpdate();
     }
 }
 
 void EsPetPaused::OnMouseMove(const int x, const int y)
 {
-    if (m_menu) {
-        m_menu->OnMouseMove(x, y);
+    if (m_shown) {
+        m_shown->OnMouseMove(x, y);
     }
 }
 
 void EsPetPaused::OnMouseButton(const bool left, const bool ctrl, const bool shift)
 {
-    if (m_menu) {
-        m_menu->OnMouseButton(left, ctrl, shift);
+    if (m_shown) {
+        m_shown->OnMouseButton(left, ctrl, shift);
     }
 }
 

@@ -14,14 +14,18 @@ namespace Tovu
 //
 // Its menu file "pet-pause-menu.txt" (the menu form) holds at least four items, in that order.
 // When the player's settings name an online server it is "pet-pause-menu-online.txt", whose
-// fifth item uploads the zoo.
+// fifth item uploads the zoo. A zoo visited from the online list, whose record is never saved,
+// has "pet-pause-menu-visit.txt" instead: its third item quits to the title, and nothing saves
+// or uploads it.
 class EsPetPaused : public EngineState
 {
 public:
-    // The menu, its buttons 10 x 2 from "player-name-button.txt" in "cheri-1.0", at top 5, left
-    // 8; false after a report when the file is missing, does not load or holds under four items.
+    // Both menus, their buttons 10 x 2 from "player-name-button.txt" in "cheri-1.0", at top 5,
+    // left 8; false after a report when a file is missing, does not load or holds under four
+    // items.
     bool Load() override;
-    // Entered: each item from top 20 to its row, 2.125 apart, in 0.2 s.
+    // Entered: the visit's menu for a record that is never saved, else the player's; each item
+    // from top 20 to its row, 2.125 apart, in 0.2 s.
     void SetActive(bool active) override;
     // The play state's 3-D view under the colour (0.5, 0.5, 1, 1), then the style's hearts.
     void Draw() override;
@@ -35,10 +39,13 @@ public:
     void OnMouseMove(int x, int y) override;
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
 
-    GuiMenu* GetMenu() const { return m_menu.GetPtr(); }
+    // The menu shown.
+    GuiMenu* GetMenu() const { return m_shown; }
 
 private:
     RCPtr<GuiMenu> m_menu;
+    RCPtr<GuiMenu> m_visitMenu;
+    GuiMenu* m_shown = nullptr;
 };
 
 // The menu items' actions, in menu order.
@@ -49,6 +56,8 @@ void PauseOptions();
 // or try again.
 void PauseSaveAndQuit();
 void PauseAchievements();
+// The visit's third item: to the title, nothing saved and no statistics sent.
+void PauseQuitVisit();
 // The online menu's fifth item: "pet-upload".
 void PauseUploadZoo();
 

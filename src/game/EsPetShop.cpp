@@ -209,10 +209,12 @@ void EsPetShop::SetActive(const bool active)
     m_camera.SetLookAt(Vec3f(0.0f, engine->GetConfigFloat("pet-shop-look-y"), 0.0f));
     m_buyMode = false;
     m_sellMode = false;
+    m_closing = false;
     if (const PetTakeable* carried = CarriedItem()) {
         SetSellMode(true);
+        const int value = carried->GetSellValue();
         TutorialBox::Instance()->AddText("Yelva will buy your " + carried->GetCalledName() + " for " +
-                                         std::to_string(carried->GetSellValue()) + " hearts!");
+                                         std::to_string(value) + (value == 1 ? " heart!" : " hearts!"));
     } else {
         ShowTutorialOnce(Localise(WELCOME), WELCOME_HINT, 0);
     }
@@ -278,7 +280,12 @@ void EsPetShop::DrawItems()
 void EsPetShop::Update()
 {
     EngineState::Update();
-    TutorialBox::Instance()->Update();
+    TutorialBox* hints = TutorialBox::Instance();
+    hints->Update();
+    if (m_closing && !hints->IsVisible()) {
+        BackToPlay();
+        return;
+    }
     if (m_current != m_shown) {
         m_moveTime += Engine::Instance()->GetDeltaTime();
         if (m_moveTime >= 1.0f) {
@@ -293,7 +300,7 @@ void EsPetShop::Draw2d()
     DrawHudCounters(0);
     TutorialBox* hints = TutorialBox::Instance();
     hints->Draw();
-    if (hints->IsVisible()) {
+    if (hints->IsVisible() || m_closing) {
         return;
     }
     const TextWriter* writer = Engine::Instance()->GetTextWriter();
@@ -333,6 +340,9 @@ void EsPetShop::Draw2d()
 void EsPetShop::OnMouseButton(const bool down, bool /*ctrl*/, bool /*shift*/)
 {
     if (TutorialBox::Instance()->OnMouseButton(down)) {
+        return;
+    }
+    if (m_closing) {
         return;
     }
     GuiLayout* gui = m_buyMode || m_sellMode ? m_confirmGui.GetPtr() : m_shopGui.GetPtr();
@@ -391,8 +401,9 @@ void EsPetShop::Buy()
         SetBuyMode(false);
         return;
     }
+    m_buyMode = false;
+    m_closing = true;
     TutorialBox::Instance()->AddText("Nice!");
-    BackToPlay();
 }
 
 void EsPetShop::Sell()
@@ -416,7 +427,8 @@ void EsPetShop::Sell()
             player->AddPendingHearts(item->GetSellValue());
         }
     }
-    BackToPlay();
+    m_sellMode = false;
+    m_closing = true;
 }
 
 void EsPetShop::UpdateBuyButton()

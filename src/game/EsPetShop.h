@@ -36,7 +36,8 @@ public:
     void SetActive(bool active) override;
     // The interior, the shopkeeper and (unless selling) the shelf, seen through the shop's camera.
     void Draw() override;
-    // The screen timer, the hint box and the shelf's move.
+    // The screen timer, the hint box and the shelf's move; closing, back to play once the hint
+    // box has gone.
     void Update() override;
     // The counters, the hint box, then the confirmation or the shop's buttons with the item's
     // name, description and price.
@@ -50,11 +51,11 @@ public:
     // On: the confirmation, unless the heart total (pending hearts left out) is below the price.
     void SetBuyMode(bool on);
     void SetSellMode(bool on);
-    // The current item bought; back to play. A purchase that cannot be made keeps the hearts and
-    // stays in the shop.
+    // The current item bought; back to play once its word has been read. A purchase that cannot
+    // be made keeps the hearts and stays in the shop.
     void Buy();
     // The carried item sold: removed from the zoo and its saved list, its value pending; back to
-    // play.
+    // play once the thanks have been read.
     void Sell();
     // Enabled while there is stock.
     void UpdateBuyButton();
@@ -75,6 +76,8 @@ public:
     float GetItemScale(int index) const;
     bool IsBuyMode() const { return m_buyMode; }
     bool IsSellMode() const { return m_sellMode; }
+    // A sale or a purchase is made and the shop closes when its word is read.
+    bool IsClosing() const { return m_closing; }
     const CharacterList& GetCharacters() const { return m_characters; }
     GuiLayout* GetShopGui() const { return m_shopGui.GetPtr(); }
     GuiLayout* GetConfirmGui() const { return m_confirmGui.GetPtr(); }
@@ -92,6 +95,7 @@ private:
     float m_moveTime = 0.0f;
     bool m_buyMode = false;
     bool m_sellMode = false;
+    bool m_closing = false;
     // Degrees the current item has turned.
     float m_turn = 0.0f;
     SimpleCamera m_camera;

@@ -2,6 +2,7 @@
 
 #include "core/Localise.h"
 #include "game/OnlineManager.h"
+#include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "zoo/PetPlayerInfo.h"
@@ -26,7 +27,11 @@ void EsPetUpload::SetActive(const bool active)
     TellOutcomes();
 }
 
-void EsPetUpload::Draw() {}
+void EsPetUpload::Draw()
+{
+    DrawScreenStyleBackground();
+    DrawScreenStyleForeground();
+}
 
 void EsPetUpload::Update()
 {
@@ -48,10 +53,12 @@ void EsPetUpload::TellOutcomes()
 
 void EsPetUpload::Draw2d()
 {
+    DrawScreenStyleOverlayBackground();
     TextWriter* writer = Engine::Instance()->GetTextWriter();
     writer->PrintCentre(8.0f, m_lines[0].c_str());
     writer->PrintCentre(9.0f, m_lines[1].c_str());
     writer->PrintCentre(11.0f, m_lines[2].c_str());
+    DrawScreenStyleOverlayForeground();
 }
 
 void EsPetUpload::OnMouseButton(const bool down, const bool, const bool)

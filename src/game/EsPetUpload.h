@@ -19,11 +19,12 @@ public:
     bool Load() override;
     // Entered: the zoo upload, the picture upload, the message. Left: nothing.
     void SetActive(bool active) override;
-    // Nothing: the screen shows only its message.
+    // The screens' style, as every menu screen shows it.
     void Draw() override;
     // The online replies, and the lines told anew from them.
     void Update() override;
-    // The zoo's and the picture's lines, and the way back, centred in the default font.
+    // The zoo's and the picture's lines, and the way back, centred in the default font between
+    // the style's overlays.
     void Draw2d() override;
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
     void OnKey(int keyCode, bool down) override;

@@ -101,8 +101,9 @@ void EngineStateChoosePlayer::SetActive(const bool active)
     for (int i = 0; i < NUM_BUTTONS; ++i) {
         NameButton& entry = m_buttons[i];
         entry.name = i < stored ? names->GetName(i) : "new name";
-        // The first button after the names offers a new one; the rest wait greyed.
-        entry.button->SetEnabled(i <= stored);
+        // The first button after the names offers a new one; more of it would only repeat it.
+        entry.shown = i <= stored;
+        entry.button->SetEnabled(entry.shown);
     }
     if (m_currentPlayer > 0) {
         m_buttons[m_chosenButton].button->SetEnabled(false);
@@ -129,7 +130,7 @@ void EngineStateChoosePlayer::Draw2d()
     const std::string prompt = FillFormat(Localise("$$$66"), ToString(m_currentPlayer + 1));
     Engine::Instance()->GetTextWriter()->PrintCentre(1.0f, prompt.c_str());
     for (const NameButton& entry : m_buttons) {
-        if (entry.button) {
+        if (entry.button && entry.shown) {
             entry.button->DrawAndUpdate();
         }
     }
@@ -149,7 +150,7 @@ void EngineStateChoosePlayer::OnMouseButton(const bool left, bool /*ctrl*/, bool
         m_cancel->OnMouseButton(left, false, false);
     }
     for (const NameButton& entry : m_buttons) {
-        if (entry.button) {
+        if (entry.button && entry.shown) {
             entry.button->OnMouseButton(left, false, false);
         }
     }

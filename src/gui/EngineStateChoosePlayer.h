@@ -15,8 +15,8 @@ namespace Tovu
 void SetUpPlayers(int n);
 
 // "choose-player": each player in turn picks one of up to four stored names, or "new name",
-// which leads to "get-name". Buttons past the new-name one are greyed, and so is the name the
-// player before chose. After the last player the screen goes to the next-state name; cancel
+// which leads to "get-name". Only one button offers a new name: those past it are not shown.
+// The name the player before chose is greyed. After the last player the screen goes to the next-state name; cancel
 // goes to the back-state name. Both names are class-wide, set by the game.
 class EngineStateChoosePlayer : public EngineStateText
 {
@@ -26,13 +26,14 @@ public:
     // The background, the cancel button ("choose-player-cancel-button.txt") and four name
     // buttons ("player-name-button.txt"); false after a console report when one does not load.
     bool Load() override;
-    // Activated: reads the names, captions and greys the buttons and slides them in.
+    // Activated: reads the names, captions the buttons, shows those up to the new-name one and
+    // slides them in.
     void SetActive(bool active) override;
     // The screen style alone.
     void Draw() override;
-    // The prompt (text 66 with the player's number), the name buttons, the cancel button.
+    // The prompt (text 66 with the player's number), the name buttons shown, the cancel button.
     void Draw2d() override;
-    // To the cancel button, then the name buttons.
+    // To the cancel button, then the name buttons shown.
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
 
     // A new choice for n players, from the first; "get-name" learns n.
@@ -52,6 +53,7 @@ public:
     int GetCurrentPlayer() const { return m_currentPlayer; }
     GuiSendable* GetButton(int i) const { return m_buttons[i].button.GetPtr(); }
     const std::string& GetButtonName(int i) const { return m_buttons[i].name; }
+    bool IsButtonShown(int i) const { return m_buttons[i].shown; }
     GuiSendable* GetCancelButton() const { return m_cancel.GetPtr(); }
 
 private:
@@ -59,6 +61,7 @@ private:
     {
         RCPtr<GuiSendable> button;
         std::string name;
+        bool shown = false;
     };
 
     int m_numPlayers = 1;

@@ -58,7 +58,7 @@ Font* GuiCaption::GetFont() const
     return m_font ? m_font : Engine::Instance()->GetTextWriter()->GetFont();
 }
 
-void GuiCaption::Draw(const GuiElement& element) const
+void GuiCaption::Draw(const GuiElement& element, const float covered) const
 {
     Font* font = GetFont();
     if (!font) {
@@ -78,7 +78,7 @@ void GuiCaption::Draw(const GuiElement& element) const
     float left = 0.0f;
     element.GetAbsolutePos(top, left);
     const float x = left + element.GetWidth() * 0.5f - m_textWidth * m_fontSize * CENTRING;
-    const float y = top - heightMult / m_fontSize + element.GetHeight() * 0.5f + heightOffset;
+    const float y = top + covered - heightMult / m_fontSize + (element.GetHeight() - covered) * 0.5f + heightOffset;
 
     Engine* engine = Engine::Instance();
     engine->PushColour(m_colour.r, m_colour.g, m_colour.b, m_colour.a);

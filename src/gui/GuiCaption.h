@@ -37,9 +37,10 @@ public:
     float GetFontSize() const { return m_fontSize; }
 
     // Prints the caption about the middle of the element: from the element's left plus half its
-    // width, back by 1.85 times the caption's width, in the band below its top. The font's point
-    // size is put back afterwards.
-    void Draw(const GuiElement& element) const;
+    // width, back by 1.85 times the caption's width, in the band below its top; with a covered
+    // depth, about the middle of what lies below that depth. The font's point size is put back
+    // afterwards.
+    void Draw(const GuiElement& element, float covered = 0.0f) const;
 
 private:
     std::string m_text;

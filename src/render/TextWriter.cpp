@@ -51,9 +51,10 @@ void TextWriter::Print(const float x, const float y, const char* text, Font* fon
 
 void TextWriter::PrintCentre(const float y, const char* text, Font* font) const
 {
+    // Measured with the font it is drawn in, whose widths hold its size already: measured with
+    // the default font and scaled by the size again, a larger text stood off the middle.
     const Font* f = font ? font : m_font.GetPtr();
-    const float size = f ? f->GetSize() : 1.0f;
-    const float x = 12.0f - 2.0f * GetTextWidth(text ? text : "") * size;
+    const float x = 12.0f - 2.0f * (f ? f->GetTextWidth(text ? text : "") : 0.0f);
     Print(x, y, text, font);
 }
 

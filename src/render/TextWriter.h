@@ -32,7 +32,8 @@ public:
     void PrintNoShadow(float x, float y, const char* text, Font* font = nullptr) const;
     // With blending on; with the drop shadow, a black copy 0.01 units to the lower left first.
     void Print(float x, float y, const char* text, Font* font = nullptr) const;
-    // Centred on column 12, measured with the default font whatever font draws it.
+    // Centred on column 12, measured with the font that draws it (the given one or the default)
+    // at its current size.
     void PrintCentre(float y, const char* text, Font* font = nullptr) const;
 
     // Appends a console line, dropping the oldest beyond 16.

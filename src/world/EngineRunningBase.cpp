@@ -249,7 +249,8 @@ void EngineRunningBase::DrawSkyAndView()
 
 void EngineRunningBase::DrawSky()
 {
-    if (!m_level || IsCurrentRoomIndoors()) {
+    // Indoors too: a room open to the sky, as the hall is, would show a black void over its walls.
+    if (!m_level) {
         return;
     }
     // No sky until the game installs one: the room is drawn against the clear colour.

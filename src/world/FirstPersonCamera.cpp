@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace Tovu
 {
@@ -29,13 +28,11 @@ float Decay(float speed, float acc)
     return 0.0f;
 }
 
-float DragSpeed(int d)
-{
-    if (std::abs(d) < 2) {
-        return 0.0f;
-    }
-    return std::min(static_cast<float>(d) / 2.0f, LOOK_SPEED);
-}
+// A drag across the whole view turns it this far: the turn follows the pointer closely enough
+// to aim with.
+constexpr float DRAG_DEGREES_ACROSS = 90.0f;
+constexpr float MOST_PITCH = 87.0f;
+constexpr float MOST_YAW = 90.0f;
 
 } // namespace
 
@@ -62,8 +59,8 @@ void FirstPersonCamera::Update()
     m_pitchOffset += dt * m_pitchSpeed * 60.0f;
     m_yawSpeed = Decay(m_yawSpeed, acc);
     m_pitchSpeed = Decay(m_pitchSpeed, acc);
-    m_pitchOffset = std::clamp(m_pitchOffset, -87.0f, 87.0f);
-    m_yawOffset = std::clamp(m_yawOffset, -90.0f, 90.0f);
+    m_pitchOffset = std::clamp(m_pitchOffset, -MOST_PITCH, MOST_PITCH);
+    m_yawOffset = std::clamp(m_yawOffset, -MOST_YAW, MOST_YAW);
     if (m_player) {
         const Orientation* playerOrientation = m_player->GetOrientation();
         if (playerOrientation) {
@@ -107,8 +104,13 @@ void FirstPersonCamera::OnRightKey(bool down)
 
 void FirstPersonCamera::OnMouseDrag(int dx, int dy)
 {
-    m_pitchSpeed = DragSpeed(dy);
-    m_yawSpeed = DragSpeed(dx);
+    const int width = Engine::Instance()->GetViewportWidth();
+    if (width <= 0) {
+        return;
+    }
+    const float perPixel = DRAG_DEGREES_ACROSS / static_cast<float>(width);
+    m_yawOffset = std::clamp(m_yawOffset + perPixel * static_cast<float>(dx), -MOST_YAW, MOST_YAW);
+    m_pitchOffset = std::clamp(m_pitchOffset + perPixel * static_cast<float>(dy), -MOST_PITCH, MOST_PITCH);
 }
 
 } // namespace Tovu

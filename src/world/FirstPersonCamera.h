@@ -6,7 +6,7 @@ namespace Tovu
 {
 
 // Sits on its player and looks along the player's heading, turned by look offsets that the
-// arrow keys or a mouse drag drive.
+// arrow keys drive by speed and a mouse drag by its length.
 class FirstPersonCamera : public Camera
 {
 public:
@@ -22,6 +22,7 @@ public:
     void OnDownKey(bool down) override;
     void OnLeftKey(bool down) override;
     void OnRightKey(bool down) override;
+    // The offsets follow the drag at once, a quarter turn across the view's width.
     void OnMouseDrag(int dx, int dy) override;
 
     float GetPitchOffset() const { return m_pitchOffset; }

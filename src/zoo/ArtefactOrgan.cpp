@@ -17,6 +17,7 @@
 #include "zoo/PetHeading.h"
 #include "zoo/PetPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovu
@@ -48,6 +49,33 @@ void SetSongVolume(const float volume)
 {
     if (const RCPtr<SoundPlayer> sound = Engine::Instance()->GetSoundPlayer()) {
         sound->SetSongVolume(volume);
+    }
+}
+
+// Each white key learns how far down the black keys over it reach, so that its caption goes
+// below them.
+void CoverWhiteKeys(const GuiLayout& keys)
+{
+    for (int i = 0; i < keys.GetNumChildren(); ++i) {
+        auto* white = static_cast<GuiOrganKey*>(keys.GetChild(i).GetPtr());
+        if (IsBlackKey(i)) {
+            continue;
+        }
+        float whiteTop = 0.0f;
+        float whiteLeft = 0.0f;
+        white->GetPos(whiteTop, whiteLeft);
+        float covered = 0.0f;
+        for (int j = 0; j < keys.GetNumChildren(); ++j) {
+            const GuiElement* black = keys.GetChild(j).GetPtr();
+            float top = 0.0f;
+            float left = 0.0f;
+            black->GetPos(top, left);
+            const bool over = left < whiteLeft + white->GetWidth() && left + black->GetWidth() > whiteLeft;
+            if (IsBlackKey(j) && over) {
+                covered = std::max(covered, std::min(top + black->GetHeight() - whiteTop, white->GetHeight()));
+            }
+        }
+        white->SetCovered(covered);
     }
 }
 
@@ -119,6 +147,7 @@ bool ArtefactOrgan::Load(File& file)
             key->SetColour(Colour(0.0f, 0.0f, 0.0f, 1.0f));
         }
     }
+    CoverWhiteKeys(*keys);
     const RCPtr<GuiTextButton> ok = new GuiTextButton;
     if (!ok->OpenAndLoad("organ-ok-button.txt")) {
         engine->ReportError("Failed to load organ k/b OK button");

@@ -1,9 +1,10 @@
 #include "zoo/PetBlock.h"
 
-#include "core/File.h"
-#include "core/Localise.h"
 #include "core/CollisionVolume.h"
+#include "core/File.h"
 #include "core/HeightPoly.h"
+#include "core/Localise.h"
+#include "core/StringUtils.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"
@@ -55,6 +56,8 @@ bool PetBlock::PositionCommand::Do()
 PetBlock::PetBlock()
 {
     AddKind(KIND);
+    // Named by its solid unless a kind names itself.
+    m_displayName.clear();
     SetSecondPass(true);
     SetDrawLast(false);
     SetController(new BlockController);
@@ -237,6 +240,16 @@ void PetBlock::ShowMenu()
 }
 
 std::string PetBlock::GetTypeNameString() const { return m_solid ? m_solid->GetName() : std::string(); }
+
+std::string PetBlock::GetDisplayName() const
+{
+    if (!m_displayName.empty()) {
+        return m_displayName;
+    }
+    const std::string file = m_solid ? StripPath(m_solid->GetName()) : std::string();
+    const std::string solid = file.substr(0, file.find_last_of('.'));
+    return solid.empty() ? Localise("block") : Localise(Replace(solid, "-", " "));
+}
 
 void PetBlock::Register()
 {

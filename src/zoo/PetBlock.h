@@ -60,6 +60,8 @@ public:
     void OnPickedUp() override;
     // The solid's file name.
     std::string GetTypeNameString() const override;
+    // A kind's own name, else a plain block's solid's: "stone-block.comp" is a "stone block".
+    std::string GetDisplayName() const override;
     // The hint, then "pick up <name>" and "position".
     void ShowMenu() override;
     // A positioning put it on another spot or turn (once a positioning); nothing more for a

@@ -31,6 +31,9 @@ constexpr int TYPE_PARTICLES = 2;
 constexpr int TYPE_NONE = 3;
 constexpr int NUM_SPEECH_FUNCTIONS = 3;
 constexpr float ABOVE_SETTER = 2.0f;
+// The round of the bubble's picture ("speech-bubble.bill") stands this far over the billboard's
+// middle, its tail below.
+constexpr float BUBBLE_MIDDLE = 0.1f;
 constexpr float SPIN_RATE = 45.0f;
 
 float BubbleScale()
@@ -204,9 +207,12 @@ void TaskSpeechBubble::Show()
     Orientation above = *setter->GetOrientation();
     above.SetY(above.GetY() + ABOVE_SETTER);
     DrawOrientation(above);
-    TovuGL::Disable(TovuGL::DEPTH_TEST);
+    // Tested against the scene, so that the avatar before it hides it, but leaving no depth of
+    // its own: the target inside is drawn through it.
     if (m_background) {
+        TovuGL::SetDepthMask(false);
         m_background->Draw();
+        TovuGL::SetDepthMask(true);
     }
     const RCPtr<GameObject> target = FindGameObject<GameObject>(m_targetId);
     const BoundingSphere* const sphere = target ? target->GetBoundingSphere() : nullptr;
@@ -215,14 +221,14 @@ void TaskSpeechBubble::Show()
     if (target && target->GetState() != GameObject::STATE_REMOVED && std::isfinite(radius) && radius > 0.0f) {
         const float s = BubbleScale() / radius;
         m_spin += engine->GetDeltaTime() * SPIN_RATE;
+        // The middle of its sphere at the middle of the bubble's round, spinning about it.
+        const Vec3f middle = sphere->GetCentre();
+        TovuGL::Translate(0.0f, BUBBLE_MIDDLE, 0.0f);
         TovuGL::RotateY(m_spin);
-        const Vec3f at = target->GetPosition();
-        TovuGL::Translate(-s * at.x, -s * at.y, -s * at.z);
         TovuGL::Scale(s, s, s);
-        TovuGL::Translate(0.0f, -s, 0.0f);
+        TovuGL::Translate(-middle.x, -middle.y, -middle.z);
         target->Draw();
     }
-    TovuGL::Enable(TovuGL::DEPTH_TEST);
     TovuGL::PopMatrix();
 }
 

@@ -624,6 +624,7 @@ const GuiFile GUI_FILES[] = {
     {"achievements-gui.txt", GuiForm::Layout, nullptr},
     {"pet-main-menu-online.txt", GuiForm::Menu, "player-name-button.txt"},
     {"pet-pause-menu-online.txt", GuiForm::Menu, "player-name-button.txt"},
+    {"pet-pause-menu-visit.txt", GuiForm::Menu, "player-name-button.txt"},
     {"pool-options-back-button.txt", GuiForm::TextButton, nullptr},
     {"more1.txt", GuiForm::TextButton, nullptr},
     {"more2.txt", GuiForm::TextButton, nullptr},
@@ -726,7 +727,9 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
     const RCPtr<GuiLayout> demo = new GuiLayout;
     ASSERT_TRUE(LoadShipped([&] { return demo->OpenAndLoad("demo-gui-layout.txt"); }, &console)) << console;
     EXPECT_TRUE(demo->GetElement("start-button"));
-    // The shop's stock, with every item's model and zoo entry (the organ's keyboard among them).
+    // The shop's stock, with every item's model and zoo entry (the organ's keyboard among them);
+    // the organ turns on the shelf as its character.
+    ASSERT_TRUE(LoadShipped([] { return CharacterManager::Instance()->Load(CHARACTER_LIST); }, &console)) << console;
     std::vector<RCPtr<ShopItem>> items;
     EXPECT_TRUE(LoadShipped(
         [&] {
@@ -741,6 +744,8 @@ TEST(ShippedData, GuiFilesLoadWithTheLoaderOfTheirForm)
         kinds.push_back(item->GetActivatableType());
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"camera", "organ", "pencil", "crate.comp", "stone-block.comp", "rock1.comp"}));
+    items.clear();
+    CharacterManager::Instance()->Clear();
     // The organ's keyboard: the 24 keys its computer keys reach, each an organ key.
     const RCPtr<GuiLayout> keys = new GuiLayout;
     ASSERT_TRUE(LoadShipped([&] { return keys->OpenAndLoad("piano-keys-gui-layout.txt"); }, &console)) << console;

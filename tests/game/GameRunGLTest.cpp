@@ -239,6 +239,11 @@ struct Seen {
     int roomAfterPortal = -1;
     Vec3f arrived;
     TovuTest::Rgb hallFloor = {};
+    // Of the hall's picture: the near-black pixels of its top fifth, and the pixels of the garden
+    // flowers' pink petals.
+    int hallTopBlack = 0;
+    int hallTopPixels = 0;
+    int hallPetals = 0;
     // The Esc button's face (top left), and a pixel of the yard beside the avatar in play, in the
     // pause and back in play.
     TovuTest::Rgb escButton = {};
@@ -789,7 +794,19 @@ void AfterFrame()
         Saw().roomAfterPortal = LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId();
         Saw().arrived = player->GetPosition();
         const auto floor = PixelSeen(Saw().arrived + Vec3f(2.5f, 0, 0));
-        Saw().hallFloor = TovuTest::PixelAt(DrawnAgain(), width, floor.first, floor.second);
+        const std::vector<unsigned char> hall = DrawnAgain();
+        Saw().hallFloor = TovuTest::PixelAt(hall, width, floor.first, floor.second);
+        const int height = Engine::Instance()->GetViewportHeight();
+        for (int row = 0; row < height; ++row) {
+            for (int x = 0; x < width; ++x) {
+                const TovuTest::Rgb p = TovuTest::PixelAt(hall, width, x, row);
+                if (row >= height * 4 / 5) {
+                    ++Saw().hallTopPixels;
+                    Saw().hallTopBlack += p.r + p.g + p.b < 40 ? 1 : 0;
+                }
+                Saw().hallPetals += p.r > 150 && p.b > p.g + 40 && p.r > p.g + 60 ? 1 : 0;
+            }
+        }
         break;
     }
     default: break;
@@ -1086,6 +1103,15 @@ TEST_F(GameRun, TheYardsDoorwayLeadsIntoTheHall)
     EXPECT_EQ(Run().roomAfterPortal, Run().portalRoom);
     EXPECT_NEAR((Run().arrived - Run().portalArrival).Length(), 0.0f, 0.1f);
     EXPECT_GT(Run().hallFloor.r, Run().hallFloor.g) << Described(Run().hallFloor);
+}
+
+// Over the hall's walls the sky, not a black void; on its wooden floor none of the garden's
+// flowers.
+TEST_F(GameRun, TheHallStandsUnderTheSkyWithNoGardenFlowersOnItsFloor)
+{
+    ASSERT_EQ(Run().roomAfterPortal, HALL);
+    EXPECT_LT(Run().hallTopBlack, Run().hallTopPixels / 50) << Run().hallTopBlack << " of " << Run().hallTopPixels;
+    EXPECT_LT(Run().hallPetals, 20);
 }
 
 // The run printed no error, read its data from the archive and wrote no error file.

@@ -141,11 +141,11 @@ protected:
         Engine::Instance()->ClearGameObjects();
     }
 
-    // The column where the welcome line begins: centred by the default font.
+    // The column where the welcome line begins: centred on column 12 by the default font, whose
+    // widths hold its size.
     static float WelcomeColumn(const std::string& line)
     {
-        const TextWriter* writer = Engine::Instance()->GetTextWriter();
-        return 12.0f - 2.0f * writer->GetTextWidth(line) * writer->GetFont()->GetSize();
+        return 12.0f - 2.0f * Engine::Instance()->GetTextWriter()->GetTextWidth(line);
     }
     void ExpectWelcome(const std::string& line)
     {

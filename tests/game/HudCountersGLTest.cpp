@@ -1,6 +1,6 @@
 // The pet counter top right as the real renderer draws it on the shipped data at 800 x 600: for
-// counts of 0, 5 and 99 the count's pixels and its label's never meet, and both lie on the
-// critter face.
+// counts of 0, 5 and 99 the count's pixels and its label's never meet, both lie on the critter
+// face, and neither covers the face's eyes or mouth.
 #include "support/GLTestWindow.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedRenderer.h"
@@ -43,19 +43,38 @@ constexpr float FACE_BOTTOM = 3.7f;
 constexpr float COUNT_LETTER = 0.25f;
 constexpr float LABEL_LETTER = 0.125f;
 
+// What LettersOfOneWidth draws besides the letters of one width.
+constexpr float EVERYTHING = -1.0f;
+constexpr float NO_LETTERS = 0.0f;
+
+bool IsWide(const TovuGL::Quad& quad, const float width) { return std::fabs(quad.v[1].x - quad.v[0].x - width) < 1e-4f; }
+
 // The real renderer drawing only the letters of one width, so that the count and its label are
-// seen apart.
+// seen apart; or everything, or everything but the letters.
 class LettersOfOneWidth : public TovuGLOpenGL
 {
 public:
     void DrawQuad(const TovuGL::Quad& quad) override
     {
-        if (std::fabs(quad.v[1].x - quad.v[0].x - width) < 1e-4f) {
+        const bool letter = IsWide(quad, COUNT_LETTER) || IsWide(quad, LABEL_LETTER);
+        if (width == EVERYTHING || (width == NO_LETTERS ? !letter : IsWide(quad, width))) {
             TovuGLOpenGL::DrawQuad(quad);
         }
     }
     float width = 0.0f;
 };
+
+std::vector<unsigned char> Shot(LettersOfOneWidth& renderer, const float width)
+{
+    renderer.width = width;
+    TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+    Engine::Instance()->PushAbsoluteColour(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawHudCounters(0);
+    Engine::Instance()->PopColour();
+    std::vector<unsigned char> shot(size_t(WIDTH) * HEIGHT * 3);
+    TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+    return shot;
+}
 
 struct Lit {
     std::vector<char> pixels = std::vector<char>(size_t(WIDTH) * HEIGHT, 0);
@@ -67,13 +86,7 @@ struct Lit {
 // off the critter face.
 Lit Drawn(LettersOfOneWidth& renderer, const float width)
 {
-    renderer.width = width;
-    TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
-    Engine::Instance()->PushAbsoluteColour(1.0f, 1.0f, 1.0f, 1.0f);
-    DrawHudCounters(0);
-    Engine::Instance()->PopColour();
-    std::vector<unsigned char> shot(size_t(WIDTH) * HEIGHT * 3);
-    TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+    const std::vector<unsigned char> shot = Shot(renderer, width);
     Lit lit;
     const int left = PixelColumn(FACE_LEFT, WIDTH);
     const int right = PixelColumn(FACE_RIGHT, WIDTH);
@@ -93,26 +106,47 @@ Lit Drawn(LettersOfOneWidth& renderer, const float width)
     return lit;
 }
 
-TEST(HudCountersGLTest, TheCountAndItsLabelKeepApartOnTheCritterFace)
-{
-    const TempDir save;
-    const ScopedEnv saveDirEnv("TOVU_SAVE_DIR", save.Path().c_str());
-    GLTestWindow window(WIDTH, HEIGHT);
-    ASSERT_TRUE(window.IsOpen());
-    const ScopedRenderer installed;
-    const RCPtr<LettersOfOneWidth> renderer = new LettersOfOneWidth;
-    std::string console;
-    ASSERT_TRUE(StartShippedScreen(RCPtr<TovuGLImpl>(renderer.GetPtr()), WIDTH, HEIGHT, &console)) << console;
-    Engine* engine = Engine::Instance();
-    engine->GetGameState()->ClearPlayerInfos();
-    engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ann", false, false));
+// The face's eyes and mouth: its ink (pupils, smile) and the whites of its eyes.
+bool IsFeature(const Rgb& p) { return (p.r < 110 && p.g < 110 && p.b < 110) || (p.r > 235 && p.g > 235 && p.b > 235); }
 
-    for (const int pets : {0, 5, 99}) {
-        SCOPED_TRACE(std::to_string(pets) + " pets");
+class HudCountersGLTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.IsOpen());
+        std::string console;
+        ASSERT_TRUE(StartShippedScreen(RCPtr<TovuGLImpl>(renderer.GetPtr()), WIDTH, HEIGHT, &console)) << console;
+        Engine* engine = Engine::Instance();
+        engine->GetGameState()->ClearPlayerInfos();
+        engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ann", false, false));
+    }
+    void TearDown() override
+    {
+        ResetPetCounters();
+        Engine::Instance()->GetGameState()->ClearPlayerInfos();
+        File::SetRoot("", "/");
+    }
+    static void SetPets(const int pets)
+    {
         ResetPetCounters();
         for (int i = 0; i < pets; ++i) {
             CountHatchedHerbivore();
         }
+    }
+
+    const TempDir save;
+    const ScopedEnv saveDirEnv{"TOVU_SAVE_DIR", save.Path().c_str()};
+    GLTestWindow window{WIDTH, HEIGHT};
+    const ScopedRenderer installed;
+    const RCPtr<LettersOfOneWidth> renderer = new LettersOfOneWidth;
+};
+
+TEST_F(HudCountersGLTest, TheCountAndItsLabelKeepApartOnTheCritterFace)
+{
+    for (const int pets : {0, 5, 99}) {
+        SCOPED_TRACE(std::to_string(pets) + " pets");
+        SetPets(pets);
         const Lit count = Drawn(*renderer, COUNT_LETTER);
         const Lit label = Drawn(*renderer, LABEL_LETTER);
         EXPECT_GT(count.count, 20);
@@ -125,10 +159,35 @@ TEST(HudCountersGLTest, TheCountAndItsLabelKeepApartOnTheCritterFace)
         EXPECT_EQ(count.offTheFace, 0) << "of the count's " << count.count;
         EXPECT_EQ(label.offTheFace, 0) << "of the label's " << label.count;
     }
+}
 
-    ResetPetCounters();
-    engine->GetGameState()->ClearPlayerInfos();
-    File::SetRoot("", "/");
+TEST_F(HudCountersGLTest, TheCountAndItsLabelLeaveTheFacesEyesAndMouthClear)
+{
+    const int left = PixelColumn(FACE_LEFT, WIDTH);
+    const int right = PixelColumn(FACE_RIGHT, WIDTH);
+    const int top = PixelRow(FACE_TOP, HEIGHT);
+    const int bottom = PixelRow(FACE_BOTTOM, HEIGHT);
+    for (const int pets : {0, 5, 99}) {
+        SCOPED_TRACE(std::to_string(pets) + " pets");
+        SetPets(pets);
+        const std::vector<unsigned char> face = Shot(*renderer, NO_LETTERS);
+        const std::vector<unsigned char> drawn = Shot(*renderer, EVERYTHING);
+        int features = 0;
+        int covered = 0;
+        for (int row = bottom; row <= top; ++row) {
+            for (int x = left; x <= right; ++x) {
+                const Rgb p = PixelAt(face, WIDTH, x, row);
+                if (!IsFeature(p)) {
+                    continue;
+                }
+                ++features;
+                const Rgb q = PixelAt(drawn, WIDTH, x, row);
+                covered += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(features, 40) << "the face shows its eyes and mouth";
+        EXPECT_EQ(covered, 0) << "of the " << features << " pixels of its eyes and mouth";
+    }
 }
 
 } // namespace

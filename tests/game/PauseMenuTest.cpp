@@ -15,6 +15,7 @@
 #include "game/PetAccessors.h"
 #include "game/PetStyle.h"
 #include "gui/GuiSendable.h"
+#include "gui/GuiTextButton.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
@@ -64,6 +65,7 @@ protected:
         Folder().Write("zoo.lvl", "11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n");
         Folder().Write("player-name-button.txt", "// File version\n1\n0\n8\n2\n0\n0\nItem\nface\n1\n");
         Folder().Write("pet-pause-menu.txt", "// File version\n1\n4\nBack\nOptions\nSave\nAchievements\n");
+        Folder().Write("pet-pause-menu-visit.txt", "// File version\n1\n4\nBack\nOptions\nQuit\nAchievements\n");
         Folder().Write("achievements-gui.txt",
                        "// File version\n1\n1\ngui-text-button\nok-button\n0\n4\n2\n10\n13.5\nOK\nface\n1\n");
         Folder().Write("button-yes.txt", "// File version\n1\n0\n4\n2\n0\n0\nYes\nface\n1\n");
@@ -145,6 +147,15 @@ protected:
                 RunFrame();
             }
         }
+    }
+    // The caption of item i of the menu shown: each item slides its button.
+    std::string ItemCaption(const int i) const
+    {
+        const RCPtr<GuiElement> item = pause->GetMenu()->GetChild(i);
+        const auto* slide = dynamic_cast<const GuiSendable*>(item.GetPtr());
+        const auto* button =
+            slide && slide->GetNumChildren() > 0 ? dynamic_cast<const GuiTextButton*>(slide->GetChild(0).GetPtr()) : nullptr;
+        return button ? button->GetCaption().GetText() : "";
     }
     // A click on the middle of item i of the settled menu (top 5, left 8, 10 x 2).
     void ClickItem(int i) { ClickCell(13.0f, 6.0f + static_cast<float>(i) * 2.125f); }
@@ -250,6 +261,31 @@ TEST_F(PauseMenu, SaveAndQuitWritesThePairSendsTheStatisticsAndGoesThroughTheAch
     EXPECT_EQ(saved->GetHearts(), 33);
     ClickCell(12.0f, 14.5f);
     EXPECT_EQ(Current(), title.GetPtr());
+}
+
+// A zoo visited from the online list plays as "game over", a record never saved: its pause
+// offers no save and no upload, and its third item leaves for the title, writing nothing and
+// sending no statistics.
+TEST_F(PauseMenu, AVisitedZoosPauseNeitherSavesNorUploadsAndQuitsToTheTitle)
+{
+    record->SetNoSave(true);
+    Pause();
+    std::vector<std::string> captions;
+    for (int i = 0; i < pause->GetMenu()->GetNumChildren(); ++i) {
+        captions.push_back(ItemCaption(i));
+    }
+    EXPECT_THAT(captions, testing::ElementsAre("Back", "Options", "Quit", "Achievements"));
+    ClickItem(2);
+    EXPECT_EQ(Current(), title.GetPtr());
+    EXPECT_FALSE(IsGameOpen());
+    EXPECT_FALSE(PathExists(Zoo()));
+    EXPECT_FALSE(PathExists(Progress()));
+    EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::SEND_STATS), 0);
+
+    // The player's own zoo has its save again.
+    record->SetNoSave(false);
+    Pause();
+    EXPECT_EQ(ItemCaption(2), "Save");
 }
 
 TEST_F(PauseMenu, ASaveThatFailsKeepsTheMenuShowsTheFailureAndLeavesTheOldPair)

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -68,6 +69,11 @@ struct Patch {
     int white = 0;
     int fruit = 0;
     int heart = 0;
+    // The lowest and highest rows (from the bottom) of the white and of the fruit's red.
+    int whiteLow = 1 << 30;
+    int whiteHigh = -1;
+    int fruitLow = 1 << 30;
+    int fruitHigh = -1;
 };
 
 struct Seen {
@@ -125,9 +131,17 @@ Patch Compare(const std::vector<unsigned char>& with, const std::vector<unsigned
                 continue;
             }
             ++patch.changed;
-            patch.white += IsWhite(p) ? 1 : 0;
-            patch.fruit += IsFruitRed(p) ? 1 : 0;
             patch.heart += IsHeartPink(p) ? 1 : 0;
+            if (IsWhite(p)) {
+                ++patch.white;
+                patch.whiteLow = std::min(patch.whiteLow, row);
+                patch.whiteHigh = std::max(patch.whiteHigh, row);
+            }
+            if (IsFruitRed(p)) {
+                ++patch.fruit;
+                patch.fruitLow = std::min(patch.fruitLow, row);
+                patch.fruitHigh = std::max(patch.fruitHigh, row);
+            }
         }
     }
     return patch;
@@ -324,6 +338,17 @@ TEST_F(PetTaskPicture, TheBubbleOverThePetIsWhiteWithTheFruitsRedInIt)
     EXPECT_GT(bubble.white, 500) << bubble.changed << " changed";
     EXPECT_GT(bubble.fruit, 40) << bubble.changed << " changed";
     EXPECT_EQ(bubble.heart, 0);
+}
+
+// The fruit spins in the bubble's round, not hanging out under it.
+TEST_F(PetTaskPicture, TheFruitIsInsideTheBubble)
+{
+    const Patch& bubble = g_seen.bubble;
+    ASSERT_GT(bubble.fruit, 40);
+    ASSERT_GT(bubble.white, 500);
+    EXPECT_GT(bubble.fruitLow, bubble.whiteLow) << "fruit rows " << bubble.fruitLow << " to " << bubble.fruitHigh
+                                                << ", white rows " << bubble.whiteLow << " to " << bubble.whiteHigh;
+    EXPECT_LT(bubble.fruitHigh, bubble.whiteHigh);
 }
 
 // The dropped fruit was eaten, the task done, and the burst shows over the pet.

@@ -1,5 +1,5 @@
 // The profile screens as a player sees them, on the shipped data and the real renderer: the
-// choice of profile with one stored name and its greyed buttons, then the new-player line before
+// choice of profile with one stored name and one new-name button, then the new-player line before
 // and after "BOB" is typed.
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,8 +43,8 @@ constexpr int TYPED_LINE_FRAME = 12;
 constexpr float BAND_TOP = 5.5f;
 constexpr float BAND_BOTTOM = 12.0f;
 // The choice: its buttons have slid into place by this frame. They stand at column 7 (11 x 2),
-// row 3 + 2.3 i; with one stored name the second offers a new one and the third waits greyed,
-// both captioned "new name". The face is measured left of the caption.
+// row 3 + 2.3 i; with one stored name the second offers a new one and no third is shown. The
+// face is measured left of the caption.
 constexpr int CHOICE_SETTLED_FRAME = 30;
 constexpr float BUTTON_LEFT = 7.0f;
 constexpr float ROW_SPACE = 2.3f;
@@ -60,11 +61,11 @@ struct Seen {
     int typedLetters = -1;
     int typedLeft = -1;
     int typedRight = -1;
-    // The choice: the face of the enabled "new name" button and of the greyed one, and what is
-    // seen just left of the greyed one.
+    // The choice: the face of the "new name" button, what is seen where a third button would
+    // stand, and just left of that place.
     Rgb enabledFace = {};
-    Rgb greyedFace = {};
-    Rgb besideGreyed = {};
+    Rgb thirdPlace = {};
+    Rgb besideThird = {};
 };
 
 Seen g_seen;
@@ -106,9 +107,9 @@ void MeasureChoice()
         return Average(shot, BUTTON_LEFT + 0.8f, BUTTON_LEFT + 2.5f, top + 0.7f, top + 1.3f);
     };
     g_seen.enabledFace = face(1);
-    g_seen.greyedFace = face(2);
-    const float greyedTop = FIRST_ROW + ROW_SPACE * 2.0f;
-    g_seen.besideGreyed = Average(shot, BUTTON_LEFT - 0.8f, BUTTON_LEFT - 0.4f, greyedTop + 0.7f, greyedTop + 1.3f);
+    g_seen.thirdPlace = face(2);
+    const float thirdTop = FIRST_ROW + ROW_SPACE * 2.0f;
+    g_seen.besideThird = Average(shot, BUTTON_LEFT - 0.8f, BUTTON_LEFT - 0.4f, thirdTop + 0.7f, thirdTop + 1.3f);
 }
 
 // After each frame: the player's way from the title's start button through Play to the choice
@@ -172,7 +173,7 @@ void AfterFrame()
 
 } // namespace
 
-TEST(ProfileScreens, GreyedButtonsLetTheSkyThroughAndTheTypedNameShowsInItsLine)
+TEST(ProfileScreens, OneButtonOffersANewNameAndTheTypedNameShowsInItsLine)
 {
     const TempDir save;
     save.Write("playernames.cfg", PlayerNamesFile({"ann"}));
@@ -190,16 +191,14 @@ TEST(ProfileScreens, GreyedButtonsLetTheSkyThroughAndTheTypedNameShowsInItsLine)
     EXPECT_GT(g_seen.typedLeft, Width() / 3);
     EXPECT_LT(g_seen.typedRight, Width() * 2 / 3);
 
-    // The enabled button shows its face; the greyed one, drawn see-through, is lighter and lets
-    // the blue sky through, yet is still there: less blue than the sky or cloud beside it.
+    // The new-name button shows its face; where a second, greyed one stood, the sky shows as it
+    // does beside that place.
     const Rgb& enabled = g_seen.enabledFace;
-    const Rgb& greyed = g_seen.greyedFace;
-    const Rgb& beside = g_seen.besideGreyed;
+    const Rgb& third = g_seen.thirdPlace;
+    const Rgb& beside = g_seen.besideThird;
     EXPECT_TRUE(IsButtonFace(enabled)) << enabled.r << " " << enabled.g << " " << enabled.b;
-    EXPECT_GT(greyed.r + greyed.g + greyed.b, enabled.r + enabled.g + enabled.b)
-        << greyed.r << " " << greyed.g << " " << greyed.b;
-    EXPECT_GT(greyed.b, enabled.b + 40);
-    EXPECT_LT(greyed.b + 30, beside.b) << beside.r << " " << beside.g << " " << beside.b;
+    EXPECT_FALSE(IsButtonFace(third)) << third.r << " " << third.g << " " << third.b;
+    EXPECT_LT(std::abs(third.b - beside.b), 30) << third.b << " beside " << beside.b;
 
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }

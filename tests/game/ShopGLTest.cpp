@@ -1,10 +1,11 @@
 // Yelva's shop on the shipped data and the real renderer, entered from a game started as a new
-// player starts it: the shopkeeper stands behind the shelf, and the first item's name is
-// written over it.
+// player starts it: the shopkeeper stands behind the shelf, the first item's name is written
+// over it, and the organ turns on the shelf as the organ it is.
 #include "game/EsPetShop.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
+#include "support/GameRunSuite.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
@@ -38,6 +39,8 @@ struct Seen {
 };
 
 Seen g_seen;
+// The frame with the organ, the shelf's next item, at rest in the middle.
+std::vector<unsigned char> g_organ;
 int g_frames = 0;
 int g_playFrames = 0;
 int g_shopFrames = 0;
@@ -59,6 +62,18 @@ void Look()
     shop->SetBuyMode(true);
     g_seen.withoutName = DrawnAgain();
     shop->SetBuyMode(false);
+    shop->ChangeItem(1);
+}
+
+// After the look, once the shelf has come to rest on the organ.
+bool LookAtTheOrgan()
+{
+    const auto* shop = dynamic_cast<EsPetShop*>(Engine::Instance()->GetCurrentState().GetPtr());
+    if (!shop || shop->GetShown() != 1 || shop->GetMoveTime() > 0.0f) {
+        return false;
+    }
+    g_organ = DrawnAgain();
+    return true;
 }
 
 void AfterFrame()
@@ -75,6 +90,7 @@ void AfterFrame()
         TutorialBox::Instance()->PressClose();
         if (g_shopFrames == LOOK_FRAME) {
             Look();
+        } else if (g_shopFrames > LOOK_FRAME && LookAtTheOrgan()) {
             RequestQuit();
         }
     }
@@ -97,12 +113,31 @@ int LilacPixels(const Seen& seen, const int left, const int right, const int bot
     return n;
 }
 
+// Pixels of the organ's golden pipes (its skin's (228, 196, 90), lit) where the current item
+// turns, the middle fifth of the screen between text rows 3 and 9: green close to red, blue well
+// under green; neither wood nor Yelva nor her apron.
+int PipePixels(const std::vector<unsigned char>& shot, const int width, const int height)
+{
+    int n = 0;
+    for (int row = PixelRow(9.0f, height); row < PixelRow(3.0f, height); ++row) {
+        for (int x = 2 * width / 5; x < 3 * width / 5; ++x) {
+            const Rgb p = PixelAt(shot, width, x, row);
+            n += p.r > 120 && p.g * 100 > p.r * 78 && p.b * 100 < p.g * 60 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
-TEST(ShopPicture, YelvaStandsInHerShopAndTheFirstItemsNameIsWrittenOverTheShelf)
+// One run of the program serves both checks.
+class ShopPicture : public GameRunSuite<&AfterFrame>
 {
-    const TempDir save;
-    const GameRunResult run = RunNewGame(save, &AfterFrame);
+};
+
+TEST_F(ShopPicture, YelvaStandsInHerShopAndTheFirstItemsNameIsWrittenOverTheShelf)
+{
+    const GameRunResult& run = Run();
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_TRUE(g_seen.looked) << run.out;
     const int w = g_seen.width;
@@ -125,4 +160,15 @@ TEST(ShopPicture, YelvaStandsInHerShopAndTheFirstItemsNameIsWrittenOverTheShelf)
         }
     }
     EXPECT_GT(changed, 20);
+}
+
+TEST_F(ShopPicture, TheOrganTurnsOnTheShelfWithItsPipes)
+{
+    const GameRunResult& run = Run();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_TRUE(g_seen.looked) << run.out;
+    ASSERT_FALSE(g_organ.empty()) << "the shelf never came to rest on the organ";
+    const int pipes = PipePixels(g_organ, g_seen.width, g_seen.height);
+    EXPECT_GT(pipes, g_seen.width * g_seen.height / 2000) << "pipe pixels: " << pipes;
+    EXPECT_LT(PipePixels(g_seen.shot, g_seen.width, g_seen.height), pipes / 4) << "the camera shows no pipes";
 }

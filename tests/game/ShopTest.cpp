@@ -14,6 +14,7 @@
 #include "game/PetAccessors.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
+#include "scene/LoadSolidComponent.h"
 #include "world/Level.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
@@ -22,6 +23,7 @@
 #include "zoo/Grave.h"
 #include "zoo/Pet.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetBlock.h"
 #include "zoo/PetCamera.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetFood.h"
@@ -188,6 +190,25 @@ protected:
         return ReadText(path);
     }
     bool InPlay() const { return Engine::Instance()->GetCurrentState() == play; }
+    // A sale's or a purchase's word, read in the shop and closed as a player closes it; the
+    // shop's next frame goes back to play.
+    void ReadWord(const std::string& word)
+    {
+        TutorialBox* box = TutorialBox::Instance();
+        EXPECT_EQ(GetShop(), shop.GetPtr()) << "the shop waits while its word shows";
+        EXPECT_TRUE(shop->IsClosing());
+        EXPECT_TRUE(box->IsVisible());
+        EXPECT_EQ(HintText(), word);
+        Frames(1);
+        EXPECT_EQ(GetShop(), shop.GetPtr()) << "still showing " << word;
+        Frames(15);
+        for (int i = 0; i < 3 && box->IsVisible(); ++i) {
+            box->PressClose();
+        }
+        EXPECT_FALSE(box->IsVisible());
+        Frames(1);
+        EXPECT_TRUE(InPlay());
+    }
 
     RCPtr<EsPetMain> play = new EsPetMain;
     RCPtr<EsPetShop> shop = new EsPetShop;
@@ -274,11 +295,12 @@ TEST_F(ShopTest, APurchaseGoesIntoTheAvatarsHandsAndTheSavedZooEachWithAShopIdOf
     GiveHearts(100);
     ShopClick("buy-button");
     ConfirmClick("yes-button");
-    EXPECT_TRUE(InPlay());
     EXPECT_EQ(Sounds("cashreg.wav"), 1);
     EXPECT_EQ(record->GetPendingHearts(), -40);
     EXPECT_EQ(record->GetHearts(), 100) << "the counter takes the price from the total over time";
     EXPECT_TRUE(IsTypeActivated("crate.comp"));
+    ASSERT_NE(Avatar()->GetCarried(), nullptr) << "in the hands while the word shows";
+    ReadWord("Nice!");
     PetTakeable* carried = Avatar()->GetCarried();
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(carried->GetId(), 7000);
@@ -286,7 +308,6 @@ TEST_F(ShopTest, APurchaseGoesIntoTheAvatarsHandsAndTheSavedZooEachWithAShopIdOf
     // Out of the door: two units at once, and walking on.
     EXPECT_FLOAT_EQ(Avatar()->GetPosition().z, 2.0f);
     EXPECT_FLOAT_EQ(Avatar()->GetDestination().z, 6.0f);
-    EXPECT_EQ(HintText(), "Nice!");
     EXPECT_THAT(SavedZoo(), HasSubstr("game_objects\n7000\npet-block\n"));
 
     // The second visit buys another of the same.
@@ -294,6 +315,7 @@ TEST_F(ShopTest, APurchaseGoesIntoTheAvatarsHandsAndTheSavedZooEachWithAShopIdOf
     Enter();
     ShopClick("buy-button");
     ConfirmClick("yes-button");
+    ReadWord("Nice!");
     ASSERT_NE(Avatar()->GetCarried(), nullptr);
     EXPECT_EQ(Avatar()->GetCarried()->GetId(), 7001);
     EXPECT_EQ(record->GetPendingHearts(), -80);
@@ -350,6 +372,7 @@ TEST_F(ShopTest, ABoughtItemComesOutInTheRoomTheAvatarWentInFrom)
     GiveHearts(100);
     ShopClick("buy-button");
     ConfirmClick("yes-button");
+    ReadWord("Nice!");
     ASSERT_TRUE(InPlay());
     PetTakeable* const carried = Avatar()->GetCarried();
     ASSERT_NE(carried, nullptr);
@@ -426,12 +449,11 @@ TEST_F(ShopTest, TheCameraCarriedInIsOfferedAndSoldOutOfTheZooAndOutOfUse)
     shop->SetSellMode(true);
 
     ConfirmClick("yes-button");
-    EXPECT_TRUE(InPlay());
     EXPECT_EQ(camera->GetState(), 2);
     EXPECT_FALSE(Engine::Instance()->GetGameObject(130));
     EXPECT_EQ(Avatar()->GetCarried(), nullptr);
     EXPECT_EQ(record->GetPendingHearts(), 100);
-    EXPECT_EQ(HintText(), "Thanks!");
+    ReadWord("Thanks!");
     EXPECT_THAT(SavedZoo(), testing::Not(HasSubstr("camera")));
     // No artefact in use is left to take a picture.
     EXPECT_EQ(Avatar()->GetUsedArtefact(), nullptr);
@@ -442,7 +464,8 @@ TEST_F(ShopTest, TheCameraCarriedInIsOfferedAndSoldOutOfTheZooAndOutOfUse)
 }
 
 // What each kind carried in is offered for and, sold, pays: eggs and hatched pets by what they
-// are, fruit and gravestones by their settings, anything else one heart.
+// are, fruit and gravestones by their settings, anything else one heart; a plain block by its
+// solid's name.
 TEST_F(ShopTest, EveryKindCarriedInIsOfferedForItsValueAndPaysIt)
 {
     PetSpec egg = At(202, -2.0f);
@@ -451,6 +474,12 @@ TEST_F(ShopTest, EveryKindCarriedInIsOfferedForItsValueAndPaysIt)
     AddToRoom(new PetFood, 301, 4.0f, 0.0f, 4.0f);
     AddToRoom(new Grave, 8001, -4.0f, 0.0f, 4.0f);
     AddToRoom(new PetTakeable, 302, 4.0f, 0.0f, -4.0f);
+    Write("stone-block.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
+    for (const auto& [id, solid] : {std::pair{303, "crate.comp"}, std::pair{304, "stone-block.comp"}}) {
+        const RCPtr<PetBlock> block = new PetBlock;
+        block->UseSolid(LoadSolidComponent(solid), Orientation(-4.0f, 0.0f, -4.0f - float(id % 2), 0.0f, 0.0f, 0.0f));
+        AddToRoom(block.GetPtr(), id, -4.0f, 0.0f, -4.0f - float(id % 2));
+    }
     struct Case
     {
         int id;
@@ -462,7 +491,9 @@ TEST_F(ShopTest, EveryKindCarriedInIsOfferedForItsValueAndPaysIt)
         {202, "Yelva will buy your rabbit egg for 100 hearts!", 100},
         {301, "Yelva will buy your food for 25 hearts!", 25},
         {8001, "Yelva will buy your grave for 50 hearts!", 50},
-        {302, "Yelva will buy your nice item for 1 hearts!", 1},
+        {302, "Yelva will buy your nice item for 1 heart!", 1},
+        {303, "Yelva will buy your crate for 1 heart!", 1},
+        {304, "Yelva will buy your stone block for 1 heart!", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offer);
@@ -474,8 +505,9 @@ TEST_F(ShopTest, EveryKindCarriedInIsOfferedForItsValueAndPaysIt)
         Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
         ASSERT_TRUE(shop->IsSellMode());
         EXPECT_EQ(HintText(), c.offer);
+        TutorialBox::Instance()->Clear();
         ConfirmClick("yes-button");
-        EXPECT_TRUE(InPlay());
+        ReadWord("Thanks!");
         EXPECT_EQ(record->GetPendingHearts(), c.hearts);
         EXPECT_FALSE(Engine::Instance()->GetGameObject(c.id));
     }
@@ -509,6 +541,7 @@ TEST_F(ShopTest, ASoldHatchedHerbivoreIsOneFewerAliveAndAnEggIsNot)
         Avatar()->SetCarried(pet);
         Enter();
         ConfirmClick("yes-button");
+        ReadWord("Thanks!");
         EXPECT_FALSE(Engine::Instance()->GetGameObject(id)) << id;
         EXPECT_EQ(GetNumHerbivorePets(), id == 202 ? 1 : 0) << id;
     }

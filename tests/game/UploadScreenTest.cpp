@@ -2,6 +2,7 @@
 // server, and the upload screen they lead to.
 #include "support/GuiTesting.h"
 #include "support/OnlineTesting.h"
+#include "support/RecordingStyle.h"
 #include "support/RoomFiles.h"
 
 #include "core/GameState.h"
@@ -49,6 +50,7 @@ protected:
         Folder().Write("pet-main-menu.txt", "// File version\n1\n4\nPlay\nPlayers\nOptions\nQuit\n");
         Folder().Write("pet-main-menu-online.txt", "// File version\n1\n5\nPlay\nPlayers\nOptions\nZoos\nQuit\n");
         Folder().Write("pet-pause-menu.txt", "// File version\n1\n4\nBack\nOptions\nSave\nAchievements\n");
+        Folder().Write("pet-pause-menu-visit.txt", "// File version\n1\n4\nBack\nOptions\nQuit\nAchievements\n");
         Folder().Write("pet-pause-menu-online.txt", "// File version\n1\n5\nBack\nOptions\nSave\nAchievements\nUpload\n");
         Engine* engine = Engine::Instance();
         engine->AddState("pet-upload", upload.GetPtr());
@@ -206,6 +208,20 @@ TEST_F(OnlineItems, TheScreenTellsWhetherTheZooAndThePictureWereSentOrFailed)
     record->SetOnlineId(-1);
     Enter(*upload);
     EXPECT_EQ(upload->GetMessage(), "zoo failed\npicture failed\nclick to go back");
+}
+
+// The result is told over the screens' style, as every menu screen draws it, not as bare text
+// on black.
+TEST_F(OnlineItems, TheResultIsDrawnInTheScreensStyle)
+{
+    const RCPtr<RecordingStyle> style = new RecordingStyle;
+    SetScreenStyle(style.GetPtr());
+    Enter(*upload);
+    upload->Draw();
+    upload->Draw2d();
+    SetScreenStyle(nullptr);
+    EXPECT_THAT(style->calls,
+                testing::ElementsAre("background", "foreground", "overlay background", "overlay foreground"));
 }
 
 TEST_F(OnlineItems, TheReleaseOfTheClickThatOpenedTheScreenDoesNotLeaveIt)

@@ -188,8 +188,9 @@ TEST_F(ZooList, TheButtonsPageAndGoBackAndAClickAsksForThatZooOnce)
     EXPECT_EQ(asked[0].target, "/cgi-bin/vnx-online.pl?task=5&id=101");
     EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::DOWNLOAD), 1);
 
-    // Back: the download no longer waits; its late reply finds nothing to do.
-    ClickCell(8.0f, 13.0f);
+    // Back, centred under the list (columns 10 to 14): the download no longer waits; its late
+    // reply finds nothing to do.
+    ClickCell(13.5f, 13.0f);
     EXPECT_EQ(Current(), menu.GetPtr());
     EXPECT_FALSE(list->IsDownloadPending());
     server().SetZooData(goodZoo);
@@ -200,28 +201,31 @@ TEST_F(ZooList, TheButtonsPageAndGoBackAndAClickAsksForThatZooOnce)
 }
 
 // A list request that fails leaves the three buttons and a line that says so, drawn under them;
-// a list that arrives says nothing.
-TEST_F(ZooList, AFailedListRequestSaysSoOnTheScreen)
+// an empty list says that there is no zoo; a list that arrives says nothing.
+TEST_F(ZooList, AFailedListRequestOrAnEmptyListSaysSoOnTheScreen)
 {
-    Folder().Write("zoo-list-strings.txt", "// File version\n11\n1\n35=no list\n");
+    Folder().Write("zoo-list-strings.txt", "// File version\n11\n2\n35=no list\n36=no zoos\n");
     ASSERT_TRUE(StringTable::Load("zoo-list-strings.txt"));
     struct Case
     {
         const char* what;
         Behaviour behaviour;
+        int served;
         const char* message;
         int zoos;
+        int children;
     };
     const Case cases[] = {
-        {"closed without a reply", Behaviour::CloseWithoutReply, "no list", 0},
-        {"an error page", Behaviour::Fixed, "no list", 0},
-        {"a list", Behaviour::Answer, "", 3},
+        {"closed without a reply", Behaviour::CloseWithoutReply, 3, "no list", 0, 3},
+        {"an error page", Behaviour::Fixed, 3, "no list", 0, 3},
+        {"an empty list", Behaviour::Answer, 0, "no zoos", 0, 4},
+        {"a list", Behaviour::Answer, 3, "", 3, 4},
     };
-    server().SetZoos(Zoos(3));
     server().SetFixedReply("HTTP/1.0 500 Internal Server Error\r\nContent-Type: text/xml\r\n\r\n"
                            "<?xml version=\"1.0\"?>\n<s/>\n<reply><count/><zoos></zoos></reply>");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        server().SetZoos(Zoos(c.served));
         server().SetBehaviour(c.behaviour);
         Enter(*menu);
         Enter(*list);
@@ -230,12 +234,12 @@ TEST_F(ZooList, AFailedListRequestSaysSoOnTheScreen)
             [] { return OnlineManager::Instance()->CountRequests(OnlineManager::LIST_REQ) == 0; }, [&] { RunFrame(); }));
         EXPECT_EQ(list->GetMessage(), c.message);
         EXPECT_EQ(list->GetNumZoos(), c.zoos);
-        EXPECT_EQ(list->GetGui()->GetNumChildren(), c.zoos > 0 ? 4 : 3);
+        EXPECT_EQ(list->GetGui()->GetNumChildren(), c.children);
         gl->Clear();
         list->Draw2d();
         const std::vector<RecordingGL::Call> drawn = gl->Calls();
         gl->Clear();
-        Engine::Instance()->GetTextWriter()->PrintCentre(5.0f, "no list");
+        Engine::Instance()->GetTextWriter()->PrintCentre(5.0f, *c.message ? c.message : "no list");
         const std::vector<RecordingGL::Call> line = gl->Calls();
         const bool shown = std::search(drawn.begin(), drawn.end(), line.begin(), line.end(),
                                        [](const RecordingGL::Call& a, const RecordingGL::Call& b) {

@@ -89,6 +89,7 @@ protected:
     RCPtr<EngineStateGetPlayerName> getName;
 };
 
+// One button offers a new name: none past it is shown, greyed or not.
 TEST_F(ChoiceTest, TheStoredNamesFillTheButtonsAndTheFirstFreeOneOffersANewName)
 {
     struct Case
@@ -99,6 +100,7 @@ TEST_F(ChoiceTest, TheStoredNamesFillTheButtonsAndTheFirstFreeOneOffersANewName)
     };
     const Case cases[] = {
         {{}, {"new name", "new name", "new name", "new name"}, {true, false, false, false}},
+        {{"ann"}, {"ann", "new name", "new name", "new name"}, {true, true, false, false}},
         {{"ann", "bea"}, {"ann", "bea", "new name", "new name"}, {true, true, true, false}},
         {{"ann", "bea", "cy", "di"}, {"ann", "bea", "cy", "di"}, {true, true, true, true}},
         {{"ann", "bea", "cy", "di", "ed"}, {"ann", "bea", "cy", "di"}, {true, true, true, true}},
@@ -111,20 +113,24 @@ TEST_F(ChoiceTest, TheStoredNamesFillTheButtonsAndTheFirstFreeOneOffersANewName)
             EXPECT_EQ(choose->GetButtonName(i), c.captions[i]) << i;
             EXPECT_EQ(Caption(i), c.captions[i]) << i;
             EXPECT_EQ(choose->GetButton(i)->IsEnabled(), c.enabled[i]) << i;
+            EXPECT_EQ(choose->IsButtonShown(i), c.enabled[i]) << i;
+            if (!c.enabled[i]) {
+                continue;
+            }
             float top = 0.0f;
             float left = 0.0f;
             choose->GetButton(i)->GetAbsolutePos(top, left);
             EXPECT_NEAR(top, 3.0f + 2.3f * static_cast<float>(i), 0.01f) << i;
             EXPECT_NEAR(left, 7.0f, 0.01f) << i;
         }
-        // A greyed button is drawn at 0.4 of its colour's opacity.
+        // No greyed button is drawn (one would be at 0.4 of its colour's opacity).
         gl->Clear();
         RunFrame();
         bool greyed = false;
         for (const RecordingGL::Call& call : gl->Named("SetColour")) {
             greyed = greyed || call.args.at(3) == 0.4f;
         }
-        EXPECT_EQ(greyed, c.enabled.back() == false);
+        EXPECT_FALSE(greyed);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "gui/ScreenStyle.h"
 
 #include "core/RCPtr.h"
+#include "support/RecordingStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,10 @@
 #include <vector>
 
 using namespace Tovu;
+using TovuTest::RecordingStyle;
 
 namespace
 {
-
-class RecordingStyle : public ScreenStyle
-{
-public:
-    void DrawBackground() override { calls.push_back("background"); }
-    void DrawForeground() override { calls.push_back("foreground"); }
-    void DrawOverlayBackground() override { calls.push_back("overlay background"); }
-    void DrawOverlayForeground() override { calls.push_back("overlay foreground"); }
-    void OnActivate() override { calls.push_back("activate"); }
-    std::vector<std::string> calls;
-};
 
 struct StyleCall
 {

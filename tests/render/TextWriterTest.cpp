@@ -108,7 +108,9 @@ TEST_F(TextWriterTest, WithoutShadowTheTextIsDrawnOnceAndColoursAreLeftAlone)
     EXPECT_EQ(context.colourDepth, coloursBefore);
 }
 
-TEST_F(TextWriterTest, PrintCentreMeasuresWithTheDefaultFont)
+// Centred by the font that draws it at its size: four characters of 0.26 a unit at size 1 span
+// 4 x 0.26 x 4 cells, half of them left of column 12; at size 2 twice that.
+TEST_F(TextWriterTest, PrintCentreMeasuresWithTheFontThatDrawsItAtItsSize)
 {
     writer.SetDropShadow(false);
     RCPtr<Font> big = MakeTestFont(dir, "big", 2.0f);
@@ -116,13 +118,17 @@ TEST_F(TextWriterTest, PrintCentreMeasuresWithTheDefaultFont)
     gl->Clear();
     writer.PrintCentre(3.0f, "");
     writer.PrintCentre(3.0f, "abcd");
-    // Four characters of 0.26 with the default font, times the drawing font's size 2.
     writer.PrintCentre(3.0f, "abcd", big.GetPtr());
+    // The default font at size 2: measured once at that size, not scaled by it again.
+    font->SetSize(2.0f);
+    writer.PrintCentre(3.0f, "abcd");
+    font->SetSize(1.0f);
     const auto starts = PenStarts();
-    ASSERT_EQ(starts.size(), 3u);
+    ASSERT_EQ(starts.size(), 4u);
     EXPECT_FLOAT_EQ(starts[0][0], 12 * 0.25f - 3.1f) << "an empty text starts at column 12";
     EXPECT_FLOAT_EQ(starts[1][0], (12 - 2 * 4 * 0.26f) * 0.25f - 3.1f);
     EXPECT_FLOAT_EQ(starts[2][0], (12 - 2 * 4 * 0.26f * 2) * 0.25f - 3.1f);
+    EXPECT_FLOAT_EQ(starts[3][0], (12 - 2 * 4 * 0.26f * 2) * 0.25f - 3.1f);
     EXPECT_FLOAT_EQ(starts[0][1], 1.8f - 3 * 0.25f);
 }
 

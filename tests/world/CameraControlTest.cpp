@@ -84,6 +84,7 @@ TEST_F(CameraControlTest, TargetCameraLooksAheadOrAtItsTargetAndOrbitsOnCtrlDrag
 
 TEST_F(CameraControlTest, FirstPersonOffsetsDecayAndStayClamped)
 {
+    Engine::Instance()->SetViewport(800, 600);
     FirstPersonCamera camera;
     camera.OnRightKey(true);
     camera.OnDownKey(true);
@@ -108,10 +109,48 @@ TEST_F(CameraControlTest, FirstPersonOffsetsDecayAndStayClamped)
     }
     EXPECT_EQ(camera.GetPitchOffset(), -87.0f);
     EXPECT_EQ(camera.GetYawOffset(), -90.0f);
+}
 
-    camera.OnMouseDrag(1, -1);
-    EXPECT_EQ(camera.GetPitchSpeed(), 0.0f);
-    EXPECT_EQ(camera.GetYawSpeed(), 0.0f);
+// A drag turns the view by what it covers, a quarter turn across the view's width, however many
+// frames and mouse moves it takes; the same up and down.
+TEST_F(CameraControlTest, AFirstPersonDragTurnsAQuarterTurnAcrossTheViewsWidth)
+{
+    struct Case
+    {
+        int width;
+        int dx;
+        int dy;
+        int steps;
+        float yaw;
+        float pitch;
+    };
+    const Case cases[] = {
+        {800, 140, 0, 20, 15.75f, 0.0f},
+        {800, 140, 0, 2, 15.75f, 0.0f},
+        {800, -400, 200, 40, -45.0f, 22.5f},
+        {1024, 512, -256, 16, 45.0f, -22.5f},
+        {800, 2000, 0, 50, 90.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + " across " + std::to_string(c.width) + " in " + std::to_string(c.steps));
+        Engine* engine = Engine::Instance();
+        engine->SetViewport(c.width, 600);
+        FirstPersonCamera camera;
+        Camera::ResetFirstMove();
+        camera.OnMouseMove(300, 300);
+        camera.OnMouseButton(true, false, false);
+        for (int i = 1; i <= c.steps; ++i) {
+            camera.OnMouseMove(300 + c.dx * i / c.steps, 300 - c.dy * i / c.steps);
+            engine->SetTime(i / 60.0);
+            camera.Update();
+        }
+        camera.OnMouseButton(false, false, false);
+        for (int i = 0; i < 30; ++i) {
+            camera.Update();
+        }
+        EXPECT_NEAR(camera.GetYawOffset(), c.yaw, 0.01f);
+        EXPECT_NEAR(camera.GetPitchOffset(), c.pitch, 0.01f);
+    }
 }
 
 TEST_F(CameraControlTest, SimpleCameraPansWithItsLookAtAndShiftDragsHeight)

@@ -199,14 +199,16 @@ TEST_F(RunningStateTest, TwoViewportsDrawTheRoomEachWithItsCameraAndRestoreTheWi
     EXPECT_EQ(state->GetCamera(), nullptr);
 }
 
-TEST_F(RunningStateTest, IndoorRoomsUseTheirOwnLightAndOutdoorRoomsDrawWithoutASkyWhenNoneIsSet)
+// An indoor room is lit by its own light, not the sky's, and still shows the sky behind it: the
+// hall, open above, would show a black void over its walls.
+TEST_F(RunningStateTest, IndoorRoomsUseTheirOwnLightUnderTheSkyAndOutdoorRoomsDrawWithoutASkyWhenNoneIsSet)
 {
     StartWith("in.room", {});
     AddViewport("only", 0.0f, 0.0f, 1.0f, 1.0f);
     Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>(new LoggingSky));
     gl->Clear();
     state->Draw();
-    EXPECT_THAT(WorldLog(), ElementsAre("rotation only", "view only"));
+    EXPECT_THAT(WorldLog(), ElementsAre("rotation only", "view only", "sky draw"));
     EXPECT_EQ(gl->Count("SetLighting"), 1);
 
     Engine::Instance()->SetSky(RCPtr<DayNightSkyBase>());

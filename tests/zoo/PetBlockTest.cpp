@@ -8,12 +8,14 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
+#include "scene/LoadSolidComponent.h"
 #include "scene/ShadowBatch.h"
 #include "support/HudTesting.h"
 #include "support/RecordingGL.h"
 #include "support/RoomFiles.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
+#include "zoo/ActivatedTypes.h"
 #include "zoo/BoxMap.h"
 #include "zoo/PetBlock.h"
 #include "zoo/PetPlayer.h"
@@ -312,6 +314,30 @@ TEST_F(PetBlockTest, DoneIsRefusedOverANeighbourOrBeyondTheWallsAndPositioningGo
     EXPECT_EQ(block->GetState(), PetTakeable::STATE_DROPPED);
     EXPECT_FLOAT_EQ(block->GetOrientation()->GetX(), 3.0f);
     EXPECT_FLOAT_EQ(block->GetOrientation()->GetZ(), -3.0f);
+}
+
+// The menu names what it picks up: a plain block by its solid, the other kinds by themselves.
+TEST_F(PetBlockTest, EachBlockIsOfferedToBePickedUpByItsName)
+{
+    Write("stone-block.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
+    struct Case
+    {
+        RCPtr<PetBlock> block;
+        const char* solid;
+        const char* pickUp;
+    };
+    const Case cases[] = {
+        {new PetBlock, "crate.comp", "pick up crate"},
+        {new PetBlock, "stone-block.comp", "pick up stone block"},
+        {new PetRock, "crate.comp", "pick up rock"},
+        {new Ramp, "crate.comp", "pick up ramp"},
+    };
+    for (const Case& c : cases) {
+        c.block->UseSolid(LoadSolidComponent(c.solid), Orientation(0, 0, 0, 0, 0, 0));
+        SetTypeActivated(c.block->GetTypeNameString());
+        c.block->ShowMenu();
+        EXPECT_THAT(ShownHudLabels(), testing::ElementsAre(c.pickUp, "position")) << c.solid;
+    }
 }
 
 TEST_F(PetBlockTest, APositioningCountsOneMoveWhenItChangedTheSpotOrTheTurn)

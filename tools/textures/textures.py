@@ -440,9 +440,13 @@ def critter(draw, cx, cy, r, s):
 
 
 def pet_count():
-    """The play view's pet counter: the mascot's face."""
+    """The play view's pet counter: an orange tag that the count and "Pets" are written on, its left
+    third, with the mascot's face on its right, clear of the writing."""
     def draw_face(image, s):
-        critter(ImageDraw.Draw(image), 32 * s, 34 * s, 26 * s, s)
+        draw = ImageDraw.Draw(image)
+        draw.rounded_rectangle([1 * s, 3 * s, 40 * s, 61 * s], radius=8 * s, fill=CRITTER + (255,),
+                               outline=CRITTER_DARK + (255,), width=max(1, round(1.3 * s)))
+        critter(draw, 44 * s, 36 * s, 18 * s, s)
     return tovubmp.supersampled((64, 64), draw_face, CRITTER + (0,))
 
 
