@@ -1,5 +1,6 @@
 #include "game/EsPetPaused.h"
 
+#include "game/Autosave.h"
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "game/PetStyle.h"
@@ -75,6 +76,9 @@ bool EsPetPaused::Load()
 void EsPetPaused::SetActive(const bool active)
 {
     EngineState::SetActive(active);
+    if (active) {
+        AutosaveNow();
+    }
     if (active && m_menu) {
         SlideInMenu(m_menu.GetPtr(), ROW_SPACE, SLIDE_SECONDS, 0.0f);
     }
