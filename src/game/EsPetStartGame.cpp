@@ -113,8 +113,8 @@ bool EsPetStartGame::ReplaceDamagedGame()
         }
         if (player->LoadProgress()) {
             engine->ReportError("Playing the backup of " + backup.Describe() + " in place of the damaged saved game");
-            m_keptAsideNotice = "Your saved zoo could not be loaded, so your save of " + backup.Describe() +
-                                " is played instead." + kept;
+            m_keptAsideNotice = "Your saved zoo could not be loaded, so your earlier save (" + backup.Describe() +
+                                ") is played instead." + kept;
             return true;
         }
         RemoveIfPresent(player->GetLevelFileName());

@@ -72,7 +72,7 @@ std::string SaveBackup::Describe() const
 {
     std::string played = Timestamp(playSeconds).ToDurationString();
     Trim(&played);
-    return Timestamp(savedAt).ToString() + ", " + played + " played";
+    return played + " played, kept " + Timestamp(savedAt).ToString();
 }
 
 std::string GetBackupFolder(const std::string& player) { return GetSaveDir() + "backups/" + player + "/"; }

@@ -16,11 +16,11 @@ namespace Tovu
 struct SaveBackup
 {
     std::string folder;     // the backup's folder, ending in "/"
-    uint32_t savedAt = 0;   // when the pair it holds was replaced, in the Timestamp's seconds
+    uint32_t savedAt = 0;   // when the pair it holds was replaced and kept, in the Timestamp's seconds
     uint32_t playSeconds = 0;
     std::string GetZoo() const { return folder + "zoo.tovu2"; }
     std::string GetProgress() const { return folder + "prog.txt"; }
-    // "<date and time>, <time played>" for the player.
+    // "<time played> played, kept <date and time>" for the player.
     std::string Describe() const;
 };
 

@@ -425,8 +425,8 @@ TEST_F(GameStart, ASavedZooThatFailsToLoadPlaysTheNewestBackupThatLoadsElseANewZ
     const Row rows[] = {
         {"no backup, the avatar missing", "11\n1\nadd_room\n1\nout.room\n", 0, false, 0, "so a new zoo begins"},
         {"no backup, cut short", "11\n2\nadd_room\n1\n", 0, false, 0, "so a new zoo begins"},
-        {"a backup", "11\n2\nadd_room\n1\n", 1, false, 10, "so your save of "},
-        {"the newest backup damaged too", "11\n2\nadd_room\n1\n", 2, true, 10, "so your save of "},
+        {"a backup", "11\n2\nadd_room\n1\n", 1, false, 10, "so your earlier save ("},
+        {"the newest backup damaged too", "11\n2\nadd_room\n1\n", 2, true, 10, "so your earlier save ("},
     };
     Timestamp::SetClock(&StepClock);
     for (const Row& row : rows) {
