@@ -304,6 +304,20 @@ bool File::GetInteger(int* value)
     return true;
 }
 
+bool File::GetInteger(int* value, const int least, const int most)
+{
+    int read = 0;
+    if (!GetInteger(&read)) {
+        return false;
+    }
+    if (read < least || read > most) {
+        return Fail("Number " + std::to_string(read) + " is out of range, " + std::to_string(least) + " to " +
+                    std::to_string(most) + ".");
+    }
+    *value = read;
+    return true;
+}
+
 bool File::GetFloat(float* value)
 {
     if (m_binary) {

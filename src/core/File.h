@@ -82,6 +82,10 @@ public:
     // Reports "Unexpected end of file, wanted integer." when there is none. A text line that
     // holds no number after its blanks reports "Expected number" and sets the error state.
     bool GetInteger(int* value);
+    // GetInteger of a number that the reader can hold and use only from least to most: one
+    // outside is damage, reported ("Number <n> is out of range, <least> to <most>.") with the
+    // error state set, and false; the value is left as it was.
+    bool GetInteger(int* value, int least, int most);
     // False without a message at the end of the data; a line without a number as GetInteger.
     bool GetFloat(float* value);
     // Up to count bytes; the number read, 0 in the error state.

@@ -5,11 +5,28 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tovu
 {
+
+namespace
+{
+
+std::FILE* OpenStream(const std::string& path, const OpenFor mode)
+{
+    const int fd = OpenRegularFile(path, mode);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* const stream = ::fdopen(fd, mode == OpenFor::READ ? "rb" : (mode == OpenFor::APPEND ? "ab" : "wb"));
+    if (!stream) {
+        ::close(fd);
+    }
+    return stream;
+}
+
+} // namespace
 
 FileImplStd::~FileImplStd()
 {
@@ -26,18 +43,8 @@ bool FileImplStd::OpenRead(const std::string& directory, const std::string& name
         return false;
     }
     m_path = directory + name;
-    m_file = std::fopen(m_path.c_str(), "rb");
-    if (!m_file) {
-        return false;
-    }
-    // A folder opens as a stream on Linux but reads nothing; refuse it like a missing file.
-    struct stat info;
-    if (::fstat(::fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(m_file);
-        m_file = nullptr;
-        return false;
-    }
-    return true;
+    m_file = OpenStream(m_path, OpenFor::READ);
+    return m_file != nullptr;
 }
 
 bool FileImplStd::OpenWrite(const std::string& directory, const std::string& name, bool,
@@ -48,11 +55,11 @@ bool FileImplStd::OpenWrite(const std::string& directory, const std::string& nam
     }
     m_path = directory + name;
     if (!truncate) {
-        m_file = std::fopen(m_path.c_str(), "ab");
+        m_file = OpenStream(m_path, OpenFor::APPEND);
         return m_file != nullptr;
     }
     const std::string tmpPath = m_path + ".tmp";
-    m_file = std::fopen(tmpPath.c_str(), "wb");
+    m_file = OpenStream(tmpPath, OpenFor::REPLACE);
     if (!m_file) {
         return false;
     }

@@ -38,13 +38,20 @@ bool GameState::Load()
     if (skipped == 0) {
         return true;
     }
+    if (skipped < 0 && IsIrregularFile(path)) {
+        // Not a file the game may read or replace: the defaults apply in memory alone.
+        PutDefaults();
+        m_loadReport = m_fileName + " is not a regular file: it was left where it is and the defaults apply";
+        return false;
+    }
     if (skipped < 0) {
         SetDefaults();
         return false;
     }
     // Copied before anything writes the file again, so the player's own lines survive.
     const std::string kept = path + FreeAsideSuffix({path});
-    const bool copied = CopyNoReplace(path, kept);
+    bool cut = false;
+    const bool copied = CopyNoReplace(path, kept, &cut);
     const bool anyKept = !m_settings.GetValues().empty();
     if (!anyKept) {
         PutDefaults();
@@ -55,7 +62,8 @@ bool GameState::Load()
     }
     m_loadReport = m_fileName + " was damaged: " +
                    (anyKept ? "kept the settings that could be read" : "no setting could be read, the defaults apply") +
-                   (copied ? "; the damaged file was kept as " + kept : "");
+                   (copied ? "; the damaged file was kept as " + kept : "") +
+                   (cut ? " (only its first " + std::to_string(MAX_KEPT_ASIDE_BYTES >> 20) + " MB)" : "");
     return anyKept;
 }
 

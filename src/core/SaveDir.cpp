@@ -5,6 +5,7 @@
 #include "core/ReportError.h"
 #include "platform/UserFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -135,19 +136,79 @@ std::string FreeAsideSuffix(const std::vector<std::string>& paths)
     }
 }
 
-bool CopyNoReplace(const std::string& from, const std::string& to)
+int OpenRegularFile(const std::string& path, const OpenFor mode)
 {
-    std::error_code error;
-    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error)) {
-        ReportError("Couldn't copy " + from + " to " + to + ": " + error.message());
+    // Not blocking while it opens: a FIFO with no writer would wait for ever.
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (mode == OpenFor::READ) {
+        flags |= O_RDONLY;
+    } else {
+        flags |= O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == OpenFor::APPEND ? O_APPEND : O_TRUNC);
+    }
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
+            ReportError(path + " is not a regular file: it was not opened and is left where it is");
+        }
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        ReportError(path + " is not a regular file: it was not opened and is left where it is");
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool IsIrregularFile(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+bool CopyNoReplace(const std::string& from, const std::string& to, bool* cut)
+{
+    const int in = OpenRegularFile(from, OpenFor::READ);
+    if (in < 0) {
+        ReportError("Couldn't copy " + from + " to " + to + ": it could not be read");
         return false;
     }
-    const int fd = ::open(to.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ReportError("Couldn't copy " + from + " to " + to + ": " + std::strerror(errno));
+        ::close(in);
+        return false;
+    }
+    // A damaged file may be huge or sparse: what is kept of it is bounded.
+    std::vector<char> buffer(1 << 16);
+    long long copied = 0;
+    bool ok = true;
+    while (ok && copied < MAX_KEPT_ASIDE_BYTES) {
+        const long long want = std::min<long long>(static_cast<long long>(buffer.size()), MAX_KEPT_ASIDE_BYTES - copied);
+        const ssize_t got = ::read(in, buffer.data(), static_cast<size_t>(want));
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = ::write(out, buffer.data(), static_cast<size_t>(got)) == got;
+        copied += got;
+    }
+    char probe = 0;
+    const bool more = ok && copied >= MAX_KEPT_ASIDE_BYTES && ::read(in, &probe, 1) == 1;
+    ::close(in);
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    if (!ok) {
+        ReportError("Couldn't copy " + from + " to " + to + ": " + std::strerror(errno));
+        std::remove(to.c_str());
+        return false;
     }
     SyncFolderOf(to);
+    if (cut) {
+        *cut = more;
+    }
     return true;
 }
 
@@ -158,8 +219,8 @@ bool LockSaveDir()
     if (lockFd >= 0) {
         return true;
     }
-    const std::string path = GetSaveDir() + "critterden.lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string path = GetSaveDir();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         ReportError("Couldn't open " + path + ": " + std::strerror(errno));
         return true;

@@ -32,13 +32,29 @@ void SyncFolderOf(const std::string& path);
 // The first of ".bad", ".bad2", ".bad3", ... that none of the paths has beside it yet: damaged
 // files kept aside never replace ones kept before, and a pair kept together shares its number.
 std::string FreeAsideSuffix(const std::vector<std::string>& paths);
-// Copies the file at from to the new path to (never over a file there) and syncs the copy and
-// its folder. False, after a report, when it could not be copied.
-bool CopyNoReplace(const std::string& from, const std::string& to);
-// Takes the save folder's advisory lock ("critterden.lock") for the rest of the run, so that
-// two games never write one folder's files. The system drops the lock when the process ends,
-// however it ends. False when another process holds it; true again for the process that does,
-// and true (after a report) when the folder allows no lock file at all.
+// Most bytes of a damaged file that are kept aside: past it the rest is left out, and said so.
+constexpr long long MAX_KEPT_ASIDE_BYTES = 4LL << 20;
+// Copies the file at from to the new path to (never over a file there, never through a link)
+// and syncs the copy and its folder; only the first MAX_KEPT_ASIDE_BYTES are copied, and
+// *cut (when given) tells whether more was left out. False, after a report, when it could not
+// be copied, the source being no regular file among the reasons.
+bool CopyNoReplace(const std::string& from, const std::string& to, bool* cut = nullptr);
+// How a file is opened by OpenRegularFile.
+enum class OpenFor { READ, REPLACE, APPEND };
+// Opens path as a descriptor of a regular file, or -1. Nothing else is opened: a FIFO, a
+// device or a folder would hang a read or read as empty, so it is reported ("<path> is not a
+// regular file...") and left where it is. Writing never follows a symbolic link, so that no
+// file outside the folder is ever made or changed through one the game did not make; REPLACE
+// truncates, APPEND appends, both create the file (mode 0666 less the umask).
+int OpenRegularFile(const std::string& path, OpenFor mode);
+// Whether something other than a regular file lies at path (a symbolic link counts as what it
+// points to; a dangling one as nothing).
+bool IsIrregularFile(const std::string& path);
+// Takes the save folder's advisory lock for the rest of the run, so that two games never write
+// one folder's files. The lock is held on the folder itself, which no file in it can stand in
+// for or take away. The system drops the lock when the process ends, however it ends. False
+// when another process holds it; true again for the process that does, and true (after a
+// report) when the folder cannot be locked at all.
 bool LockSaveDir();
 // The size in bytes of File root + name, 0 when it does not exist (or exceeds int).
 int FileSize(const std::string& name);

@@ -1,6 +1,7 @@
 #include "game/EsPetMain.h"
 
 #include "core/Orientation.h"
+#include "game/Autosave.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
 #include "game/OnlineManager.h"
@@ -272,6 +273,7 @@ void EsPetMain::UpdateWorld()
     if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
         record->Update();
     }
+    AutosaveAfterPlay(Engine::Instance()->GetDeltaTime());
     m_lightLevel = 1.0f;
     UpdateLightLevel();
     Floaters::Instance()->Update();

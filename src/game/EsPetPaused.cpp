@@ -1,5 +1,6 @@
 #include "game/EsPetPaused.h"
 
+#include "game/Autosave.h"
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "game/PetStyle.h"
@@ -101,6 +102,7 @@ void EsPetPaused::SetActive(const bool active)
     if (!active) {
         return;
     }
+    AutosaveNow();
     const PetPlayerInfo* player = GetPetPlayerInfo(0);
     m_shown = player && player->IsNoSave() ? m_visitMenu.GetPtr() : m_menu.GetPtr();
     if (m_shown) {

@@ -4,6 +4,7 @@
 #include "core/Localise.h"
 #include "core/Orientation.h"
 #include "core/ReportError.h"
+#include "game/Autosave.h"
 #include "game/HudCounters.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
@@ -195,6 +196,7 @@ void EsPetShop::SetActive(const bool active)
         return;
     }
     EngineStateText::SetActive(active);
+    AutosaveNow();
     Load();
     // A stock smaller than at the last visit.
     const int last = std::max(0, static_cast<int>(m_items.size()) - 1);

@@ -4,6 +4,7 @@
 #include "core/ReportError.h"
 #include "core/SaveDir.h"
 #include "core/StringUtils.h"
+#include "game/Autosave.h"
 #include "game/OnlineManager.h"
 #include "zoo/PetAccessors.h"
 #include "game/YardDressing.h"
@@ -82,17 +83,48 @@ bool EsPetStartGame::ChooseSavedGame()
         return false;
     }
     if (!player->LoadProgress()) {
-        Engine* engine = Engine::Instance();
-        engine->ReportError("Expected to load game progress but failed.");
-        const std::string moved = MoveUnreadableGameAside(*player);
-        if (!moved.empty()) {
-            engine->ReportError("The unreadable saved game was kept as " + moved + " in " + GetSaveDir());
-            m_keptAsideNotice = "Your saved zoo could not be read, so a new zoo begins.$The old one was kept as " +
-                                moved + ".";
-        }
-        return false;
+        Engine::Instance()->ReportError("Expected to load game progress but failed.");
+        return ReplaceDamagedGame();
     }
     return true;
+}
+
+bool EsPetStartGame::ReplaceDamagedGame()
+{
+    PetPlayerInfo* player = GetPetPlayerInfo(0);
+    Engine* engine = Engine::Instance();
+    if (m_damagedKept.empty()) {
+        m_damagedKept = MoveUnreadableGameAside(*player);
+        if (!m_damagedKept.empty()) {
+            engine->ReportError("The unreadable saved game was kept as " + m_damagedKept + " in " + GetSaveDir());
+        }
+        m_backups = ListBackups(player->GetName());
+        m_backupsTried = 0;
+    } else {
+        // A backup that failed too: its folder still holds it.
+        RemoveIfPresent(player->GetLevelFileName());
+        RemoveIfPresent(player->GetProgressFileName());
+    }
+    const std::string kept = m_damagedKept.empty() ? "" : "$The damaged one was kept as " + m_damagedKept + ".";
+    while (m_backupsTried < m_backups.size()) {
+        const SaveBackup& backup = m_backups[m_backupsTried++];
+        if (!PutBackupInPlace(backup, player->GetLevelFileName(), player->GetProgressFileName())) {
+            continue;
+        }
+        if (player->LoadProgress()) {
+            engine->ReportError("Playing the backup of " + backup.Describe() + " in place of the damaged saved game");
+            m_keptAsideNotice = "Your saved zoo could not be loaded, so your earlier save (" + backup.Describe() +
+                                ") is played instead." + kept;
+            return true;
+        }
+        RemoveIfPresent(player->GetLevelFileName());
+        RemoveIfPresent(player->GetProgressFileName());
+    }
+    if (!m_backups.empty()) {
+        engine->ReportError("No backup of the damaged saved game could be loaded either: a new zoo begins");
+    }
+    m_keptAsideNotice = "Your saved zoo could not be read, so a new zoo begins." + kept;
+    return false;
 }
 
 void EsPetStartGame::SetActive(const bool active)
@@ -103,9 +135,10 @@ void EsPetStartGame::SetActive(const bool active)
     if (m_progressBar) {
         m_progressBar->SetValue(0.0f);
     }
-    m_startPending = true;
     m_keptAsideNotice.clear();
-    LevelServer::Instance()->ClearCache();
+    m_damagedKept.clear();
+    m_backups.clear();
+    m_backupsTried = 0;
     PetPlayerInfo* player = GetPetPlayerInfo(0);
     const int knownOnlineId = player ? player->GetOnlineId() : -1;
     m_newGame = !ChooseSavedGame();
@@ -123,12 +156,29 @@ void EsPetStartGame::SetActive(const bool active)
     } else if (player) {
         OnlineManager::Instance()->SetOnlineId(player->GetOnlineId());
     }
+    BeginLoad();
+}
+
+void EsPetStartGame::BeginLoad()
+{
+    m_startPending = true;
+    LevelServer::Instance()->ClearCache();
+    PetPlayerInfo* player = GetPetPlayerInfo(0);
     if (m_newGame) {
         ClearActivatedTypes();
     }
     m_levelFileName = m_newGame ? std::string(kFirstZoo) : player->GetLevelFileName();
     LevelWorker::SetRandomSeed(static_cast<int>(PlayerNameSeed(player ? player->GetName() : std::string())));
     ResetPetCounters();
+}
+
+void EsPetStartGame::StartNewGameInstead()
+{
+    PetPlayerInfo* player = GetPetPlayerInfo(0);
+    const int knownOnlineId = player->GetOnlineId();
+    player->StartAfresh();
+    player->SetOnlineId(knownOnlineId);
+    m_newGame = true;
 }
 
 void EsPetStartGame::Draw()
@@ -151,6 +201,15 @@ void EsPetStartGame::OnLoadStep(const int answer)
     // Play needs player 0's avatar in the zoo.
     if (answer == LevelFactory::STEP_FAILED || !GetPlayerObject(0)) {
         ReportError("Failed to load level.");
+        if (!m_newGame && GetPetPlayerInfo(0)) {
+            // The player is never locked out of a profile by its zoo: an earlier save or a new
+            // zoo is played instead, the damaged pair kept.
+            if (!ReplaceDamagedGame()) {
+                StartNewGameInstead();
+            }
+            BeginLoad();
+            return;
+        }
         engine->ChangeState("pet-load-failed", Engine::CHANGE_NOW);
         return;
     }
@@ -161,11 +220,13 @@ void EsPetStartGame::OnLoadStep(const int answer)
     DressYard(level.GetPtr());
     BuildCollisionMaps();
     engine->ResetGame(false);
-    if (!m_newGame) {
-        TutorialBox::Instance()->AddText("Hello, welcome back to your zoo!");
-    }
+    RestartAutosaveCount();
+    // What was kept aside or played instead comes first: the player must not miss it.
     if (!m_keptAsideNotice.empty()) {
         TutorialBox::Instance()->AddText(m_keptAsideNotice);
+    }
+    if (!m_newGame) {
+        TutorialBox::Instance()->AddText("Hello, welcome back to your zoo!");
     }
     engine->ChangeState("pet-main", Engine::CHANGE_FADE_OUT);
 }
@@ -185,8 +246,9 @@ void EsPetStartGame::KeepZooWithRefusedEntries()
         return;
     }
     engine->ReportError("Saved zoo " + name + ": " + count + " damaged entries were left out; the zoo as saved was kept as " + kept);
-    m_keptAsideNotice = "Some things in your saved zoo could not be read and were left out.$The zoo as it was saved was kept as " +
-                        StripPath(kept) + ".";
+    m_keptAsideNotice += std::string(m_keptAsideNotice.empty() ? "" : "$") +
+                         "Some things in your saved zoo could not be read and were left out.$The zoo as it was saved was kept as " +
+                         StripPath(kept) + ".";
 }
 
 void EsPetStartGame::Update() { OnlineManager::Instance()->Update(); }

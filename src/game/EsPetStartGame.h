@@ -4,8 +4,11 @@
 #include "gui/EngineStateText.h"
 #include "gui/PowerGuage.h"
 
+#include "zoo/SaveBackups.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -14,8 +17,10 @@ namespace Tovu
 // zoo "level0.tovu2", loads the player's progress, asks for an online id when the player has
 // none, and seeds the zoo's random numbers from the name; then it loads the zoo a step a frame
 // under a welcome line and a bar, and once it is loaded with player 0's avatar it dresses the
-// yard, starts the new game (Engine::ResetGame) and fades into "pet-main". A zoo that fails to
-// load, or lacks the avatar, reports "Failed to load level." and goes to "pet-load-failed".
+// yard, starts the new game (Engine::ResetGame) and fades into "pet-main". A saved zoo whose
+// zoo or progress fails to load, or lacks the avatar, is kept aside, and the newest of the
+// player's backups that loads is played instead; with none, a new zoo. Either way the player
+// is told in the zoo. Only the first zoo failing to load goes to "pet-load-failed".
 class EsPetStartGame : public EngineStateText
 {
 public:
@@ -44,6 +49,13 @@ public:
 private:
     // Player 0's record and saved zoo: true when the saved game is to be continued.
     bool ChooseSavedGame();
+    // The choice made: the zoo to load, its seed, and the load started.
+    void BeginLoad();
+    // The saved pair failed to load: it is kept aside (once), then the next backup whose
+    // progress loads is put in its place. False when none is left.
+    bool ReplaceDamagedGame();
+    // Starts the first zoo instead of a saved game that could not be played.
+    void StartNewGameInstead();
     // The load's answer: more to come, failed, or done (the hand-over, once).
     void OnLoadStep(int answer);
     // A saved zoo that loaded without some of its entries is copied aside before any save can
@@ -57,6 +69,11 @@ private:
     bool m_startPending = false;
     // What the player is told in the zoo about a saved game kept aside; "" for nothing.
     std::string m_keptAsideNotice;
+    // The damaged pair's names as kept aside ("" until it is), the backups to try and how
+    // many were tried.
+    std::string m_damagedKept;
+    std::vector<SaveBackup> m_backups;
+    size_t m_backupsTried = 0;
 };
 
 // The random seed of a player's zoo: the sum over the name's bytes, each as a signed 8-bit value

@@ -1,6 +1,7 @@
 #include "game/PetAccessors.h"
 
 #include "core/ReportError.h"
+#include "game/Autosave.h"
 #include "zoo/PetPlayerInfo.h"
 
 namespace Tovu
@@ -20,7 +21,11 @@ bool SaveCurrentPlayer()
         ReportError("Not saved: there is no player record.");
         return false;
     }
-    return player->SaveGame();
+    if (!player->SaveGame()) {
+        return false;
+    }
+    RestartAutosaveCount();
+    return true;
 }
 
 void SetGameOpen(const bool open) { g_gameOpen = open; }

@@ -2,6 +2,7 @@
 
 #include "core/SaveDir.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/SaveBackups.h"
 #include "runtime/PlayerNames.h"
 
 #include <filesystem>
@@ -32,6 +33,12 @@ void PetPlayerNameEditDelete::OnRename(const std::string& oldName, const std::st
     for (size_t i = 0; i < from.size(); ++i) {
         MoveFileNoReplace(from[i], to[i]);
     }
+    // The earlier saves go with the zoo they are of.
+    std::string oldBackups = GetBackupFolder(oldName);
+    std::string newBackups = GetBackupFolder(newName);
+    oldBackups.pop_back();
+    newBackups.pop_back();
+    MoveFileNoReplace(oldBackups, newBackups);
 }
 
 void PetPlayerNameEditDelete::OnDelete(const std::string& name)
@@ -45,6 +52,8 @@ void PetPlayerNameEditDelete::OnDelete(const std::string& name)
     for (const std::string& file : files) {
         RemoveFile(file);
     }
+    std::error_code error;
+    std::filesystem::remove_all(GetBackupFolder(name), error);
 }
 
 bool PetPlayerNameEditDelete::HasFiles(const std::string& name)

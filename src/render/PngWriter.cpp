@@ -1,6 +1,7 @@
 #include "render/PngWriter.h"
 
 #include "core/ReportError.h"
+#include "core/SaveDir.h"
 
 #include <png.h>
 
@@ -172,8 +173,12 @@ bool SavePng(const int width, const int height, const unsigned char* rgb, const 
         return false;
     }
     const std::string temporary = name + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
+    const int fd = OpenRegularFile(temporary, OpenFor::REPLACE);
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!file) {
+        if (fd >= 0) {
+            close(fd);
+        }
         ReportError("Failed to save png, couldn't open file: " + name);
         return false;
     }

@@ -4,8 +4,11 @@
 #include "core/ReportError.h"
 #include "core/SaveDir.h"
 #include "core/Singleton.h"
+#include "runtime/Engine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 namespace Tovu
 {
@@ -15,12 +18,25 @@ namespace
 
 const char* const kFileName = "playernames.cfg";
 const char* const kChangeFileName = "playernames-change.cfg";
-constexpr int CHANGE_FILE_VERSION = 1;
+// Version 2 ends the record with its checksum; version 1 had none, and is not trusted.
+constexpr int CHANGE_FILE_VERSION = 2;
 
 std::string FilePath() { return GetSaveDir() + kFileName; }
 std::string ChangePath() { return GetSaveDir() + kChangeFileName; }
 
 } // namespace
+
+std::string ChangeRecordChecksum(const std::string& kind, const std::string& name, const std::string& newName)
+{
+    // FNV-1a over the lines as written: one flipped bit in any of them changes it.
+    uint32_t hash = 2166136261u;
+    for (const char c : kind + "\n" + name + "\n" + newName + "\n") {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}
 
 bool IsPlayerNameChar(const char c)
 {
@@ -74,6 +90,9 @@ bool PlayerNames::Load()
         Read(&file);
     } else {
         m_entries.clear();
+        if (IsIrregularFile(FilePath())) {
+            Tell(std::string(kFileName) + " is not a regular file: it was not read and is left where it is");
+        }
     }
     FinishInterruptedChange();
     AddProfilesFound();
@@ -82,26 +101,37 @@ bool PlayerNames::Load()
 
 void PlayerNames::FinishInterruptedChange()
 {
+    // A save of either file cut short by a kill leaves its temporary file behind; what is no
+    // file the game wrote stays.
+    for (const std::string& stray : {FilePath() + ".tmp", ChangePath() + ".tmp"}) {
+        if (!IsIrregularFile(stray)) {
+            RemoveIfPresent(stray);
+        }
+    }
     if (!PathExists(ChangePath())) {
         return;
     }
-    File file(true, File::IMPL_STD);
-    std::string kind;
-    Change change;
-    bool read = file.OpenRead(ChangePath(), false, false) && file.GetDataLine(&kind) &&
-                file.GetDataLine(&change.name) && IsValidPlayerName(change.name);
-    if (read && kind == "rename") {
-        read = file.GetDataLine(&change.newName) && IsValidPlayerName(change.newName);
-    } else {
-        read = read && kind == "delete";
+    if (IsIrregularFile(ChangePath())) {
+        Tell(std::string(kChangeFileName) + " is not a regular file: it is left where it is and no change is made");
+        return;
     }
-    if (!read) {
-        ReportError(std::string(kChangeFileName) + " could not be read: the change of player names it held is dropped");
+    Change change;
+    std::string kind;
+    if (!ReadChange(&kind, &change)) {
+        Tell(std::string(kChangeFileName) + " could not be read or does not verify: the change of player names it held is dropped");
         RemoveIfPresent(ChangePath());
         return;
     }
-    ReportError(std::string(kFileName) + ": finishing the " + kind + " of the profile \"" + change.name +
-                "\" that was cut short");
+    // A record is only of use while a profile it names has files; else finishing it would
+    // list a profile with nothing behind it.
+    if (m_hook && !m_hook->HasFiles(change.name) && (change.newName.empty() || !m_hook->HasFiles(change.newName))) {
+        Tell(std::string(kChangeFileName) + ": the " + kind + " of the profile \"" + change.name +
+             "\" is dropped, since no file of it is in the save folder");
+        RemoveIfPresent(ChangePath());
+        return;
+    }
+    Tell(std::string(kFileName) + ": finishing the " + kind + " of the profile \"" + change.name +
+         "\" that was cut short");
     const std::vector<Entry> kept = m_entries;
     if (ChangeList(change) && !Save()) {
         // The files wait until the list holds the change; the record stays for a later load.
@@ -109,6 +139,31 @@ void PlayerNames::FinishInterruptedChange()
         return;
     }
     ChangeFiles(change);
+}
+
+bool PlayerNames::ReadChange(std::string* kind, Change* change)
+{
+    File file(true, File::IMPL_STD);
+    std::string checksum;
+    if (!file.OpenRead(ChangePath(), false, false) || file.GetVersion() != CHANGE_FILE_VERSION ||
+        !file.GetDataLine(kind) || !file.GetDataLine(&change->name) || !IsValidPlayerName(change->name)) {
+        return false;
+    }
+    if (*kind == "rename" && (!file.GetDataLine(&change->newName) || !IsValidPlayerName(change->newName))) {
+        return false;
+    }
+    if (*kind != "rename" && *kind != "delete") {
+        return false;
+    }
+    std::string extra;
+    return file.GetDataLine(&checksum) && checksum == ChangeRecordChecksum(*kind, change->name, change->newName) &&
+           !file.GetDataLine(&extra);
+}
+
+void PlayerNames::Tell(const std::string& message)
+{
+    // The screens load the names as they open: what was repaired shows there, and is logged.
+    Engine::Instance()->ReportError(message);
 }
 
 void PlayerNames::AddProfilesFound()
@@ -120,8 +175,8 @@ void PlayerNames::AddProfilesFound()
     for (const std::string& name : m_hook->FindProfiles()) {
         if (!Exists(name)) {
             m_entries.push_back({name, -1});
-            ReportError(std::string(kFileName) + " did not list the profile \"" + name +
-                        "\" whose files are in the save folder: it is listed again");
+            Tell(std::string(kFileName) + " did not list the profile \"" + name +
+                 "\" whose files are in the save folder: it is listed again");
             added = true;
         }
     }
@@ -155,8 +210,8 @@ void PlayerNames::Read(File* file)
         if (IsValidPlayerName(entry.name)) {
             m_entries.push_back(entry);
         } else {
-            ReportError(std::string(kFileName) + ": skipped the player name \"" + entry.name +
-                        "\" (value " + std::to_string(entry.value) + "), which is not a valid name");
+            Tell(std::string(kFileName) + ": skipped the player name \"" + entry.name + "\" (value " +
+                 std::to_string(entry.value) + "), which is not a valid name");
         }
     }
 }
@@ -233,11 +288,13 @@ bool PlayerNames::MakeChange(const Change& change)
             ReportError(std::string("Failed to open ") + kChangeFileName + " for writing.");
             return false;
         }
-        file.WriteString(change.newName.empty() ? "delete" : "rename");
+        const std::string kind = change.newName.empty() ? "delete" : "rename";
+        file.WriteString(kind);
         file.WriteString(change.name);
         if (!change.newName.empty()) {
             file.WriteString(change.newName);
         }
+        file.WriteString(ChangeRecordChecksum(kind, change.name, change.newName));
         if (!file.Close()) {
             return false;
         }

@@ -21,6 +21,9 @@ bool IsValidPlayerName(const std::string& name);
 bool CheckPlayerName(const std::string& name);
 // Whether a character may appear inside a player name.
 bool IsPlayerNameChar(char c);
+// The last line of a change record of "playernames-change.cfg": eight hex digits over its kind
+// ("rename" or "delete"), the name and the new name ("" for a delete).
+std::string ChangeRecordChecksum(const std::string& kind, const std::string& name, const std::string& newName);
 
 // What a name being typed does with one more character. Player names and every other name typed
 // in the game (through TextEntry) keep to these rules.
@@ -108,6 +111,11 @@ private:
     // The hook's side of a change, then the record of it removed.
     void ChangeFiles(const Change& change);
     void FinishInterruptedChange();
+    // The change record, read whole and verified against its checksum.
+    bool ReadChange(std::string* kind, Change* change);
+    // A repair the load made (a change finished or dropped, a profile listed again): on the
+    // screen that loads the names, on the console and in "errors.txt".
+    void Tell(const std::string& message);
 
     struct Entry
     {

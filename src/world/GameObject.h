@@ -3,6 +3,8 @@
 #include "core/MessageRecipient.h"
 #include "core/Vec3f.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
@@ -18,6 +20,10 @@ class Orientation;
 // messages. The id and the state come from MessageRecipient. State codes the engine tests:
 // 0 initial, 2 dead or removed, 5 not collided with, 9 dying or being eaten, 10 fading out,
 // 19 held in place.
+// The highest id a game object may have: the collision turn walks the ids counting one past
+// each, which must still fit an int. A level entry's -1 asks for an id to be given it.
+constexpr int MAX_GAME_OBJECT_ID = INT_MAX - 1;
+
 class GameObject : public MessageRecipient
 {
 public:

@@ -27,7 +27,7 @@ RCPtr<GameObject> LevelWorkerGameObjects::GetGameObject() const
 bool LevelWorkerGameObjects::Load(File* file)
 {
     int id = 0;
-    if (!file->GetInteger(&id)) {
+    if (!file->GetInteger(&id, -1, MAX_GAME_OBJECT_ID)) {
         file->ReportError("Expected Game Object ID.");
         return false;
     }

@@ -10,6 +10,7 @@
 #include "runtime/PlayerNames.h"
 #include "world/LevelServer.h"
 #include "zoo/ActivatedTypes.h"
+#include "zoo/SaveBackups.h"
 
 #include <climits>
 #include <cmath>
@@ -22,11 +23,14 @@ namespace Tovu
 namespace
 {
 
-int SaturatingAdd(const int a, const int b)
+int SaturatingAdd(const int a, const int b, const int least = INT_MIN, const int most = INT_MAX)
 {
     const long long sum = static_cast<long long>(a) + b;
-    return sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
+    return sum > most ? most : (sum < least ? least : static_cast<int>(sum));
 }
+
+// More seconds than anyone has played one zoo for: a time past it is damage.
+constexpr float kMostPlayTime = 1.0e9f;
 
 // A save writes each file of the pair to "<file>.new" first; the File writes that through its
 // own "<file>.new.tmp".
@@ -67,16 +71,21 @@ void PetPlayerInfo::ClearProgress()
 bool PetPlayerInfo::Load(File* file)
 {
     ClearProgress();
-    if (!PlayerInfo::Load(file) || !file->GetInteger(&m_hearts)) {
+    if (!PlayerInfo::Load(file) || !file->GetInteger(&m_hearts, 0, MAX_HEARTS)) {
         return false;
     }
     float playTime = 0.0f;
     if (!file->GetFloat(&playTime)) {
         return false;
     }
+    if (playTime > kMostPlayTime) {
+        file->ReportError("Play time out of range");
+        return false;
+    }
     // Negative or not a number: a time that cannot have been played.
     m_playTime = playTime > 0.0f ? playTime : 0.0f;
-    if (!file->GetInteger(&m_onlineId)) {
+    m_pairPlayTime = m_playTime;
+    if (!file->GetInteger(&m_onlineId, -1, INT_MAX)) {
         return false;
     }
     if (!m_taskHistory.Load(file)) {
@@ -100,7 +109,7 @@ bool PetPlayerInfo::Load(File* file)
         return false;
     }
     for (int& stat : m_stats) {
-        if (!file->GetInteger(&stat)) {
+        if (!file->GetInteger(&stat, 0, INT_MAX)) {
             file->ReportError("Expected stat value");
             return false;
         }
@@ -112,7 +121,7 @@ bool PetPlayerInfo::Save(File* file)
 {
     // The pending hearts are already the player's: a save must neither lose nor refund them.
     bool written = PlayerInfo::Save(file);
-    written = file->WriteInteger(SaturatingAdd(m_hearts, m_pendingHearts)) && written;
+    written = file->WriteInteger(SaturatingAdd(m_hearts, m_pendingHearts, 0, MAX_HEARTS)) && written;
     written = file->WriteFloat(m_playTime) && written;
     written = file->WriteInteger(m_onlineId) && written;
     written = m_taskHistory.Save(file) && written;
@@ -191,18 +200,26 @@ bool PetPlayerInfo::SaveGame()
             return false;
         }
     }
+    // The pair about to be replaced stays as a backup; one that cannot be kept costs no save.
+    if (PathExists(zoo) && PathExists(progress)) {
+        KeepBackup(GetName(), zoo, progress, m_pairPlayTime);
+    }
     if (!RenameOver(NewName(zoo), zoo)) {
         RemoveIfPresent(NewName(progress));
         RemoveIfPresent(NewName(zoo));
         return false;
     }
     // The new zoo is in place and its progress whole beside it: a later finish completes it.
-    return RenameOver(NewName(progress), progress);
+    if (!RenameOver(NewName(progress), progress)) {
+        return false;
+    }
+    m_pairPlayTime = m_playTime;
+    return true;
 }
 
 void PetPlayerInfo::Update() { m_playTime += Engine::Instance()->GetDeltaTime(); }
 
-void PetPlayerInfo::AddHearts(const int n) { m_hearts = SaturatingAdd(m_hearts, n); }
+void PetPlayerInfo::AddHearts(const int n) { m_hearts = SaturatingAdd(m_hearts, n, 0, MAX_HEARTS); }
 
 void PetPlayerInfo::AddPendingHearts(const int n) { m_pendingHearts = SaturatingAdd(m_pendingHearts, n); }
 

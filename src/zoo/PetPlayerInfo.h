@@ -23,6 +23,9 @@ class PetPlayerInfo : public PlayerInfo
 public:
     static constexpr int NUM_TUTORIAL_FLAGS = 100;
     static constexpr int NUM_STATS = 100;
+    // The most hearts a player can own (the counter shows nine digits); the total never goes
+    // below none.
+    static constexpr int MAX_HEARTS = 999999999;
     static constexpr int PROGRESS_FILE_VERSION = 1;
 
     PetPlayerInfo(int id, const std::string& name, bool firstFlag, bool secondFlag);
@@ -80,6 +83,8 @@ private:
 
     int m_hearts = 0;
     int m_pendingHearts = 0;
+    // The play time that the pair on disk holds, for the backup a save makes of it.
+    float m_pairPlayTime = 0.0f;
     float m_playTime = 0.0f;
     bool m_noSave = false;
     int m_onlineId = -1;

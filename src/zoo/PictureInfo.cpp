@@ -2,6 +2,8 @@
 
 #include "core/File.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
@@ -21,7 +23,7 @@ bool PictureInfo::Load(File* file)
 {
     // Loading a record again must not list its pictures twice.
     m_fileNames.clear();
-    if (!file->GetInteger(&m_uploadedId)) {
+    if (!file->GetInteger(&m_uploadedId, -1, INT_MAX)) {
         file->ReportError("Expected uploaded pic ID");
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include "core/File.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
@@ -16,12 +18,12 @@ bool TaskHistory::Load(File* file)
     // A count larger than the file stops at the first missing entry, not after count tries.
     for (int i = 0; i < count; ++i) {
         Entry entry{0, -1};
-        if (!file->GetInteger(&entry.time)) {
+        if (!file->GetInteger(&entry.time, 0, INT_MAX)) {
             file->ReportError("Expected task time");
             file->ReportError("Failed to load task");
             return false;
         }
-        if (!file->GetInteger(&entry.setterId)) {
+        if (!file->GetInteger(&entry.setterId, -1, INT_MAX)) {
             file->ReportError("Expected setter ID");
             file->ReportError("Failed to load task");
             return false;

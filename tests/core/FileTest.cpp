@@ -362,10 +362,11 @@ TEST_F(FileTest, DiskFilesOpenWithBackslashNamesAndFailQuietly)
     ASSERT_TRUE(file.GetInteger(&value));
     EXPECT_EQ(value, 9);
 
+    // A missing file is no news; a folder where a file should be is told.
     for (const char* name : {"missing.txt", "sub"}) {
         File missing(false, File::IMPL_STD);
         const std::string output = Captured([&] { EXPECT_FALSE(missing.OpenRead(name)); });
-        EXPECT_EQ(output, "");
+        EXPECT_EQ(output.find("is not a regular file") != std::string::npos, std::string(name) == "sub") << output;
         EXPECT_TRUE(missing.HasError());
         std::string line;
         EXPECT_FALSE(missing.GetLine(&line));
@@ -471,4 +472,52 @@ TEST_F(FileTest, SaveIntoAReadOnlyFolderFailsToOpen)
     EXPECT_FALSE(file.WriteString("new"));
     EXPECT_FALSE(file.Close());
     EXPECT_EQ(dir.Read("ro/s.txt"), "old\n");
+}
+
+// What lies in the save folder in place of a file may be anything a player or a tool left
+// there: only a regular file is read, only through no link of someone else's is one written.
+TEST_F(FileTest, WhatIsNotARegularFileIsNeitherReadNorWrittenThroughAndStaysWhereItIs)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<void(const TempDir&, const std::string&)> make;
+        bool reportedOnRead;
+    };
+    const Case cases[] = {
+        {"fifo", [](const TempDir& dir, const std::string& name) { ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0); }, true},
+        {"folder", [](const TempDir& dir, const std::string& name) { std::filesystem::create_directory(dir.File(name)); }, true},
+        {"dangling link",
+         [](const TempDir& dir, const std::string& name) {
+             std::filesystem::create_symlink(dir.File("outside/target"), dir.File(name));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directory(dir.File("outside"));
+        File::SetRoot(dir.Path().string(), "/");
+        c.make(dir, "s.txt");
+        c.make(dir, "r.txt.tmp");
+        c.make(dir, "log.txt");
+        // A FIFO opened the old way waits for a writer for ever: the alarm ends the test.
+        alarm(20);
+        File reader(true, File::IMPL_STD);
+        bool opened = true;
+        const std::string output = Captured([&] { opened = reader.OpenRead("s.txt"); });
+        EXPECT_FALSE(opened) << c.kind;
+        EXPECT_EQ(output.find("is not a regular file") != std::string::npos, c.reportedOnRead) << c.kind << ": " << output;
+
+        File replacer(false, File::IMPL_STD);
+        Captured([&] { opened = replacer.OpenWrite("r.txt") && replacer.WriteString("x") && replacer.Close(); });
+        EXPECT_FALSE(opened) << c.kind;
+        File appender(false, File::IMPL_STD);
+        Captured([&] { opened = appender.OpenWrite("log.txt", 0, false, true, false) && appender.WriteString("x") && appender.Close(); });
+        alarm(0);
+        EXPECT_FALSE(opened) << c.kind;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("outside/target"))) << c.kind;
+        EXPECT_TRUE(std::filesystem::symlink_status(dir.File("s.txt")).type() != std::filesystem::file_type::regular &&
+                    std::filesystem::symlink_status(dir.File("s.txt")).type() != std::filesystem::file_type::not_found)
+            << c.kind;
+    }
 }

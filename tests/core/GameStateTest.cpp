@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Tovu;
 using TovuTest::TempDir;
@@ -140,6 +142,46 @@ TEST_F(GameStateTest, DamagedFileKeepsWhatReadsWellAndACopy)
         EXPECT_TRUE(next.Load());
         EXPECT_EQ(next.GetValue("music"), c.music);
         EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "gs.cfg.bad2"));
+    }
+}
+
+// A settings file of hundreds of megabytes (a sparse one costs nothing to make) is damage too:
+// what is kept aside of it is bounded, and the report says it was cut.
+TEST_F(GameStateTest, AHugeDamagedFileIsKeptAsideOnlyInPart)
+{
+    WriteSaved("gs.cfg", "// File version\nx1\n\nmusic 0.5\n");
+    std::filesystem::resize_file(GetSaveDir() + "gs.cfg", 300LL << 20);
+    testing::internal::CaptureStdout();
+    m_state.Load();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::filesystem::file_size(GetSaveDir() + "gs.cfg.bad"), static_cast<std::uintmax_t>(MAX_KEPT_ASIDE_BYTES));
+    EXPECT_NE(m_state.GetLoadReport().find("only its first 4 MB"), std::string::npos) << m_state.GetLoadReport();
+    EXPECT_EQ(m_state.GetValue("music"), "0.5");
+}
+
+// A folder or a FIFO where the settings should be: never read (a FIFO would hang the start),
+// never replaced, and told.
+TEST_F(GameStateTest, WhatIsNotARegularFileIsToldAndLeftWithTheDefaultsInMemory)
+{
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        std::filesystem::remove_all(GetSaveDir() + "gs.cfg");
+        if (fifo) {
+            ASSERT_EQ(mkfifo((GetSaveDir() + "gs.cfg").c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(GetSaveDir() + "gs.cfg");
+        }
+        GameState state;
+        state.SetFileName("gs.cfg");
+        alarm(20);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(state.Load());
+        testing::internal::GetCapturedStdout();
+        alarm(0);
+        EXPECT_EQ(state.GetValue("fullscreen"), "y");
+        EXPECT_NE(state.GetLoadReport().find("gs.cfg is not a regular file"), std::string::npos) << state.GetLoadReport();
+        EXPECT_EQ(std::filesystem::status(GetSaveDir() + "gs.cfg").type(),
+                  fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
     }
 }
 

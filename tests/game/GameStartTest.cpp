@@ -21,6 +21,8 @@
 #include "zoo/BoxMap.h"
 #include "zoo/LevelWorkerAddPetFood.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/SaveBackups.h"
+#include "core/Timestamp.h"
 #include "zoo/TutorialBox.h"
 
 #include <gmock/gmock.h>
@@ -94,6 +96,8 @@ protected:
         for (const std::string& file : created) {
             std::filesystem::remove(file);
         }
+        // The earlier saves the tests' saves kept.
+        std::filesystem::remove_all(GetSaveDir() + "backups");
         GuiTest::TearDown();
     }
 
@@ -362,32 +366,23 @@ TEST_F(GameStart, APlayerWithoutAnOnlineIdAsksForOneAtEachEntryAndOneWithAnIdSet
     EXPECT_EQ(online.OfTask("2").size(), 2u);
 }
 
-TEST_F(GameStart, AZooThatFailsToLoadOrLacksTheAvatarGoesToTheLoadFailedScreenAtOnce)
+TEST_F(GameStart, AFirstZooThatFailsToLoadOrLacksTheAvatarGoesToTheLoadFailedScreenAtOnce)
 {
     struct Row
     {
         const char* what;
-        bool saved;
         const char* zoo;
     };
     const Row rows[] = {
-        {"first zoo without the avatar", false, "11\n1\nadd_room\n1\nout.room\n"},
-        {"first zoo with an unknown worker", false, "11\n2\nadd_room\n1\nout.room\nno-such-worker\n"},
-        {"no first zoo", false, nullptr},
-        {"saved zoo without the avatar", true, "11\n1\nadd_room\n1\nout.room\n"},
-        {"saved zoo cut short", true, "11\n2\nadd_room\n1\n"},
+        {"first zoo without the avatar", "11\n1\nadd_room\n1\nout.room\n"},
+        {"first zoo with an unknown worker", "11\n2\nadd_room\n1\nout.room\nno-such-worker\n"},
+        {"no first zoo", nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Engine::Instance()->ClearGameObjects();
         NamePlayer("startbad");
-        if (row.saved) {
-            Folder().Write("level0.tovu2", kFirstZoo);
-            // A readable progress beside the broken zoo.
-            SaveAGame("startbad", 0);
-            WriteFile(GetPetPlayerInfo(0)->GetLevelFileName(), row.zoo);
-            Engine::Instance()->ClearGameObjects();
-        } else if (row.zoo) {
+        if (row.zoo) {
             Folder().Write("level0.tovu2", row.zoo);
         } else {
             std::filesystem::remove(Folder().File("level0.tovu2"));
@@ -395,7 +390,7 @@ TEST_F(GameStart, AZooThatFailsToLoadOrLacksTheAvatarGoesToTheLoadFailedScreenAt
         const int newGames = play->Count("OnNewGame");
         testing::internal::CaptureStdout();
         Enter(*start);
-        EXPECT_EQ(start->IsNewGame(), !row.saved);
+        EXPECT_TRUE(start->IsNewGame());
         RunUntilLeft();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(Current(), failed.GetPtr());
@@ -403,6 +398,92 @@ TEST_F(GameStart, AZooThatFailsToLoadOrLacksTheAvatarGoesToTheLoadFailedScreenAt
         EXPECT_THAT(out, testing::HasSubstr("Failed to load level."));
         EXPECT_EQ(play->Count("OnNewGame"), newGames);
     }
+}
+
+namespace
+{
+
+uint32_t g_clock = 0;
+Timestamp StepClock() { return Timestamp(g_clock); }
+
+} // namespace
+
+// A saved zoo that fails to load never locks its player out: the damaged pair is kept aside,
+// and the newest earlier save that loads is played, the player told from when it is; with
+// none that loads, a new zoo.
+TEST_F(GameStart, ASavedZooThatFailsToLoadPlaysTheNewestBackupThatLoadsElseANewZoo)
+{
+    struct Row
+    {
+        const char* what;
+        const char* zoo;
+        int backups;              // earlier saves kept before the damage
+        bool damageNewestBackup;  // its zoo damaged too
+        int hearts;               // what the game played holds
+        const char* hint;
+    };
+    const Row rows[] = {
+        {"no backup, the avatar missing", "11\n1\nadd_room\n1\nout.room\n", 0, false, 0, "so a new zoo begins"},
+        {"no backup, cut short", "11\n2\nadd_room\n1\n", 0, false, 0, "so a new zoo begins"},
+        {"a backup", "11\n2\nadd_room\n1\n", 1, false, 10, "so your earlier save ("},
+        {"the newest backup damaged too", "11\n2\nadd_room\n1\n", 2, true, 10, "so your earlier save ("},
+    };
+    Timestamp::SetClock(&StepClock);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_clock = 1800000000;
+        Engine::Instance()->ClearGameObjects();
+        const std::string name = "startbad";
+        std::filesystem::remove_all(GetBackupFolder(name));
+        for (const char* left : {".tovu2", "-prog.txt", ".tovu2.bad", "-prog.txt.bad"}) {
+            std::filesystem::remove(GetSaveDir() + name + left);
+        }
+        Folder().Write("level0.tovu2", kFirstZoo);
+        // Saves of 10 hearts, then 10 more each; each after the first keeps the one before.
+        SaveAGame(name, 10);
+        for (int save = 1; save <= row.backups; ++save) {
+            g_clock += 60;
+            PetPlayerInfo* again = FreshRecord(name);
+            Enter(*start);
+            RunUntilLeft();
+            ASSERT_EQ(Current(), play.GetPtr()) << console;
+            again->AddHearts(10);
+            ASSERT_TRUE(SaveCurrentPlayer());
+            Engine::Instance()->ClearGameObjects();
+        }
+        const std::vector<SaveBackup> backups = ListBackups(name);
+        ASSERT_EQ(backups.size(), static_cast<size_t>(row.backups));
+        if (row.damageNewestBackup) {
+            WriteFile(backups[0].GetZoo() + ".x", row.zoo);
+            std::filesystem::rename(backups[0].GetZoo() + ".x", backups[0].GetZoo());
+        }
+        const PetPlayerInfo* record = FreshRecord(name);
+        WriteFile(record->GetLevelFileName(), row.zoo);
+        TutorialBox::Instance()->Clear();
+        testing::internal::CaptureStdout();
+        Enter(*start);
+        RunUntilLeft();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_THAT(out, testing::HasSubstr("Failed to load level."));
+        ASSERT_EQ(Current(), play.GetPtr()) << out;
+        EXPECT_EQ(start->IsNewGame(), row.hearts == 0);
+        EXPECT_EQ(GetPetPlayerInfo(0)->GetHearts(), row.hearts);
+        EXPECT_EQ(ReadFile(GetSaveDir() + name + ".tovu2.bad"), row.zoo);
+        EXPECT_TRUE(PathExists(GetSaveDir() + name + "-prog.txt.bad"));
+        ASSERT_TRUE(TutorialBox::Instance()->IsVisible());
+        std::string pages;
+        for (const auto& page : TutorialBox::Instance()->GetPages()) {
+            for (const std::string& line : page) {
+                pages += line + " ";
+            }
+        }
+        EXPECT_THAT(pages, testing::HasSubstr(row.hint)) << out;
+        EXPECT_THAT(pages, testing::HasSubstr("startbad.tovu2.bad"));
+        // Every backup stays for another time.
+        EXPECT_EQ(ListBackups(name).size(), static_cast<size_t>(row.backups));
+        Engine::Instance()->ClearGameObjects();
+    }
+    Timestamp::SetClock(nullptr);
 }
 
 TEST_F(GameStart, TheHandOverRunsOnceAndTheLoadStopsDuringTheFade)

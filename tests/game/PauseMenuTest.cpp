@@ -240,7 +240,9 @@ TEST_F(PauseMenu, OptionsAndAchievementsComeBackToThePause)
     ClickCell(12.0f, 14.5f);
     EXPECT_EQ(Current(), pause.GetPtr());
     EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::SEND_STATS), 0);
-    EXPECT_FALSE(PathExists(Zoo()));
+    // Entering the pause saved the game on its own; nothing here sent or left it.
+    EXPECT_TRUE(PathExists(Zoo()));
+    EXPECT_TRUE(IsGameOpen());
 }
 
 TEST_F(PauseMenu, SaveAndQuitWritesThePairSendsTheStatisticsAndGoesThroughTheAchievementsToTheTitle)
@@ -410,6 +412,8 @@ TEST_F(PauseMenu, TheQuitTable)
         SCOPED_TRACE(row.what);
         Name("pauseann");
         row.reach();
+        // What the pause saved on its own is not the quit's doing.
+        RemovePair();
         if (std::string(row.what) == "game over") {
             EXPECT_EQ(Current(), gameOver.GetPtr());
         }

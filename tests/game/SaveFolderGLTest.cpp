@@ -142,27 +142,52 @@ TEST(SaveFolder, AnUnreadableProgressFileIsKeptAsideAndThePlayerIsToldOnScreen)
     EXPECT_NE(folder.Read("save/errors.txt").find("Expected to load game progress but failed."), std::string::npos);
 }
 
+// Whatever lies in the folder where a lock file might be, and even when it goes while the first
+// game plays, a second game on the folder ends at once, and nothing is made through a link.
 TEST(SaveFolder, ASecondGameOnTheSameSaveFolderEndsAtOnceAndTheFirstPlaysOn)
 {
-    const TempDir folder;
-    MakeProgramFolder(folder, TOVU_BUILD_DATA_DIR);
-    folder.Write("save/gs.cfg", "// File version\n11\n\nfullscreen n\n");
-    g_folder = folder.Path().string();
-    ProgramStart first;
-    first.afterFrame = &PlayUntilTheSecondHasEnded;
-    first.output = "first.txt";
-    const pid_t firstGame = StartProgramInChild(folder, first);
-    ASSERT_TRUE(WaitForFile(folder.File("first-frame"))) << folder.Read("first.txt");
+    struct Case
+    {
+        const char* what;
+        void (*before)(const TempDir&);
+        void (*whilePlaying)(const TempDir&);
+    };
+    const Case cases[] = {
+        {"a plain folder", [](const TempDir&) {}, [](const TempDir&) {}},
+        {"a dangling link as the lock",
+         [](const TempDir& folder) { fs::create_symlink(folder.File("outside/made"), folder.File("save/critterden.lock")); },
+         [](const TempDir&) {}},
+        {"a folder as the lock", [](const TempDir& folder) { fs::create_directories(folder.File("save/critterden.lock")); },
+         [](const TempDir&) {}},
+        {"the lock file deleted", [](const TempDir&) {},
+         [](const TempDir& folder) { fs::remove(folder.File("save/critterden.lock")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir folder;
+        MakeProgramFolder(folder, TOVU_BUILD_DATA_DIR);
+        fs::create_directories(folder.File("outside"));
+        folder.Write("save/gs.cfg", "// File version\n11\n\nfullscreen n\n");
+        c.before(folder);
+        g_folder = folder.Path().string();
+        ProgramStart first;
+        first.afterFrame = &PlayUntilTheSecondHasEnded;
+        first.output = "first.txt";
+        const pid_t firstGame = StartProgramInChild(folder, first);
+        ASSERT_TRUE(WaitForFile(folder.File("first-frame"))) << folder.Read("first.txt");
+        c.whilePlaying(folder);
 
-    ProgramStart second;
-    second.afterFrame = &QuitAtOnce;
-    second.output = "second.txt";
-    const int secondStatus = WaitForProgram(StartProgramInChild(folder, second));
-    folder.Write("second-ended", "");
-    const int firstStatus = WaitForProgram(firstGame);
-    const std::string secondOutput = folder.Read("second.txt");
-    EXPECT_NE(secondStatus, 0) << secondOutput;
-    EXPECT_NE(secondOutput.find("Tovu Critterden is already running."), std::string::npos) << secondOutput;
-    EXPECT_EQ(firstStatus, 0);
-    EXPECT_NE(folder.Read("first.txt").find("played on"), std::string::npos) << folder.Read("first.txt");
+        ProgramStart second;
+        second.afterFrame = &QuitAtOnce;
+        second.output = "second.txt";
+        const int secondStatus = WaitForProgram(StartProgramInChild(folder, second));
+        folder.Write("second-ended", "");
+        const int firstStatus = WaitForProgram(firstGame);
+        const std::string secondOutput = folder.Read("second.txt");
+        EXPECT_NE(secondStatus, 0) << secondOutput;
+        EXPECT_NE(secondOutput.find("Tovu Critterden is already running."), std::string::npos) << secondOutput;
+        EXPECT_EQ(firstStatus, 0);
+        EXPECT_NE(folder.Read("first.txt").find("played on"), std::string::npos) << folder.Read("first.txt");
+        EXPECT_FALSE(fs::exists(folder.File("outside/made")));
+    }
 }

@@ -633,7 +633,10 @@ TEST_F(ShopTest, ClosingTheWindowInTheShopSavesTheGame)
 {
     Play();
     Enter();
-    ASSERT_FALSE(fs::exists(record->GetProgressFileName()));
+    // Entering the shop saved the game on its own; the quit saves it again.
+    ASSERT_TRUE(fs::exists(record->GetProgressFileName()));
+    fs::remove(record->GetProgressFileName());
+    fs::remove(record->GetLevelFileName());
     OnProgramQuit();
     EXPECT_TRUE(fs::exists(record->GetProgressFileName()));
     EXPECT_TRUE(fs::exists(record->GetLevelFileName()));

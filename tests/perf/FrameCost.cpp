@@ -18,11 +18,14 @@
 // screen compare pixel for pixel. With "steady" the frames are not paced (each starts when the
 // last is done) and the sky's clock stands at noon ("sky" keeps its dusk): the figure is then
 // not what the game costs, but it varies less from run to run, to compare two builds of one
-// screen. Run it from anywhere under xvfb-run with LP_NUM_THREADS=1 and SDL_AUDIODRIVER=dummy;
-// it changes into the build's folder, as the game runs from its own:
-//   frame_cost <scene> [settle [timed]] [steady] [shot <file.png>]
+// screen. With "autosave" (a zoo scene) the game saves itself half way through the timed frames,
+// as its autosave does, and the figures add the longest frame and the save's own time. Run it
+// from anywhere under xvfb-run with LP_NUM_THREADS=1 and SDL_AUDIODRIVER=dummy; it changes into
+// the build's folder, as the game runs from its own:
+//   frame_cost <scene> [settle [timed]] [steady] [autosave] [shot <file.png>]
 #include "render/PngWriter.h"
 #include "app/Wiring.h"
+#include "game/Autosave.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"
@@ -46,6 +49,7 @@
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -189,6 +193,11 @@ struct Run
     int timed = 600;
     std::string shot;
     bool steady = false;
+    bool autosave = false;
+    // The longest wall-clock time between two timed frames' ends, and the autosave's own.
+    double lastFrameEnd = 0.0;
+    double longestFrame = 0.0;
+    double saveSeconds = 0.0;
     // Frames before the screen is reached and on it.
     int before = 0;
     int on = 0;
@@ -271,6 +280,17 @@ void AfterFrame()
         }
         g_run.cpu = CpuSeconds();
         g_run.wall = WallSeconds();
+        g_run.lastFrameEnd = g_run.wall;
+    }
+    if (g_run.on > g_run.settle) {
+        const double now = WallSeconds();
+        g_run.longestFrame = std::max(g_run.longestFrame, now - g_run.lastFrameEnd);
+        g_run.lastFrameEnd = now;
+    }
+    if (g_run.autosave && g_run.on == g_run.settle + g_run.timed / 2) {
+        const double before = WallSeconds();
+        AutosaveNow();
+        g_run.saveSeconds = WallSeconds() - before;
     }
     if (g_run.on == g_run.settle + g_run.timed) {
         const double cpu = CpuSeconds() - g_run.cpu;
@@ -282,6 +302,10 @@ void AfterFrame()
                       g_run.timed / wall, 1000.0 * cpu / g_run.timed, 100.0 * cpu / wall, ResidentMb(),
                       g_run.reached - g_run.started);
         g_run.result = line;
+        g_run.result += "; longest frame " + std::to_string(1000.0 * g_run.longestFrame) + " ms";
+        if (g_run.autosave) {
+            g_run.result += ", the autosave " + std::to_string(1000.0 * g_run.saveSeconds) + " ms of it";
+        }
         if (g_run.scene == "pets") {
             const YardCount yard = CountTheYard();
             g_run.result += "; " + std::to_string(yard.pets) + " pets and " + std::to_string(yard.objects) +
@@ -312,12 +336,16 @@ int main(int argc, char** argv)
         g_run.shot = args.back();
         args.resize(args.size() - 2);
     }
+    if (!args.empty() && args.back() == "autosave") {
+        g_run.autosave = true;
+        args.pop_back();
+    }
     if (!args.empty() && args.back() == "steady") {
         g_run.steady = true;
         args.pop_back();
     }
     if (args.empty() || !IsScene(args[0]) || args.size() > 3) {
-        std::fputs("usage: frame_cost title|demo|zoo|held|sky|pets [settle [timed]] [steady] [shot <file.png>]\n",
+        std::fputs("usage: frame_cost title|demo|zoo|held|sky|pets [settle [timed]] [steady] [autosave] [shot <file.png>]\n",
                    stderr);
         return 2;
     }

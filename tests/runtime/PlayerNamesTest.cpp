@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <set>
 #include <vector>
 
 using namespace Tovu;
@@ -39,7 +42,9 @@ public:
         calls.push_back("rename " + oldName + " " + newName);
     }
     void OnDelete(const std::string& name) override { calls.push_back("delete " + name); }
-    bool HasFiles(const std::string&) override { return false; }
+    bool HasFiles(const std::string& name) override { return withFiles.count(name) > 0; }
+    // The profiles whose files the save folder holds.
+    std::set<std::string> withFiles{"ann", "cid"};
     std::vector<std::string> FindProfiles() override { return {}; }
 };
 
@@ -254,22 +259,34 @@ TEST_F(PlayerNamesTest, LoadFinishesAChangeThatWasCutShort)
     struct Case
     {
         const char* what;
-        const char* record;
+        std::string record;
         std::vector<std::string> listed;
         std::vector<std::string> calls;
     };
+    const auto signed_ = [](const std::string& kind, const std::string& name, const std::string& newName) {
+        return kind + "\n" + name + "\n" + (newName.empty() ? "" : newName + "\n") +
+               ChangeRecordChecksum(kind, name, newName) + "\n";
+    };
+    const std::string rename = signed_("rename", "ann", "bea");
+    const std::string deleteAnn = signed_("delete", "ann", "");
     const Case cases[] = {
-        {"a rename", "rename\nann\nbea\n", {"bea", "bob"}, {"rename ann bea"}},
-        {"a delete", "delete\nann\n", {"bob"}, {"delete ann"}},
-        {"a rename whose list was saved", "rename\ncid\nann\n", {"ann", "bob"}, {"rename cid ann"}},
-        {"a name that cannot name a file", "rename\nann\n../x\n", {"ann", "bob"}, {}},
-        {"an unknown change", "move\nann\nbea\n", {"ann", "bob"}, {}},
+        {"a rename", rename, {"bea", "bob"}, {"rename ann bea"}},
+        {"a delete", deleteAnn, {"bob"}, {"delete ann"}},
+        {"a rename whose list was saved", signed_("rename", "cid", "ann"), {"ann", "bob"}, {"rename cid ann"}},
+        {"a name that cannot name a file", signed_("rename", "ann", "../x"), {"ann", "bob"}, {}},
+        {"an unknown change", signed_("move", "ann", "bea"), {"ann", "bob"}, {}},
         {"a cut record", "rename\nann\n", {"ann", "bob"}, {}},
+        // One flipped bit must not delete another profile: "ann" read as "bnn" does not verify.
+        {"a flipped bit", "delete\nbnn\n" + ChangeRecordChecksum("delete", "ann", "") + "\n", {"ann", "bob"}, {}},
+        {"a flipped bit in the checksum", deleteAnn.substr(0, deleteAnn.size() - 2) + "x\n", {"ann", "bob"}, {}},
+        {"a record without its checksum", "delete\nann\n", {"ann", "bob"}, {}},
+        {"a line after the checksum", deleteAnn + "bob\n", {"ann", "bob"}, {}},
+        {"a profile with no file under either name", signed_("rename", "bob", "zed"), {"ann", "bob"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile("2\nann\nbob\n1\n2\n");
-        SaveFolder().Write("playernames-change.cfg", std::string("// File version\n1\n") + c.record);
+        SaveFolder().Write("playernames-change.cfg", std::string("// File version\n2\n") + c.record);
         hook->calls.clear();
         LoadCaptured();
         EXPECT_EQ(List(), c.listed);
@@ -277,5 +294,33 @@ TEST_F(PlayerNamesTest, LoadFinishesAChangeThatWasCutShort)
         EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames-change.cfg"));
         names->Load();
         EXPECT_EQ(List(), c.listed) << "the file holds it";
+    }
+}
+
+// A kill during a rename or a delete may leave either file's temporary copy; the next load
+// clears them. A FIFO in place of either file must not hang the load: it is told and left.
+TEST_F(PlayerNamesTest, LoadClearsStrayTemporaryFilesAndLeavesWhatIsNoFile)
+{
+    WriteFile("1\nann\n-1\n");
+    SaveFolder().Write("playernames.cfg.tmp", "// File version\n11\n\n1\nbea\n-1\n");
+    SaveFolder().Write("playernames-change.cfg.tmp", "// File version\n1\ndelete\nann\n");
+    LoadCaptured();
+    EXPECT_EQ(List(), std::vector<std::string>{"ann"});
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames.cfg.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames-change.cfg.tmp"));
+
+    for (const char* name : {"playernames-change.cfg", "playernames.cfg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = SaveFolder().File(name);
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        hook->calls.clear();
+        alarm(20);
+        const std::string console = LoadCaptured();
+        alarm(0);
+        EXPECT_NE(console.find(std::string(name) + " is not a regular file"), std::string::npos) << console;
+        EXPECT_TRUE(hook->calls.empty());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::fifo);
+        std::filesystem::remove(path);
     }
 }

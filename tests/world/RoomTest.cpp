@@ -202,6 +202,9 @@ TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)
         {"1\n5\nnobody\n", "Level Worker: Bad name for game object type."},
         {"1\n5\nlogging\n", "Expected room ID for Game Object."},
         {"1\n5\nlogging\n2\nstop\n", "Expected \"end\"."},
+        // The collision turn counts one past each id: the highest int would overflow there.
+        {"1\n2147483647\nlogging\n", "Number 2147483647 is out of range, -1 to 2147483646."},
+        {"1\n-4\nlogging\n", "Number -4 is out of range, -1 to 2147483646."},
     };
     for (const auto& [body, message] : cases) {
         SCOPED_TRACE(message);
@@ -210,7 +213,7 @@ TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)
         ASSERT_TRUE(in.OpenRead("go.txt"));
         LevelWorkerGameObjects worker;
         const auto lines = ConsoleOutput([&] { EXPECT_FALSE(worker.Load(&in)); });
-        EXPECT_EQ(lines.back(), message);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), message), lines.end()) << lines.back();
     }
 
     Folder().Write("go.txt", "1\n5\nlogging\n2\nend\n");

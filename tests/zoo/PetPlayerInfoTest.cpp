@@ -333,10 +333,10 @@ TEST_F(PetPlayerInfoTest, CountersSaturateAndPendingHeartsAreSavedAsOwned)
     PetPlayerInfo record(0, "ann", false, false);
     record.AddHearts(INT_MAX);
     record.AddHearts(1);
-    EXPECT_EQ(record.GetHearts(), INT_MAX);
+    EXPECT_EQ(record.GetHearts(), PetPlayerInfo::MAX_HEARTS);
     record.AddHearts(INT_MIN);
     record.AddHearts(INT_MIN);
-    EXPECT_EQ(record.GetHearts(), INT_MIN);
+    EXPECT_EQ(record.GetHearts(), 0);
     record.AddPendingHearts(INT_MIN);
     record.AddPendingHearts(-1);
     EXPECT_EQ(record.GetPendingHearts(), INT_MIN);
@@ -346,12 +346,48 @@ TEST_F(PetPlayerInfoTest, CountersSaturateAndPendingHeartsAreSavedAsOwned)
     owner.AddPendingHearts(7);
     EXPECT_EQ(Lines(SaveToText(&owner), 7), "// File version\n1\n\n0\n0\n0\n17\n");
     owner.AddHearts(INT_MAX);
-    EXPECT_EQ(Lines(SaveToText(&owner), 7), "// File version\n1\n\n0\n0\n0\n" + std::to_string(INT_MAX) + "\n");
+    const std::string most = SaveToText(&owner);
+    EXPECT_EQ(Lines(most, 7), "// File version\n1\n\n0\n0\n0\n" + std::to_string(PetPlayerInfo::MAX_HEARTS) + "\n");
+    // What a save writes, the next load takes.
+    PetPlayerInfo reloaded(0, "ann", false, false);
+    std::string reloadConsole;
+    EXPECT_TRUE(LoadFromText(&reloaded, most, &reloadConsole)) << reloadConsole;
 
     std::string console;
     ASSERT_TRUE(LoadFromText(&record, ReplaceLine(ReadFixture("full-progress.txt"), 225, std::to_string(INT_MAX)), &console)) << console;
     record.IncStat(99);
     EXPECT_EQ(record.GetStat(99), INT_MAX);
+}
+
+// A number the game cannot hold or use is damage, not a value: the load fails with the number
+// named, as for a cut file, and the game start keeps the file aside.
+TEST_F(PetPlayerInfoTest, ANumberOutOfItsRangeFailsTheLoad)
+{
+    struct Case
+    {
+        const char* what;
+        int line;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"hearts past the most", 7, "2147483647", "Number 2147483647 is out of range, 0 to 999999999."},
+        {"hearts below none", 7, "-1", "Number -1 is out of range"},
+        {"endless play time", 8, "inf", "Play time out of range"},
+        {"a play time of ages", 8, "1e30", "Play time out of range"},
+        {"an online id below none", 9, "-2", "Number -2 is out of range"},
+        {"a task before the clock", 11, "-1", "Number -1 is out of range"},
+        {"a setter below none", 12, "-7", "Number -7 is out of range"},
+        {"an uploaded picture below none", 122, "-3", "Number -3 is out of range"},
+        {"a negative statistic", 225, "-1", "Number -1 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PetPlayerInfo record(0, "ann", false, false);
+        std::string console;
+        EXPECT_FALSE(LoadFromText(&record, ReplaceLine(ReadFixture("full-progress.txt"), c.line, c.text), &console));
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+    }
 }
 
 TEST(PetPlayerInfoIndices, OutsideTheHundredReadNothingAndWriteNothing)
@@ -389,7 +425,8 @@ TEST_F(PetPlayerInfoTest, SummaryGivesTheHeartsAndTheWholeSecondsPlayed)
                          Case{"short", "59.900002", "+ 120 time 59 secs"},
                          Case{"hour", "3600.000000", "+ 120 time 1 hour"},
                          Case{"negative", "-5.000000", "+ 120 time 0 secs"},
-                         Case{"endless", "1000000000000000019884624838656.000000", "+ 120 time 136 years 29 weeks "},
+                         // More than can be played: damage, read no further than the hearts.
+                         Case{"endless", "1000000000000000019884624838656.000000", "+ 120 time 0 secs"},
                          Case{"../up", nullptr, "+ 0 time 0 secs"}}) {
         if (c.playTime) {
             WriteProgress(c.name, c.playTime);

@@ -10,7 +10,9 @@
 #include "core/File.h"
 #include "core/Orientation.h"
 #include "core/SaveDir.h"
+#include "core/Timestamp.h"
 #include "zoo/PetPlayerInfo.h"
+#include "zoo/SaveBackups.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "world/GameObject.h"
@@ -104,6 +106,7 @@ protected:
         for (const std::string& file : PlayerFiles()) {
             fs::remove(GetSaveDir() + file);
         }
+        fs::remove_all(GetBackupFolder(m_name));
     }
 
     // One of two saves told apart in both files: the hearts, and where a portal comes out.
@@ -123,6 +126,19 @@ protected:
         std::string progress;
         bool operator==(const Pair& other) const = default;
     };
+
+    // Each backup a whole pair that one of the saves wrote.
+    void ExpectWholeBackups(const std::set<Pair*>& allowed, const std::string& when) const
+    {
+        for (const SaveBackup& backup : ListBackups(m_name)) {
+            const Pair kept{ReadAll(backup.GetZoo()), ReadAll(backup.GetProgress())};
+            bool known = false;
+            for (const Pair* pair : allowed) {
+                known = known || kept == *pair;
+            }
+            EXPECT_TRUE(known) << when << ": the backup " << backup.folder << " is not one save";
+        }
+    }
 
     Pair ReadPair() const { return {ReadAll(m_record->GetLevelFileName()), ReadAll(m_record->GetProgressFileName())}; }
 
@@ -280,9 +296,10 @@ TEST_F(SaveGameTest, ASaveCutShortAfterAnyStepFinishesInOnePair)
 {
     Pair old = SavedState(1);
     Pair next = SavedState(2);
-    // The four steps: the zoo's ".new" closed, the progress's ".new" closed, the zoo moved, the
-    // progress moved; only once the progress is whole may the new pair win.
-    for (int renames = 1; renames <= 4; ++renames) {
+    // The five steps: the zoo's ".new" closed, the progress's ".new" closed, the old pair's
+    // backup put in place, the zoo moved, the progress moved; only once the progress is whole
+    // may the new pair win.
+    for (int renames = 1; renames <= 5; ++renames) {
         std::ofstream(m_record->GetLevelFileName()) << old.zoo;
         std::ofstream(m_record->GetProgressFileName()) << old.progress;
         SetState(2);
@@ -298,6 +315,7 @@ TEST_F(SaveGameTest, ASaveCutShortAfterAnyStepFinishesInOnePair)
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "after " << renames << " renames";
         ExpectFinishedPair({renames == 1 ? &old : &next}, "after " + std::to_string(renames) + " renames");
+        ExpectWholeBackups({&old, &next}, "after " + std::to_string(renames) + " renames");
     }
 }
 
@@ -329,11 +347,68 @@ TEST_F(SaveGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewPair)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         unfinished += PlayerFiles().size() > 2 ? 1 : 0;
         ExpectFinishedPair({&states[0], &states[1]}, "kill " + std::to_string(kill));
+        ExpectWholeBackups({&states[0], &states[1]}, "kill " + std::to_string(kill));
         if (HasFailure()) {
             break;
         }
     }
     std::cout << "Kills that left a save unfinished: " << unfinished << " of 200\n";
+}
+
+uint32_t g_now = 0;
+Timestamp TestNow() { return Timestamp(g_now); }
+
+// Each save keeps the pair it replaces; the three newest and the first of each of the last
+// seven days stay, the rest go, so what they take is bounded however long one plays.
+TEST_F(SaveGameTest, EachSaveKeepsThePairItReplacesAndOldOnesArePruned)
+{
+    Timestamp::SetClock(&TestNow);
+    const uint32_t day = 86400;
+    const uint32_t start = 1800000000;  // a day's noon or so in any zone
+    g_now = start;
+    const Pair first = SavedState(1);
+    EXPECT_TRUE(ListBackups(m_name).empty()) << "the first save replaces nothing";
+    for (int save = 2; save <= 5; ++save) {
+        g_now = start + 10 * static_cast<uint32_t>(save);
+        SavedState(save);
+    }
+    std::vector<uint32_t> times;
+    for (const SaveBackup& backup : ListBackups(m_name)) {
+        times.push_back(backup.savedAt);
+    }
+    // Newest three, and the day's first one.
+    EXPECT_EQ(times, (std::vector<uint32_t>{start + 50, start + 40, start + 30, start + 20}));
+    EXPECT_EQ(ReadAll(ListBackups(m_name).back().GetZoo()), first.zoo);
+
+    for (uint32_t d = 1; d <= 9; ++d) {
+        g_now = start + d * day;
+        SavedState(static_cast<int>(10 + d));
+    }
+    times.clear();
+    for (const SaveBackup& backup : ListBackups(m_name)) {
+        times.push_back(backup.savedAt);
+    }
+    std::vector<uint32_t> expected;
+    for (uint32_t d = 9; d >= 3; --d) {
+        expected.push_back(start + d * day);
+    }
+    EXPECT_EQ(times, expected);
+    EXPECT_LE(times.size(), static_cast<size_t>(NUM_NEWEST_BACKUPS + NUM_DAILY_BACKUPS));
+    Timestamp::SetClock(nullptr);
+}
+
+// A backup put back is the pair as it was, through the same finish as a save's.
+TEST_F(SaveGameTest, ABackupPutInPlaceIsThePairItKept)
+{
+    const Pair old = SavedState(1);
+    SavedState(2);
+    const std::vector<SaveBackup> backups = ListBackups(m_name);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_NE(backups[0].Describe().find("played"), std::string::npos);
+    ASSERT_TRUE(PutBackupInPlace(backups[0], m_record->GetLevelFileName(), m_record->GetProgressFileName()));
+    ExpectFinishedPair({const_cast<Pair*>(&old)}, "restored");
+    // The backup stays for another time.
+    EXPECT_EQ(ReadAll(ListBackups(m_name)[0].GetZoo()), old.zoo);
 }
 
 } // namespace
