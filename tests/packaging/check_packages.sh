@@ -114,6 +114,10 @@ if ((have_server)); then
   printf 'pid %s/nginx.pid;\nerror_log %s/error.log;\nevents {}\nhttp { access_log off; include %s/site.conf; }\n' \
     "$site" "$site" "$site" >"$site/nginx.conf"
   nginx -t -p "$site" -c "$site/nginx.conf" || fail "nginx refuses the example site"
+  # The server counts a request from nginx against the address this header names, else against
+  # nginx's own, which would put every player under one rate limit.
+  grep -qE '^\s*proxy_set_header X-Real-IP \$remote_addr;' "$site/example.conf" ||
+    fail "the example site does not pass the player's address as X-Real-IP"
 fi
 dpkg-deb --extract "$game_deb" "$unpacked"
 echo "-- appstreamcli validate, desktop-file-validate"
