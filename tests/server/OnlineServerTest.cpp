@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -213,6 +214,25 @@ TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
             ASSERT_TRUE(server->Start());
         }
     }
+}
+
+// An installed copy's data folder holds the archives and the settings, not the loose files the
+// build writes beside them: the server reads uploaded zoos against such a folder as well.
+TEST_P(OnlineServerTest, ReadsZoosAgainstAnInstalledDataFolder)
+{
+    const TempDir installed;
+    for (const char* name : {"data.glue", "music.glue", "game.cfg"}) {
+        ASSERT_TRUE(std::filesystem::copy_file(std::string(TOVU_BUILD_DATA_DIR) + "/" + name, installed.File(name)));
+    }
+    server->Stop();
+    server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl, installed.Path().string());
+    ASSERT_TRUE(server->Start());
+    const int ann = NewPlayer("ann");
+    ASSERT_GT(ann, 0);
+    ASSERT_TRUE(Upload(ann, "3", "level", ShippedZoo(), "6"));
+    const std::vector<OnlineZoo> zoos = List();
+    ASSERT_EQ(zoos.size(), 1u);
+    EXPECT_TRUE(Download(zoos[0].id) == AsTheGameReadsIt(ShippedZoo()));
 }
 
 struct Refusal
