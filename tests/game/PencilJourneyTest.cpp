@@ -232,7 +232,7 @@ TEST_F(PencilJourney, ThePencilNamesAPetAndAnItemThatTheGameThenCallsByTheirName
     ASSERT_EQ(CurrentStateName(), "pet-paused");
     Click(PAUSE_COLUMN, PauseItemRow(SAVE_AND_QUIT));
     const std::string zoo = SavedZoo();
-    EXPECT_EQ(zoo.rfind("// File version\n12\n", 0), 0u) << zoo.substr(0, 40);
+    EXPECT_EQ(zoo.rfind("// File version\n13\n", 0), 0u) << zoo.substr(0, 40);
     EXPECT_NE(zoo.find("\nSNOWY\n"), std::string::npos);
     EXPECT_NE(zoo.find("// Name\n1\nCAM\n"), std::string::npos);
     EXPECT_EQ(zoo.find(FIRST_PET_NAME), std::string::npos);
