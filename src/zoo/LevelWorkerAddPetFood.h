@@ -13,10 +13,10 @@ namespace Tovu
 class PetFood;
 
 // "pet-food": one piece of fruit lying in a room. Body: the room id, the fruit's solid file
-// name, its orientation, from NAMED_FRUIT_FILE_VERSION on its name (ReadItemName). A name that cannot name a file, a solid that does not load or an
-// orientation that is no number (binary bodies) is refused with one line: the zoo loads on
-// without it. The fruit takes the first free food id
-// and hangs again at the entry's place and room once eaten.
+// name, its orientation and, from NAMED_FRUIT_FILE_VERSION on, its name (ReadItemName). A name
+// that cannot name a file, a solid that does not load or an orientation that is no number
+// (binary bodies) is refused with one line: the zoo loads on without it. The fruit takes the
+// first free food id and hangs again at the entry's place and room once eaten.
 class LevelWorkerAddPetFood : public LevelWorker
 {
 public:

@@ -3,29 +3,10 @@
 // opens the entry from the heads-up menu, types, and the heads-up menu, the pet's info and the
 // saved zoo call them by their names, also when the game is continued. Escape and a refused key
 // change nothing, and while the entry is open the view takes no walk and no heads-up click.
-#include "support/ProgramJourney.h"
-
-#include "gui/GuiTextButton.h"
-#include "runtime/Engine.h"
-#include "runtime/Shell.h"
-#include "support/ConsoleErrors.h"
-#include "support/GameRunInput.h"
-#include "support/HudTesting.h"
-#include "support/ScreenCells.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/HudMenu.h"
-#include "zoo/Pencil.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/TutorialBox.h"
+#include "support/PencilJourney.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,126 +16,13 @@ using namespace TovuTest;
 namespace
 {
 
-// The first zoo's pencil, its camera beside it, and its rabbit, whose name is text 90.
-constexpr int PENCIL_ID = 131;
-constexpr int CAMERA_ID = 130;
-constexpr const char* FIRST_PET_NAME = "Bramble";
-constexpr int MINUS_KEY = 189;
-constexpr int MOST_WALK_FRAMES = 600;
-
-class PencilJourney : public ProgramJourney
-{
-protected:
-    // The avatar walks, a frame at a time as a click on the ground would send it, until it
-    // stands within reach of where.
-    bool WalkTo(const std::function<Vec3f()>& where, const float reach)
-    {
-        for (int frame = 0; frame < MOST_WALK_FRAMES; ++frame) {
-            PetPlayer* avatar = GetPlayerObject(0);
-            const Vec3f goal = where();
-            Vec3f apart = goal - avatar->GetPosition();
-            apart.y = 0.0f;
-            if (apart.Length() <= reach) {
-                avatar->SetDestination(avatar->GetPosition());
-                Frame();
-                return true;
-            }
-            avatar->SetDestination(goal);
-            Frame();
-        }
-        return false;
-    }
-    // Pages of hints closed with the blank, as a player reads them away.
-    void CloseHints()
-    {
-        for (int i = 0; i < 20 && TutorialBox::Instance()->IsOpen(); ++i) {
-            Type(" ");
-        }
-    }
-    // A click on the heads-up button of that index, where it is drawn.
-    void ClickHud(const int index)
-    {
-        CloseHints();
-        // As a player would, not in the instant a box closing by itself leaves the place to it.
-        Frames(30);
-        const GuiTextButton* button = HudMenu::Instance()->GetButton(index);
-        ASSERT_NE(button, nullptr);
-        float top = 0.0f;
-        float left = 0.0f;
-        button->GetAbsolutePos(top, left);
-        Click(left + button->GetWidth() * 0.5f, top + button->GetHeight() * 0.5f);
-    }
-    void PressRaw(const int code)
-    {
-        OnKeyDown(code);
-        OnKeyUp(code);
-        Frame();
-    }
-    static Pet* PetNamed(const std::string& name)
-    {
-        // The pets' ids are 5000 and up.
-        for (int id = 5000; id < 5100; ++id) {
-            const RCPtr<Pet> pet = Engine::Instance()->GetGameObjectAs<Pet>(id);
-            if (pet && pet->GetName() == name) {
-                return pet.GetPtr();
-            }
-        }
-        return nullptr;
-    }
-    static Pencil* ThePencil() { return Engine::Instance()->GetGameObjectAs<Pencil>(PENCIL_ID).GetPtr(); }
-    static std::string InfoShown()
-    {
-        std::string shown;
-        for (const auto& page : TutorialBox::Instance()->GetPages()) {
-            for (const std::string& line : page) {
-                shown += (shown.empty() ? "" : " ") + line;
-            }
-        }
-        return shown;
-    }
-    std::string SavedZoo() const
-    {
-        std::ifstream in(save.Path() / "EVE.tovu2");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Near the object with the pencil carried, the heads-up menu offers text 80; its click
-    // opens the entry on that object.
-    void OpenEntryOn(const std::function<Vec3f()>& where, const PetTakeable* target)
-    {
-        ASSERT_TRUE(WalkTo(where, 1.2f));
-        Frames(2);
-        ASSERT_EQ(ThePencil()->GetTarget(), target);
-        CloseHints();
-        ASSERT_EQ(ShownHudLabels(), (std::vector<std::string>{"drop", "write its name"}));
-        ClickHud(1);
-        ASSERT_TRUE(ThePencil()->IsModal());
-    }
-};
-
 TEST_F(PencilJourney, ThePencilNamesAPetAndAnItemThatTheGameThenCallsByTheirNames)
 {
-    RunUntil("pet-title");
-    Click(START_COLUMN, START_ROW);
-    Click(MENU_COLUMN, MenuItemRow(PLAY));
-    ASSERT_EQ(CurrentStateName(), "get-name");
-    Type("eve\r");
-    RunUntil("pet-main");
-    ASSERT_EQ(CurrentStateName(), "pet-main") << console;
-    // As the tutorial's last award does.
-    SetTypeActivated("pencil");
-    PetPlayer* avatar = GetPlayerObject(0);
-    ASSERT_NE(avatar, nullptr);
-    ASSERT_NE(ThePencil(), nullptr);
-
-    // Up to the pencil, and the action key picks it up.
-    ASSERT_TRUE(WalkTo([] { return ThePencil()->GetPosition(); }, 0.6f));
-    CloseHints();
-    for (int i = 0; i < 5 && avatar->GetCarried() != ThePencil(); ++i) {
-        Type(" ");
+    CarryThePencilAsANewPlayer();
+    if (HasFatalFailure()) {
+        return;
     }
-    ASSERT_EQ(avatar->GetCarried(), ThePencil());
+    PetPlayer* avatar = GetPlayerObject(0);
 
     // To the rabbit; the entry holds its present name.
     Pet* pet = PetNamed(FIRST_PET_NAME);
