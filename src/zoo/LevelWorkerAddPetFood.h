@@ -4,13 +4,12 @@
 #include "core/RCPtr.h"
 #include "scene/SolidComponent.h"
 #include "world/LevelWorker.h"
+#include "zoo/PetFood.h"
 
 #include <string>
 
 namespace Tovu
 {
-
-class PetFood;
 
 // "pet-food": one piece of fruit lying in a room. Body: the room id, the fruit's solid file
 // name, its orientation and, from NAMED_FRUIT_FILE_VERSION on, its name (ReadItemName). A name

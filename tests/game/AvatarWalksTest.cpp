@@ -27,7 +27,7 @@ namespace
 {
 
 // Plenty for the longest way round at walking speed.
-constexpr int MOST_FRAMES = 12 * FPS;
+[[maybe_unused]] constexpr int MOST_FRAMES = 12 * FPS;
 
 float FlatDistance(const Vec3f& a, const Vec3f& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
