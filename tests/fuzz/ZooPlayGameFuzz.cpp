@@ -3,23 +3,11 @@
 // first frames played (the world updated, the collision turns taken over the objects' ids),
 // where what a zoo's numbers mean first comes to be used.
 // Seeds: *.tovu2 zoo.lvl
-#include "FuzzLinkedData.h"
+#include "FuzzZoo.h"
 
-#include "core/FileImplMem.h"
 #include "game/EsPetMain.h"
-#include "game/GameHooks.h"
-#include "render/CharacterManager.h"
-#include "runtime/Engine.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
 #include "zoo/BoxMap.h"
 #include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
@@ -30,12 +18,7 @@ constexpr int kFrames = 8;
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
-    TovuFuzz::LinkSceneData((*argv)[0]);
-    Tovu::RegisterGameTypes();
-    if (!Tovu::CharacterManager::Instance()->Load("charlist.txt") || !Tovu::Engine::Instance()->LoadFonts()) {
-        std::fprintf(stderr, "The shipped characters or fonts do not load: build the data first.\n");
-        std::abort();
-    }
+    TovuFuzz::StartZooFuzzing((*argv)[0]);
     // The play state alone: a new game resets it and nothing else.
     Tovu::Engine::Instance()->AddState("pet-main", new Tovu::EsPetMain);
     return 0;
@@ -44,19 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const Tovu::UntrustedNames guard("Refused file name in fuzzed zoo: ");
-    Tovu::File file(true, Tovu::File::IMPL_MEM);
-    file.GetMemImpl()->SetBuffer(std::string(reinterpret_cast<const char*>(data), size));
-    if (!file.OpenRead("fuzz zoo", false, true)) {
-        return 0;
-    }
-    Tovu::ResetPetCounters();
-    Tovu::LevelServer* server = Tovu::LevelServer::Instance();
-    server->ClearCache();
-    server->ResetFactory();
-    int answer = Tovu::LevelFactory::STEP_MORE;
-    while (answer == Tovu::LevelFactory::STEP_MORE) {
-        answer = server->LoadStep(&file, "fuzz-zoo", 0, false);
-    }
+    const int answer = TovuFuzz::BuildFuzzedZoo(data, size);
     Tovu::Engine* engine = Tovu::Engine::Instance();
     if (answer == Tovu::LevelFactory::STEP_DONE && Tovu::GetPlayerObject(0)) {
         Tovu::BuildCollisionMaps();
@@ -66,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             play->Update();
         }
     }
-    server->ClearCache();
+    Tovu::LevelServer::Instance()->ClearCache();
     engine->ClearGameObjects();
     return 0;
 }

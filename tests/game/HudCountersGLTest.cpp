@@ -138,7 +138,7 @@ protected:
     const TempDir save;
     const ScopedEnv saveDirEnv{"TOVU_SAVE_DIR", save.Path().c_str()};
     GLTestWindow window{WIDTH, HEIGHT};
-    const ScopedRenderer installed;
+    const ScopedRenderer installed{};
     const RCPtr<LettersOfOneWidth> renderer = new LettersOfOneWidth;
 };
 
