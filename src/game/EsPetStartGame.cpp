@@ -7,12 +7,10 @@
 #include "game/Autosave.h"
 #include "game/OnlineManager.h"
 #include "zoo/PetAccessors.h"
-#include "game/YardDressing.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
@@ -216,8 +214,6 @@ void EsPetStartGame::OnLoadStep(const int answer)
     if (!m_newGame) {
         KeepZooWithRefusedEntries();
     }
-    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    DressYard(level.GetPtr());
     BuildCollisionMaps();
     engine->ResetGame(false);
     RestartAutosaveCount();

@@ -9,6 +9,7 @@
 #include "scene/SolidComposite.h"
 #include "world/Camera.h"
 #include "world/Level.h"
+#include "world/SingleGameObjectFactory.h"
 
 #include <algorithm>
 #include <set>
@@ -30,6 +31,11 @@ float SquaredGroundDistance(SolidComponent& piece, const Vec3f& p)
 }
 
 } // namespace
+
+void SortScene::Register()
+{
+    SingleGameObjectFactory::Instance()->Add("sortscene", [] { return static_cast<GameObject*>(new SortScene); });
+}
 
 SortScene::SortScene()
 {

@@ -26,6 +26,9 @@ class SortScene : public VisibleGameObject
 public:
     static constexpr unsigned KIND = KIND_SORT_SCENE;
 
+    // Adds "sortscene" to the game-object factory.
+    static void Register();
+
     SortScene();
     ~SortScene() override;
 

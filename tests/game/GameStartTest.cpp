@@ -16,7 +16,10 @@
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
+#include "world/Level.h"
 #include "world/LevelServer.h"
+#include "world/Room.h"
+#include "world/SortScene.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/BoxMap.h"
 #include "zoo/LevelWorkerAddPetFood.h"
@@ -193,6 +196,25 @@ TEST_F(GameStart, ANewPlayerStartsTheFirstZooWithEveryTypeLockedAndNoHint)
     // The room has its map of placed boxes, empty in a zoo without blocks.
     ASSERT_NE(GetBoxMap(0), nullptr);
     EXPECT_TRUE(GetBoxMap(0)->GetBoxes().empty());
+}
+
+TEST_F(GameStart, AZooWhoseFirstRoomIsNotTheYardGetsNeitherTheYardsPanesNorItsSign)
+{
+    Folder().Write("glass-panes.comp", EmptyScene());
+    created.push_back(Folder().File("glass-panes.comp"));
+    NamePlayer("startother");
+    Enter(*start);
+    RunUntilLeft();
+    ASSERT_EQ(Current(), play.GetPtr()) << console;
+    const RCPtr<SortScene> scene = Engine::Instance()->GetGameObjectAs<SortScene>(29900);
+    EXPECT_FALSE(scene && scene->HasSolid("glass-panes.comp"));
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    ASSERT_TRUE(level);
+    ASSERT_NE(level->GetRoom(0), nullptr);
+    const auto* room = dynamic_cast<const SolidComposite*>(level->GetRoom(0)->GetScene().GetPtr());
+    ASSERT_NE(room, nullptr);
+    // Its scene, "empty.comp", as the room file names it.
+    EXPECT_EQ(room->GetNumChildren(), 0);
 }
 
 TEST_F(GameStart, ASavedPlayerContinuesTheZooWithTheRecordAsSavedAndTheWelcomeBackHint)

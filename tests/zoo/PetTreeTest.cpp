@@ -7,7 +7,6 @@
 #include "core/Orientation.h"
 #include "core/Random.h"
 #include "game/EsPetMain.h"
-#include "game/YardDressing.h"
 #include "runtime/Engine.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
@@ -224,17 +223,25 @@ TEST_F(PetTreeTest, ReloadedZoosLeaveOnlyTheirLiveTreesOnTheOccluderList)
     }
 }
 
-TEST_F(PetTreeTest, AYardWhoseTreesFilledItsSortSceneIsStillDressedOnce)
+TEST_F(PetTreeTest, TheTreesJoinTheSortSceneTheZooNamesBeforeThemAndASaveKeepsOnlyItsOwnSolids)
 {
     Write("glass-panes.comp", CompFile({{"crate.leaf", {0, 0, -5, 0, 0, 0}}}));
-    LoadZoo(TreeEntry(300, 0, 0, 0, 0));
-    SortScene* scene = SortScene::GetOrCreate(level.GetPtr(), 0);
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->GetPieces().size(), 1u);
-    for (int dressing = 0; dressing < 2; ++dressing) {
-        DressYard(level.GetPtr());
+    const std::string panes = GameObjectEntry(29900, "sortscene", 0, "1\nglass-panes.comp\n");
+    LoadZoo(panes + TreeEntry(300, 0, 0, 0, 0));
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        const RCPtr<SortScene> scene = Engine::Instance()->GetGameObjectAs<SortScene>(29900);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(SortScene::GetOrCreate(level.GetPtr(), 0), scene.GetPtr());
         EXPECT_TRUE(scene->HasSolid("glass-panes.comp"));
-        EXPECT_EQ(scene->GetPieces().size(), 2u) << "dressing " << dressing;
+        // The panes and the canopy.
+        EXPECT_EQ(scene->GetPieces().size(), 2u);
+        // The canopy comes back with its tree, not with the scene.
+        const std::string saved = SaveZoo();
+        EXPECT_NE(saved.find("sortscene"), std::string::npos);
+        EXPECT_EQ(saved.find("canopy.comp"), std::string::npos);
+        Engine::Instance()->ClearGameObjects();
+        LoadZooFile(saved);
     }
 }
 
