@@ -75,7 +75,9 @@ other players' zoos visited.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tovu-online-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser")
+# The server reads uploaded zoos with the game's readers against the game's data files, which
+# must be those of its own version.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, tovu-critterden (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${tovu_packaging}/server/postinst ${tovu_packaging}/server/prerm
   ${tovu_packaging}/server/postrm)

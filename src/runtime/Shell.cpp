@@ -14,6 +14,7 @@
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "runtime/BassSoundPlayer.h"
+#include "runtime/DataArchive.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
@@ -247,12 +248,8 @@ int StartServices()
         engine->ReportError(gameState->GetLoadReport());
     }
 
-    if (engine->GetConfigValue("glue") == "y") {
-        std::fputs("Glue file is enabled.\n", stdout);
-        if (!SetGlueFile(engine->GetConfigValue("glue_file"), new GlueFileMem)) {
-            ReportError("Failed to open glue file.");
-            return 255;
-        }
+    if (!OpenConfiguredDataArchive()) {
+        return 255;
     }
     if (!StringTable::Load("english.txt")) {
         ReportError("No localise string table.");

@@ -4,6 +4,7 @@
 #include "core/StringTable.h"
 #include "game/GameHooks.h"
 #include "game/ZooDownload.h"
+#include "runtime/DataArchive.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
@@ -46,7 +47,8 @@ bool PrepareGameReaders(const std::string& gameData)
     RegisterGameTypes();
     Engine* engine = Engine::Instance();
     // Fonts load without a renderer: their textures go nowhere.
-    if (!engine->LoadConfig("game.cfg") || !StringTable::Load("english.txt") || !engine->LoadFonts()) {
+    if (!engine->LoadConfig("game.cfg") || !OpenConfiguredDataArchive() || !StringTable::Load("english.txt") ||
+        !engine->LoadFonts()) {
         std::fprintf(stderr, "The game's data folder %s lacks the game's settings, strings or fonts\n", gameData.c_str());
         return false;
     }

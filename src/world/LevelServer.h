@@ -18,8 +18,8 @@ class LevelFactory;
 class LevelServer
 {
 public:
-    // The version the zoos are saved with (12: every takeable keeps its name).
-    static constexpr int FILE_VERSION = 12;
+    // The version the zoos are saved with (12: every takeable keeps its name; 13: fruit too).
+    static constexpr int FILE_VERSION = 13;
 
     static LevelServer* Instance();
     ~LevelServer();

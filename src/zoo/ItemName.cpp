@@ -7,7 +7,7 @@
 namespace Tovu
 {
 
-static_assert(LevelServer::FILE_VERSION >= NAMED_TAKEABLES_FILE_VERSION, "zoos are saved with takeables' names");
+static_assert(LevelServer::FILE_VERSION >= NAMED_FRUIT_FILE_VERSION, "zoos are saved with their items' names");
 
 bool ReadNameField(File& file, std::string* const name, const char* const flagError, const char* const nameError)
 {
@@ -40,6 +40,22 @@ bool WriteNameField(File& file, const std::string& name)
         return file.WriteInteger(0);
     }
     return file.WriteInteger(1) && file.WriteString(name);
+}
+
+bool ReadItemName(File& file, const int namedSince, std::string* const name)
+{
+    if (file.GetVersion() < namedSince) {
+        return true;
+    }
+    return ReadNameField(file, name, "Expected name flag for item", "Expected item name");
+}
+
+bool WriteItemName(File& file, const int namedSince, const std::string& name)
+{
+    if (file.GetVersion() < namedSince) {
+        return true;
+    }
+    return file.WriteComment("// Name") && WriteNameField(file, name);
 }
 
 } // namespace Tovu

@@ -10,6 +10,8 @@ class File;
 // The zoo files from this version on keep a name in the body of every takeable; older ones keep
 // names for pets only (their "add-pet" entries always had one).
 constexpr int NAMED_TAKEABLES_FILE_VERSION = 12;
+// From this version on the "pet-food" entries keep their fruit's name as well.
+constexpr int NAMED_FRUIT_FILE_VERSION = 13;
 
 // The name a pet or an item carries in a zoo file: a flag (0 or 1) and, after a 1, the name on a
 // line of its own, a "$$$<n>" read as the localised text n. A missing flag or name is reported
@@ -19,5 +21,11 @@ constexpr int NAMED_TAKEABLES_FILE_VERSION = 12;
 bool ReadNameField(File& file, std::string* name, const char* flagError, const char* nameError);
 // Flag 0 for an empty name, else flag 1 and the name.
 bool WriteNameField(File& file, const std::string& name);
+
+// An item's name in an entry body: in files of version namedSince on, "// Name" and the name
+// field ("Expected name flag for item", "Expected item name"); older files hold none and *name
+// keeps what it held.
+bool ReadItemName(File& file, int namedSince, std::string* name);
+bool WriteItemName(File& file, int namedSince, const std::string& name);
 
 } // namespace Tovu

@@ -5,6 +5,7 @@
 #include "scene/LoadSolidComponent.h"
 #include "world/Level.h"
 #include "world/SingleLevelWorkerFactory.h"
+#include "zoo/ItemName.h"
 #include "zoo/PetFood.h"
 
 #include <iterator>
@@ -17,6 +18,8 @@ bool LevelWorkerAddPetFood::Load(File* file)
 {
     m_refused = false;
     m_solid = nullptr;
+    m_food = nullptr;
+    m_name.clear();
     if (!LoadRoomId(file)) {
         return false;
     }
@@ -26,6 +29,9 @@ bool LevelWorkerAddPetFood::Load(File* file)
     }
     if (!m_orientation.Load(file)) {
         file->ReportError("Failed to load food or.");
+        return false;
+    }
+    if (!ReadItemName(*file, NAMED_FRUIT_FILE_VERSION, &m_name)) {
         return false;
     }
     if (!m_orientation.IsFinite()) {
@@ -49,7 +55,9 @@ bool LevelWorkerAddPetFood::Save(File* file)
         return false;
     }
     file->WriteString(m_foodName);
-    return m_orientation.Save(file) && !file->HasError();
+    const bool placed = m_orientation.Save(file);
+    WriteItemName(*file, NAMED_FRUIT_FILE_VERSION, m_food ? m_food->GetName() : m_name);
+    return placed && !file->HasError();
 }
 
 bool LevelWorkerAddPetFood::AddToLevel(Level* level, PlacementGrid* /*grid*/)
@@ -66,6 +74,8 @@ bool LevelWorkerAddPetFood::AddToLevel(Level* level, PlacementGrid* /*grid*/)
     food->SetRoomId(GetRoomId());
     food->SetSolid(m_solid);
     food->SetOrientation(m_orientation);
+    food->SetName(m_name);
+    m_food = food;
     // Eaten, it grows again where the entry put it.
     food->SetHome(m_orientation, GetRoomId());
     AddGameObject(level, RCPtr<GameObject>(food.GetPtr()));

@@ -13,16 +13,17 @@ namespace Tovu
 class PetFood;
 
 // "pet-food": one piece of fruit lying in a room. Body: the room id, the fruit's solid file
-// name, its orientation. A name that cannot name a file, a solid that does not load or an
+// name, its orientation, from NAMED_FRUIT_FILE_VERSION on its name (ReadItemName). A name that cannot name a file, a solid that does not load or an
 // orientation that is no number (binary bodies) is refused with one line: the zoo loads on
 // without it. The fruit takes the first free food id
 // and hangs again at the entry's place and room once eaten.
 class LevelWorkerAddPetFood : public LevelWorker
 {
 public:
-    // The room id, "Expected food name", "Failed to load food or."; false at the first missing
-    // value. A bad name or orientation: reported, true and refused.
+    // The room id, "Expected food name", "Failed to load food or.", the name's; false at the
+    // first missing value. A bad solid name or orientation: reported, true and refused.
     bool Load(File* file) override;
+    // The fruit's present name once it is in the level.
     bool Save(File* file) override;
     const char* GetTypeName() const override { return "pet-food"; }
     // The fruit, lying; true.
@@ -40,6 +41,8 @@ public:
 private:
     std::string m_foodName;
     Orientation m_orientation;
+    std::string m_name;
+    RCPtr<PetFood> m_food;
     RCPtr<SolidComponent> m_solid;
     bool m_refused = false;
 };

@@ -351,19 +351,13 @@ bool PetTakeable::LoadPlaceAndName(File& file, const char* const placeError)
         return false;
     }
     SetOrientation(o);
-    if (file.GetVersion() < NAMED_TAKEABLES_FILE_VERSION) {
-        return true;
-    }
-    return ReadNameField(file, &m_name, "Expected name flag for item", "Expected item name");
+    return ReadItemName(file, NAMED_TAKEABLES_FILE_VERSION, &m_name);
 }
 
 bool PetTakeable::SavePlaceAndName(File& file) const
 {
     m_orientation.Save(&file);
-    if (file.GetVersion() >= NAMED_TAKEABLES_FILE_VERSION) {
-        file.WriteComment("// Name");
-        WriteNameField(file, m_name);
-    }
+    WriteItemName(file, NAMED_TAKEABLES_FILE_VERSION, m_name);
     return !file.HasError();
 }
 

@@ -165,8 +165,8 @@ protected:
     // carrier drops it and true.
     bool DropUnlessCarrierInTheAir();
     // The level-file body every takeable starts with: its orientation, then, in files of
-    // NAMED_TAKEABLES_FILE_VERSION on, "// Name" and its name field (ReadNameField). A missing
-    // orientation is reported (placeError) and false.
+    // NAMED_TAKEABLES_FILE_VERSION on, its name (ReadItemName). A missing orientation is
+    // reported (placeError) and false.
     bool LoadPlaceAndName(File& file, const char* placeError = "Failed to load PetTakeable OR");
     bool SavePlaceAndName(File& file) const;
     // An artefact's line naming the solid of its collision volume, and the volume with a

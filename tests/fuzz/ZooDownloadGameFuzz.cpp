@@ -1,7 +1,7 @@
 // Downloaded zoo fuzz target: the input is the level text a server sends for a zoo, read
 // through the check that stands before anything of the program is replaced. It must answer
-// without a fault and never open a file outside the data folder. A zoo saved with a pet and an
-// item named with the pencil seeds it beside the shipped zoos.
+// without a fault and never open a file outside the data folder. Zoos saved with a pet, an item
+// and a fruit named with the pencil seed it beside the shipped zoos.
 // Seeds: *.tovu2 tests/fixtures/fuzz/zoo/*
 #include "FuzzDataFolder.h"
 

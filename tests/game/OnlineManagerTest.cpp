@@ -224,7 +224,9 @@ TEST_F(OnlineManagerTest, RequestsThatWouldNameNobodyAreNotSent)
     EXPECT_EQ(manager()->CountRequests(OnlineManager::SEND_STATS), 0);
     EXPECT_EQ(manager()->CountRequests(OnlineManager::COPY_UPLOADED_FILE), 0);
     EXPECT_EQ(manager()->CountRequests(OnlineManager::REQUEST_ID), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // The folder in the picture's place is told of, never read.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              player->GetPictureFileName(1) + " is not a regular file: it was not opened and is left where it is\n");
     // Asking for an id forgets the old one at once.
     manager()->RequestPlayerId(player.GetPtr());
     EXPECT_EQ(manager()->GetOnlineId(), -1);

@@ -75,6 +75,8 @@ protected:
     void ClickHud(const int index)
     {
         CloseHints();
+        // As a player would, not in the instant a box closing by itself leaves the place to it.
+        Frames(30);
         const GuiTextButton* button = HudMenu::Instance()->GetButton(index);
         ASSERT_NE(button, nullptr);
         float top = 0.0f;
@@ -112,7 +114,7 @@ protected:
     }
     std::string SavedZoo() const
     {
-        std::ifstream in(save.Path() / "eve.tovu2");
+        std::ifstream in(save.Path() / "EVE.tovu2");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -166,12 +168,13 @@ TEST_F(PencilJourney, ThePencilNamesAPetAndAnItemThatTheGameThenCallsByTheirName
     if (HasFatalFailure()) {
         return;
     }
-    EXPECT_EQ(ThePencil()->GetNaming().GetEntry().GetText(), FIRST_PET_NAME);
+    // The entry shows the name in the capitals it types.
+    EXPECT_EQ(ThePencil()->GetNaming().GetEntry().GetText(), "BRAMBLE");
 
     // A sign is refused and said; clicks neither walk nor press the menu, and the name stays.
     PressRaw(MINUS_KEY);
     EXPECT_EQ(ThePencil()->GetNaming().GetNotice(), "A name takes only the letters A to Z, digits and spaces.");
-    EXPECT_EQ(ThePencil()->GetNaming().GetEntry().GetText(), FIRST_PET_NAME);
+    EXPECT_EQ(ThePencil()->GetNaming().GetEntry().GetText(), "BRAMBLE");
     const Vec3f standing = avatar->GetPosition();
     Click(4.0f, 12.0f);
     ClickHud(0);
@@ -229,7 +232,7 @@ TEST_F(PencilJourney, ThePencilNamesAPetAndAnItemThatTheGameThenCallsByTheirName
     ASSERT_EQ(CurrentStateName(), "pet-paused");
     Click(PAUSE_COLUMN, PauseItemRow(SAVE_AND_QUIT));
     const std::string zoo = SavedZoo();
-    EXPECT_EQ(zoo.rfind("// File version\n12\n", 0), 0u) << zoo.substr(0, 40);
+    EXPECT_EQ(zoo.rfind("// File version\n13\n", 0), 0u) << zoo.substr(0, 40);
     EXPECT_NE(zoo.find("\nSNOWY\n"), std::string::npos);
     EXPECT_NE(zoo.find("// Name\n1\nCAM\n"), std::string::npos);
     EXPECT_EQ(zoo.find(FIRST_PET_NAME), std::string::npos);

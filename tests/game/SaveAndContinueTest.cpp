@@ -63,7 +63,8 @@ TEST_F(ProgramJourney, SaveAndQuitThenPlayingAgainAsThatPlayerContinuesTheSameGa
     // The first zoo's pets by species (two of 100, one each of 101 to 103), then the hearts.
     EXPECT_EQ(LoopbackHttpServer::Parameter(online.OfTask("10")[0], "stats"),
               "100:2,101:1,102:1,103:1,200:" + std::to_string(record->GetHearts()));
-    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "EVE.tovu2", "EVE-prog.txt"}));
+    // The pause menu saved on entry; the save on quitting kept that pair as a backup.
+    EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "EVE.tovu2", "EVE-prog.txt", "backups"}));
     RunUntil("pet-title");
     ASSERT_EQ(CurrentStateName(), "pet-title");
 

@@ -354,7 +354,7 @@ TEST_F(ShopTest, AClickAtAButtonsCentreWithNoMoveBeforeItRunsTheButton)
         EXPECT_EQ(Sounds("click"), 1) << button;
         m_sound->calls.clear();
     }
-    EXPECT_TRUE(InPlay());
+    ReadWord("Nice!");
     ASSERT_NE(Avatar()->GetCarried(), nullptr);
     EXPECT_EQ(record->GetPendingHearts(), -40);
 }

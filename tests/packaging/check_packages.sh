@@ -3,11 +3,14 @@
 # what each holds, lintian (no error; its other lines are printed), the metainfo and desktop
 # entry, then a fresh Debian 12 made by debootstrap installs the game with its dependencies
 # through apt, runs `tovu-critterden --version`, and purges it, leaving no file of it and the
-# player's save folder as it was; the server's package likewise, its unit checked by
-# systemd-analyze. A build without the online server has no server package: its checks are
-# skipped with a line saying so. Usage: check_packages.sh BUILD_DIR (as root, for the chroot).
+# player's save folder as it was; the server's package likewise, with the game's that it needs,
+# its unit checked by systemd-analyze and its command line run as the unit runs it, sandbox and
+# system-call filter included, answering the gallery and the zoo list. A build without the
+# online server has no server package: its checks are skipped with a line saying so.
+# Usage: check_packages.sh BUILD_DIR (as root, for the chroot and the namespaces).
 set -euo pipefail
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 mirror=${TOVU_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 packages=$build/packages
@@ -111,6 +114,10 @@ if ((have_server)); then
   printf 'pid %s/nginx.pid;\nerror_log %s/error.log;\nevents {}\nhttp { access_log off; include %s/site.conf; }\n' \
     "$site" "$site" "$site" >"$site/nginx.conf"
   nginx -t -p "$site" -c "$site/nginx.conf" || fail "nginx refuses the example site"
+  # The server counts a request from nginx against the address this header names, else against
+  # nginx's own, which would put every player under one rate limit.
+  grep -qE '^\s*proxy_set_header X-Real-IP \$remote_addr;' "$site/example.conf" ||
+    fail "the example site does not pass the player's address as X-Real-IP"
 fi
 dpkg-deb --extract "$game_deb" "$unpacked"
 echo "-- appstreamcli validate, desktop-file-validate"
@@ -130,13 +137,19 @@ rm -f "$root.log"
 echo 'Dpkg::Use-Pty "0";' >"$root/etc/apt/apt.conf.d/90tovu-check"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive "$@"; }
 
+# Installs a package, with the packages of ours it needs (after CHECK), checks it and purges it.
 install_and_purge() {
-  local deb=$1 check=$2 before name
+  local deb=$1 check=$2 before name each
+  shift 2
+  local files=()
   name=$(dpkg-deb --field "$deb" Package)
-  cp "$deb" "$root/tmp/"
+  for each in "$deb" "$@"; do
+    cp "$each" "$root/tmp/"
+    files+=("/tmp/$(basename "$each")")
+  done
   in_root apt-get update -qq
-  echo "-- apt-get install /tmp/$(basename "$deb")"
-  if ! in_root apt-get install -y --no-install-recommends "/tmp/$(basename "$deb")"; then
+  echo "-- apt-get install ${files[*]}"
+  if ! in_root apt-get install -y --no-install-recommends "${files[@]}"; then
     fail "apt-get cannot install $name on a fresh root"
     return
   fi
@@ -174,9 +187,34 @@ check_server() {
     fail "installing the server did not enable its service"
   echo "-- systemd-analyze verify tovu-online-server.service"
   in_root systemd-analyze verify tovu-online-server.service || fail "the server's unit does not verify"
-  # What the service keeps while it runs, which a purge leaves.
-  mkdir -p "$root/var/lib/tovu-online-server"
-  echo zoo >"$root/var/lib/tovu-online-server/kept"
+  echo "-- the unit's command line, run as the unit runs it"
+  # Namespaces of its own: the unit's fixed port is free there, and the sandbox's mounts go
+  # with them.
+  local served=$unpacked/served
+  mkdir -p "$served"
+  if ! unshare --mount --net --pid --fork --kill-child bash "$here/serve_unit.sh" "$root" \
+    /usr/lib/systemd/system/tovu-online-server.service "$here/run_as_unit.py" "$served"; then
+    fail "the server does not serve as its unit starts it"
+  fi
+  local -a answers=(
+    "gallery|/|text/html|<html"
+    "new player id|/cgi-bin/vnx-online.pl?task=2&playername=Pip|text/xml|<status>ok</status><id>"
+    "zoo list|/cgi-bin/vnx-online.pl?task=1|text/xml|<count>0</count><zoos>"
+  )
+  local answer what target type text
+  for answer in "${answers[@]}"; do
+    IFS='|' read -r what target type text <<<"$answer"
+    grep -qF "200 $target $type" "$served/answers" && grep -qF "$text" "$served/$(tr -c 'A-Za-z0-9\n' _ <<<"$target")" ||
+      fail "the served server does not answer the $what as it should"
+  done
+  cat "$served/answers"
+  # Its data where the unit keeps it, its user's alone (the names are the root's, not this machine's).
+  local data=$root/var/lib/tovu-online-server uid
+  uid=$(in_root id -u tovu-online)
+  [[ $(stat -c '%u %a' "$data") == "$uid 700" ]] || fail "the server's data folder is not its user's alone: $(stat -c '%u %a' "$data")"
+  [[ -f $data/online.sqlite && $(stat -c %u "$data/online.sqlite") == "$uid" ]] ||
+    fail "the server keeps no database of its user's in /var/lib/tovu-online-server"
+  in_root ls -ln /var/lib/tovu-online-server
 }
 
 install_and_purge "$game_deb" check_game
@@ -184,8 +222,8 @@ install_and_purge "$game_deb" check_game
 if ((have_server)); then
   # A server's machine: systemd, which verifies the unit, and man, which finds its documentation.
   in_root apt-get install -y -qq --no-install-recommends systemd man-db >/dev/null
-  install_and_purge "$server_deb" check_server
-  [[ -f $root/var/lib/tovu-online-server/kept ]] || fail "purging the server removed its data"
+  install_and_purge "$server_deb" check_server "$game_deb"
+  [[ -f $root/var/lib/tovu-online-server/online.sqlite ]] || fail "purging the server removed its data"
   [[ ! -e $root/etc/systemd/system/multi-user.target.wants/tovu-online-server.service ]] ||
     fail "purging the server left its service's link"
 fi

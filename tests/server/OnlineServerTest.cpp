@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -215,6 +216,25 @@ TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
     }
 }
 
+// An installed copy's data folder holds the archives and the settings, not the loose files the
+// build writes beside them: the server reads uploaded zoos against such a folder as well.
+TEST_P(OnlineServerTest, ReadsZoosAgainstAnInstalledDataFolder)
+{
+    const TempDir installed;
+    for (const char* name : {"data.glue", "music.glue", "game.cfg"}) {
+        ASSERT_TRUE(std::filesystem::copy_file(std::string(TOVU_BUILD_DATA_DIR) + "/" + name, installed.File(name)));
+    }
+    server->Stop();
+    server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl, installed.Path().string());
+    ASSERT_TRUE(server->Start());
+    const int ann = NewPlayer("ann");
+    ASSERT_GT(ann, 0);
+    ASSERT_TRUE(Upload(ann, "3", "level", ShippedZoo(), "6"));
+    const std::vector<OnlineZoo> zoos = List();
+    ASSERT_EQ(zoos.size(), 1u);
+    EXPECT_TRUE(Download(zoos[0].id) == AsTheGameReadsIt(ShippedZoo()));
+}
+
 struct Refusal
 {
     const char* what;
@@ -223,7 +243,7 @@ struct Refusal
     int status;
 };
 
-TEST_P(OnlineServerTest, TheGalleryNamesAZoosPetsEscaped)
+TEST_P(OnlineServerTest, TheGalleryListsAPetWhoseNameTheGameRefusesWithoutIt)
 {
     const int player = NewPlayer("dee");
     ASSERT_GT(player, 0);
@@ -236,16 +256,17 @@ TEST_P(OnlineServerTest, TheGalleryNamesAZoosPetsEscaped)
     ASSERT_EQ(zoos.size(), 1u);
     const std::string page =
         HttpClient().Request(server->BaseUrl() + "/gallery/zoo/" + std::to_string(zoos[0].id), HttpClient::Get).GetText();
-    EXPECT_NE(page.find("<span class=\"petname\">&lt;b&gt;Bun &amp; co&lt;/b&gt;</span>, a rabbit"), std::string::npos) << page;
-    EXPECT_EQ(page.find("<b>Bun"), std::string::npos);
-    EXPECT_NE(page.find(", a dino</li>"), std::string::npos);
+    // The game's reader refuses the name and the pet keeps none.
+    EXPECT_NE(page.find("<li class=\"pet\">A rabbit</li>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Bun"), std::string::npos);
+    EXPECT_NE(page.find("<span class=\"petname\">Rex</span>, a dino</li>"), std::string::npos);
 }
 
-TEST_P(OnlineServerTest, TheGalleryShowsInABrowserPagedWithPicturesAndEscapedNames)
+TEST_P(OnlineServerTest, TheGalleryShowsInABrowserPagedWithPicturesAndNames)
 {
     const std::string picture = GamePicture(files);
     std::string zoo = ShippedZoo();
-    zoo.replace(zoo.find("$$$90"), 5, "<b>Bun & co</b>");
+    zoo.replace(zoo.find("$$$90"), 5, "BUN AND CO");
     for (int i = 0; i < GALLERY_PAGE + 2; ++i) {
         const int player = NewPlayer("keeper " + std::to_string(i));
         ASSERT_TRUE(Upload(player, "3", "level", zoo, "6"));
@@ -263,9 +284,7 @@ TEST_P(OnlineServerTest, TheGalleryShowsInABrowserPagedWithPicturesAndEscapedNam
     EXPECT_EQ(Count(second, "class=\"newer\""), 1);
     EXPECT_EQ(Count(second, "class=\"older\""), 0);
     const std::string zooPage = Browse("/gallery/zoo/" + std::to_string(List().back().id));
-    // The browser shows the pet's name as text: no element came of it.
-    EXPECT_EQ(Count(zooPage, "&lt;b&gt;Bun &amp; co&lt;/b&gt;"), 1) << zooPage;
-    EXPECT_EQ(Count(zooPage, "<b>"), 0);
+    EXPECT_EQ(Count(zooPage, "<span class=\"petname\">BUN AND CO</span>"), 1) << zooPage;
     EXPECT_EQ(Count(zooPage, "<img src=\"/gallery/picture/"), 1);
 
     // The first zoo's picture is drawn where its card puts it: not the page's background.

@@ -100,8 +100,9 @@ std::string FreshPostgresUrl()
     return madeIt ? url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema : "";
 }
 
-OnlineServerProcess::OnlineServerProcess(const std::string& dataDir, const std::string& database)
-    : m_dataDir(dataDir), m_database(database)
+OnlineServerProcess::OnlineServerProcess(const std::string& dataDir, const std::string& database,
+                                         const std::string& gameData)
+    : m_dataDir(dataDir), m_database(database), m_gameData(gameData)
 {
 }
 
@@ -121,7 +122,7 @@ bool OnlineServerProcess::Start()
         const std::string listen = "127.0.0.1:" + std::to_string(m_port);
         int readFd = -1;
         const pid_t pid = Spawn({TOVU_ONLINE_SERVER, "--data", m_dataDir, "--listen", listen, "--database", m_database,
-                                       "--game-data", TOVU_BUILD_DATA_DIR, "--rate-limit", "0", "--threads", "4"},
+                                       "--game-data", m_gameData, "--rate-limit", "0", "--threads", "4"},
                                       2, &readFd);
         if (pid < 0) {
             return false;

@@ -8,13 +8,15 @@ namespace TovuTest
 {
 
 // The built tovu-online-server as a child process on a free loopback port, over a data folder
-// (and a database URL) of the test's own, the build's game data and no rate limit. The port
+// (and a database URL) of the test's own, the build's game data (or the folder given) and no
+// rate limit. The port
 // stays the same across a kill and a start, so a client keeps its address.
 class OnlineServerProcess
 {
 public:
     // database: "sqlite:" or the URL in TOVU_TEST_POSTGRES_URL.
-    OnlineServerProcess(const std::string& dataDir, const std::string& database);
+    OnlineServerProcess(const std::string& dataDir, const std::string& database,
+                        const std::string& gameData = TOVU_BUILD_DATA_DIR);
     ~OnlineServerProcess();
     OnlineServerProcess(const OnlineServerProcess&) = delete;
     OnlineServerProcess& operator=(const OnlineServerProcess&) = delete;
@@ -35,6 +37,7 @@ public:
 private:
     std::string m_dataDir;
     std::string m_database;
+    std::string m_gameData;
     int m_port = 0;
     pid_t m_pid = -1;
 };

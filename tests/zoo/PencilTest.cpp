@@ -6,6 +6,7 @@
 
 #include "core/StringTable.h"
 #include "runtime/Engine.h"
+#include "runtime/PlayerNames.h"
 #include "world/Level.h"
 #include "zoo/Pencil.h"
 #include "zoo/PetPlayer.h"
@@ -38,6 +39,10 @@ protected:
     void SetUp() override
     {
         ZooTest::SetUp();
+        Write("pencil-texts.txt", "11\n4\n38=A name holds %d characters at most.\n"
+                                  "39=A name takes only the letters A to Z, digits and spaces.\n"
+                                  "61=drop the pencil\n80=write its name\n");
+        ASSERT_TRUE(StringTable::Load("pencil-texts.txt"));
         LoadZoo();
         AddToRoom(pencil, 300, 0, 0, 0);
     }
@@ -112,8 +117,6 @@ TEST_F(PencilTest, LyingOnTheGroundItPointsAtNothing)
 
 TEST_F(PencilTest, WithATargetTheActionKeepsItCarriedAndNamesTheTarget)
 {
-    Write("pencil-texts.txt", "11\n2\n61=drop the pencil\n80=write its name\n");
-    ASSERT_TRUE(StringTable::Load("pencil-texts.txt"));
     // Lying, it is picked up like any item.
     EXPECT_EQ(pencil->GetActionText(), "pick up pencil");
     Carry();
@@ -189,7 +192,12 @@ TEST_F(PencilTest, TheActionOpensTheNamingEntryOnTheTargetsName)
         EXPECT_TRUE(pencil->ActOnCarried()) << c.what;
         ASSERT_TRUE(pencil->IsModal()) << c.what;
         EXPECT_EQ(Avatar()->GetUsedArtefact(), pencil.GetPtr()) << c.what;
-        EXPECT_EQ(pencil->GetNaming().GetEntry().GetText(), c.before) << c.what;
+        // The entry holds the name in the letters it types, capitals.
+        std::string shown = c.before;
+        for (char& ch : shown) {
+            ch = NameCharForm(ch);
+        }
+        EXPECT_EQ(pencil->GetNaming().GetEntry().GetText(), shown) << c.what;
         EXPECT_EQ(pencil->GetNaming().GetPrompt(), std::string("A name for ") + (*c.before ? c.before : "nice item") + ":")
             << c.what;
         for (const int key : c.keys) {

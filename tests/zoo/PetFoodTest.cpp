@@ -281,6 +281,25 @@ TEST_F(PetFoodTest, AnEntrysFruitLiesInItsRoomAndGrowsAgainWhereTheEntryPutIt)
     EXPECT_FLOAT_EQ(food->GetBounceFactor(), 0.8f);
 }
 
+// As the pencil names it: the saved zoo keeps the name and gives it back to the fruit.
+TEST_F(PetFoodTest, ANamedFruitIsStillNamedOnceTheZooIsSavedAndLoaded)
+{
+    food->SetName("PIP");
+    const std::string saved = (m_saveDir.Path() / "saved.lvl").string();
+    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved, false));
+    std::ifstream in(saved);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("crate.comp\n// Translation x, y, z\n4.000000\n0.000000\n0.000000\n"
+                        "// Rotation x, y, z\n0.000000\n0.000000\n0.000000\n// Name\n1\nPIP\n"),
+              std::string::npos)
+        << text;
+    LoadZooFile(text);
+    const RCPtr<PetFood> loaded = Engine::Instance()->GetGameObjectAs<PetFood>(6000);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetName(), "PIP");
+    EXPECT_EQ(loaded->GetHome(), Orientation(4, 0, 0, 0, 0, 0));
+}
+
 class ZooEntryTest : public ZooTest
 {
 };
@@ -365,6 +384,58 @@ TEST_F(ZooEntryTest, BadEntriesAreRefusedOrFailAndTheRestLoads)
         const std::vector<std::string> messages(lines.begin(), lines.end());
         for (const std::string& m : c.messages) {
             EXPECT_THAT(messages, testing::Contains(testing::HasSubstr(m)));
+        }
+    }
+}
+
+// A "pet-food" entry keeps its fruit's name after the place from version 13 on; the files of
+// 11 and 12 have none there and load as they always did.
+TEST_F(ZooEntryTest, AFruitsNameIsReadFromZooFilesOfVersionThirteenOn)
+{
+    struct NameCase
+    {
+        const char* what;
+        int version;
+        std::string nameLines;
+        bool loads;
+        const char* name;
+        std::vector<std::string> messages;
+    };
+    const NameCase cases[] = {
+        {"before takeables had names", 11, "", true, "", {}},
+        {"before fruit had names", 12, "", true, "", {}},
+        {"named", 13, "// Name\n1\nPIP\n", true, "PIP", {}},
+        {"unnamed", 13, "// Name\n0\n", true, "", {}},
+        {"a sign", 13, "// Name\n1\nP-P\n", true, "", {"zoo.lvl, Line 21: ", "Refused a name"}},
+        {"33 letters", 13, "// Name\n1\n" + std::string(33, 'p') + "\n", true, "",
+         {"zoo.lvl, Line 21: ", "Refused a name"}},
+        {"no flag", 13, "", false, "", {"Expected name flag for item"}},
+        {"no name", 13, "// Name\n1\n", false, "", {"Expected item name"}},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("zoo.lvl", std::to_string(c.version) + "\n3\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" +
+                             FoodEntry(0, "crate.comp", 4, 0, 0) + c.nameLines);
+        LevelServer::Instance()->ResetFactory();
+        LevelServer::Instance()->ClearCache();
+        const std::vector<std::string> lines = ConsoleLines([&] {
+            int answer = LevelFactory::STEP_MORE;
+            while (answer == LevelFactory::STEP_MORE) {
+                answer = LevelServer::Instance()->LoadLevel("zoo.lvl", false, 0, false);
+            }
+            EXPECT_EQ(answer, c.loads ? LevelFactory::STEP_DONE : LevelFactory::STEP_FAILED);
+        });
+        for (const std::string& m : c.messages) {
+            EXPECT_THAT(lines, testing::Contains(testing::HasSubstr(m)));
+        }
+        if (c.messages.empty()) {
+            EXPECT_THAT(lines, testing::Not(testing::Contains(testing::HasSubstr("name"))));
+        }
+        if (c.loads) {
+            const RCPtr<PetFood> loaded = Engine::Instance()->GetGameObjectAs<PetFood>(6000);
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(loaded->GetName(), c.name);
+            EXPECT_EQ(loaded->GetHome(), Orientation(4, 0, 0, 0, 0, 0));
         }
     }
 }

@@ -198,7 +198,7 @@ TEST_F(SaveGameTest, WritesTheZooAndTheProgressWithThePendingHeartsAsOwned)
     EXPECT_EQ(m_record->GetPendingHearts(), 7);
     const std::string zoo = ReadAll(m_record->GetLevelFileName());
     // Saved in the form that keeps the items' names.
-    EXPECT_EQ(zoo.rfind("// File version\n12\n", 0), 0u) << zoo;
+    EXPECT_EQ(zoo.rfind("// File version\n13\n", 0), 0u) << zoo;
     EXPECT_NE(zoo.find("portaldest"), std::string::npos) << zoo;
 }
 

@@ -444,9 +444,9 @@ def pet_count():
     third, with the mascot's face on its right, clear of the writing."""
     def draw_face(image, s):
         draw = ImageDraw.Draw(image)
-        draw.rounded_rectangle([1 * s, 3 * s, 40 * s, 61 * s], radius=8 * s, fill=CRITTER + (255,),
+        draw.rounded_rectangle([1 * s, 1 * s, 44 * s, 63 * s], radius=8 * s, fill=CRITTER + (255,),
                                outline=CRITTER_DARK + (255,), width=max(1, round(1.3 * s)))
-        critter(draw, 44 * s, 36 * s, 18 * s, s)
+        critter(draw, 54 * s, 36 * s, 9.5 * s, s)
     return tovubmp.supersampled((64, 64), draw_face, CRITTER + (0,))
 
 
