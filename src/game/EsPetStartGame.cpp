@@ -17,6 +17,7 @@
 #include "world/LevelWorker.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/BoxMap.h"
+#include "zoo/OldYardPanes.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
@@ -213,6 +214,7 @@ void EsPetStartGame::OnLoadStep(const int answer)
     }
     if (!m_newGame) {
         KeepZooWithRefusedEntries();
+        AddPanesToOldYard(dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr()));
     }
     BuildCollisionMaps();
     engine->ResetGame(false);

@@ -88,14 +88,22 @@ bool SortScene::Load(File& file)
             file.ReportError("Expected solid name.");
             return false;
         }
-        const RCPtr<SolidComponent> solid = LoadSolidComponent(name);
-        if (!solid) {
+        if (!AddSolidFile(name)) {
             file.ReportError("Bad solid name in sortscene list.");
             return false;
         }
-        m_solidNames.push_back(name);
-        AddSolid(solid);
     }
+    return true;
+}
+
+bool SortScene::AddSolidFile(const std::string& name)
+{
+    const RCPtr<SolidComponent> solid = LoadSolidComponent(name);
+    if (!solid) {
+        return false;
+    }
+    m_solidNames.push_back(name);
+    AddSolid(solid);
     return true;
 }
 
