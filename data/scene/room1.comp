@@ -2,10 +2,11 @@
 1
 
 // The yard: the floor and four walls facing inward, a step to climb and a block to walk round,
-// billboards by the pond, a sliding gate, a flower bed, a sign, a lamp, a pond and the doorway
-// to the hall. The sky is the zoo's own, drawn by the play view.
+// billboards by the pond, a sliding gate, a flower bed, a sign, a lamp, a pond, the doorway
+// to the hall and the game's name in coloured letters above the far wall. The sky is the zoo's
+// own, drawn by the play view.
 // Number of components
-19
+20
 
 // Component
 floor.comp
@@ -218,6 +219,18 @@ doorway.leaf
 -8
 0
 -11.97
+// Rotation x, y, z
+0
+0
+0
+
+// The game's name, centred above the far wall.
+// Component
+title-sign.comp
+// Translation x, y, z
+0
+3.3
+-11.9
 // Rotation x, y, z
 0
 0

@@ -7,18 +7,17 @@
 #include "game/Autosave.h"
 #include "game/OnlineManager.h"
 #include "zoo/PetAccessors.h"
-#include "game/YardDressing.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/LevelWorker.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/BoxMap.h"
+#include "zoo/OldYardPanes.h"
 #include "zoo/PetCounters.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/TutorialBox.h"
@@ -215,9 +214,8 @@ void EsPetStartGame::OnLoadStep(const int answer)
     }
     if (!m_newGame) {
         KeepZooWithRefusedEntries();
+        AddPanesToOldYard(dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr()));
     }
-    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    DressYard(level.GetPtr());
     BuildCollisionMaps();
     engine->ResetGame(false);
     RestartAutosaveCount();

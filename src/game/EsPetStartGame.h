@@ -16,11 +16,12 @@ namespace Tovu
 // "pet-start": the game start. On entry it decides between player 0's saved zoo and the first
 // zoo "level0.tovu2", loads the player's progress, asks for an online id when the player has
 // none, and seeds the zoo's random numbers from the name; then it loads the zoo a step a frame
-// under a welcome line and a bar, and once it is loaded with player 0's avatar it dresses the
-// yard, starts the new game (Engine::ResetGame) and fades into "pet-main". A saved zoo whose
-// zoo or progress fails to load, or lacks the avatar, is kept aside, and the newest of the
-// player's backups that loads is played instead; with none, a new zoo. Either way the player
-// is told in the zoo. Only the first zoo failing to load goes to "pet-load-failed".
+// under a welcome line and a bar, and once it is loaded with player 0's avatar it gives a saved
+// zoo older than the yard's panes entry its panes (AddPanesToOldYard), starts the new game
+// (Engine::ResetGame) and fades into "pet-main". A saved zoo whose zoo or progress fails to
+// load, or lacks the avatar, is kept aside, and the newest of the player's backups that loads
+// is played instead; with none, a new zoo. Either way the player is told in the zoo. Only the
+// first zoo failing to load goes to "pet-load-failed".
 class EsPetStartGame : public EngineStateText
 {
 public:

@@ -20,6 +20,7 @@
 #include "runtime/GameHooks.h"
 #include "world/Portal.h"
 #include "world/PortalDestination.h"
+#include "world/SortScene.h"
 #include "zoo/ArtefactCamera.h"
 #include "zoo/ArtefactOrgan.h"
 #include "zoo/Grave.h"
@@ -133,6 +134,7 @@ void RegisterGameTypes()
     ShopDoorway::Register();
     Portal::Register();
     PortalDestination::Register();
+    SortScene::Register();
     PetDoorway::Register();
     Ramp::Register();
 }

@@ -44,6 +44,7 @@ int LevelFactorySimple::LoadStep(File* file)
             return STEP_FAILED;
         }
         m_countRead = true;
+        m_fileVersion = file->GetVersion();
         m_declaredCount = std::max(m_declaredCount, 0);
     }
     if (m_readCount >= m_declaredCount) {
@@ -132,13 +133,13 @@ void LevelFactorySimple::DropWorker(const LevelWorker* worker)
     }
 }
 
-bool LevelFactorySimple::AddWorker(const RCPtr<LevelWorker>& worker, bool addNow)
+bool LevelFactorySimple::AddWorker(const RCPtr<LevelWorker>& worker, bool addNow, const size_t index)
 {
     if (!worker) {
         return false;
     }
     worker->SetOwner(this);
-    m_workers.push_back(worker);
+    m_workers.insert(m_workers.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_workers.size())), worker);
     if (!addNow) {
         return true;
     }

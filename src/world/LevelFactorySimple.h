@@ -2,6 +2,8 @@
 
 #include "world/LevelFactory.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Tovu
@@ -22,9 +24,10 @@ public:
     // Takes the worker out of the list (a later save does not write it).
     void DropWorker(const LevelWorker* worker);
 
-    // Appends the worker (so a later save writes it) and, with addNow, runs its AddToLevel on
-    // the factory's level at once. False when that fails or there is no level to add to.
-    bool AddWorker(const RCPtr<LevelWorker>& worker, bool addNow);
+    // Puts the worker in the list before the one at index, or last (so a later save writes it)
+    // and, with addNow, runs its AddToLevel on the factory's level at once. False when that fails
+    // or there is no level to add to.
+    bool AddWorker(const RCPtr<LevelWorker>& worker, bool addNow, size_t index = SIZE_MAX);
 
     // The progress bar's maximum and value.
     int GetNumWorkers() const { return m_declaredCount; }
@@ -33,6 +36,8 @@ public:
     // is saved from this factory no longer holds them.
     int GetNumRefused() const { return m_refusedCount; }
     const std::vector<RCPtr<LevelWorker>>& GetWorkers() const { return m_workers; }
+    // The version of the file the workers were read from; 0 before any was read.
+    int GetFileVersion() const { return m_fileVersion; }
 
 private:
     std::vector<RCPtr<LevelWorker>> m_workers;
@@ -41,6 +46,7 @@ private:
     int m_refusedCount = 0;
     int m_declaredCount = 0;
     int m_doneCount = 0;
+    int m_fileVersion = 0;
 };
 
 } // namespace Tovu

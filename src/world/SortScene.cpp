@@ -9,6 +9,7 @@
 #include "scene/SolidComposite.h"
 #include "world/Camera.h"
 #include "world/Level.h"
+#include "world/SingleGameObjectFactory.h"
 
 #include <algorithm>
 #include <set>
@@ -30,6 +31,11 @@ float SquaredGroundDistance(SolidComponent& piece, const Vec3f& p)
 }
 
 } // namespace
+
+void SortScene::Register()
+{
+    SingleGameObjectFactory::Instance()->Add("sortscene", [] { return static_cast<GameObject*>(new SortScene); });
+}
 
 SortScene::SortScene()
 {
@@ -82,14 +88,22 @@ bool SortScene::Load(File& file)
             file.ReportError("Expected solid name.");
             return false;
         }
-        const RCPtr<SolidComponent> solid = LoadSolidComponent(name);
-        if (!solid) {
+        if (!AddSolidFile(name)) {
             file.ReportError("Bad solid name in sortscene list.");
             return false;
         }
-        m_solidNames.push_back(name);
-        AddSolid(solid);
     }
+    return true;
+}
+
+bool SortScene::AddSolidFile(const std::string& name)
+{
+    const RCPtr<SolidComponent> solid = LoadSolidComponent(name);
+    if (!solid) {
+        return false;
+    }
+    m_solidNames.push_back(name);
+    AddSolid(solid);
     return true;
 }
 

@@ -26,6 +26,9 @@ class SortScene : public VisibleGameObject
 public:
     static constexpr unsigned KIND = KIND_SORT_SCENE;
 
+    // Adds "sortscene" to the game-object factory.
+    static void Register();
+
     SortScene();
     ~SortScene() override;
 
@@ -51,6 +54,8 @@ public:
 
     // Breaks the solid into pieces and adds its collision geometry.
     void AddSolid(const RCPtr<SolidComponent>& solid);
+    // Adds the solid of the component file, which a save then names: false when it does not load.
+    bool AddSolidFile(const std::string& name);
     // Whether a solid of that file name was added.
     bool HasSolid(const std::string& name) const;
     // In draw order, as last sorted.

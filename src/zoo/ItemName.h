@@ -12,6 +12,9 @@ class File;
 constexpr int NAMED_TAKEABLES_FILE_VERSION = 12;
 // From this version on the "pet-food" entries keep their fruit's name as well.
 constexpr int NAMED_FRUIT_FILE_VERSION = 13;
+// From this version on a zoo's yard holds its glass panes as an entry of its own; the program
+// put them into room 0 of every older zoo at each start (AddPanesToOldYard).
+constexpr int YARD_PANES_FILE_VERSION = 13;
 
 // The name a pet or an item carries in a zoo file: a flag (0 or 1) and, after a 1, the name on a
 // line of its own, a "$$$<n>" read as the localised text n. A missing flag or name is reported

@@ -43,6 +43,10 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidBounds.h"
+#include "scene/Text3dMaker.h"
+#include "core/ProductTitle.h"
+#include "core/Colour.h"
+#include "core/Orientation.h"
 #include "game/EsPetShop.h"
 #include "game/ShopItem.h"
 #include "zoo/GuiOrganKey.h"
@@ -564,6 +568,55 @@ TEST(ShippedData, GlassPanesAreSolidSeeThroughAndFaceBothWays)
             const bool facedBack = std::any_of(normals.begin(), normals.end(),
                                                [&](const Vec3f& other) { return (other + normals[i]).Length() < 0.01f; });
             EXPECT_TRUE(facedBack) << "triangle " << i + 1 << " has no face the other way";
+        }
+    }
+}
+
+// The yard's sign, which the letters generator writes, is the game's name as the game's own
+// coloured 3-D texts make it: the same letters, places and colours, so a renamed game or a moved
+// letter cannot leave the sign behind.
+TEST(ShippedData, TheYardsSignIsTheGamesNameInTheColouredLetters)
+{
+    const RCPtr<TovuTest::RecordingGL> gl = TovuTest::RecordingGL::Install();
+    const TovuTest::ScopedRenderer installed;
+    RegisterSceneComponentTypes();
+    Text3dMaker* letters = Text3dMaker::Instance();
+    letters->Init();
+    RCPtr<SolidComponent> loaded;
+    RCPtr<SolidComposite> made;
+    std::string console;
+    ASSERT_TRUE(LoadShipped(
+        [&] {
+            loaded = LoadSolidComponent("title-sign.comp");
+            made = letters->MakeText(kProductTitle, letters->GetColourizer(1), true);
+            return loaded && made;
+        },
+        &console))
+        << console;
+    EXPECT_EQ(console, "");
+    const auto* sign = dynamic_cast<const SolidComposite*>(loaded.GetPtr());
+    ASSERT_NE(sign, nullptr);
+    ASSERT_EQ(sign->GetNumChildren(), made->GetNumChildren());
+    for (int i = 0; i < sign->GetNumChildren(); ++i) {
+        SCOPED_TRACE(i);
+        const RCPtr<SolidComponent> letter = sign->GetChild(i);
+        const RCPtr<SolidComponent> expected = made->GetChild(i);
+        Orientation place = letter->GetOrientation();
+        EXPECT_NEAR(place.GetX(), expected->GetOrientation().GetX(), 1e-4f);
+        place.SetX(expected->GetOrientation().GetX());
+        EXPECT_EQ(place, expected->GetOrientation());
+        std::vector<std::pair<const SolidLeaf*, const ColourAttrib*>> leaves;
+        std::vector<std::pair<const SolidLeaf*, const ColourAttrib*>> expectedLeaves;
+        CollectTintedLeaves(letter, nullptr, &leaves);
+        CollectTintedLeaves(expected, nullptr, &expectedLeaves);
+        ASSERT_EQ(leaves.size(), expectedLeaves.size());
+        for (size_t j = 0; j < leaves.size(); ++j) {
+            EXPECT_EQ(leaves[j].first->GetName(), expectedLeaves[j].first->GetName());
+            ASSERT_TRUE(leaves[j].second && expectedLeaves[j].second);
+            const Colour& colour = leaves[j].second->GetColour();
+            const Colour& wanted = expectedLeaves[j].second->GetColour();
+            EXPECT_EQ(std::vector<float>({colour.r, colour.g, colour.b, colour.a}),
+                      std::vector<float>({wanted.r, wanted.g, wanted.b, wanted.a}));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "support/HudTesting.h"
 #include "support/OnlineTesting.h"
 #include "support/RoomFiles.h"
+#include "support/SceneFixtures.h"
 
 #include "core/GameState.h"
 #include "core/SaveDir.h"
@@ -16,7 +17,10 @@
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
+#include "world/Level.h"
 #include "world/LevelServer.h"
+#include "world/Room.h"
+#include "world/SortScene.h"
 #include "zoo/ActivatedTypes.h"
 #include "zoo/BoxMap.h"
 #include "zoo/LevelWorkerAddPetFood.h"
@@ -193,6 +197,75 @@ TEST_F(GameStart, ANewPlayerStartsTheFirstZooWithEveryTypeLockedAndNoHint)
     // The room has its map of placed boxes, empty in a zoo without blocks.
     ASSERT_NE(GetBoxMap(0), nullptr);
     EXPECT_TRUE(GetBoxMap(0)->GetBoxes().empty());
+}
+
+TEST_F(GameStart, AZooWhoseFirstRoomIsNotTheYardGetsNeitherTheYardsPanesNorItsSign)
+{
+    Folder().Write("glass-panes.comp", EmptyScene());
+    created.push_back(Folder().File("glass-panes.comp"));
+    NamePlayer("startother");
+    Enter(*start);
+    RunUntilLeft();
+    ASSERT_EQ(Current(), play.GetPtr()) << console;
+    const RCPtr<SortScene> scene = Engine::Instance()->GetGameObjectAs<SortScene>(29900);
+    EXPECT_FALSE(scene && scene->HasSolid("glass-panes.comp"));
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    ASSERT_TRUE(level);
+    ASSERT_NE(level->GetRoom(0), nullptr);
+    const auto* room = dynamic_cast<const SolidComposite*>(level->GetRoom(0)->GetScene().GetPtr());
+    ASSERT_NE(room, nullptr);
+    // Its scene, "empty.comp", as the room file names it.
+    EXPECT_EQ(room->GetNumChildren(), 0);
+}
+
+// The program put the yard's panes into room 0 of every zoo at each start until a zoo saved
+// them as an entry of its own: an older saved zoo gets that entry once and keeps it; a newer one
+// without it (a downloaded zoo whose first room is not the yard) stays without.
+TEST_F(GameStart, ASavedZooOlderThanThePanesEntryGetsTheYardsPanesOnceAndSavesThem)
+{
+    SortScene::Register();
+    LeafSpec pane;
+    pane.vertices = FloorSquare();
+    Folder().Write("pane.leaf", LeafFile(pane, false));
+    Folder().Write("glass-panes.comp", CompFile({{"pane.leaf", {0, 0, -5, 0, 0, 0}}}));
+    created.push_back(Folder().File("pane.leaf"));
+    created.push_back(Folder().File("glass-panes.comp"));
+    const std::string panes = GameObjectEntry(29900, "sortscene", 0, "1\nglass-panes.comp\n");
+    struct Case
+    {
+        int version;
+        bool withEntry;
+        size_t panesSaved;
+    };
+    for (const Case& c : {Case{11, false, 1}, Case{12, false, 1}, Case{12, true, 1}, Case{13, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.version) + (c.withEntry ? " with the entry" : ""));
+        SaveAGame("startglass", 0);
+        const std::string zoo = FreshRecord("startglass")->GetLevelFileName();
+        WriteFile(zoo, std::to_string(c.version) + (c.withEntry ? "\n3" : "\n2") +
+                           "\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n" + (c.withEntry ? panes : ""));
+        // The second load reads the zoo as the first one saved it.
+        for (int load = 0; load < 2; ++load) {
+            SCOPED_TRACE(load);
+            Enter(*start);
+            RunUntilLeft();
+            ASSERT_EQ(Current(), play.GetPtr()) << console;
+            const RCPtr<SortScene> scene = Engine::Instance()->GetGameObjectAs<SortScene>(29900);
+            EXPECT_EQ(scene ? scene->GetPieces().size() : 0u, c.panesSaved);
+            EXPECT_EQ(scene && scene->HasSolid("glass-panes.comp"), c.panesSaved == 1);
+            ASSERT_TRUE(SaveCurrentPlayer());
+            const std::string saved = ReadFile(zoo);
+            EXPECT_EQ(saved.rfind("// File version\n13\n", 0), 0u) << saved;
+            for (const std::string line : {"\nsortscene\n", "\nglass-panes.comp\n"}) {
+                size_t count = 0;
+                for (size_t at = saved.find(line); at != std::string::npos; at = saved.find(line, at + 1)) {
+                    ++count;
+                }
+                EXPECT_EQ(count, c.panesSaved) << line << saved;
+            }
+            Engine::Instance()->ClearGameObjects();
+            FreshRecord("startglass");
+        }
+    }
 }
 
 TEST_F(GameStart, ASavedPlayerContinuesTheZooWithTheRecordAsSavedAndTheWelcomeBackHint)

@@ -93,7 +93,7 @@ void ZooTest::TearDown()
     TimedSceneTest::TearDown();
 }
 
-void ZooTest::LoadZoo(const std::string& entries)
+void ZooTest::LoadZoo(const std::string& entries, const int version)
 {
     // The rooms, the avatar, and each entry of the extra lines.
     int count = 2;
@@ -103,7 +103,7 @@ void ZooTest::LoadZoo(const std::string& entries)
             count += line == entry ? 1 : 0;
         }
     }
-    LoadZooFile("11\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" + entries);
+    LoadZooFile(std::to_string(version) + "\n" + std::to_string(count) + "\nadd_room\n2\nout.room\nout.room\nadd-pet-player\n1\nplayer\n" + entries);
 }
 
 void ZooTest::LoadZooFile(const std::string& text)

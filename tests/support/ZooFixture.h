@@ -32,8 +32,8 @@ protected:
     void TearDown() override;
 
     // Loads the zoo with these extra level-file entries ("game_objects", "add-pet", "pet-food",
-    // "add-task" and "pet-house" ones); the avatar stands at (0, 0, 0).
-    void LoadZoo(const std::string& entries = "");
+    // "add-task" and "pet-house" ones) from a file of that version; the avatar stands at (0, 0, 0).
+    void LoadZoo(const std::string& entries = "", int version = 11);
     // Loads the zoo of this whole level file, as LoadZoo does.
     void LoadZooFile(const std::string& text);
     // One frame of dt: every object of the current room (the avatar first) updated as play

@@ -7,12 +7,13 @@
 #include "core/Orientation.h"
 #include "core/Random.h"
 #include "game/EsPetMain.h"
-#include "game/YardDressing.h"
 #include "runtime/Engine.h"
 #include "world/Level.h"
+#include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 #include "zoo/BoxMap.h"
+#include "zoo/OldYardPanes.h"
 #include "zoo/Occluder.h"
 #include "zoo/PetFood.h"
 #include "zoo/PetTree.h"
@@ -77,6 +78,15 @@ protected:
             }
         }
         return fruit;
+    }
+    // Room 0's scene, which the trees find, holds the panes and the canopy.
+    void ExpectPanesWithTheCanopy()
+    {
+        const RCPtr<SortScene> scene = Engine::Instance()->GetGameObjectAs<SortScene>(29900);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(SortScene::GetOrCreate(level.GetPtr(), 0), scene.GetPtr());
+        EXPECT_TRUE(scene->HasSolid("glass-panes.comp"));
+        EXPECT_EQ(scene->GetPieces().size(), 2u);
     }
     std::string SaveZoo()
     {
@@ -224,17 +234,40 @@ TEST_F(PetTreeTest, ReloadedZoosLeaveOnlyTheirLiveTreesOnTheOccluderList)
     }
 }
 
-TEST_F(PetTreeTest, AYardWhoseTreesFilledItsSortSceneIsStillDressedOnce)
+TEST_F(PetTreeTest, TheTreesJoinTheSortSceneTheZooNamesBeforeThemAndASaveKeepsOnlyItsOwnSolids)
 {
     Write("glass-panes.comp", CompFile({{"crate.leaf", {0, 0, -5, 0, 0, 0}}}));
-    LoadZoo(TreeEntry(300, 0, 0, 0, 0));
-    SortScene* scene = SortScene::GetOrCreate(level.GetPtr(), 0);
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->GetPieces().size(), 1u);
-    for (int dressing = 0; dressing < 2; ++dressing) {
-        DressYard(level.GetPtr());
-        EXPECT_TRUE(scene->HasSolid("glass-panes.comp"));
-        EXPECT_EQ(scene->GetPieces().size(), 2u) << "dressing " << dressing;
+    const std::string panes = GameObjectEntry(29900, "sortscene", 0, "1\nglass-panes.comp\n");
+    LoadZoo(panes + TreeEntry(300, 0, 0, 0, 0));
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ExpectPanesWithTheCanopy();
+        // The canopy comes back with its tree, not with the scene.
+        const std::string saved = SaveZoo();
+        EXPECT_NE(saved.find("sortscene"), std::string::npos);
+        EXPECT_EQ(saved.find("canopy.comp"), std::string::npos);
+        Engine::Instance()->ClearGameObjects();
+        LoadZooFile(saved);
+    }
+}
+
+// A zoo saved before the yard's panes were an entry of their own: the panes join the scene its
+// tree made, and the save names them before the tree, so that the leaves join them again.
+TEST_F(PetTreeTest, AnOldZoosPanesJoinTheSceneItsTreeMadeAndAreSavedBeforeTheTree)
+{
+    Write("glass-panes.comp", CompFile({{"crate.leaf", {0, 0, -5, 0, 0, 0}}}));
+    LoadZoo(TreeEntry(300, 0, 0, 0, 0), 12);
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        AddPanesToOldYard(dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr()));
+        ExpectPanesWithTheCanopy();
+        const std::string saved = SaveZoo();
+        const size_t panes = saved.find("\nsortscene\n");
+        ASSERT_NE(panes, std::string::npos) << saved;
+        EXPECT_LT(panes, saved.find("\npet-tree\n")) << saved;
+        EXPECT_EQ(saved.find("\nsortscene\n", panes + 1), std::string::npos) << saved;
+        Engine::Instance()->ClearGameObjects();
+        LoadZooFile(saved);
     }
 }
 

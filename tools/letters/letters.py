@@ -6,6 +6,8 @@ toward +y, its leaves at zero placement spanning x from 0 to the advance, so tha
 90 degrees about x stands it up facing a camera that looks along -z.
 The title word "_vnx_.comp" is one larger leaf of the same blocks in the game's orange, its
 letters centred on x = 0, lying the same way (the title screen stands it up itself).
+The yard's sign "title-sign.comp" is the game's name in these letters, stood up and centred on
+x = 0, each letter under a colour decorator of the next colour of the sign's cycle.
 Usage: letters.py OUTPUT_DIR, or letters.py --list to print the names it writes."""
 
 import os
@@ -20,6 +22,9 @@ TEXTURE = "wh8.bmp"  # plain white: the colour decorators tint it
 TITLE_WORD = "tovu"
 TITLE_CELL = 0.25
 TITLE_TEXTURE = "orange8.bmp"
+SIGN_TEXT = "Tovu Critterden"
+# The cycle of the game's coloured 3-D texts; a sign starts at its second colour.
+SIGN_COLOURS = [(1, 0, 0), (1, 1, 0), (0, 1, 1), (0, 1, 0), (0, 0, 1), (1, 0.5, 0), (1, 0.5, 1)]
 
 # Capitals, seven rows each; '#' is a block. Each glyph is as wide as its longest row.
 GLYPHS = {
@@ -170,11 +175,47 @@ def advance_triangles(width):
 
 
 def comp_text(comment, children):
+    """children: component names at zero placement, or (name, x, x rotation) pairs."""
     lines = ["// File version", "1", "", "// " + comment, "// Number of components", str(len(children))]
     for child in children:
-        lines += ["", "// Component", child, "// Translation x, y, z", "0", "0", "0",
-                  "// Rotation x, y, z", "0", "0", "0"]
+        name, x, turn = (child, 0, 0) if isinstance(child, str) else child
+        lines += ["", "// Component", name, "// Translation x, y, z", fmt(x), "0", "0",
+                  "// Rotation x, y, z", fmt(turn), "0", "0"]
     return ("\n".join(lines) + "\n").encode()
+
+
+def colour_text(comment, colour, child):
+    lines = ["// File version", "12", "", "// " + comment, "// Attribute", "colour", "// Red, green, blue, alpha"]
+    lines += [fmt(value) for value in colour + (1,)]
+    lines += ["// Component", child]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def sign_files():
+    """The sign and one colour decorator for each of its letters. A letter advances by its width
+    with the gap after it (a "1" by a quarter more), a space by its own advance and a character
+    without a letter by 1, as the game's texts do."""
+    out = []
+    letters = []
+    advance = 0.0
+    for character in SIGN_TEXT.lower():
+        if character == " ":
+            width = SPACE
+        elif character in GLYPHS:
+            width = (max(len(row) for row in GLYPHS[character]) + GAP) * CELL
+            width *= 1.25 if character == "1" else 1
+        else:
+            advance += 1
+            continue
+        colour = SIGN_COLOURS[(len(letters) + 1) % len(SIGN_COLOURS)]
+        name = "title-sign-%d.attr" % len(letters)
+        out.append((name, colour_text("The sign's letter %s" % character.upper(), colour,
+                                      "_%s_.comp" % file_key(character))))
+        letters.append((name, advance))
+        advance += width
+    children = [(name, x - advance / 2, 90) for name, x in letters]
+    out.append(("title-sign.comp", comp_text("The sign with the game's name: " + SIGN_TEXT, children)))
+    return out
 
 
 def file_key(character):
@@ -204,7 +245,7 @@ def files():
     out += leaf_files("title-word.leaf", "The title word " + TITLE_WORD.upper(), title_word_triangles(), True,
                       TITLE_TEXTURE)
     out.append(("_vnx_.comp", comp_text("The title word " + TITLE_WORD.upper(), ["title-word.leaf"])))
-    return out
+    return out + sign_files()
 
 
 def main(argv):
