@@ -177,9 +177,9 @@ flower-bed.attr
 0
 0
 
-// A sign whose pattern turns.
+// A sign whose pattern turns; see-through while it hides the avatar.
 // Component
-sign.comp
+sign-fade.attr
 // Translation x, y, z
 8
 0
@@ -224,9 +224,9 @@ doorway.leaf
 0
 0
 
-// The game's name, centred above the far wall.
+// The game's name, centred above the far wall; see-through while it hides the avatar.
 // Component
-title-sign.comp
+title-sign-fade.attr
 // Translation x, y, z
 0
 3.3

@@ -286,6 +286,9 @@ void EsPetMain::FadeWhatHidesTheAvatar()
     const BoundingSphere* sphere = avatar ? avatar->GetBoundingSphere() : nullptr;
     if (m_level && camera && sphere) {
         Occluder::FadeThoseHiding(m_level->GetCurrentRoomId(), camera->GetPosition(), *sphere);
+        if (const RCPtr<Room> room = m_level->GetCurrentRoom()) {
+            Occluder::FadeSceneryHiding(room->GetScene().GetPtr(), camera->GetPosition(), *sphere);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scene/Attrib.h"
 
 #include "scene/ColourAttribs.h"
+#include "scene/FadeAttrib.h"
 #include "scene/StateAttribs.h"
 #include "scene/TextureAttribs.h"
 
@@ -28,6 +29,7 @@ RCPtr<Attrib> CreateAttrib(const std::string& typeName)
                  {"colour", &Make<ColourAttrib>},
                  {"colour-interp", &Make<ColourInterpAttrib>},
                  {"blend", &Make<BlendAttrib>},
+                 {"fade", &Make<FadeAttrib>},
                  {"texrotate", &Make<TextureRotateAttrib>},
                  {"texscroll", &Make<TextureScrollAttrib>},
                  {"texmethod", &Make<TextureMethodAttrib>},

@@ -32,7 +32,7 @@ public:
 };
 
 // A new attribute of the class whose type name this is (case-sensitive): "depth", "light",
-// "colour", "colour-interp", "blend", "texrotate", "texscroll", "texmethod" or "texscale";
+// "colour", "colour-interp", "blend", "fade", "texrotate", "texscroll", "texmethod" or "texscale";
 // null for any other name.
 RCPtr<Attrib> CreateAttrib(const std::string& typeName);
 

@@ -1,10 +1,13 @@
 #include "zoo/Occluder.h"
 
+#include "core/LineSeg.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
+#include "scene/AttribDecorator.h"
 #include "world/CharacterGameObject.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace Tovu
@@ -13,8 +16,42 @@ namespace Tovu
 namespace
 {
 
-// One unit of alpha a second.
-constexpr float FADE_SPEED = 1.0f;
+// The lines of sight to scenery's own triangles are swept this thick: a swept sphere of no
+// radius meets nothing.
+constexpr float SIGHT_RADIUS = 0.01f;
+
+using SightPoints = std::array<Vec3f, 5>;
+
+// Most of the sphere's outline, a little inside it: a thin trunk that hides only a strip of
+// the avatar leaves the rest in sight.
+SightPoints PointsOf(const BoundingSphere& sphere)
+{
+    const float r = sphere.GetRadius() * 0.7f;
+    const Vec3f& c = sphere.GetCentre();
+    return {c, c + Vec3f(0.0f, r, 0.0f), c - Vec3f(0.0f, r, 0.0f), c + Vec3f(r, 0.0f, 0.0f), c - Vec3f(r, 0.0f, 0.0f)};
+}
+
+// A "fade" decorator fades as a whole, by its whole subtree's geometry; other composites pass
+// the question down to their children.
+void FadeSceneBelow(SolidComponent* node, const Vec3f& eye, const SightPoints& points)
+{
+    auto* composite = dynamic_cast<SolidComposite*>(node);
+    if (!composite) {
+        return;
+    }
+    const auto* decorator = dynamic_cast<const AttribDecorator*>(composite);
+    const RCPtr<Attrib> attrib = decorator ? decorator->GetAttrib() : nullptr;
+    if (auto* fade = dynamic_cast<FadeAttrib*>(attrib.GetPtr())) {
+        const bool across = std::any_of(points.begin(), points.end(), [&](const Vec3f& point) {
+            return composite->IntersectsCapsule(LineSeg(eye, point - eye), SIGHT_RADIUS);
+        });
+        fade->GetFade().SetFading(across);
+        return;
+    }
+    for (int i = 0; i < composite->GetNumChildren(); ++i) {
+        FadeSceneBelow(composite->GetChild(i).GetPtr(), eye, points);
+    }
+}
 
 // Never destroyed: trees of a level that the level server frees at exit, after the statics of
 // this file, still leave it.
@@ -36,17 +73,13 @@ Occluder::~Occluder()
 
 void Occluder::Draw()
 {
-    const float step = FADE_SPEED * Engine::Instance()->GetDeltaTime();
-    if (m_fading) {
-        m_alpha = std::max(m_minAlpha, m_alpha - step);
-    } else {
-        m_alpha = std::min(1.0f, m_alpha + step);
-    }
+    Engine* engine = Engine::Instance();
+    m_fade.Step(engine->GetDeltaTime());
+    const float alpha = m_fade.GetAlpha();
     TovuGL::PushAttrib(TovuGL::BLENDING);
     TovuGL::Enable(TovuGL::BLENDING);
-    Engine* engine = Engine::Instance();
-    engine->PushColour(1.0f, 1.0f, 1.0f, m_alpha);
-    if (m_alpha > 0.0f) {
+    engine->PushColour(1.0f, 1.0f, 1.0f, alpha);
+    if (alpha > 0.0f) {
         SolidGameObject::Draw();
     }
     engine->PopColour();
@@ -72,7 +105,7 @@ void Occluder::OnPlayerCollision(CharacterGameObject* player)
     }
 }
 
-void Occluder::SetOpaque(const bool opaque) { m_fading = !opaque; }
+void Occluder::SetOpaque(const bool opaque) { m_fade.SetFading(!opaque); }
 
 void Occluder::FadeIfBetween(const Vec3f& eye, const Vec3f& point)
 {
@@ -84,12 +117,7 @@ void Occluder::FadeIfBetween(const Vec3f& eye, const Vec3f& point)
 
 void Occluder::FadeThoseHiding(const int roomId, const Vec3f& eye, const BoundingSphere& sphere)
 {
-    // Most of the sphere's outline, a little inside it: a thin trunk that hides only a strip of
-    // the avatar leaves the rest in sight.
-    const float r = sphere.GetRadius() * 0.7f;
-    const Vec3f& c = sphere.GetCentre();
-    const Vec3f points[] = {c, c + Vec3f(0.0f, r, 0.0f), c - Vec3f(0.0f, r, 0.0f), c + Vec3f(r, 0.0f, 0.0f),
-                            c - Vec3f(r, 0.0f, 0.0f)};
+    const SightPoints points = PointsOf(sphere);
     for (Occluder* occluder : Occluders()) {
         if (occluder->GetRoomId() != roomId || occluder->GetState() == STATE_REMOVED) {
             continue;
@@ -98,6 +126,11 @@ void Occluder::FadeThoseHiding(const int roomId, const Vec3f& eye, const Boundin
             occluder->FadeIfBetween(eye, point);
         }
     }
+}
+
+void Occluder::FadeSceneryHiding(SolidComponent* const scene, const Vec3f& eye, const BoundingSphere& sphere)
+{
+    FadeSceneBelow(scene, eye, PointsOf(sphere));
 }
 
 void Occluder::MakeAllOpaque()

@@ -2,10 +2,13 @@
 
 #include "core/BoundingBox.h"
 #include "core/BoundingSphere.h"
+#include "scene/FadeAttrib.h"
 #include "world/SolidGameObject.h"
 
 namespace Tovu
 {
+
+class SolidComponent;
 
 // Scenery that turns see-through while the avatar is inside its box, so that the player keeps
 // sight of the avatar (trees, houses), and solid again once it has left. Every occluder alive is
@@ -31,15 +34,15 @@ public:
     // Opaque: not fading.
     virtual void SetOpaque(bool opaque);
     // While wholly opaque: through a fading one the player sees, and clicks, what lies behind.
-    bool StopsClicks() const override { return m_alpha >= 1.0f; }
+    bool StopsClicks() const override { return m_fade.GetAlpha() >= 1.0f; }
     // Starts fading when its own shape's box lies across the line from the eye to the point.
     void FadeIfBetween(const Vec3f& eye, const Vec3f& point);
 
     void SetBox(const BoundingBox& box) { m_box = box; }
     const BoundingBox& GetBox() const { return m_box; }
-    bool IsFading() const { return m_fading; }
-    float GetAlpha() const { return m_alpha; }
-    void SetMinAlpha(float alpha) { m_minAlpha = alpha; }
+    bool IsFading() const { return m_fade.IsFading(); }
+    float GetAlpha() const { return m_fade.GetAlpha(); }
+    void SetMinAlpha(float alpha) { m_fade.SetMinAlpha(alpha); }
 
     // Every occluder alive.
     static void MakeAllOpaque();
@@ -48,14 +51,15 @@ public:
     // that scenery in front of the avatar lets the player see it as it does with the avatar
     // inside its box.
     static void FadeThoseHiding(int roomId, const Vec3f& eye, const BoundingSphere& sphere);
+    // The same for the see-through parts of a room's scene (its "fade" decorators): each fades
+    // while its geometry lies across one of those lines and comes back while none does.
+    static void FadeSceneryHiding(SolidComponent* scene, const Vec3f& eye, const BoundingSphere& sphere);
     static size_t GetCount();
 
 private:
-    bool m_fading = false;
+    Fade m_fade;
     BoundingBox m_box{1000.0f, -1000.0f, 1000.0f, -1000.0f, 1000.0f, -1000.0f};
     BoundingSphere m_sphere;
-    float m_alpha = 1.0f;
-    float m_minAlpha = 0.1f;
 };
 
 } // namespace Tovu

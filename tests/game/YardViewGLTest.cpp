@@ -1,12 +1,13 @@
 // What the player sees of the yard and what a click there picks, on the shipped data and the
 // real renderer, in a game started as a new player starts it: the avatar behind each tree of the
-// first zoo and behind its house, as the play camera looks at it, still shows; a click on scenery drawn in front of
+// first zoo, behind its house and behind the yard's turning sign, as the play camera looks at it, still shows; a click on scenery drawn in front of
 // something pickable (a trunk before a pet or a block, the house before a rock) picks nothing;
 // and with 300 more blocks in the yard a click on the middle of the 280th of them picks it.
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "scene/LoadSolidComponent.h"
+#include "scene/SolidComposite.h"
 #include "support/GameRunInput.h"
 #include "support/Mover.h"
 #include "support/ParkedPets.h"
@@ -52,6 +53,11 @@ constexpr int HOUSE = 190;
 constexpr int HOUSE_UPPER = 191;
 // How far behind the house's back wall the avatar stands.
 constexpr float BEHIND_HOUSE = 1.5f;
+// The yard's sign on its post, a part of the yard's scene, and the height of its board's middle.
+constexpr const char* SIGN = "sign.comp";
+constexpr float SIGN_BOARD_HEIGHT = 1.9f;
+// The height of the middle of the avatar's sphere over its feet.
+constexpr float AVATAR_MIDDLE = 0.9f;
 // The grid of blocks: 20 a row along x, 1.5 apart, rows going away from the camera; the 280th
 // stands at the yard's open grass in the middle of the view.
 constexpr int BLOCKS = 300;
@@ -63,6 +69,8 @@ const Vec3f CLICKED_BLOCK_AT(3.0f, 0.0f, 1.0f);
 
 enum class Kind {
     AVATAR_BEHIND,
+    // Behind a part of the room's scene rather than an object.
+    AVATAR_BEHIND_SCENE,
     MASKED,
     CROWDED,
 };
@@ -118,10 +126,40 @@ BoundingBox ShapeOf(const int id)
     return shape ? shape->GetBoundingBox() : BoundingBox();
 }
 
+// The component of that name in the tree below, or null.
+SolidComponent* FindInScene(SolidComponent* node, const std::string& name)
+{
+    if (!node || node->GetName() == name) {
+        return node;
+    }
+    auto* composite = dynamic_cast<SolidComposite*>(node);
+    for (int i = 0; composite && i < composite->GetNumChildren(); ++i) {
+        if (SolidComponent* found = FindInScene(composite->GetChild(i).GetPtr(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+SolidComponent* YardSign()
+{
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    Room* yard = level ? level->GetRoom(0) : nullptr;
+    return yard ? FindInScene(yard->GetScene().GetPtr(), SIGN) : nullptr;
+}
+
 // The object's pixels in the current frame with the case's scenery filed out of the room
-// meanwhile.
+// meanwhile; a part of the scene is lifted far out of sight instead.
 std::vector<bool> CoveredWithout(const int object, const Case& c)
 {
+    if (c.kind == Kind::AVATAR_BEHIND_SCENE) {
+        SolidComponent* sign = YardSign();
+        Orientation& placed = sign->GetOrientation();
+        placed.SetY(placed.GetY() + 1000.0f);
+        const std::vector<bool> covered = Covered(DrawnAgain(), object);
+        placed.SetY(placed.GetY() - 1000.0f);
+        return covered;
+    }
     std::vector<int> scenery{c.scenery};
     if (c.alsoScenery != 0) {
         scenery.push_back(c.alsoScenery);
@@ -150,6 +188,9 @@ std::vector<Case> Cases()
         cases.push_back({Kind::AVATAR_BEHIND, tree, GetPlayerObject(0)->GetId(), "the avatar behind tree " + std::to_string(tree)});
     }
     cases.push_back({Kind::AVATAR_BEHIND, HOUSE, GetPlayerObject(0)->GetId(), "the avatar behind the house", HOUSE_UPPER});
+    if (YardSign()) {
+        cases.push_back({Kind::AVATAR_BEHIND_SCENE, 0, GetPlayerObject(0)->GetId(), "the avatar behind the yard's sign"});
+    }
     if (!trees.empty() && !g_pets.empty()) {
         cases.push_back({Kind::MASKED, trees.front(), g_pets.front(), "a pet behind a trunk"});
     }
@@ -194,6 +235,15 @@ void Arrange(const Case& c)
         camera->SetTarget(Eng()->GetGameObjectAs<GameObject>(avatar->GetId()));
         return;
     }
+    if (c.kind == Kind::AVATAR_BEHIND_SCENE) {
+        // On the camera's line through the board's middle: the camera stands its follow
+        // distance behind the avatar and its follow height above it.
+        const Vec3f& sign = YardSign()->GetSphere().GetCentre();
+        const float rise = (camera->GetFollowHeight() - AVATAR_MIDDLE) / camera->GetFollowDistance();
+        PutAt(*avatar, Vec3f(sign.x, 0.0f, sign.z - (SIGN_BOARD_HEIGHT - AVATAR_MIDDLE) / rise));
+        camera->SetTarget(Eng()->GetGameObjectAs<GameObject>(avatar->GetId()));
+        return;
+    }
     PutAt(*avatar, AVATAR_AWAY);
     if (c.kind == Kind::CROWDED) {
         AddBlocks();
@@ -220,7 +270,7 @@ void PutBehind(const Case& c)
 bool MeasureAndClick(const Case& c, Seen* seen)
 {
     std::pair<int, int> click(-1, -1);
-    if (c.kind == Kind::AVATAR_BEHIND) {
+    if (c.kind == Kind::AVATAR_BEHIND || c.kind == Kind::AVATAR_BEHIND_SCENE) {
         seen->shown = Count(Covered(DrawnAgain(), c.object));
         seen->unhidden = Count(CoveredWithout(c.object, c));
         return false;
@@ -309,7 +359,7 @@ TEST(YardView, TheAvatarShowsBehindTreesAndAClickPicksWhatIsDrawnUnderIt)
     for (size_t i = 0; i < g_cases.size(); ++i) {
         const Case& c = g_cases[i];
         const Seen& seen = g_seen[i];
-        if (c.kind == Kind::AVATAR_BEHIND) {
+        if (c.kind == Kind::AVATAR_BEHIND || c.kind == Kind::AVATAR_BEHIND_SCENE) {
             ++behind;
             ASSERT_GT(seen.unhidden, 100) << seen.name << ": the avatar in sight with the scenery gone";
             EXPECT_GT(2 * seen.shown, seen.unhidden)
@@ -322,5 +372,5 @@ TEST(YardView, TheAvatarShowsBehindTreesAndAClickPicksWhatIsDrawnUnderIt)
             EXPECT_EQ(seen.picked, c.object) << seen.name << " (" << seen.clickable << " pixels)";
         }
     }
-    EXPECT_EQ(behind, 5) << "the first zoo's four trees and its house";
+    EXPECT_EQ(behind, 6) << "the first zoo's four trees, its house and the yard's sign";
 }

@@ -1,11 +1,14 @@
 // Scenery that fades while the avatar is behind it: its box, its alpha over time, its sphere,
-// and the list of every occluder alive.
+// the list of every occluder alive, and the see-through parts of a room's scene.
 #include "support/ZooFixture.h"
 
 #include "core/Matrix.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
+#include "scene/AttribDecorator.h"
+#include "scene/FadeAttrib.h"
 #include "scene/LoadSolidComponent.h"
+#include "scene/SolidComposite.h"
 #include "world/Level.h"
 #include "zoo/Occluder.h"
 #include "zoo/PetPlayer.h"
@@ -53,6 +56,15 @@ protected:
         }
         Step(0.05);
         screen->Draw();
+    }
+    // The crate under a "fade" decorator, and its fade.
+    RCPtr<SolidComponent> LoadFadingCrate(FadeAttrib** fade)
+    {
+        Write("crate-fade.attr", TextFile(12, {"fade", "crate.comp"}));
+        const RCPtr<SolidComponent> crate = LoadSolidComponent("crate-fade.attr");
+        auto* decorator = dynamic_cast<AttribDecorator*>(crate.GetPtr());
+        *fade = decorator ? dynamic_cast<FadeAttrib*>(decorator->GetAttrib().GetPtr()) : nullptr;
+        return crate;
     }
 
     RCPtr<Screen> screen = new Screen;
@@ -116,6 +128,75 @@ TEST_F(OccluderTest, ItFadesWhileItStandsBetweenTheEyeAndTheAvatar)
         Occluder::FadeThoseHiding(c.room, c.eye, BoundingSphere(c.avatar, 0.4f));
         EXPECT_EQ(screen->IsFading(), c.fades) << c.name;
     }
+}
+
+TEST_F(OccluderTest, ThePartsOfASceneMarkedToFadeFadeWhileTheyHideTheAvatar)
+{
+    // A scene of a plain crate at x = 5 and, one level down, a crate marked to fade round the
+    // origin; the eye up and back along +z as the play camera's is.
+    FadeAttrib* fade = nullptr;
+    const RCPtr<SolidComponent> marked = LoadFadingCrate(&fade);
+    const RCPtr<SolidComponent> plain = LoadSolidComponent("crate.comp");
+    ASSERT_TRUE(fade && plain);
+    const RCPtr<SolidComposite> scene = new SolidComposite;
+    const RCPtr<SolidComposite> group = new SolidComposite;
+    plain->GetOrientation() = Orientation(5, 0, 0, 0, 0, 0);
+    group->AddChild(marked);
+    scene->AddChild(plain);
+    scene->AddChild(group);
+    scene->CalcBoundingSphere(Matrix::Identity());
+    scene->CalcCollisionVolume(Matrix::Identity());
+    struct Case
+    {
+        const char* name;
+        Vec3f eye;
+        Vec3f avatar;
+        bool fades;
+    };
+    const Case cases[] = {
+        {"straight behind it", Vec3f(0, 2, 10), Vec3f(0, 0.4f, -3), true},
+        {"behind its edge, a side of the avatar hidden", Vec3f(0, 2, 10), Vec3f(0.7f, 0.4f, -3), true},
+        {"behind it but off to the side", Vec3f(0, 2, 10), Vec3f(3, 0.4f, -3), false},
+        {"in front of it", Vec3f(0, 2, 10), Vec3f(0, 0.4f, 3), false},
+        {"seen over its top", Vec3f(0, 10, 10), Vec3f(0, 0.4f, -4), false},
+        {"behind the crate that is not marked", Vec3f(5, 2, 10), Vec3f(5, 0.4f, -3), false},
+    };
+    for (const Case& c : cases) {
+        // Each case finds it the other way, so that it must both start and stop a fade.
+        fade->GetFade().SetFading(!c.fades);
+        Occluder::FadeSceneryHiding(scene.GetPtr(), c.eye, BoundingSphere(c.avatar, 0.4f));
+        EXPECT_EQ(fade->GetFade().IsFading(), c.fades) << c.name;
+    }
+    // A room without a scene has nothing to fade.
+    Occluder::FadeSceneryHiding(nullptr, Vec3f(), BoundingSphere(Vec3f(), 0.4f));
+}
+
+TEST_F(OccluderTest, ASceneryPartSeenThroughIsBlendedWithoutWritingDepthAndPutsBackWhatItChanged)
+{
+    FadeAttrib* fade = nullptr;
+    const RCPtr<SolidComponent> crate = LoadFadingCrate(&fade);
+    ASSERT_NE(fade, nullptr);
+    const int colours = Engine::Instance()->GetColourStackSize();
+    m_gl->Clear();
+    Step(0.05);
+    crate->Draw();
+    EXPECT_EQ(m_gl->Count("SetDepthMask"), 0) << "opaque, it draws as the room does";
+    fade->GetFade().SetFading(true);
+    m_gl->Clear();
+    Step(0.05);
+    crate->Draw();
+    EXPECT_NEAR(fade->GetFade().GetAlpha(), 0.95f, 1e-4f);
+    const std::vector<RecordingGL::Call> masks = m_gl->Named("SetDepthMask");
+    ASSERT_EQ(masks.size(), 2u);
+    EXPECT_EQ(masks.front().args[0], 0.0f) << "no depth while see-through";
+    EXPECT_EQ(masks.back().args[0], 1.0f) << "depth again after";
+    const std::vector<RecordingGL::Call> set = m_gl->Named("SetColour");
+    ASSERT_FALSE(set.empty());
+    EXPECT_NEAR(set.front().args[3], 0.95f, 1e-4f);
+    EXPECT_GT(m_gl->Count("DrawTriList"), 0);
+    EXPECT_EQ(TovuGL::GetFlags() & TovuGL::BLENDING, 0);
+    EXPECT_EQ(TovuGL::GetAttribDepth(), 0);
+    EXPECT_EQ(Engine::Instance()->GetColourStackSize(), colours);
 }
 
 TEST_F(OccluderTest, ItFadesToATenthInNineTenthsOfASecondAndBackOnceTheAvatarHasLeft)
