@@ -384,6 +384,17 @@ void PetPlayer::OnMouseClick(const Vec3f& point, GameObject* object)
 
 void PetPlayer::SetDestination(const Vec3f& point) { AimAt(point); }
 
+void PetPlayer::StandStill()
+{
+    SetSpeed(0.0f);
+    m_walking = false;
+    m_way.clear();
+    m_mouseDown = false;
+    if (!m_dragging) {
+        m_dragId = 0;
+    }
+}
+
 PetTakeable* PetPlayer::GetNearObject() const { return FindItem(m_nearId); }
 
 void PetPlayer::SetNearObject(PetTakeable* item)
@@ -400,7 +411,7 @@ void PetPlayer::SetNearObject(PetTakeable* item)
         return;
     }
     if (PetTakeable* near = GetNearObject()) {
-        if (near == item || !(DistanceTo(*this, *item) < DistanceTo(*this, *near))) {
+        if (near == item || !m_walking || !(DistanceTo(*this, *item) < DistanceTo(*this, *near))) {
             return;
         }
     }
@@ -470,9 +481,7 @@ void PetPlayer::SetDragging(const bool on)
         if (drag) {
             drag->SetDrawLast(true);
         }
-        SetSpeed(0.0f);
-        m_walking = false;
-        m_way.clear();
+        StandStill();
         HudMenu* menu = HudMenu::Instance();
         menu->Clear();
         menu->SetButton(0, "rotate", new CommandDragRotate);

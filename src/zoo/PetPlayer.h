@@ -81,6 +81,9 @@ public:
     // positioning, the object there (may be null) becomes the drag object and the avatar walks.
     virtual void OnMouseClick(const Vec3f& point, GameObject* object);
     void SetDestination(const Vec3f& point);
+    // Stops where it is and lets the mouse go; unless positioning, what a held click aimed at is
+    // forgotten too, so that no walk follows.
+    void StandStill();
     const Vec3f& GetDestination() const { return m_destination; }
     bool IsWalking() const { return m_walking; }
     // The points the walk goes by, the last where it ends; empty before it is planned.
@@ -92,7 +95,8 @@ public:
     PetTakeable* GetNearObject() const;
     // Null forgets it and clears the menu. While positioning, or for an item of a kind not
     // activated, one removed or being eaten, or one not strictly closer than the near object it
-    // has, nothing changes; the new near object fills the menu.
+    // has, nothing changes; nor while it stands with a near object: what comes to it then does
+    // not take the menu that the player walked to. The new near object fills the menu.
     void SetNearObject(PetTakeable* item);
     PetTakeable* GetCarried() const;
     // The item is carried (state 5, this its carrier) and offers its carried menu; null

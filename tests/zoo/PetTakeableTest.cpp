@@ -231,18 +231,29 @@ TEST_F(TakeableTest, TheNearObjectIsTheFirstClosestItemOfAnActivatedKind)
         float current;
         float offered;
         bool activated;
+        // Whether the avatar is on its way somewhere when the item meets it.
+        bool walking;
         bool taken;
     };
     const NearCase cases[] = {
-        {"first item", -1, 2, true, true},
-        {"inactive kind", -1, 2, false, false},
-        {"equal distance", 2, 2, true, false},
-        {"farther", 2, 3, true, false},
-        {"strictly closer", 2, 1.5f, true, true},
+        {"first item", -1, 2, true, false, true},
+        {"inactive kind", -1, 2, false, false, false},
+        {"equal distance", 2, 2, true, true, false},
+        {"farther", 2, 3, true, true, false},
+        {"strictly closer", 2, 1.5f, true, true, true},
+        // A pet that wanders up to the avatar standing at a crate must not swap the crate's
+        // menu for its own under the player's pointer.
+        {"strictly closer, coming to the avatar where it stands", 2, 1.5f, true, false, false},
     };
     PetPlayer* avatar = Avatar();
     for (const NearCase& c : cases) {
         avatar->SetNearObject(nullptr);
+        avatar->SetOrientation(Orientation(0, 0, 0, 0, 0, 0));
+        if (c.walking) {
+            avatar->SetDestination(Vec3f(0, 0, -8));
+        } else {
+            avatar->StandStill();
+        }
         RCPtr<Item> current;
         if (c.current >= 0) {
             current = new Item;
