@@ -379,6 +379,7 @@ void PetPlayer::OnMouseClick(const Vec3f& point, GameObject* object)
         return;
     }
     SetDragObject(KindCast<VisibleGameObject>(object));
+    m_aimId = m_dragId;
     AimAt(point);
 }
 
@@ -411,7 +412,10 @@ void PetPlayer::SetNearObject(PetTakeable* item)
         return;
     }
     if (PetTakeable* near = GetNearObject()) {
-        if (near == item || !m_walking || !(DistanceTo(*this, *item) < DistanceTo(*this, *near))) {
+        // What the player clicked on takes the menu and keeps it against what comes nearer.
+        const bool aimed = item->GetId() == m_aimId;
+        const bool keep = near->GetId() == m_aimId || !(DistanceTo(*this, *item) < DistanceTo(*this, *near));
+        if (near == item || (!aimed && keep)) {
             return;
         }
     }

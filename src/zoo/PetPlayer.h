@@ -94,9 +94,11 @@ public:
     // Null when there is none, or it is no longer registered, removed or being eaten.
     PetTakeable* GetNearObject() const;
     // Null forgets it and clears the menu. While positioning, or for an item of a kind not
-    // activated, one removed or being eaten, or one not strictly closer than the near object it
-    // has, nothing changes; nor while it stands with a near object: what comes to it then does
-    // not take the menu that the player walked to. The new near object fills the menu.
+    // activated, or one removed or being eaten, nothing changes. The object the player's last
+    // click aimed the walk at becomes the near object and keeps it, so that a pet met on the way
+    // to a crate, or coming up to the avatar at it, does not take the crate's menu; else an
+    // item replaces the near object only when strictly closer. The new near object fills the
+    // menu.
     void SetNearObject(PetTakeable* item);
     PetTakeable* GetCarried() const;
     // The item is carried (state 5, this its carrier) and offers its carried menu; null
@@ -154,6 +156,8 @@ private:
     HeadingSmoother m_headingSmoother;
     bool m_mouseDown = false;
     int m_dragId = 0;
+    // The object the last click aimed the walk at; 0 for the ground.
+    int m_aimId = 0;
     bool m_dragging = false;
     // Where the positioned item lay, snapped, when positioning began.
     Orientation m_dragStart;
