@@ -482,10 +482,13 @@ void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift
         artefact->OnMouseButton(left);
         taken = taken || artefact->TakesMouse();
     }
-    // Looking through the camera, a drag turns the view instead of walking.
+    // Looking through the camera, or gliding into it, a drag turns the view instead of walking.
     PetCamera* camera = GetPetCamera(0);
-    if (camera && camera->IsFirstPerson()) {
+    if (camera && camera->IsLookingThrough()) {
         camera->OnMouseButton(left, ctrl, shift);
+        if (avatar) {
+            avatar->SetMouseDown(false);
+        }
     } else if (avatar) {
         avatar->SetMouseDown(left && !taken);
         if (left && !taken) {

@@ -181,6 +181,10 @@ void SetPetCameraFirstPerson(const bool on)
     if (PetCamera* camera = GetPetCamera(0)) {
         camera->SetFirstPerson(on);
     }
+    // Looking through the camera, the avatar stays where the view was taken from.
+    if (PetPlayer* avatar = on ? GetPlayerObject(0) : nullptr) {
+        avatar->StandStill();
+    }
 }
 
 } // namespace Tovu

@@ -89,7 +89,7 @@ private:
     bool m_shutterTextureTried = false;
 };
 
-// Player 0's play camera into first person (on) or out of it.
+// Player 0's play camera into first person (on), avatar 0 standing still, or out of it.
 void SetPetCameraFirstPerson(bool on);
 
 } // namespace Tovu

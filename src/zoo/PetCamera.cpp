@@ -54,7 +54,7 @@ void PetCamera::Draw()
 
 void PetCamera::OnMouseButton(const bool left, const bool ctrl, const bool shift)
 {
-    if (m_firstPerson) {
+    if (IsLookingThrough()) {
         m_firstPersonCamera.OnMouseButton(left, ctrl, shift);
     } else {
         Camera::OnMouseButton(left, ctrl, shift);
@@ -88,6 +88,10 @@ void PetCamera::Update()
 {
     const float dt = Engine::Instance()->GetDeltaTime();
     if (m_switchState == 0) {
+        // The first-person camera keeps up with the pointer, so that a drag begun in the glide
+        // turns the view from where the pointer is once it looks through; what the drag turns
+        // before that, the glide's end resets.
+        m_firstPersonCamera.OnMouseMove(GetMouseX(), GetMouseY());
         m_switchProgress += dt;
         if (m_switchProgress <= GLIDE_SECONDS) {
             Glide(1.0f - m_switchProgress);

@@ -25,13 +25,16 @@ public:
     void Draw() override;
     // One frame: a glide step, the first-person camera, or the third-person easing.
     void Update() override;
-    // In first person the first-person camera's, else the camera's own.
+    // Looking through, the first-person camera's, so that a drag begun in the glide goes on
+    // turning the view; else the camera's own.
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
 
     // On starts a glide in unless in first person; off starts a glide out only from first
     // person; otherwise nothing.
     void SetFirstPerson(bool on);
     bool IsFirstPerson() const { return m_firstPerson; }
+    // In first person or gliding into it: the mouse is the view's, not the walk's.
+    bool IsLookingThrough() const { return m_firstPerson || m_switchState == 0; }
     void SetOverhead(bool overhead) { m_overhead = overhead; }
     bool IsOverhead() const { return m_overhead; }
     void SetLookUp(float lookUp) { m_lookUp = lookUp; }

@@ -379,10 +379,22 @@ void PetPlayer::OnMouseClick(const Vec3f& point, GameObject* object)
         return;
     }
     SetDragObject(KindCast<VisibleGameObject>(object));
+    m_aimId = m_dragId;
     AimAt(point);
 }
 
 void PetPlayer::SetDestination(const Vec3f& point) { AimAt(point); }
+
+void PetPlayer::StandStill()
+{
+    SetSpeed(0.0f);
+    m_walking = false;
+    m_way.clear();
+    m_mouseDown = false;
+    if (!m_dragging) {
+        m_dragId = 0;
+    }
+}
 
 PetTakeable* PetPlayer::GetNearObject() const { return FindItem(m_nearId); }
 
@@ -400,7 +412,10 @@ void PetPlayer::SetNearObject(PetTakeable* item)
         return;
     }
     if (PetTakeable* near = GetNearObject()) {
-        if (near == item || !(DistanceTo(*this, *item) < DistanceTo(*this, *near))) {
+        // What the player clicked on takes the menu and keeps it against what comes nearer.
+        const bool aimed = item->GetId() == m_aimId;
+        const bool keep = near->GetId() == m_aimId || !(DistanceTo(*this, *item) < DistanceTo(*this, *near));
+        if (near == item || (!aimed && keep)) {
             return;
         }
     }
@@ -470,9 +485,7 @@ void PetPlayer::SetDragging(const bool on)
         if (drag) {
             drag->SetDrawLast(true);
         }
-        SetSpeed(0.0f);
-        m_walking = false;
-        m_way.clear();
+        StandStill();
         HudMenu* menu = HudMenu::Instance();
         menu->Clear();
         menu->SetButton(0, "rotate", new CommandDragRotate);

@@ -81,6 +81,9 @@ public:
     // positioning, the object there (may be null) becomes the drag object and the avatar walks.
     virtual void OnMouseClick(const Vec3f& point, GameObject* object);
     void SetDestination(const Vec3f& point);
+    // Stops where it is and lets the mouse go; unless positioning, what a held click aimed at is
+    // forgotten too, so that no walk follows.
+    void StandStill();
     const Vec3f& GetDestination() const { return m_destination; }
     bool IsWalking() const { return m_walking; }
     // The points the walk goes by, the last where it ends; empty before it is planned.
@@ -91,8 +94,11 @@ public:
     // Null when there is none, or it is no longer registered, removed or being eaten.
     PetTakeable* GetNearObject() const;
     // Null forgets it and clears the menu. While positioning, or for an item of a kind not
-    // activated, one removed or being eaten, or one not strictly closer than the near object it
-    // has, nothing changes; the new near object fills the menu.
+    // activated, or one removed or being eaten, nothing changes. The object the player's last
+    // click aimed the walk at becomes the near object and keeps it, so that a pet met on the way
+    // to a crate, or coming up to the avatar at it, does not take the crate's menu; else an
+    // item replaces the near object only when strictly closer. The new near object fills the
+    // menu.
     void SetNearObject(PetTakeable* item);
     PetTakeable* GetCarried() const;
     // The item is carried (state 5, this its carrier) and offers its carried menu; null
@@ -150,6 +156,8 @@ private:
     HeadingSmoother m_headingSmoother;
     bool m_mouseDown = false;
     int m_dragId = 0;
+    // The object the last click aimed the walk at; 0 for the ground.
+    int m_aimId = 0;
     bool m_dragging = false;
     // Where the positioned item lay, snapped, when positioning began.
     Orientation m_dragStart;

@@ -38,10 +38,12 @@
 #include "world/SimpleTargetCamera.h"
 #include "world/SingleLevelWorkerFactory.h"
 #include "world/SortScene.h"
+#include "zoo/ArtefactCamera.h"
 #include "zoo/HudMenu.h"
 #include "zoo/Occluder.h"
 #include "zoo/PetDayNightSky.h"
 #include "zoo/PetAccessors.h"
+#include "zoo/PetCamera.h"
 #include "zoo/PetCommand.h"
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
@@ -72,6 +74,14 @@ std::vector<std::string>& Log()
 }
 
 std::string Id(const GameObject* object) { return object ? std::to_string(object->GetId()) : "none"; }
+
+// No walk or pick came of what the log holds.
+void ExpectNoPick(const char* what)
+{
+    for (const std::string& line : Log()) {
+        EXPECT_NE(line.rfind("click", 0), 0u) << what << ": a walk or a pick";
+    }
+}
 
 // The avatar with what the play state hands it written down.
 class RecordingAvatar : public PetPlayer
@@ -825,9 +835,7 @@ TEST_P(TakenClicks, RunWhatTheyLandOnAndWalkNowhere)
     EXPECT_EQ(Current() == paused.GetPtr(), c.paused) << c.what;
     if (!c.paused) {
         play->Draw();
-        for (const std::string& line : Log()) {
-            EXPECT_NE(line.rfind("click", 0), 0u) << c.what << ": a walk or a pick";
-        }
+        ExpectNoPick(c.what);
     }
 }
 
@@ -846,9 +854,94 @@ INSTANTIATE_TEST_SUITE_P(
         // was meant for it, and the heads-up button has come into its place.
         TakenClick{"a heads-up button just after the box closed by itself", "abcdefghijkl*", 12 + 151 + 8, -1.0f, 0.0f,
                    0, false, false},
+        // The player aims at Close on the last page and presses as the page turns by itself: to
+        // the player the click ended the page, and the ground under the button is no walk.
+        TakenClick{"the close as the last page turned by itself", "abcdefghijkl*", 12 + 151 + 2, 19.1f, 14.35f, 0, false,
+                   false},
         TakenClick{"a heads-up button a while after the box closed by itself", "abcdefghijkl*", 12 + 151 + 45, -1.0f,
                    0.0f, 1, false, false}),
     CaseName());
+
+// A press and a drag made while the play camera glides into the first-person view or looks
+// through it: the drag is the camera's, which turns once it looks through, from the pointer's
+// place and not from where the pointer was before the glide, and no press of it walks the
+// avatar, during the glide or after it.
+struct CameraDrag {
+    const char* what;
+    // Whether the avatar is on its way somewhere as the glide starts.
+    bool walkingBefore;
+    // Whether the camera was looked through and left with the pointer elsewhere before.
+    bool lookedThroughBefore;
+    // Frames after the glide in starts before the press, and frames the button is held; the
+    // pointer moves right in the last five of them.
+    int framesBefore;
+    int framesHeld;
+    bool turns;
+};
+
+class CameraDrags : public PlayState, public testing::WithParamInterface<CameraDrag>
+{
+};
+
+TEST_P(CameraDrags, TurnTheViewAndWalkNobody)
+{
+    const CameraDrag& c = GetParam();
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    PetCamera* camera = GetPetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    if (c.lookedThroughBefore) {
+        MoveMouse(600, 450);
+        SetPetCameraFirstPerson(true);
+        for (int i = 0; i < 40; ++i) {
+            RunFrame();
+        }
+        SetPetCameraFirstPerson(false);
+        for (int i = 0; i < 40; ++i) {
+            RunFrame();
+        }
+    }
+    MoveMouse(320, 300);
+    RunFrame();
+    if (c.walkingBefore) {
+        Avatar()->SetDestination(Vec3f(0, 0, -20));
+    }
+    SetPetCameraFirstPerson(true);
+    for (int i = 0; i < c.framesBefore; ++i) {
+        RunFrame();
+    }
+    Log().clear();
+    Engine::Instance()->OnMouseButton(true, false, false);
+    for (int i = 0; i < c.framesHeld; ++i) {
+        if (i >= c.framesHeld - 5) {
+            MoveMouse(320 + 20 * (i - c.framesHeld + 6), 300);
+        }
+        RunFrame();
+    }
+    Engine::Instance()->OnMouseButton(false, false, false);
+    // On until the glide has ended whenever the press came.
+    for (int i = 0; i < 30; ++i) {
+        RunFrame();
+    }
+    EXPECT_FALSE(Avatar()->IsMouseDown()) << c.what;
+    EXPECT_FALSE(Avatar()->IsWalking()) << c.what;
+    ExpectNoPick(c.what);
+    EXPECT_TRUE(camera->IsFirstPerson()) << c.what;
+    EXPECT_EQ(camera->GetFirstPersonCamera().GetYawOffset() != 0.0f, c.turns) << c.what;
+    // The pointer moved across only: the view turns from where it is, with no jump up or down.
+    EXPECT_EQ(camera->GetFirstPersonCamera().GetPitchOffset(), 0.0f) << c.what;
+}
+
+// The glide takes 30 frames of 1/30 s.
+INSTANTIATE_TEST_SUITE_P(Cases, CameraDrags,
+                         testing::Values(CameraDrag{"pressed in the glide, dragged once looking through", false, false, 2, 40, true},
+                                         CameraDrag{"pressed and dragged within the glide", false, false, 5, 10, false},
+                                         CameraDrag{"pressed and dragged while looking through", false, false, 40, 10, true},
+                                         CameraDrag{"the avatar on its way as the glide starts", true, false, 40, 10, true},
+                                         CameraDrag{"pressed in the glide of a second look with the pointer moved",
+                                                    false, true, 2, 40, true}),
+                         CaseName());
 
 // Escape released while the button is held: the pause must not leave the avatar holding on,
 // or it would follow the cursor unheld after the resume.

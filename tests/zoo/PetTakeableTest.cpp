@@ -224,6 +224,8 @@ TEST_F(TakeableTest, ACarriedItemWithoutACarrierFollowsNobody)
 
 TEST_F(TakeableTest, TheNearObjectIsTheFirstClosestItemOfAnActivatedKind)
 {
+    // What the player's last click aimed the walk at.
+    enum Aim { NOTHING, CURRENT, OFFERED };
     struct NearCase
     {
         const char* what;
@@ -231,27 +233,47 @@ TEST_F(TakeableTest, TheNearObjectIsTheFirstClosestItemOfAnActivatedKind)
         float current;
         float offered;
         bool activated;
+        // Whether the avatar is on its way somewhere when the item meets it.
+        bool walking;
+        Aim aim;
         bool taken;
     };
     const NearCase cases[] = {
-        {"first item", -1, 2, true, true},
-        {"inactive kind", -1, 2, false, false},
-        {"equal distance", 2, 2, true, false},
-        {"farther", 2, 3, true, false},
-        {"strictly closer", 2, 1.5f, true, true},
+        {"first item", -1, 2, true, false, NOTHING, true},
+        {"inactive kind", -1, 2, false, false, NOTHING, false},
+        {"equal distance", 2, 2, true, true, NOTHING, false},
+        {"farther", 2, 3, true, true, NOTHING, false},
+        {"strictly closer", 2, 1.5f, true, true, NOTHING, true},
+        {"strictly closer, coming to the avatar where it stands", 2, 1.5f, true, false, NOTHING, true},
+        // A pet that wanders up to the avatar standing at the crate it was sent to must not swap
+        // the crate's menu for its own under the player's pointer; nor one that the walk up to
+        // the crate brushes past: the crate clicked on takes the menu from it, though it stands
+        // nearer.
+        {"strictly closer, coming to the avatar at the near object clicked on", 2, 1.5f, true, false, CURRENT, false},
+        {"strictly closer, on the way to the near object clicked on", 2, 1.5f, true, true, CURRENT, false},
+        {"farther, but clicked on", 2, 3, true, true, OFFERED, true},
+        {"farther, clicked on and reached", 2, 3, true, false, OFFERED, true},
     };
     PetPlayer* avatar = Avatar();
     for (const NearCase& c : cases) {
         avatar->SetNearObject(nullptr);
+        avatar->SetOrientation(Orientation(0, 0, 0, 0, 0, 0));
         RCPtr<Item> current;
         if (c.current >= 0) {
             current = new Item;
             AddToRoom(current, 200, c.current, 0, 0);
-            avatar->SetNearObject(current.GetPtr());
-            ASSERT_EQ(avatar->GetNearObject(), current.GetPtr()) << c.what;
         }
         const RCPtr<Item> offered = new Item;
         AddToRoom(offered, 201, 0, 0, c.offered);
+        const RCPtr<Item> aimed = c.aim == CURRENT ? current : c.aim == OFFERED ? offered : RCPtr<Item>();
+        avatar->OnMouseClick(Vec3f(0, 0, -8), aimed.GetPtr());
+        if (!c.walking) {
+            avatar->StandStill();
+        }
+        if (current) {
+            avatar->SetNearObject(current.GetPtr());
+            ASSERT_EQ(avatar->GetNearObject(), current.GetPtr()) << c.what;
+        }
         HudMenu::Instance()->Clear();
         if (!c.activated) {
             ClearActivatedTypes();
