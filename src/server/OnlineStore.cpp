@@ -67,6 +67,8 @@ bool OnlineStore::CreateSchema()
         "CREATE INDEX IF NOT EXISTS pictures_of_player ON pictures (player_id, seq)",
         "CREATE TABLE IF NOT EXISTS stats (player_id BIGINT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE, "
         "stats TEXT NOT NULL, seq BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS list_version (id INTEGER PRIMARY KEY, n BIGINT NOT NULL)",
+        "INSERT INTO list_version (id, n) VALUES (1, 0) ON CONFLICT (id) DO NOTHING",
     };
     return InTransaction([&](bool*) {
         for (const std::string& sql : statements) {
@@ -151,8 +153,10 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
                              {Id(playerId), SqlValue::Integer(PICTURES_KEPT)}, nullptr);
         }
         *idTaken = !kept && m_db->LastFailedOnUniqueKey();
-        return kept && m_db->Run("DELETE FROM staged WHERE player_id = $1 AND kind = $2",
-                                 {Id(playerId), SqlValue::Integer(kind)}, nullptr);
+        return kept &&
+               m_db->Run("DELETE FROM staged WHERE player_id = $1 AND kind = $2",
+                         {Id(playerId), SqlValue::Integer(kind)}, nullptr) &&
+               (kind != ZOO || ChangeListVersion());
     });
 }
 
@@ -169,6 +173,21 @@ bool OnlineStore::SetStats(const long long playerId, const std::string& stats, F
                          "ON CONFLICT (player_id) DO UPDATE SET stats = excluded.stats, seq = excluded.seq",
                          {Id(playerId), SqlValue::Text(stats), Id(Now())}, nullptr);
     });
+}
+
+bool OnlineStore::ChangeListVersion()
+{
+    return m_db->Run("UPDATE list_version SET n = n + 1 WHERE id = 1", {}, nullptr);
+}
+
+bool OnlineStore::ListVersion(long long* version)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run("SELECT n FROM list_version WHERE id = 1", {}, &rows) || rows.empty()) {
+        return false;
+    }
+    *version = rows[0][0].integer;
+    return true;
 }
 
 bool OnlineStore::ListZoos(const int offset, const int count, std::vector<ZooSummary>* zoos)
@@ -231,7 +250,7 @@ bool OnlineStore::GetPicture(const long long pictureId, std::string* png, Found*
     return true;
 }
 
-bool OnlineStore::Remove(const char* sql, const long long id, Found* found)
+bool OnlineStore::Remove(const char* sql, const long long id, Found* found, const bool listed)
 {
     return InTransaction([&](bool*) {
         std::vector<SqlRow> rows;
@@ -239,23 +258,23 @@ bool OnlineStore::Remove(const char* sql, const long long id, Found* found)
             return false;
         }
         *found = rows.empty() ? NOT_FOUND : FOUND;
-        return true;
+        return rows.empty() || !listed || ChangeListVersion();
     });
 }
 
 bool OnlineStore::RemovePlayer(const long long playerId, Found* found)
 {
-    return Remove("DELETE FROM players WHERE id = $1", playerId, found);
+    return Remove("DELETE FROM players WHERE id = $1", playerId, found, true);
 }
 
 bool OnlineStore::RemoveZoo(const long long zooId, Found* found)
 {
-    return Remove("DELETE FROM zoos WHERE id = $1", zooId, found);
+    return Remove("DELETE FROM zoos WHERE id = $1", zooId, found, true);
 }
 
 bool OnlineStore::RemovePicture(const long long pictureId, Found* found)
 {
-    return Remove("DELETE FROM pictures WHERE id = $1", pictureId, found);
+    return Remove("DELETE FROM pictures WHERE id = $1", pictureId, found, false);
 }
 
 bool OnlineStore::ListForAdmin(const std::string& what, std::vector<std::string>* lines)
