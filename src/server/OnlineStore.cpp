@@ -13,6 +13,10 @@ namespace
 {
 
 constexpr int kIdAttempts = 8;
+// The list's version is the sum of counters that only grow, each change adding one to the
+// counter of the player or zoo it is about: a change locks one counter until it commits, so
+// changes about different players commit side by side instead of queueing on one row.
+constexpr int kListVersionShares = 64;
 
 // Microseconds of the wall clock: the order of "newest" across every server process.
 long long Now()
@@ -68,11 +72,16 @@ bool OnlineStore::CreateSchema()
         "CREATE TABLE IF NOT EXISTS stats (player_id BIGINT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE, "
         "stats TEXT NOT NULL, seq BIGINT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS list_version (id INTEGER PRIMARY KEY, n BIGINT NOT NULL)",
-        "INSERT INTO list_version (id, n) VALUES (1, 0) ON CONFLICT (id) DO NOTHING",
     };
     return InTransaction([&](bool*) {
         for (const std::string& sql : statements) {
             if (!m_db->Run(sql, {}, nullptr)) {
+                return false;
+            }
+        }
+        for (int share = 0; share < kListVersionShares; ++share) {
+            if (!m_db->Run("INSERT INTO list_version (id, n) VALUES ($1, 0) ON CONFLICT (id) DO NOTHING",
+                           {SqlValue::Integer(share)}, nullptr)) {
                 return false;
             }
         }
@@ -156,7 +165,7 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
         return kept &&
                m_db->Run("DELETE FROM staged WHERE player_id = $1 AND kind = $2",
                          {Id(playerId), SqlValue::Integer(kind)}, nullptr) &&
-               (kind != ZOO || ChangeListVersion());
+               (kind != ZOO || ChangeListVersion(playerId));
     });
 }
 
@@ -175,15 +184,16 @@ bool OnlineStore::SetStats(const long long playerId, const std::string& stats, F
     });
 }
 
-bool OnlineStore::ChangeListVersion()
+bool OnlineStore::ChangeListVersion(const long long about)
 {
-    return m_db->Run("UPDATE list_version SET n = n + 1 WHERE id = 1", {}, nullptr);
+    return m_db->Run("UPDATE list_version SET n = n + 1 WHERE id = $1", {SqlValue::Integer(about % kListVersionShares)},
+                     nullptr);
 }
 
 bool OnlineStore::ListVersion(long long* version)
 {
     std::vector<SqlRow> rows;
-    if (!m_db->Run("SELECT n FROM list_version WHERE id = 1", {}, &rows) || rows.empty()) {
+    if (!m_db->Run("SELECT CAST(SUM(n) AS BIGINT) FROM list_version", {}, &rows) || rows.empty()) {
         return false;
     }
     *version = rows[0][0].integer;
@@ -258,7 +268,7 @@ bool OnlineStore::Remove(const char* sql, const long long id, Found* found, cons
             return false;
         }
         *found = rows.empty() ? NOT_FOUND : FOUND;
-        return rows.empty() || !listed || ChangeListVersion();
+        return rows.empty() || !listed || ChangeListVersion(id);
     });
 }
 

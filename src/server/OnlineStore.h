@@ -78,9 +78,9 @@ private:
     bool InTransaction(const std::function<bool(bool* idTaken)>& body);
     // listed: what it removes can be on the game's list.
     bool Remove(const char* sql, long long id, Found* found, bool listed);
-    // Within the transaction of a change to the list; the last statement before the commit, as
-    // it holds the one row every such change writes.
-    bool ChangeListVersion();
+    // Within the transaction of a change to the list, about that player or zoo; the last
+    // statement before the commit, as it holds its row of the version until then.
+    bool ChangeListVersion(long long about);
 
     std::unique_ptr<Database> m_db;
 };
