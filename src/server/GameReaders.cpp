@@ -9,6 +9,7 @@
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
 #include "server/UploadChecks.h"
+#include "server/ZooCheckers.h"
 #include "world/LevelFactorySimple.h"
 #include "zoo/LevelWorkerAddPet.h"
 
@@ -65,6 +66,10 @@ bool IsZooTheGameLoads(const std::string& level)
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
             return false;
         }
+    }
+    bool loads = false;
+    if (CheckInZooChecker(level, &loads)) {
+        return loads;
     }
     const std::lock_guard<std::mutex> lock(ReaderMutex());
     return CheckDownloadedZoo(level);

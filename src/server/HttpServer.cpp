@@ -44,6 +44,7 @@ struct HttpServer::State
     HttpServerLimits limits;
     StoreMaker makeStore;
     RateLimiter rates;
+    ListCache lists;
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::atomic<int> open{0};
@@ -118,7 +119,7 @@ private:
             t_serviceMade = true;
             t_store = m_state->makeStore();
             if (t_store) {
-                t_service = std::make_unique<OnlineService>(t_store.get());
+                t_service = std::make_unique<OnlineService>(t_store.get(), &m_state->lists);
             }
         }
         if (!t_service) {

@@ -91,7 +91,7 @@ WebReply PlainReply(const int status, const std::string& text)
 
 WebReply DatabaseFailureReply() { return PlainReply(503, "The server's database did not answer; try again later."); }
 
-OnlineService::OnlineService(OnlineStore* store) : m_store(store) {}
+OnlineService::OnlineService(OnlineStore* store, ListCache* lists) : m_store(store), m_lists(lists) {}
 
 WebReply OnlineService::Answer(const WebRequest& request)
 {
@@ -122,17 +122,26 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
     const long long playerId = ParseOnlineId(FormValue(form, "playerid"));
 
     if (task == "1") {
-        std::vector<ZooSummary> zoos;
-        if (!m_store->ListZoos(0, EsPetListOnlineZoos::MAX_ZOOS, &zoos)) {
+        long long version = 0;
+        if (!m_store->ListVersion(&version)) {
             return DatabaseFailureReply();
         }
-        std::string list;
-        for (const ZooSummary& zoo : zoos) {
-            list += "<zoo><id>" + std::to_string(zoo.zooId) + "</id><name>" + EscapeMarkup(zoo.playerName + "'s zoo") +
-                    "</name></zoo>";
+        std::shared_ptr<const std::string> kept = m_lists->Find(version);
+        if (!kept) {
+            std::vector<ZooSummary> zoos;
+            if (!m_store->ListZoos(0, EsPetListOnlineZoos::MAX_ZOOS, &zoos)) {
+                return DatabaseFailureReply();
+            }
+            std::string list;
+            for (const ZooSummary& zoo : zoos) {
+                list += "<zoo><id>" + std::to_string(zoo.zooId) + "</id><name>" + EscapeMarkup(zoo.playerName + "'s zoo") +
+                        "</name></zoo>";
+            }
+            kept = std::make_shared<const std::string>("<status>ok</status>\n<reply><count>" + std::to_string(zoos.size()) +
+                                                       "</count><zoos>" + list + "</zoos></reply>\n");
+            m_lists->Keep(version, kept);
         }
-        return XmlReply("<status>ok</status>\n<reply><count>" + std::to_string(zoos.size()) + "</count><zoos>" + list +
-                        "</zoos></reply>\n");
+        return XmlReply(*kept);
     }
     if (task == "2") {
         const std::string name = FormValue(form, "playername");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/ListCache.h"
 #include "server/OnlineStore.h"
 
 #include <string>
@@ -30,7 +31,8 @@ struct WebReply
 class OnlineService
 {
 public:
-    explicit OnlineService(OnlineStore* store);
+    // lists: the zoo list replies kept for every service of the process.
+    OnlineService(OnlineStore* store, ListCache* lists);
 
     WebReply Answer(const WebRequest& request);
 
@@ -38,6 +40,7 @@ private:
     WebReply AnswerTask(const WebRequest& request);
 
     OnlineStore* m_store;
+    ListCache* m_lists;
 };
 
 // "a=1&b=2" split and percent-decoded ("+" a blank); the value of the first parameter of the

@@ -13,6 +13,10 @@ namespace
 {
 
 constexpr int kIdAttempts = 8;
+// The list's version is the sum of counters that only grow, each change adding one to the
+// counter of the player or zoo it is about: a change locks one counter until it commits, so
+// changes about different players commit side by side instead of queueing on one row.
+constexpr int kListVersionShares = 64;
 
 // Microseconds of the wall clock: the order of "newest" across every server process.
 long long Now()
@@ -67,10 +71,17 @@ bool OnlineStore::CreateSchema()
         "CREATE INDEX IF NOT EXISTS pictures_of_player ON pictures (player_id, seq)",
         "CREATE TABLE IF NOT EXISTS stats (player_id BIGINT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE, "
         "stats TEXT NOT NULL, seq BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS list_version (id INTEGER PRIMARY KEY, n BIGINT NOT NULL)",
     };
     return InTransaction([&](bool*) {
         for (const std::string& sql : statements) {
             if (!m_db->Run(sql, {}, nullptr)) {
+                return false;
+            }
+        }
+        for (int share = 0; share < kListVersionShares; ++share) {
+            if (!m_db->Run("INSERT INTO list_version (id, n) VALUES ($1, 0) ON CONFLICT (id) DO NOTHING",
+                           {SqlValue::Integer(share)}, nullptr)) {
                 return false;
             }
         }
@@ -151,8 +162,10 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
                              {Id(playerId), SqlValue::Integer(PICTURES_KEPT)}, nullptr);
         }
         *idTaken = !kept && m_db->LastFailedOnUniqueKey();
-        return kept && m_db->Run("DELETE FROM staged WHERE player_id = $1 AND kind = $2",
-                                 {Id(playerId), SqlValue::Integer(kind)}, nullptr);
+        return kept &&
+               m_db->Run("DELETE FROM staged WHERE player_id = $1 AND kind = $2",
+                         {Id(playerId), SqlValue::Integer(kind)}, nullptr) &&
+               (kind != ZOO || ChangeListVersion(playerId));
     });
 }
 
@@ -169,6 +182,22 @@ bool OnlineStore::SetStats(const long long playerId, const std::string& stats, F
                          "ON CONFLICT (player_id) DO UPDATE SET stats = excluded.stats, seq = excluded.seq",
                          {Id(playerId), SqlValue::Text(stats), Id(Now())}, nullptr);
     });
+}
+
+bool OnlineStore::ChangeListVersion(const long long about)
+{
+    return m_db->Run("UPDATE list_version SET n = n + 1 WHERE id = $1", {SqlValue::Integer(about % kListVersionShares)},
+                     nullptr);
+}
+
+bool OnlineStore::ListVersion(long long* version)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run("SELECT CAST(SUM(n) AS BIGINT) FROM list_version", {}, &rows) || rows.empty()) {
+        return false;
+    }
+    *version = rows[0][0].integer;
+    return true;
 }
 
 bool OnlineStore::ListZoos(const int offset, const int count, std::vector<ZooSummary>* zoos)
@@ -231,7 +260,7 @@ bool OnlineStore::GetPicture(const long long pictureId, std::string* png, Found*
     return true;
 }
 
-bool OnlineStore::Remove(const char* sql, const long long id, Found* found)
+bool OnlineStore::Remove(const char* sql, const long long id, Found* found, const bool listed)
 {
     return InTransaction([&](bool*) {
         std::vector<SqlRow> rows;
@@ -239,23 +268,23 @@ bool OnlineStore::Remove(const char* sql, const long long id, Found* found)
             return false;
         }
         *found = rows.empty() ? NOT_FOUND : FOUND;
-        return true;
+        return rows.empty() || !listed || ChangeListVersion(id);
     });
 }
 
 bool OnlineStore::RemovePlayer(const long long playerId, Found* found)
 {
-    return Remove("DELETE FROM players WHERE id = $1", playerId, found);
+    return Remove("DELETE FROM players WHERE id = $1", playerId, found, true);
 }
 
 bool OnlineStore::RemoveZoo(const long long zooId, Found* found)
 {
-    return Remove("DELETE FROM zoos WHERE id = $1", zooId, found);
+    return Remove("DELETE FROM zoos WHERE id = $1", zooId, found, true);
 }
 
 bool OnlineStore::RemovePicture(const long long pictureId, Found* found)
 {
-    return Remove("DELETE FROM pictures WHERE id = $1", pictureId, found);
+    return Remove("DELETE FROM pictures WHERE id = $1", pictureId, found, false);
 }
 
 bool OnlineStore::ListForAdmin(const std::string& what, std::vector<std::string>* lines)

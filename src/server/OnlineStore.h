@@ -54,6 +54,10 @@ public:
     bool KeepUpload(long long playerId, UploadKind kind, Found* found);
     bool SetStats(long long playerId, const std::string& stats, Found* found);
 
+    // A number that changes in every transaction that changes which zoos the game's list shows
+    // or their names: a zoo kept, a zoo or player removed, whichever process or connection
+    // commits it.
+    bool ListVersion(long long* version);
     // Newest first, from the offset on.
     bool ListZoos(int offset, int count, std::vector<ZooSummary>* zoos);
     bool CountZoos(int* count);
@@ -72,7 +76,11 @@ private:
     // Runs the statements of body in one write transaction, again with fresh ids while a
     // chosen id turns out taken.
     bool InTransaction(const std::function<bool(bool* idTaken)>& body);
-    bool Remove(const char* sql, long long id, Found* found);
+    // listed: what it removes can be on the game's list.
+    bool Remove(const char* sql, long long id, Found* found, bool listed);
+    // Within the transaction of a change to the list, about that player or zoo; the last
+    // statement before the commit, as it holds its row of the version until then.
+    bool ChangeListVersion(long long about);
 
     std::unique_ptr<Database> m_db;
 };

@@ -61,6 +61,23 @@ bool PostgresDatabase::Open(const std::string& conninfo)
     return Run("SET synchronous_commit = on", {}, nullptr) && Run("SET client_min_messages = warning", {}, nullptr);
 }
 
+const std::string* PostgresDatabase::Prepared(const std::string& sql, const int paramCount)
+{
+    const auto found = m_statements.find(sql);
+    if (found != m_statements.end()) {
+        return &found->second;
+    }
+    const std::string name = "s" + std::to_string(m_statements.size());
+    PGresult* result = PQprepare(m_conn, name.c_str(), sql.c_str(), paramCount, nullptr);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    if (!ok) {
+        std::fprintf(stderr, "Database statement refused: %s", PQerrorMessage(m_conn));
+        return nullptr;
+    }
+    return &m_statements.emplace(sql, name).first->second;
+}
+
 bool PostgresDatabase::Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows)
 {
     m_uniqueKeyFailed = false;
@@ -81,8 +98,11 @@ bool PostgresDatabase::Run(const std::string& sql, const std::vector<SqlValue>& 
         // Bytes go as they are; a text is sent as text, checked by the server's encoding.
         formats[i] = p.type == SqlValue::BLOB ? 1 : 0;
     }
-    PGresult* result = PQexecParams(m_conn, sql.c_str(), count, nullptr, values.data(), lengths.data(),
-                                    formats.data(), 0);
+    const std::string* name = Prepared(sql, count);
+    if (!name) {
+        return false;
+    }
+    PGresult* result = PQexecPrepared(m_conn, name->c_str(), count, values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(result);
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!ok) {

@@ -2,6 +2,7 @@
 
 #include "server/Database.h"
 
+#include <map>
 #include <string>
 
 struct pg_conn;
@@ -30,7 +31,12 @@ public:
     void Rollback() override;
 
 private:
+    // The name of the statement prepared once on this connection for its text; null, reported,
+    // when the server refuses it.
+    const std::string* Prepared(const std::string& sql, int paramCount);
+
     pg_conn* m_conn = nullptr;
+    std::map<std::string, std::string> m_statements;
     bool m_uniqueKeyFailed = false;
 };
 

@@ -5,6 +5,7 @@
 #include "server/ServerOptions.h"
 #include "server/StoreOpening.h"
 #include "server/GameReaders.h"
+#include "server/ZooCheckers.h"
 
 #include <csignal>
 #include <cstdio>
@@ -95,6 +96,11 @@ int main(int argc, char** argv)
     if (!Tovu::PrepareGameReaders(gameData)) {
         return 1;
     }
+    const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    // Before the first thread, and before the listening socket, which the checkers must not hold.
+    if (!Tovu::StartZooCheckers(threads)) {
+        std::fprintf(stderr, "tovu-online-server: zoos are read one at a time in the server itself\n");
+    }
 
     // The signals wait for their own thread, which stops the serving threads.
     sigset_t signals;
@@ -113,7 +119,6 @@ int main(int argc, char** argv)
     if (!server.Listen(options.listen)) {
         return 1;
     }
-    const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     std::fprintf(stderr, "tovu-online-server %s: listening on %s port %d, %d threads, database %s\n", kVersion,
                  options.listen.c_str(), server.GetPort(), threads, options.database == "sqlite:" ? "sqlite" : "postgresql");
     std::thread waiter([&] {

@@ -11,6 +11,23 @@ namespace
 {
 
 constexpr int kBusyWaitMs = 10000;
+// The log's length, in pages, past which a commit copies it into the database (SQLite's own
+// default).
+constexpr int kCheckpointPages = 1000;
+
+// One writer at a time is all SQLite allows: the process's connections queue here, woken as the
+// last one commits, rather than in SQLite's busy handler, which sleeps and polls.
+std::mutex& WriteMutex()
+{
+    static std::mutex writeMutex;
+    return writeMutex;
+}
+
+int NoteLogPages(void* pages, sqlite3*, const char*, const int count)
+{
+    *static_cast<int*>(pages) = count;
+    return SQLITE_OK;
+}
 
 // SQLite numbers its parameters "?1", PostgreSQL "$1": the statements are written the second way.
 std::string SqliteText(const std::string& sql)
@@ -43,6 +60,8 @@ bool SqliteDatabase::Open(const std::string& path)
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyWaitMs);
+    // Checkpoints run after the commit has let the next writer in (see Commit), not within it.
+    sqlite3_wal_hook(m_db, &NoteLogPages, &m_logPages);
     // With the log written ahead, a commit is in the file before the reply goes: an answered
     // upload outlives a kill of the process, and the log is synced at each checkpoint, so a
     // power cut loses at most the last commits and never tears one.
@@ -129,14 +148,38 @@ bool SqliteDatabase::Run(const std::string& sql, const std::vector<SqlValue>& pa
     return done;
 }
 
-bool SqliteDatabase::BeginWrite() { return Run("BEGIN IMMEDIATE", {}, nullptr); }
+bool SqliteDatabase::BeginWrite()
+{
+    m_writing = std::unique_lock<std::mutex>(WriteMutex());
+    if (!Run("BEGIN IMMEDIATE", {}, nullptr)) {
+        m_writing.unlock();
+        return false;
+    }
+    return true;
+}
 
-bool SqliteDatabase::Commit() { return Run("COMMIT", {}, nullptr); }
+bool SqliteDatabase::Commit()
+{
+    if (!Run("COMMIT", {}, nullptr)) {
+        return false;
+    }
+    m_writing.unlock();
+    // A passive checkpoint waits for no one, and writers go on beside it; with the log synced
+    // only here, a commit in the log still outlives a kill of the process.
+    if (m_logPages >= kCheckpointPages) {
+        m_logPages = 0;
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    return true;
+}
 
 void SqliteDatabase::Rollback()
 {
     if (!sqlite3_get_autocommit(m_db)) {
         Run("ROLLBACK", {}, nullptr);
+    }
+    if (m_writing.owns_lock()) {
+        m_writing.unlock();
     }
 }
 

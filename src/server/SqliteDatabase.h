@@ -3,6 +3,7 @@
 #include "server/Database.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 struct sqlite3;
@@ -38,6 +39,10 @@ private:
     sqlite3* m_db = nullptr;
     std::map<std::string, sqlite3_stmt*> m_statements;
     bool m_uniqueKeyFailed = false;
+    // Held from BeginWrite to the commit or rollback.
+    std::unique_lock<std::mutex> m_writing;
+    // The log's length after the last commit.
+    int m_logPages = 0;
 };
 
 } // namespace Tovu

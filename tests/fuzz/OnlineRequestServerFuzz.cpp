@@ -18,6 +18,7 @@ namespace
 {
 
 Tovu::OnlineStore* g_store = nullptr;
+Tovu::ListCache* g_lists = nullptr;
 
 } // namespace
 
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
         std::abort();
     }
     g_store = new Tovu::OnlineStore(std::move(database));
+    g_lists = new Tovu::ListCache;
     if (!g_store->CreateSchema()) {
         std::abort();
     }
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     request.method = line.substr(0, blank);
     request.target = blank == std::string::npos ? "/" : line.substr(blank + 1);
     request.body = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
-    Tovu::OnlineService service(g_store);
+    Tovu::OnlineService service(g_store, g_lists);
     const Tovu::WebReply reply = service.Answer(request);
     if (reply.status < 200 || reply.status > 599) {
         std::abort();

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -367,6 +368,66 @@ TEST_P(OnlineServerTest, SlowClientsDoNotHoldUpAnotherOne)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Get("task=1").GetSuccess());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// The list reply is kept from one request to the next: each change to the list, made through
+// this server, through another server process on the same database or by the admin command,
+// is in the next list either server sends.
+TEST_P(OnlineServerTest, TheListFollowsEachChangeWhicheverProcessMakesIt)
+{
+    OnlineServerProcess other(data.Path().string(), databaseUrl);
+    ASSERT_TRUE(other.Start());
+    const std::string zoo = ShippedZoo();
+    const int ann = NewPlayer("ann");
+    const int bob = NewPlayer("bob");
+    const int cy = NewPlayer("cy");
+    ASSERT_TRUE(Upload(ann, "3", "level", zoo, "6"));
+    const auto keepThrough = [&](const OnlineServerProcess& via, const int player) {
+        const std::string script = via.BaseUrl() + "/cgi-bin/vnx-online.pl?";
+        const std::string id = std::to_string(player);
+        return HttpClient().Request(script + "task=3&playerid=" + id + "&level=" + UrlEncodeValue(zoo), HttpClient::Post).GetSuccess() &&
+               HttpClient().Request(script + "task=6&playerid=" + id, HttpClient::Get).GetSuccess();
+    };
+    const auto listedBy = [](const OnlineServerProcess& via) {
+        std::vector<std::string> labels;
+        const HttpResult result = HttpClient().Request(via.BaseUrl() + "/cgi-bin/vnx-online.pl?task=1", HttpClient::Get);
+        for (const OnlineZoo& listed : ReadZooList(ParseXml(result.GetText()))) {
+            labels.push_back(listed.label);
+        }
+        return labels;
+    };
+    const auto admin = [&](const std::string& command, const std::string& id) {
+        return server->Admin({command, id}).find("Removed") != std::string::npos;
+    };
+    const auto zooIdOf = [&](const std::string& label) {
+        for (const OnlineZoo& listed : List()) {
+            if (listed.label == label) {
+                return std::to_string(listed.id);
+            }
+        }
+        return std::string("0");
+    };
+    struct Step
+    {
+        const char* change;
+        std::function<bool()> make;
+        std::vector<std::string> listed;
+    };
+    const Step steps[] = {
+        {"none", [] { return true; }, {"ann's zoo"}},
+        {"bob keeps a zoo through the other server", [&] { return keepThrough(other, bob); }, {"bob's zoo", "ann's zoo"}},
+        {"ann keeps hers again through this one", [&] { return keepThrough(*server, ann); }, {"ann's zoo", "bob's zoo"}},
+        {"cy keeps one through the other server", [&] { return keepThrough(other, cy); },
+         {"cy's zoo", "ann's zoo", "bob's zoo"}},
+        {"admin removes bob's zoo", [&] { return admin("remove-zoo", zooIdOf("bob's zoo")); }, {"cy's zoo", "ann's zoo"}},
+        {"admin removes cy", [&] { return admin("remove-player", std::to_string(cy)); }, {"ann's zoo"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        ASSERT_TRUE(step.make());
+        EXPECT_EQ(listedBy(*server), step.listed);
+        EXPECT_EQ(listedBy(other), step.listed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, DATABASES, DatabaseName);
