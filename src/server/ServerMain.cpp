@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     }
     const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     // Before the first thread, and before the listening socket, which the checkers must not hold.
-    if (!Tovu::StartZooCheckers(threads)) {
+    if (!Tovu::StartZooCheckers(threads, Tovu::HttpServerLimits().requestSeconds)) {
         std::fprintf(stderr, "tovu-online-server: zoos are read one at a time in the server itself\n");
     }
 

@@ -5,6 +5,7 @@
 
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,7 +97,7 @@ bool ReadAll(const int socket, void* data, const std::size_t size)
 
 } // namespace
 
-bool StartZooCheckers(const int count)
+bool StartZooCheckers(const int count, const int answerSeconds)
 {
     CheckerPool& pool = Pool();
     const pid_t server = getpid();
@@ -125,6 +126,9 @@ bool StartZooCheckers(const int count)
             std::fprintf(stderr, "Could not make a zoo checker: %s\n", std::strerror(errno));
             break;
         }
+        const timeval deadline{answerSeconds, 0};
+        setsockopt(ends[0], SOL_SOCKET, SO_RCVTIMEO, &deadline, sizeof(deadline));
+        setsockopt(ends[0], SOL_SOCKET, SO_SNDTIMEO, &deadline, sizeof(deadline));
         pool.idle.push_back(Checker{ends[0], pid});
         ++pool.alive;
     }

@@ -11,11 +11,13 @@ namespace Tovu
 
 // Forks that many checkers, once the game's readers are prepared and before any thread starts
 // (a child is then a whole copy of the one thread). They end when the server does, a kill
-// included. False, reported, when none could be made.
-bool StartZooCheckers(int count);
+// included. A checker that has not answered within answerSeconds is taken as one that died,
+// so that a zoo which holds the reader up cannot hold a serving thread for ever. False,
+// reported, when none could be made.
+bool StartZooCheckers(int count, int answerSeconds);
 
 // The answer of a free checker (waiting for one): true with *loads set, and *loads false for a
-// zoo the checker died on, which is then gone. False when no checker is left or none started.
+// zoo the checker died on or did not answer in time, which is then gone. False when no checker is left or none started.
 bool CheckInZooChecker(const std::string& level, bool* loads);
 
 } // namespace Tovu

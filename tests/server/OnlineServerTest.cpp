@@ -16,6 +16,7 @@
 #include <png.h>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -428,6 +429,25 @@ TEST_P(OnlineServerTest, TheListFollowsEachChangeWhicheverProcessMakesIt)
         EXPECT_EQ(listedBy(*server), step.listed);
         EXPECT_EQ(listedBy(other), step.listed);
     }
+}
+
+// A zoo that holds the game's reader up (here: every checker stopped) is refused once the
+// request's time is up, and the server goes on answering.
+TEST_P(OnlineServerTest, AnUploadWhoseCheckHangsIsRefusedInTime)
+{
+    const std::string pid = std::to_string(server->GetPid());
+    std::istringstream checkers(ReadFile("/proc/" + pid + "/task/" + pid + "/children"));
+    int stopped = 0;
+    for (pid_t checker = 0; checkers >> checker; ++stopped) {
+        ASSERT_EQ(kill(checker, SIGSTOP), 0);
+    }
+    ASSERT_GT(stopped, 0);
+    const int ann = NewPlayer("ann");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Upload(ann, "3", "level", ShippedZoo(), "6"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(Get("task=1").GetSuccess());
+    EXPECT_TRUE(List().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, DATABASES, DatabaseName);

@@ -29,6 +29,7 @@ public:
     int Stop();
 
     int GetPort() const { return m_port; }
+    pid_t GetPid() const { return m_pid; }
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const;
     // Runs "tovu-online-server admin" with the arguments over the same data; its standard output.
