@@ -15,6 +15,7 @@
 #include "runtime/EngineState.h"
 #include "runtime/SoundPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -229,6 +230,7 @@ void Engine::Draw()
     }
     TovuGL::PopMatrix();
     m_textWriter->DrawLines();
+    DrawNotices();
     if (m_colourStack.size() != 1) {
         std::cout << "Colour stack error\n";
     }
@@ -703,6 +705,8 @@ void Engine::OnMouseButton(bool left, bool ctrl, bool shift)
             m_currentState->OnDoubleClick();
         }
         m_lastLeftPress = m_time;
+        // Seen: the click that goes on from the screen puts the notices away.
+        m_notices.clear();
     }
     if (m_currentState) {
         m_currentState->OnMouseButton(left, ctrl, shift);
@@ -732,6 +736,29 @@ void Engine::ReportError(const std::string& message)
 {
     const std::string line = EscapeControlBytes(message);
     m_textWriter->AddLine(line);
+    LogError(line);
+}
+
+void Engine::TellPlayer(const std::string& message)
+{
+    const std::string line = EscapeControlBytes(message);
+    if (std::find(m_notices.begin(), m_notices.end(), line) == m_notices.end()) {
+        m_notices.push_back(line);
+    }
+    LogError(line);
+}
+
+void Engine::DrawNotices() const
+{
+    // Below the console lines, so that neither hides the other.
+    float row = static_cast<float>(m_textWriter->GetLines().size()) + 1.0f;
+    for (const std::string& notice : m_notices) {
+        m_textWriter->Print(0.0f, row++, notice.c_str());
+    }
+}
+
+void Engine::LogError(const std::string& line)
+{
     std::cout << line << std::endl;
     if (line == m_lastLoggedError) {
         ++m_foldedRepeats;
