@@ -5,6 +5,7 @@
 #include "gui/EngineStatePlayerMaint.h"
 #include "gui/GuiTextButton.h"
 #include "gui/ScreenStyle.h"
+#include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
@@ -20,6 +21,10 @@ namespace
 // Ten backups at most are kept: their rows fit between the heading and the cancel button.
 constexpr float kFirstRow = 2.5f;
 constexpr float kRowSpace = 1.1f;
+// The heading's lines, smaller than the menus' texts so that three fit above the list.
+constexpr float kHeadingRow = 0.3f;
+constexpr float kHeadingLineSpace = 0.7f;
+constexpr float kHeadingSize = 0.7f;
 
 void BackupsCancel() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
 
@@ -96,13 +101,24 @@ void EsPetBackups::Draw2d()
 {
     DrawScreenStyleOverlayBackground();
     const TextWriter* writer = Engine::Instance()->GetTextWriter();
-    const std::string heading = FillFormat(Localise(m_backups.empty() ? "$$$79" : "$$$78"), m_name);
-    writer->PrintCentre(1.0f, heading.c_str());
+    // What the last click did stands in the heading's place: the list below says the rest.
+    const std::string heading = !m_outcome.empty() ? m_outcome
+                                : FillFormat(Localise(m_backups.empty() ? "$$$79" : "$$$78"), m_name);
+    Font* font = writer->GetFont();
+    const float size = font ? font->GetSize() : 1.0f;
+    if (font) {
+        font->SetSize(kHeadingSize);
+    }
+    float row = kHeadingRow;
+    for (const std::string& line : writer->WrapToScreen(heading)) {
+        writer->PrintCentre(row, line.c_str());
+        row += kHeadingLineSpace;
+    }
+    if (font) {
+        font->SetSize(size);
+    }
     if (m_menu) {
         m_menu->DrawAndUpdate();
-    }
-    if (!m_outcome.empty()) {
-        writer->PrintCentre(13.5f, m_outcome.c_str());
     }
     DrawScreenStyleOverlayForeground();
 }

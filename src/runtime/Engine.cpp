@@ -9,6 +9,7 @@
 #include "core/StringUtils.h"
 #include "core/Timestamp.h"
 #include "render/CharacterManager.h"
+#include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
@@ -42,6 +43,9 @@ constexpr float kLetterboxAspect = 1.8f;
 // Each band is this times a twentieth of the view's height.
 constexpr float kLetterboxOn = 2.5f;
 constexpr std::uintmax_t kErrorLogLimit = 1024 * 1024;
+// The notices' letters and first row: above most screens' headings.
+constexpr float kNoticeSize = 0.6f;
+constexpr float kNoticeRow = 0.1f;
 
 } // namespace
 
@@ -748,13 +752,30 @@ void Engine::TellPlayer(const std::string& message)
     LogError(line);
 }
 
-void Engine::DrawNotices() const
+void Engine::DrawNotices()
 {
-    // Below the console lines, so that neither hides the other.
-    float row = static_cast<float>(m_textWriter->GetLines().size()) + 1.0f;
-    for (const std::string& notice : m_notices) {
-        m_textWriter->Print(0.0f, row++, notice.c_str());
+    if (m_notices.empty()) {
+        return;
     }
+    // Below the console lines, in smaller yellow letters that stand apart from the screen's
+    // own texts; a path in a notice is longer than one line.
+    PushColour(1.0f, 0.9f, 0.2f, 1.0f);
+    Font* font = m_textWriter->GetFont();
+    const float size = font ? font->GetSize() : 1.0f;
+    if (font) {
+        font->SetSize(kNoticeSize);
+    }
+    float row = static_cast<float>(m_textWriter->GetLines().size()) + kNoticeRow;
+    for (const std::string& notice : m_notices) {
+        for (const std::string& line : m_textWriter->WrapToScreen(notice)) {
+            m_textWriter->Print(0.2f, row, line.c_str());
+            row += kNoticeSize;
+        }
+    }
+    if (font) {
+        font->SetSize(size);
+    }
+    PopColour();
 }
 
 void Engine::LogError(const std::string& line)

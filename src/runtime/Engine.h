@@ -256,7 +256,7 @@ private:
     void WriteErrorLog(const std::string& line);
     // The console output and the error log of a report, repeats folded.
     void LogError(const std::string& line);
-    void DrawNotices() const;
+    void DrawNotices();
     void FlushFoldedErrors();
 
     ProgressCallback m_progressCallback;
