@@ -1,6 +1,7 @@
 #include "game/GameHooks.h"
 
 #include "game/EsAchievements.h"
+#include "game/EsPetBackups.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/EsPetDemo.h"
 #include "game/EsPetGameOver.h"
@@ -16,6 +17,7 @@
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
+#include "gui/EngineStatePlayerMaint.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "world/Portal.h"
@@ -111,6 +113,8 @@ void RegisterGameStates()
     engine->AddState("pet-list-zoos", new EsPetListOnlineZoos);
     engine->AddState("pet-upload", new EsPetUpload);
     engine->AddState("pet-shop", new EsPetShop);
+    engine->AddState("pet-backups", new EsPetBackups);
+    EngineStatePlayerMaint::SetBackupsStateName("pet-backups");
 }
 
 void RegisterGameTypes()

@@ -1,15 +1,42 @@
 #include "game/PetPlayerNameEditDelete.h"
 
+#include "core/ReportError.h"
 #include "core/SaveDir.h"
+#include "core/StringUtils.h"
 #include "zoo/PetPlayerInfo.h"
 #include "zoo/SaveBackups.h"
 #include "runtime/PlayerNames.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 namespace Tovu
 {
+
+namespace
+{
+
+// Where a delete keeps a profile's files until the delete's record is done.
+std::string DeletingFolder() { return GetSaveDir() + "deleting"; }
+
+// The profile's files and their places aside, the backups folder last.
+std::vector<std::pair<std::string, std::string>> PlacesAside(const std::string& name)
+{
+    std::vector<std::pair<std::string, std::string>> places;
+    const std::string aside = DeletingFolder() + "/" + name + "/";
+    for (const std::string& file : PetPlayerNameEditDelete::GetFileNames(name)) {
+        places.emplace_back(file, aside + StripPath(file));
+    }
+    if (!places.empty()) {
+        std::string backups = GetBackupFolder(name);
+        backups.pop_back();
+        places.emplace_back(backups, aside + "backups");
+    }
+    return places;
+}
+
+} // namespace
 
 std::vector<std::string> PetPlayerNameEditDelete::GetFileNames(const std::string& name)
 {
@@ -49,21 +76,61 @@ void PetPlayerNameEditDelete::OnDelete(const std::string& name)
     }
     // Finished first, so that no part of a cut-off save is left for a later profile of the name.
     PetPlayerInfo(0, name, false, false).FinishInterruptedSave();
-    for (const std::string& file : files) {
-        RemoveFile(file);
+    MakeDir(DeletingFolder());
+    MakeDir(DeletingFolder() + "/" + name);
+    // Never moved through a link the game did not make: the files would leave the save folder.
+    for (const std::string& folder : {DeletingFolder(), DeletingFolder() + "/" + name}) {
+        std::error_code error;
+        if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory) {
+            ReportError(folder + " is not a folder: the files of the profile \"" + name + "\" stay where they are");
+            return;
+        }
     }
+    for (const auto& [file, aside] : PlacesAside(name)) {
+        // What lies aside under the name already is of an earlier delete whose record is done;
+        // this delete's own earlier steps moved their files, which are then no longer in place.
+        if (PathExists(file)) {
+            std::error_code error;
+            std::filesystem::remove_all(aside, error);
+            RenameOver(file, aside);
+        }
+    }
+    SyncFolderOf(files.front());
+}
+
+void PetPlayerNameEditDelete::RemoveDeleted()
+{
     std::error_code error;
-    std::filesystem::remove_all(GetBackupFolder(name), error);
+    std::filesystem::remove_all(DeletingFolder(), error);
+}
+
+void PetPlayerNameEditDelete::RestoreDeleted()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(DeletingFolder(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!IsValidPlayerName(name)) {
+            continue;
+        }
+        for (const auto& [file, aside] : PlacesAside(name)) {
+            MoveFileNoReplace(aside, file);
+        }
+    }
+    SyncFolderOf(GetSaveDir());
+    // Only what is empty goes: what could not go back stays for the next load to remove.
+    for (const auto& entry : std::filesystem::directory_iterator(DeletingFolder(), error)) {
+        std::filesystem::remove(entry.path(), error);
+    }
+    std::filesystem::remove(DeletingFolder(), error);
 }
 
 bool PetPlayerNameEditDelete::HasFiles(const std::string& name)
 {
-    for (const std::string& file : GetFileNames(name)) {
-        if (PathExists(file)) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<std::pair<std::string, std::string>> places = PlacesAside(name);
+    // The backups alone are no profile: the last place is theirs.
+    return std::any_of(places.begin(), places.end() - (places.empty() ? 0 : 1), [](const auto& place) {
+        return PathExists(place.first) || PathExists(place.second);
+    });
 }
 
 

@@ -17,9 +17,14 @@ public:
     // A cut-off save of the old name finished, then each file that exists moves to the new name,
     // never over a file already there.
     void OnRename(const std::string& oldName, const std::string& newName) override;
-    // A cut-off save of the name finished, then each of the three files removed.
+    // A cut-off save of the name finished, then each of the three files and the backups moved
+    // into "deleting/<name>/" in the save folder.
     void OnDelete(const std::string& name) override;
-    // Whether any of the three files of the name exists.
+    // "deleting/" and all it holds removed.
+    void RemoveDeleted() override;
+    // Each profile's files in "deleting/" moved back, never over a file there.
+    void RestoreDeleted() override;
+    // Whether any of the three files of the name exists, in place or in "deleting/<name>/".
     bool HasFiles(const std::string& name) override;
     // Each valid name with a zoo, a compact zoo or a progress file in the save folder.
     std::vector<std::string> FindProfiles() override;

@@ -18,6 +18,9 @@ namespace Tovu
 namespace
 {
 
+std::string g_backupsStateName;
+std::string g_chosenName;
+
 void PlayerMaintCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW); }
 
 // The stored name at the index, and a change to the state that takes it; "" and no change
@@ -113,6 +116,15 @@ bool EngineStatePlayerMaint::AddRow(const int i, const std::string& name)
         return false;
     }
     row->AddChild(RCPtr<GuiElement>(remove.GetPtr()));
+    if (!g_backupsStateName.empty()) {
+        const RCPtr<GuiTextButton> backups = RowButton("player-name-backups-button.txt", font, "$$$77",
+                                                       RCPtr<GuiCommand>(new CommandBackups(i)), m_left + 16.0f);
+        if (!backups) {
+            ReportError("Failed to load backups button in player maint state");
+            return false;
+        }
+        row->AddChild(RCPtr<GuiElement>(backups.GetPtr()));
+    }
 
     const RCPtr<GuiSendable> slide = new GuiSendable;
     slide->AddChild(RCPtr<GuiElement>(row.GetPtr()));
@@ -141,6 +153,12 @@ void EngineStatePlayerMaint::OnMouseButton(const bool left, bool /*ctrl*/, bool 
     }
 }
 
+void EngineStatePlayerMaint::SetBackupsStateName(const std::string& name) { g_backupsStateName = name; }
+
+const std::string& EngineStatePlayerMaint::GetBackupsStateName() { return g_backupsStateName; }
+
+const std::string& EngineStatePlayerMaint::GetChosenName() { return g_chosenName; }
+
 bool CommandEdit::Do()
 {
     const std::string name = GoWithName(m_nameIndex, "player-edit");
@@ -158,6 +176,17 @@ bool CommandDelete::Do()
     auto* remove = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState("player-delete").GetPtr());
     if (!name.empty() && remove) {
         remove->SetName(name);
+    }
+    return false;
+}
+
+bool CommandBackups::Do()
+{
+    const std::string name = PlayerNames::Instance()->GetName(m_nameIndex);
+    if (!name.empty() && !g_backupsStateName.empty()) {
+        // Before the change: the backups screen lists the name's saves as it opens.
+        g_chosenName = name;
+        Engine::Instance()->ChangeState(g_backupsStateName, Engine::CHANGE_NOW);
     }
     return false;
 }

@@ -8,9 +8,9 @@
 namespace Tovu
 {
 
-// "player-maint": a row per stored name, with an edit and a delete button, sliding in from
-// below, and a cancel button back to the main menu. The list is built again from the file on
-// every activation.
+// "player-maint": a row per stored name, with an edit and a delete button (and, when the game
+// names a backups screen, a backups button), sliding in from below, and a cancel button back
+// to the main menu. The list is built again from the file on every activation.
 class EngineStatePlayerMaint : public EngineStateText
 {
 public:
@@ -25,6 +25,14 @@ public:
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
 
     GuiMenu* GetMenu() const { return m_menu.GetPtr(); }
+
+    // Class-wide, set by the game: the state a row's backups button leads to; "" for none,
+    // and then no row has one.
+    static void SetBackupsStateName(const std::string& name);
+    static const std::string& GetBackupsStateName();
+    // The name of the row whose backups button was clicked last, for that state to read as it
+    // opens.
+    static const std::string& GetChosenName();
 
 private:
     // Adds row i for the name; false after a report when a button does not load.
@@ -54,6 +62,18 @@ class CommandDelete : public GuiCommand
 {
 public:
     explicit CommandDelete(int nameIndex) : m_nameIndex(nameIndex) {}
+    bool Do() override;
+
+private:
+    int m_nameIndex;
+};
+
+// A row's backups button: the backups state for the name at the index. Nothing when the list
+// has no such name. Not kept by the history.
+class CommandBackups : public GuiCommand
+{
+public:
+    explicit CommandBackups(int nameIndex) : m_nameIndex(nameIndex) {}
     bool Do() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "render/TextWriter.h"
 
+#include "core/StringUtils.h"
+
 #include "render/Font.h"
 #include "render/RenderContext.h"
 #include "render/TovuGL.h"
@@ -56,6 +58,26 @@ void TextWriter::PrintCentre(const float y, const char* text, Font* font) const
     const Font* f = font ? font : m_font.GetPtr();
     const float x = 12.0f - 2.0f * (f ? f->GetTextWidth(text ? text : "") : 0.0f);
     Print(x, y, text, font);
+}
+
+std::vector<std::string> TextWriter::WrapToScreen(const std::string& text, Font* font) const
+{
+    // Four of the font's widths to a column, as PrintCentre centres, less a column's margin.
+    constexpr float kScreenWidth = 5.75f;
+    const Font* f = font ? font : m_font.GetPtr();
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : Split(text, ' ')) {
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && f && f->GetTextWidth(longer) > kScreenWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push_back(line);
+    return lines;
 }
 
 void TextWriter::AddLine(const std::string& line)

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -35,6 +36,10 @@ public:
     // Centred on column 12, measured with the font that draws it (the given one or the default)
     // at its current size.
     void PrintCentre(float y, const char* text, Font* font = nullptr) const;
+
+    // The text broken at blanks into lines as wide as the screen's 24 columns at most (a word
+    // wider than that on a line of its own), measured with the font as PrintCentre measures.
+    std::vector<std::string> WrapToScreen(const std::string& text, Font* font = nullptr) const;
 
     // Appends a console line, dropping the oldest beyond 16.
     void AddLine(const std::string& line);

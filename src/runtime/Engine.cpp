@@ -9,12 +9,14 @@
 #include "core/StringUtils.h"
 #include "core/Timestamp.h"
 #include "render/CharacterManager.h"
+#include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
 #include "runtime/EngineState.h"
 #include "runtime/SoundPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +43,9 @@ constexpr float kLetterboxAspect = 1.8f;
 // Each band is this times a twentieth of the view's height.
 constexpr float kLetterboxOn = 2.5f;
 constexpr std::uintmax_t kErrorLogLimit = 1024 * 1024;
+// The notices' letters and first row: above most screens' headings.
+constexpr float kNoticeSize = 0.6f;
+constexpr float kNoticeRow = 0.1f;
 
 } // namespace
 
@@ -229,6 +234,7 @@ void Engine::Draw()
     }
     TovuGL::PopMatrix();
     m_textWriter->DrawLines();
+    DrawNotices();
     if (m_colourStack.size() != 1) {
         std::cout << "Colour stack error\n";
     }
@@ -703,6 +709,8 @@ void Engine::OnMouseButton(bool left, bool ctrl, bool shift)
             m_currentState->OnDoubleClick();
         }
         m_lastLeftPress = m_time;
+        // Seen: the click that goes on from the screen puts the notices away.
+        m_notices.clear();
     }
     if (m_currentState) {
         m_currentState->OnMouseButton(left, ctrl, shift);
@@ -732,6 +740,46 @@ void Engine::ReportError(const std::string& message)
 {
     const std::string line = EscapeControlBytes(message);
     m_textWriter->AddLine(line);
+    LogError(line);
+}
+
+void Engine::TellPlayer(const std::string& message)
+{
+    const std::string line = EscapeControlBytes(message);
+    if (std::find(m_notices.begin(), m_notices.end(), line) == m_notices.end()) {
+        m_notices.push_back(line);
+    }
+    LogError(line);
+}
+
+void Engine::DrawNotices()
+{
+    if (m_notices.empty()) {
+        return;
+    }
+    // Below the console lines, in smaller yellow letters that stand apart from the screen's
+    // own texts; a path in a notice is longer than one line.
+    PushColour(1.0f, 0.9f, 0.2f, 1.0f);
+    Font* font = m_textWriter->GetFont();
+    const float size = font ? font->GetSize() : 1.0f;
+    if (font) {
+        font->SetSize(kNoticeSize);
+    }
+    float row = static_cast<float>(m_textWriter->GetLines().size()) + kNoticeRow;
+    for (const std::string& notice : m_notices) {
+        for (const std::string& line : m_textWriter->WrapToScreen(notice)) {
+            m_textWriter->Print(0.2f, row, line.c_str());
+            row += kNoticeSize;
+        }
+    }
+    if (font) {
+        font->SetSize(size);
+    }
+    PopColour();
+}
+
+void Engine::LogError(const std::string& line)
+{
     std::cout << line << std::endl;
     if (line == m_lastLoggedError) {
         ++m_foldedRepeats;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <utility>
 
 namespace Tovu
@@ -228,6 +229,13 @@ public:
     // folder as "<local time>: <message>". A message repeated at once is folded into one line
     // that counts the repeats; past about 1 MB the log moves to "errors.txt.1".
     void ReportError(const std::string& message);
+    // A repair the player must learn of (a damaged file kept aside, the names mended): logged
+    // as ReportError logs, and shown as a notice over every screen, which no change of screen
+    // clears, until the player's next click; one already shown and not yet clicked away is not
+    // added again.
+    void TellPlayer(const std::string& message);
+    // The notices not yet clicked away, oldest first.
+    const std::vector<std::string>& GetNotices() const { return m_notices; }
 
     // --- The day and night sky the game installs; only the running state uses it ---
     template <class Sky = DayNightSkyBase>
@@ -246,6 +254,9 @@ private:
     Engine();
 
     void WriteErrorLog(const std::string& line);
+    // The console output and the error log of a report, repeats folded.
+    void LogError(const std::string& line);
+    void DrawNotices();
     void FlushFoldedErrors();
 
     ProgressCallback m_progressCallback;
@@ -303,6 +314,7 @@ private:
     // The last line written to "errors.txt" and how often it came again since.
     std::string m_lastLoggedError;
     int m_foldedRepeats = 0;
+    std::vector<std::string> m_notices;
     std::string m_errorLogPath;
 };
 

@@ -20,9 +20,16 @@ public:
 
     // The profile's files take the new name; none of them replaces a file already there.
     virtual void OnRename(const std::string& oldName, const std::string& newName) = 0;
-    // The profile's files are removed.
+    // The profile's files are moved aside, not removed: until its record is done a kill may
+    // still leave the delete to be dropped, and then they go back (RestoreDeleted).
     virtual void OnDelete(const std::string& name) = 0;
-    // Whether any file of a profile of this name lies in the save folder.
+    // What deletes moved aside is removed: their records are done.
+    virtual void RemoveDeleted() = 0;
+    // What deletes moved aside goes back in place, never over a file there: the record of the
+    // delete was dropped, so the profile stays.
+    virtual void RestoreDeleted() = 0;
+    // Whether any file of a profile of this name lies in the save folder, counting those a
+    // delete not yet done moved aside.
     virtual bool HasFiles(const std::string& name) = 0;
     // The names of every profile whose files lie in the save folder, in byte order: the
     // player-name list offers each, whatever its own file has become.

@@ -38,6 +38,15 @@ std::string ChangeRecordChecksum(const std::string& kind, const std::string& nam
     return text;
 }
 
+int MadeNameMark(const std::string& name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : "made\n" + name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return static_cast<int>(hash & 0x7fffffffu);
+}
+
 bool IsPlayerNameChar(const char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
@@ -95,6 +104,7 @@ bool PlayerNames::Load()
         }
     }
     FinishInterruptedChange();
+    DropFilelessNames();
     AddProfilesFound();
     return true;
 }
@@ -109,6 +119,10 @@ void PlayerNames::FinishInterruptedChange()
         }
     }
     if (!PathExists(ChangePath())) {
+        // Each delete's record is done: what it moved aside goes.
+        if (m_hook) {
+            m_hook->RemoveDeleted();
+        }
         return;
     }
     if (IsIrregularFile(ChangePath())) {
@@ -119,7 +133,7 @@ void PlayerNames::FinishInterruptedChange()
     std::string kind;
     if (!ReadChange(&kind, &change)) {
         Tell(std::string(kChangeFileName) + " could not be read or does not verify: the change of player names it held is dropped");
-        RemoveIfPresent(ChangePath());
+        DropChange();
         return;
     }
     // A record is only of use while a profile it names has files; else finishing it would
@@ -127,7 +141,7 @@ void PlayerNames::FinishInterruptedChange()
     if (m_hook && !m_hook->HasFiles(change.name) && (change.newName.empty() || !m_hook->HasFiles(change.newName))) {
         Tell(std::string(kChangeFileName) + ": the " + kind + " of the profile \"" + change.name +
              "\" is dropped, since no file of it is in the save folder");
-        RemoveIfPresent(ChangePath());
+        DropChange();
         return;
     }
     Tell(std::string(kFileName) + ": finishing the " + kind + " of the profile \"" + change.name +
@@ -163,7 +177,35 @@ bool PlayerNames::ReadChange(std::string* kind, Change* change)
 void PlayerNames::Tell(const std::string& message)
 {
     // The screens load the names as they open: what was repaired shows there, and is logged.
-    Engine::Instance()->ReportError(message);
+    Engine::Instance()->TellPlayer(message);
+}
+
+void PlayerNames::DropChange()
+{
+    // Whatever the record was, a profile that a delete had begun to move aside stays whole.
+    if (m_hook) {
+        m_hook->RestoreDeleted();
+    }
+    RemoveIfPresent(ChangePath());
+}
+
+void PlayerNames::DropFilelessNames()
+{
+    if (!m_hook) {
+        return;
+    }
+    const size_t before = m_entries.size();
+    std::erase_if(m_entries, [this](const Entry& entry) {
+        if (entry.value == MadeNameMark(entry.name) || m_hook->HasFiles(entry.name)) {
+            return false;
+        }
+        Tell(std::string(kFileName) + " listed the profile \"" + entry.name +
+             "\", which has no file and was not made by a player: it is no longer listed");
+        return true;
+    });
+    if (m_entries.size() != before) {
+        Save();
+    }
 }
 
 void PlayerNames::AddProfilesFound()
@@ -253,7 +295,7 @@ bool PlayerNames::ExistsAsSameName(const std::string& name) const
                        [&name](const Entry& entry) { return IsSameName(entry.name, name); });
 }
 
-void PlayerNames::AddName(const std::string& name) { m_entries.push_back({name, -1}); }
+void PlayerNames::AddName(const std::string& name) { m_entries.push_back({name, MadeNameMark(name)}); }
 
 void PlayerNames::RemoveLastName()
 {
@@ -320,7 +362,10 @@ bool PlayerNames::ChangeList(const Change& change)
     if (found == m_entries.end()) {
         return false;
     }
-    *found = {change.newName, -1};
+    // A profile made and not yet saved keeps what tells it was made; one with files needs nothing
+    // more, and must not keep a name listed that its files never reached.
+    const bool madeWithoutFiles = found->value == MadeNameMark(found->name) && m_hook && !m_hook->HasFiles(change.name);
+    *found = {change.newName, madeWithoutFiles ? MadeNameMark(change.newName) : -1};
     return true;
 }
 
@@ -331,7 +376,9 @@ void PlayerNames::ChangeFiles(const Change& change)
     } else if (m_hook) {
         m_hook->OnRename(change.name, change.newName);
     }
-    RemoveIfPresent(ChangePath());
+    if (RemoveIfPresent(ChangePath()) && m_hook) {
+        m_hook->RemoveDeleted();
+    }
 }
 
 } // namespace Tovu

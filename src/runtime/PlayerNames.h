@@ -25,6 +25,11 @@ bool IsPlayerNameChar(char c);
 // ("rename" or "delete"), the name and the new name ("" for a delete).
 std::string ChangeRecordChecksum(const std::string& kind, const std::string& name, const std::string& newName);
 
+// The value of an entry the player made (a name typed as a new profile): a check of the name,
+// never -1. Until a profile's first save it has no file, and only this tells it from a name
+// that a dropped change record or a damaged names file left listed.
+int MadeNameMark(const std::string& name);
+
 // What a name being typed does with one more character. Player names and every other name typed
 // in the game (through TextEntry) keep to these rules.
 enum class NameCharCheck {
@@ -59,9 +64,11 @@ public:
     // Replaces the list with the file's. No file, or no count in it, gives an empty list; the
     // list stops at the first missing name, the first missing value is reported and it and the
     // rest read as -1; an entry whose name is not valid is skipped with its value and reported.
-    // Then a rename or a delete that was cut short is finished (reported), and every profile
-    // the hook finds in the save folder that the file did not name is appended (reported, and
-    // the file saved again), so no profile with files is ever lost.
+    // Then a rename or a delete that was cut short is finished (reported), an entry with no
+    // file that the player did not make (its value not MadeNameMark) is left out, and every
+    // profile the hook finds in the save folder that the file did not name is appended; each
+    // reported, and the file saved again, so no profile with files is ever lost and none
+    // without is offered that nobody made.
     bool Load();
     // Load's reading, from a file opened past its version.
     void Read(File* file);
@@ -76,7 +83,7 @@ public:
     bool Exists(const std::string& name) const;
     // An entry IsSameName as the name.
     bool ExistsAsSameName(const std::string& name) const;
-    // Appends the name with the value -1; the caller saves.
+    // Appends the name the player made, with the value MadeNameMark; the caller saves.
     void AddName(const std::string& name);
     // Takes the last entry out again, as after a failed save of AddName.
     void RemoveLastName();
@@ -84,7 +91,8 @@ public:
     // an unknown name; false when the change could not be written down or the save failed (no
     // file is touched then).
     bool RemoveName(const std::string& name);
-    // The first entry of the old name takes the new one and the value -1, the list is saved,
+    // The first entry of the old name takes the new one and the value -1 (MadeNameMark of the
+    // new name when the player made the old one and it has no file yet), the list is saved,
     // then the hook renames the files. Nothing for an unknown old name; false when the change
     // could not be written down or the save failed (no file is touched then).
     bool RenameName(const std::string& oldName, const std::string& newName);
@@ -97,6 +105,7 @@ private:
     template <class T> friend class Singleton;
     PlayerNames() = default;
     void AddProfilesFound();
+    void DropFilelessNames();
 
     // A rename of name to newName, or a delete of name when newName is empty.
     struct Change
@@ -108,13 +117,17 @@ private:
     bool MakeChange(const Change& change);
     // The list's side of a change; false when no entry had the name.
     bool ChangeList(const Change& change);
-    // The hook's side of a change, then the record of it removed.
+    // The hook's side of a change, then the record of it removed, then what a delete moved
+    // aside.
     void ChangeFiles(const Change& change);
     void FinishInterruptedChange();
+    // The record removed unmade; what a delete moved aside goes back.
+    void DropChange();
     // The change record, read whole and verified against its checksum.
     bool ReadChange(std::string* kind, Change* change);
-    // A repair the load made (a change finished or dropped, a profile listed again): on the
-    // screen that loads the names, on the console and in "errors.txt".
+    // A repair the load made (a change finished or dropped, a profile listed again or left
+    // out): told to the player on the screen that loads the names, on the console and in
+    // "errors.txt".
     void Tell(const std::string& message);
 
     struct Entry

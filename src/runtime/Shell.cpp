@@ -245,7 +245,7 @@ int StartServices()
     engine->LoadConfig("game.cfg");
     engine->GetTextWriter()->Clear();
     if (!gameState->GetLoadReport().empty()) {
-        engine->ReportError(gameState->GetLoadReport());
+        engine->TellPlayer(gameState->GetLoadReport());
     }
 
     if (!OpenConfiguredDataArchive()) {

@@ -66,25 +66,22 @@ int DayOf(const uint32_t seconds)
     return at.GetYear() * 400 + at.GetMonth() * 32 + at.GetDay();
 }
 
-} // namespace
-
-std::string SaveBackup::Describe() const
-{
-    std::string played = Timestamp(playSeconds).ToDurationString();
-    Trim(&played);
-    return played + " played, kept " + Timestamp(savedAt).ToString();
-}
-
-std::string GetBackupFolder(const std::string& player) { return GetSaveDir() + "backups/" + player + "/"; }
-
-bool KeepBackup(const std::string& player, const std::string& zoo, const std::string& progress, const float playSeconds)
+// KeepBackup without the pruning. A restore keeps the pair in place under a time of its own,
+// never over the backup being restored, though both were kept in the same second.
+bool KeepPair(const std::string& player, const std::string& zoo, const std::string& progress, const float playSeconds,
+              const bool replaceSameTime)
 {
     const std::string folder = GetBackupFolder(player);
     std::error_code error;
     fs::create_directories(folder, error);
     const uint32_t played = playSeconds > 0.0f && playSeconds < 4.0e9f ? static_cast<uint32_t>(playSeconds) : 0;
-    // Two saves within a second share a time: the later one is the one kept.
-    const std::string name = std::to_string(Timestamp::Now().GetSeconds()) + "-" + std::to_string(played);
+    uint32_t at = Timestamp::Now().GetSeconds();
+    // Two saves within a second share a time: the later one is the one kept. A restore's pair
+    // is the newest, after every backup it may be listed with.
+    for (const SaveBackup& kept : replaceSameTime ? std::vector<SaveBackup>() : ListBackups(player)) {
+        at = std::max(at, kept.savedAt + 1);
+    }
+    const std::string name = std::to_string(at) + "-" + std::to_string(played);
     const std::string making = folder + name + ".tmp";
     fs::remove_all(making, error);
     if (!fs::create_directory(making, error)) {
@@ -102,8 +99,40 @@ bool KeepBackup(const std::string& player, const std::string& zoo, const std::st
         fs::remove_all(making, error);
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::string SaveBackup::Describe() const
+{
+    std::string played = Timestamp(playSeconds).ToDurationString();
+    Trim(&played);
+    return played + " played, kept " + Timestamp(savedAt).ToString();
+}
+
+std::string GetBackupFolder(const std::string& player) { return GetSaveDir() + "backups/" + player + "/"; }
+
+bool KeepBackup(const std::string& player, const std::string& zoo, const std::string& progress, const float playSeconds)
+{
+    if (!KeepPair(player, zoo, progress, playSeconds, true)) {
+        return false;
+    }
     PruneBackups(player);
     return true;
+}
+
+bool RestoreBackup(const std::string& player, const SaveBackup& backup, const std::string& zoo,
+                   const std::string& progress, const float playSeconds)
+{
+    // Kept before anything is replaced, and unpruned until the chosen pair is in place, so
+    // that neither pair can go before the restore is done.
+    if (PathExists(zoo) && PathExists(progress) && !KeepPair(player, zoo, progress, playSeconds, false)) {
+        return false;
+    }
+    const bool restored = PutBackupInPlace(backup, zoo, progress);
+    PruneBackups(player);
+    return restored;
 }
 
 std::vector<SaveBackup> ListBackups(const std::string& player)

@@ -36,6 +36,12 @@ bool KeepBackup(const std::string& player, const std::string& zoo, const std::st
 std::vector<SaveBackup> ListBackups(const std::string& player);
 // Removes what is neither among the newest three nor the first of one of the last seven days.
 void PruneBackups(const std::string& player);
+// The player's choice of an earlier save: the pair in place (zoo and progress, when there is
+// one) is kept as a backup first, the play time it holds given, then the backup's pair is put
+// in place, then the backups are pruned. False, after a report, when either step failed: the
+// pair in place then stays, and is not lost either way.
+bool RestoreBackup(const std::string& player, const SaveBackup& backup, const std::string& zoo,
+                   const std::string& progress, float playSeconds);
 // Puts the backup's pair in place of zoo and progress through "<file>.new", as a save would,
 // so that a kill part way is finished by the next load. False, after a report, when it could
 // not be done (the pair in place is then as it was).

@@ -666,6 +666,7 @@ const GuiFile GUI_FILES[] = {
     {"cancel-button.txt", GuiForm::TextButton, nullptr},
     {"player-name-edit-button.txt", GuiForm::TextButton, nullptr},
     {"player-name-delete-button.txt", GuiForm::TextButton, nullptr},
+    {"player-name-backups-button.txt", GuiForm::TextButton, nullptr},
     {"player-edit-ok-button.txt", GuiForm::TextButton, nullptr},
     {"player-edit-cancel-button.txt", GuiForm::TextButton, nullptr},
     {"player-delete-button.txt", GuiForm::TextButton, nullptr},

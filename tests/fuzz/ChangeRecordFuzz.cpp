@@ -26,6 +26,9 @@ public:
         Expect(oldName, newName, "rename");
     }
     void OnDelete(const std::string& name) override { Expect(name, "", "delete"); }
+    // Nothing is moved aside here: there is nothing to remove or put back.
+    void RemoveDeleted() override {}
+    void RestoreDeleted() override {}
     bool HasFiles(const std::string& name) override { return name == "ann" || name == "bob"; }
     std::vector<std::string> FindProfiles() override { return {"ann", "bob"}; }
 

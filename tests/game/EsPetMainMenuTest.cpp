@@ -9,10 +9,12 @@
 #include "gui/EngineStateGetPlayerName.h"
 #include "gui/GuiSendable.h"
 #include "runtime/Engine.h"
+#include "runtime/PlayerNames.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -122,13 +124,15 @@ TEST_F(MainMenuTest, PlayAsksForANameWithoutProfilesAndOffersTheChoiceWithThem)
     ASSERT_TRUE(LoadState(*menu)) << console;
     struct Case
     {
-        const char* names;
+        std::string names;
         const char* screen;
     };
-    const Case cases[] = {{nullptr, "get-name"}, {"// File version\n11\n\n1\nann\n-1\n", "choose-player"}};
+    // A profile the player made, though it has no file yet.
+    const Case cases[] = {{"", "get-name"},
+                          {"// File version\n11\n\n1\nann\n" + std::to_string(MadeNameMark("ann")) + "\n", "choose-player"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        if (c.names) {
+        if (!c.names.empty()) {
             Folder().Write("playernames.cfg", c.names);
         }
         Open();

@@ -3,6 +3,7 @@
 #include "core/Vec3f.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
+#include "runtime/PlayerNames.h"
 #include "runtime/Shell.h"
 #include "scene/AttribDecorator.h"
 #include "scene/ColourAttribs.h"
@@ -889,7 +890,8 @@ TEST_F(GameRun, PassesFromTheLogoThroughANewProfileIntoPlayThePauseAndBack)
     EXPECT_EQ(Run().states, (std::vector<std::string>{"logo", "pet-load", "pet-title", "pet-main-menu", "get-name",
                                                       "pet-start", "pet-main", "pet-paused", "pet-main"}))
         << Run().run.out;
-    EXPECT_EQ(Run().playerNames, "// File version\n11\n\n1\nBOB\n-1\n") << "the new profile, as it was typed";
+    EXPECT_EQ(Run().playerNames, "// File version\n11\n\n1\nBOB\n" + std::to_string(MadeNameMark("BOB")) + "\n")
+        << "the new profile, as it was typed, made by the player";
     EXPECT_EQ(Run().roomFrames, ROOM_FRAMES);
 }
 

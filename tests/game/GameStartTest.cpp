@@ -31,6 +31,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -138,9 +139,15 @@ protected:
 
     // A game of the first zoo played by the name, the hearts won in it, saved and left: its
     // pair is in the save folder.
-    void SaveAGame(const std::string& name, int hearts)
+    void SaveAGame(const std::string& name, int hearts) { PlayAndSave(NamePlayer(name), hearts); }
+
+    // The saved game played again from its save, given more hearts and saved: a save that
+    // keeps the one before as a backup.
+    void PlayAndSaveAgain(const std::string& name, int hearts) { PlayAndSave(FreshRecord(name), hearts); }
+
+    // The record's game started, the hearts given, saved and left.
+    void PlayAndSave(PetPlayerInfo* record, int hearts)
     {
-        PetPlayerInfo* record = NamePlayer(name);
         Enter(*start);
         RunUntilLeft();
         ASSERT_EQ(Current(), play.GetPtr()) << console;
@@ -516,13 +523,7 @@ TEST_F(GameStart, ASavedZooThatFailsToLoadPlaysTheNewestBackupThatLoadsElseANewZ
         SaveAGame(name, 10);
         for (int save = 1; save <= row.backups; ++save) {
             g_clock += 60;
-            PetPlayerInfo* again = FreshRecord(name);
-            Enter(*start);
-            RunUntilLeft();
-            ASSERT_EQ(Current(), play.GetPtr()) << console;
-            again->AddHearts(10);
-            ASSERT_TRUE(SaveCurrentPlayer());
-            Engine::Instance()->ClearGameObjects();
+            PlayAndSaveAgain(name, 10);
         }
         const std::vector<SaveBackup> backups = ListBackups(name);
         ASSERT_EQ(backups.size(), static_cast<size_t>(row.backups));
@@ -554,6 +555,60 @@ TEST_F(GameStart, ASavedZooThatFailsToLoadPlaysTheNewestBackupThatLoadsElseANewZ
         EXPECT_THAT(pages, testing::HasSubstr("startbad.tovu2.bad"));
         // Every backup stays for another time.
         EXPECT_EQ(ListBackups(name).size(), static_cast<size_t>(row.backups));
+        Engine::Instance()->ClearGameObjects();
+    }
+    Timestamp::SetClock(nullptr);
+}
+
+// Going back to an earlier save on purpose: the pair in place is kept as a backup first, so
+// that the player can come back to it, and the save put back is what the next game plays, also
+// when the two were kept within the same second.
+TEST_F(GameStart, ABackupPutBackIsWhatIsPlayedAndThePairItReplacedIsKeptFirst)
+{
+    Timestamp::SetClock(&StepClock);
+    g_clock = 1800000000;
+    Engine::Instance()->ClearGameObjects();
+    const std::string name = "startback";
+    std::filesystem::remove_all(GetBackupFolder(name));
+    Folder().Write("level0.tovu2", kFirstZoo);
+    // 10 hearts, then 20: the first pair is the one backup.
+    SaveAGame(name, 10);
+    PlayAndSaveAgain(name, 10);
+    const PetPlayerInfo files(0, name, false, false);
+    const std::string zoo = files.GetLevelFileName();
+    const std::string progress = files.GetProgressFileName();
+
+    struct Step
+    {
+        const char* what;
+        int hearts;  // what the save put back holds
+    };
+    const Step steps[] = {{"back to the first save", 10}, {"forward again to the one replaced", 20}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::string zooBefore = ReadFile(zoo);
+        const std::string progressBefore = ReadFile(progress);
+        const std::vector<SaveBackup> before = ListBackups(name);
+        // The one save kept that differs from the pair in place.
+        const auto chosen = std::find_if(before.begin(), before.end(), [&](const SaveBackup& backup) {
+            return ReadFile(backup.GetProgress()) != progressBefore;
+        });
+        ASSERT_NE(chosen, before.end());
+        const std::string chosenZoo = ReadFile(chosen->GetZoo());
+        ASSERT_TRUE(RestoreBackup(name, *chosen, zoo, progress, 0.0f));
+        EXPECT_EQ(ReadFile(zoo), chosenZoo);
+
+        const std::vector<SaveBackup> after = ListBackups(name);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(ReadFile(after[0].GetZoo()), zooBefore) << "the pair replaced, kept first";
+        EXPECT_EQ(ReadFile(after[0].GetProgress()), progressBefore);
+
+        FreshRecord(name);
+        Enter(*start);
+        RunUntilLeft();
+        ASSERT_EQ(Current(), play.GetPtr()) << console;
+        EXPECT_FALSE(start->IsNewGame());
+        EXPECT_EQ(GetPetPlayerInfo(0)->GetHearts(), step.hearts);
         Engine::Instance()->ClearGameObjects();
     }
     Timestamp::SetClock(nullptr);

@@ -55,7 +55,7 @@ TEST_F(ProfileJourney, ProfilesAreRenamedAndDeletedTheOptionsComeBackAndANewOneS
     ASSERT_EQ(CurrentStateName(), "player-edit");
     Type("\b\b\bbea\r");
     ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "cat"}));
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "cat"}, {"BEA"}));
     EXPECT_EQ(Saved(), (std::set<std::string>{"gs.cfg", "playernames.cfg", "BEA.tovu2", "BEA-prog.txt", "cat.tovu2",
                                               "cat-prog.txt"}));
     EXPECT_EQ(save.Read("BEA.tovu2"), "ann's zoo");
@@ -65,10 +65,10 @@ TEST_F(ProfileJourney, ProfilesAreRenamedAndDeletedTheOptionsComeBackAndANewOneS
     ASSERT_EQ(CurrentStateName(), "player-maint");
     Click(DELETE_COLUMN, RowButtonsRow(1));
     ASSERT_EQ(CurrentStateName(), "player-delete");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "cat"})) << "nothing goes before the answer";
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "cat"}, {"BEA"})) << "nothing goes before the answer";
     Click(MENU_COLUMN, QUESTION_DELETE_ROW);
     ASSERT_EQ(CurrentStateName(), "pet-main-menu");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA"}));
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA"}, {"BEA"}));
     const std::set<std::string> afterDelete = {"gs.cfg", "playernames.cfg", "BEA.tovu2", "BEA-prog.txt"};
     EXPECT_EQ(Saved(), afterDelete);
 
@@ -86,7 +86,7 @@ TEST_F(ProfileJourney, ProfilesAreRenamedAndDeletedTheOptionsComeBackAndANewOneS
     Click(MENU_COLUMN, ChoiceRow(1));
     ASSERT_EQ(CurrentStateName(), "get-name");
     Type("dan\r");
-    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "DAN"}));
+    EXPECT_EQ(save.Read("playernames.cfg"), PlayerNamesFile({"BEA", "DAN"}, {"BEA"}));
     const PlayerInfo* record = Engine::Instance()->GetGameState()->GetPlayerInfo(0);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetName(), "DAN");

@@ -3,6 +3,7 @@
 #include "support/ProfileTesting.h"
 
 #include "core/StringTable.h"
+#include "game/EsPetBackups.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "gui/EngineStatePlayerDelete.h"
 #include "gui/EngineStatePlayerEdit.h"
@@ -11,10 +12,13 @@
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
+#include "zoo/SaveBackups.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,6 +80,7 @@ protected:
     // The row buttons of row i: edit at column 12, delete at column 16, rows 3.5 + 2.3 i.
     void ClickEdit(int i) { ClickCell(14.0f, 4.0f + 2.3f * static_cast<float>(i)); }
     void ClickDelete(int i) { ClickCell(18.0f, 4.0f + 2.3f * static_cast<float>(i)); }
+    void ClickBackups(int i) { ClickCell(22.0f, 4.0f + 2.3f * static_cast<float>(i)); }
     static void Backspaces(int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -123,7 +128,8 @@ TEST_F(MaintTest, EveryProfileWithFilesIsListedWhateverTheNamesFileSays)
         {"missing", "", {"ann", "bea", "cid"}},
         {"cut after the header", header, {"ann", "bea", "cid"}},
         {"count too small", header + "1\ncid\nann\nbea\n-1\n-1\n-1\n", {"cid", "ann", "bea"}},
-        {"a garbled name", header + "3\nann\nbxa\ncid\n-1\n-1\n-1\n", {"ann", "bxa", "cid", "bea"}},
+        // No file and not made by the player: the garbled name is not offered.
+        {"a garbled name", header + "3\nann\nbxa\ncid\n-1\n-1\n-1\n", {"ann", "cid", "bea"}},
         {"garbled count", header + "x\nann\nbea\ncid\n", {"ann", "bea", "cid"}},
         {"bytes of nothing", std::string("\x01\xff\0\n\x7f", 5), {"ann", "bea", "cid"}},
     };
@@ -363,6 +369,60 @@ TEST_F(MaintTest, TheRowsSlideToTheirPlacesAndAMissingButtonFileCutsTheList)
         EXPECT_EQ(cancel, c.cancel);
         EXPECT_NE(console.find(c.report), std::string::npos) << console;
     }
+}
+
+// A row's backups button opens the list of the profile's earlier saves; a click on one puts it
+// back in place, the pair it replaces kept among them first, and cancel goes back to the rows.
+TEST_F(MaintTest, ARowsBackupsButtonListsTheEarlierSavesAndAClickPutsOneBack)
+{
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EngineStatePlayerMaint::SetBackupsStateName("pet-backups");
+    const RCPtr<EsPetBackups> backups = new EsPetBackups;
+    Engine::Instance()->AddState("pet-backups", backups.GetPtr());
+    std::filesystem::remove_all(GetBackupFolder("ann"));
+    WriteNames({"ann", "bea"});
+    WriteFiles("ann");
+    Folder().Write("earlier-zoo", "earlier zoo");
+    Folder().Write("earlier-prog", "earlier progress");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(KeepBackup("ann", Folder().File("earlier-zoo"), Folder().File("earlier-prog"), 300.0f));
+    testing::internal::GetCapturedStdout();
+
+    OpenList();
+    ClickBackups(0);
+    ASSERT_EQ(Current(), backups.GetPtr());
+    EXPECT_EQ(backups->GetName(), "ann");
+    ASSERT_EQ(backups->GetBackups().size(), 1u);
+    EXPECT_EQ(backups->GetOutcome(), "");
+    Settle();
+    testing::internal::CaptureStdout();
+    ClickCell(12.0f, 3.0f);
+    const std::string restored = testing::internal::GetCapturedStdout();
+    SCOPED_TRACE(restored + backups->GetOutcome());
+    EXPECT_EQ(Folder().Read("ann.tovu2"), "earlier zoo");
+    EXPECT_EQ(Folder().Read("ann-prog.txt"), "earlier progress");
+    ASSERT_EQ(backups->GetBackups().size(), 2u) << "the pair replaced is listed too";
+    EXPECT_EQ(read(backups->GetBackups()[0].GetZoo()), "ann.tovu2");
+    EXPECT_EQ(read(backups->GetBackups()[0].GetProgress()), "ann-prog.txt");
+    EXPECT_EQ(backups->GetOutcome().rfind("Back to ", 0), 0u) << backups->GetOutcome();
+    Settle();
+    ClickCell(12.0f, 15.0f);
+    EXPECT_EQ(Current(), maint.GetPtr());
+
+    // A profile without earlier saves opens an empty list.
+    Settle();
+    ClickBackups(1);
+    ASSERT_EQ(Current(), backups.GetPtr());
+    EXPECT_EQ(backups->GetName(), "bea");
+    EXPECT_TRUE(backups->GetBackups().empty());
+
+    EngineStatePlayerMaint::SetBackupsStateName("");
+    std::filesystem::remove_all(GetBackupFolder("ann"));
 }
 
 TEST_F(MaintTest, ACommandForANameNoLongerListedDoesNothing)

@@ -1,7 +1,9 @@
 // A new profile, a rename and a delete, each cut off after every step it takes on disk (a file
 // put in place, moved or removed), as a kill would cut it: the names file is always the old one
 // or the new one, and once the next load has finished what it finds, the profiles listed are
-// the old set or the new one, each with all of its files.
+// the old set or the new one, each with all of its files, and nothing a delete moved aside is
+// left. While a delete's record stands, none of the profile's files is gone: each is in place
+// or aside, so that a record found damaged leaves the profile whole.
 #include "core/SaveDir.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "runtime/PlayerNames.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -97,6 +100,22 @@ Files ProfileFiles()
     return files;
 }
 
+// What a delete has moved aside of ann's, with what each holds.
+Files AnnsFilesAside()
+{
+    Files files;
+    const fs::path aside = SaveFolder().Path() / "deleting" / "ann";
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(aside, error)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().filename().string()] = SaveFolder().Read("deleting/ann/" + entry.path().filename().string());
+        }
+    }
+    return files;
+}
+
+bool ChangeRecordStands() { return fs::exists(SaveFolder().Path() / "playernames-change.cfg"); }
+
 std::vector<std::string> Listed()
 {
     std::vector<std::string> names;
@@ -148,6 +167,25 @@ const ProfileChange CHANGES[] = {
 
 void PrintTo(const ProfileChange& change, std::ostream* out) { *out << change.what; }
 
+// The change made in a child that ends, as if killed, after that many steps: its wait status;
+// it exits with 3 when the change ran to its end first, 4 when the change failed.
+int CutOffAfter(const ProfileChange& change, const int steps)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        PlayerNames::Instance()->Load();
+        g_exitAfterSteps = steps;
+        _exit(change.change(PlayerNames::Instance()) ? 3 : 4);
+    }
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return status;
+}
+
 class ProfileSaveKill : public testing::TestWithParam<ProfileChange>
 {
 protected:
@@ -169,7 +207,9 @@ protected:
         for (const auto& [name, bytes] : kBefore.files) {
             SaveFolder().Write(name, bytes);
         }
-        SaveFolder().Write("playernames.cfg", "// File version\n11\n\n2\nann\nbob\n-1\n-1\n");
+        // bob was made by the player and has no file yet.
+        SaveFolder().Write("playernames.cfg", "// File version\n11\n\n2\nann\nbob\n-1\n" +
+                                                  std::to_string(MadeNameMark("bob")) + "\n");
         return SaveFolder().Read("playernames.cfg");
     }
 
@@ -199,24 +239,22 @@ TEST_P(ProfileSaveKill, LeavesTheOldOrTheNewProfilesWhole)
     for (int steps = 1; !finished && steps < 50; ++steps) {
         const std::string when = "after " + std::to_string(steps) + " steps";
         const std::string oldNames = SetBefore();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            PlayerNames::Instance()->Load();
-            g_exitAfterSteps = steps;
-            _exit(c.change(PlayerNames::Instance()) ? 3 : 4);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const int status = CutOffAfter(c, steps);
         ASSERT_TRUE(WIFEXITED(status)) << when;
         ASSERT_NE(WEXITSTATUS(status), 4) << when;
         finished = WEXITSTATUS(status) == 3;
 
         const std::string names = SaveFolder().Read("playernames.cfg");
         EXPECT_TRUE(names == oldNames || names == newNames) << when << ":\n" << names;
+        if (ChangeRecordStands() && std::string(c.what) == "Delete") {
+            Files annsFiles = AnnsFilesAside();
+            for (const auto& [name, bytes] : ProfileFiles()) {
+                annsFiles[name] = bytes;
+            }
+            EXPECT_EQ(annsFiles, kAnnsFiles) << when << ": every file of ann's in place or aside";
+        }
         Load();
+        EXPECT_FALSE(fs::exists(SaveFolder().Path() / "deleting")) << when << ": what was aside is gone";
         const Outcome now = {Listed(), ProfileFiles()};
         const bool isOld = now.names == kBefore.names && now.files == kBefore.files;
         const bool isNew = now.names == c.after.names && now.files == c.after.files;
@@ -236,5 +274,46 @@ TEST_P(ProfileSaveKill, LeavesTheOldOrTheNewProfilesWhole)
     EXPECT_TRUE(finished);
 }
 
+// The record of a delete cut short found damaged at the next start (a flipped bit): the delete
+// is dropped, and the profile must then be there whole, not half removed.
+class ProfileDeleteKill : public ProfileSaveKill
+{
+};
+
+TEST_P(ProfileDeleteKill, ARecordFoundDamagedAfterTheKillLeavesTheProfileWhole)
+{
+    const ProfileChange& c = GetParam();
+    bool finished = false;
+    for (int steps = 1; !finished && steps < 50; ++steps) {
+        const std::string when = "after " + std::to_string(steps) + " steps";
+        SetBefore();
+        const int status = CutOffAfter(c, steps);
+        ASSERT_TRUE(WIFEXITED(status)) << when;
+        finished = WEXITSTATUS(status) == 3;
+        const bool damaged = ChangeRecordStands();
+        if (damaged) {
+            std::string record = SaveFolder().Read("playernames-change.cfg");
+            record[record.size() - 2] ^= 1;
+            SaveFolder().Write("playernames-change.cfg", record);
+        }
+        Load();
+        const Outcome now = {Listed(), ProfileFiles()};
+        if (damaged) {
+            // The list may hold the change already: the profile is listed again, whole.
+            EXPECT_EQ(now.files, kBefore.files) << when;
+            EXPECT_NE(std::find(now.names.begin(), now.names.end(), "ann"), now.names.end()) << when;
+        } else {
+            const bool isOld = now.names == kBefore.names && now.files == kBefore.files;
+            const bool isNew = now.names == c.after.names && now.files == c.after.files;
+            EXPECT_TRUE(isOld || isNew) << when;
+        }
+        EXPECT_FALSE(fs::exists(SaveFolder().Path() / "deleting")) << when;
+    }
+    EXPECT_TRUE(finished);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ProfileSaveKill, testing::ValuesIn(CHANGES),
+                         [](const testing::TestParamInfo<ProfileChange>& info) { return std::string(info.param.what); });
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileDeleteKill, testing::Values(CHANGES[2]),
                          [](const testing::TestParamInfo<ProfileChange>& info) { return std::string(info.param.what); });

@@ -187,7 +187,7 @@ TEST_F(ChoiceTest, ATypedNameIsStoredTrimmedAsItShowsAndNamesTheRecord)
     StartGetName(1, 0);
     EXPECT_EQ(Clicks(), 0);
     Type("  BOB \r");
-    EXPECT_EQ(Folder().Read("playernames.cfg"), "// File version\n11\n\n1\nBOB\n-1\n");
+    EXPECT_EQ(Folder().Read("playernames.cfg"), PlayerNamesFile({"BOB"})) << "made by the player";
     EXPECT_EQ(RecordName(0), "BOB");
     EXPECT_EQ(Current(), start.GetPtr());
     EXPECT_EQ(Clicks(), 4) << "each key press but the space bar";

@@ -12,6 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Tovu;
 using namespace TovuTest;
 using testing::HasSubstr;
@@ -211,3 +214,30 @@ TEST_F(FontManagerTest, LaterFailureKeepsTheFontsLoadedBefore)
 }
 
 } // namespace
+
+// A notice longer than the screen is broken at blanks into lines that each fit the screen's 24
+// columns, measured at the font's size; a word wider than that keeps a line of its own.
+TEST_F(TextWriterTest, ATextIsWrappedAtBlanksToTheScreensWidth)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        float size;
+        std::vector<std::string> lines;
+    };
+    const std::string longWord(30, 'x');
+    const Case cases[] = {
+        {"nothing", "", 1.0f, {""}},
+        {"one short line", "a b", 1.0f, {"a b"}},
+        {"four words to a line", "abcd abcd abcd abcd abcd abcd", 1.0f, {"abcd abcd abcd abcd", "abcd abcd"}},
+        {"a word wider than the screen", "ab " + longWord + " cd", 1.0f, {"ab", longWord, "cd"}},
+        {"twice the size", "abcd abcd abcd", 2.0f, {"abcd abcd", "abcd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        font->SetSize(c.size);
+        EXPECT_EQ(writer.WrapToScreen(c.text), c.lines);
+        font->SetSize(1.0f);
+    }
+}

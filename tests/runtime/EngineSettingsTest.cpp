@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -208,4 +209,47 @@ TEST_F(EngineTest, FullLogMovesAsideAndStartsAfresh)
     const auto log = Lines(ErrorLog());
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(": after the rotation"), std::string::npos);
+}
+
+// A repair made at start (a damaged gs.cfg kept aside, the names mended) is logged as reports
+// are, and stays on screen through the changes of screen that clear the console, until the
+// player clicks; told twice before that, it shows once.
+TEST_F(EngineTest, WhatThePlayerIsToldStaysOverEveryScreenUntilTheirClick)
+{
+    E()->OnMouseButton(true, false, false);
+    ASSERT_TRUE(E()->GetNotices().empty());
+    std::filesystem::remove(ErrorLog());
+    testing::internal::CaptureStdout();
+    E()->TellPlayer("gs.cfg was damaged");
+    E()->TellPlayer("gs.cfg was damaged");
+    E()->TellPlayer("playernames.cfg: names listed again");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("gs.cfg was damaged\n"), std::string::npos) << out;
+    const std::vector<std::string> told = {"gs.cfg was damaged", "playernames.cfg: names listed again"};
+    EXPECT_EQ(E()->GetNotices(), told);
+    std::string log;
+    for (const std::string& line : Lines(ErrorLog())) {
+        log += line + "\n";
+    }
+    EXPECT_NE(log.find(": gs.cfg was damaged\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": playernames.cfg: names listed again\n"), std::string::npos) << log;
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool kept;
+    };
+    const Step steps[] = {
+        {"a change of screen", [this] { E()->ChangeState(nameB, Engine::CHANGE_NOW); }, true},
+        {"the console cleared", [] { E()->ClearTextWriter(); }, true},
+        {"a right click", [] { E()->OnMouseButton(false, false, false); }, true},
+        {"the player's click", [] { E()->OnMouseButton(true, false, false); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        RunFrame();
+        EXPECT_EQ(E()->GetNotices(), step.kept ? told : std::vector<std::string>{});
+    }
 }

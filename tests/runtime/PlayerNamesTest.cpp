@@ -1,6 +1,7 @@
 #include "runtime/PlayerNames.h"
 
 #include "core/SaveDir.h"
+#include "runtime/Engine.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
@@ -32,7 +33,8 @@ const TempDir& SaveFolder()
 
 const std::string kHeader = "// File version\n11\n\n";
 
-// Writes down what the list asks of the game.
+// Writes down what the list asks of the game, and keeps its files as the game's hook would:
+// a rename moves them, a delete moves them aside until RemoveDeleted or RestoreDeleted.
 class RecordingHook : public GameSpecificEditDelete
 {
 public:
@@ -40,12 +42,41 @@ public:
     void OnRename(const std::string& oldName, const std::string& newName) override
     {
         calls.push_back("rename " + oldName + " " + newName);
+        if (withFiles.erase(oldName) > 0) {
+            withFiles.insert(newName);
+        }
     }
-    void OnDelete(const std::string& name) override { calls.push_back("delete " + name); }
-    bool HasFiles(const std::string& name) override { return withFiles.count(name) > 0; }
+    void OnDelete(const std::string& name) override
+    {
+        calls.push_back("delete " + name);
+        if (withFiles.erase(name) > 0) {
+            aside.insert(name);
+        }
+    }
+    void RemoveDeleted() override
+    {
+        ++removals;
+        recordAtRemoval = recordAtRemoval || std::filesystem::exists(SaveFolder().Path() / "playernames-change.cfg");
+        aside.clear();
+    }
+    void RestoreDeleted() override
+    {
+        ++restores;
+        withFiles.insert(aside.begin(), aside.end());
+        aside.clear();
+    }
+    bool HasFiles(const std::string& name) override { return withFiles.count(name) > 0 || aside.count(name) > 0; }
+    std::vector<std::string> FindProfiles() override { return {found.begin(), found.end()}; }
     // The profiles whose files the save folder holds.
-    std::set<std::string> withFiles{"ann", "cid"};
-    std::vector<std::string> FindProfiles() override { return {}; }
+    std::set<std::string> withFiles{"ann", "bob", "cat", "cid"};
+    // Those a delete moved aside.
+    std::set<std::string> aside;
+    // Those the folder offers as found whatever the list says.
+    std::set<std::string> found;
+    int removals = 0;
+    int restores = 0;
+    // Whether a change record was still there when what was aside went.
+    bool recordAtRemoval = false;
 };
 
 class PlayerNamesTest : public ::testing::Test
@@ -126,7 +157,8 @@ TEST_F(PlayerNamesTest, SaveThenLoadGivesTheSameListAndTheFileLines)
     names->AddName("ann");
     names->AddName("Bob 2");
     ASSERT_TRUE(names->Save());
-    EXPECT_EQ(File(), kHeader + "2\nann\nBob 2\n-1\n-1\n");
+    EXPECT_EQ(File(), kHeader + "2\nann\nBob 2\n" + std::to_string(MadeNameMark("ann")) + "\n" +
+                          std::to_string(MadeNameMark("Bob 2")) + "\n");
     names->AddName("lost");
     names->Load();
     EXPECT_EQ(List(), (std::vector<std::string>{"ann", "Bob 2"}));
@@ -281,13 +313,15 @@ TEST_F(PlayerNamesTest, LoadFinishesAChangeThatWasCutShort)
         {"a flipped bit in the checksum", deleteAnn.substr(0, deleteAnn.size() - 2) + "x\n", {"ann", "bob"}, {}},
         {"a record without its checksum", "delete\nann\n", {"ann", "bob"}, {}},
         {"a line after the checksum", deleteAnn + "bob\n", {"ann", "bob"}, {}},
-        {"a profile with no file under either name", signed_("rename", "bob", "zed"), {"ann", "bob"}, {}},
+        {"a profile with no file under either name", signed_("rename", "dan", "zed"), {"ann", "bob"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile("2\nann\nbob\n1\n2\n");
         SaveFolder().Write("playernames-change.cfg", std::string("// File version\n2\n") + c.record);
         hook->calls.clear();
+        // As before each change: the case before may have moved the files.
+        hook->withFiles = {"ann", "bob", "cat", "cid"};
         LoadCaptured();
         EXPECT_EQ(List(), c.listed);
         EXPECT_EQ(hook->calls, c.calls);
@@ -320,7 +354,126 @@ TEST_F(PlayerNamesTest, LoadClearsStrayTemporaryFilesAndLeavesWhatIsNoFile)
         alarm(0);
         EXPECT_NE(console.find(std::string(name) + " is not a regular file"), std::string::npos) << console;
         EXPECT_TRUE(hook->calls.empty());
+        EXPECT_EQ(hook->restores, 0) << "nothing aside comes back while a record may be pending";
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::fifo);
         std::filesystem::remove(path);
     }
+}
+
+// A name listed without any file is offered only when the player made it: a dropped change
+// record or a damaged names file would otherwise offer a name that starts an empty zoo.
+TEST_F(PlayerNamesTest, ANameWithoutFilesIsListedOnlyWhenThePlayerMadeIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        std::vector<std::string> listed;
+        bool told;
+    };
+    const std::string zedMade = std::to_string(MadeNameMark("zed"));
+    const Case cases[] = {
+        {"made and not yet saved", "2\nann\nzed\n1\n" + zedMade + "\n", {"ann", "zed"}, false},
+        {"left by a dropped record", "2\nann\nzed\n1\n-1\n", {"ann"}, true},
+        {"a garbled name before the real one", "2\nzfd\nann\n" + zedMade + "\n1\n", {"ann"}, true},
+        {"a value read as another's", "2\nann\nzed\n" + zedMade + "\n1\n", {"ann"}, true},
+        {"files whatever the value", "2\nann\nbob\n-1\n-1\n", {"ann", "bob"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.file);
+        const std::string console = LoadCaptured();
+        EXPECT_EQ(List(), c.listed);
+        EXPECT_EQ(console.find("is no longer listed") != std::string::npos, c.told) << console;
+        names->Load();
+        EXPECT_EQ(List(), c.listed) << "the file holds it";
+    }
+}
+
+// A rename's new name takes the mark only from a profile that was made and has no file yet;
+// one whose files never reached the new name (its record dropped) is not offered.
+TEST_F(PlayerNamesTest, ARenameKeepsAMadeProfileWithoutFilesAndNoNameItsFilesNeverReached)
+{
+    hook->withFiles.erase("zed");
+    WriteFile("1\nzed\n" + std::to_string(MadeNameMark("zed")) + "\n");
+    names->Load();
+    ASSERT_TRUE(names->RenameName("zed", "yan"));
+    names->Load();
+    EXPECT_EQ(List(), std::vector<std::string>{"yan"});
+
+    // The list was saved with the new name, then the record was found damaged: ann's files
+    // stayed under her name.
+    hook->withFiles = {"ann"};
+    hook->found = {"ann"};
+    WriteFile("1\nbea\n-1\n");
+    SaveFolder().Write("playernames-change.cfg", "// File version\n2\nrename\nann\nbea\n00000000\n");
+    LoadCaptured();
+    EXPECT_EQ(List(), std::vector<std::string>{"ann"});
+}
+
+// A delete's files wait aside until its record is struck out; a record dropped brings them back.
+TEST_F(PlayerNamesTest, WhatADeleteMovedAsideGoesOnceItsRecordIsDoneAndComesBackWhenTheRecordIsDropped)
+{
+    struct Case
+    {
+        const char* what;
+        std::string names;
+        std::string record;
+        std::vector<std::string> listed;
+        int removals;
+        int restores;
+    };
+    const std::string both = "2\nann\nbob\n1\n2\n";
+    const std::string deleteAnn = "delete\nann\n" + ChangeRecordChecksum("delete", "ann", "") + "\n";
+    const Case cases[] = {
+        {"a delete whose record was struck out", "1\nbob\n2\n", "", {"bob"}, 1, 0},
+        {"a delete cut short", both, deleteAnn, {"bob"}, 1, 0},
+        {"a record that does not verify", both, "delete\nann\n00000000\n", {"ann", "bob"}, 0, 1},
+        {"a record of a profile with no file", both,
+         "delete\ndan\n" + ChangeRecordChecksum("delete", "dan", "") + "\n", {"ann", "bob"}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.names);
+        if (!c.record.empty()) {
+            SaveFolder().Write("playernames-change.cfg", "// File version\n2\n" + c.record);
+        }
+        // The delete moved ann's files aside before the kill.
+        hook->withFiles.erase("ann");
+        hook->aside = {"ann"};
+        hook->removals = 0;
+        hook->restores = 0;
+        hook->recordAtRemoval = false;
+        LoadCaptured();
+        EXPECT_EQ(List(), c.listed);
+        EXPECT_EQ(hook->removals, c.removals);
+        EXPECT_EQ(hook->restores, c.restores);
+        EXPECT_FALSE(hook->recordAtRemoval);
+        EXPECT_EQ(hook->HasFiles("ann"), c.removals == 0) << "kept whole, or gone";
+        hook->withFiles.insert("ann");
+    }
+
+    WriteFile(both);
+    names->Load();
+    hook->removals = 0;
+    hook->recordAtRemoval = false;
+    ASSERT_TRUE(names->RemoveName("ann"));
+    EXPECT_EQ(hook->removals, 1);
+    EXPECT_FALSE(hook->recordAtRemoval) << "a delete's files go only after its record";
+}
+
+// What the load repairs reaches the player: the screens change at once after loading the names,
+// and a change of screen clears the console lines, not what the player is told.
+TEST_F(PlayerNamesTest, ARepairIsToldToThePlayerPastTheChangeOfScreen)
+{
+    // What earlier loads told is clicked away first.
+    Engine::Instance()->OnMouseButton(true, false, false);
+    WriteFile("2\nann\nzed\n1\n-1\n");
+    LoadCaptured();
+    Engine::Instance()->ClearTextWriter();
+    const std::vector<std::string>& notices = Engine::Instance()->GetNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("\"zed\""), std::string::npos) << notices[0];
+    Engine::Instance()->OnMouseButton(true, false, false);
+    EXPECT_TRUE(Engine::Instance()->GetNotices().empty());
 }

@@ -8,6 +8,7 @@
 #include "support/SceneFixtures.h"
 #include "support/TestBitmap.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace Tovu;
@@ -34,6 +35,7 @@ void ProfileTest::SetUp()
     Text3dMaker::Instance()->Init();
     for (const char* file : {"player-name-button.txt", "choose-player-cancel-button.txt", "cancel-button.txt",
                              "player-name-edit-button.txt", "player-name-delete-button.txt",
+                             "player-name-backups-button.txt",
                              "player-edit-ok-button.txt", "player-edit-cancel-button.txt",
                              "player-delete-button.txt"}) {
         Folder().Write(file, std::string("// File version\n1\n") + kButton);
@@ -45,10 +47,11 @@ void ProfileTest::SetUp()
     bar.vertices = WallSquare();
     Folder().Write("profile-cursor.leaf", LeafFile(bar, false));
     Folder().Write("profile-cursor.comp", CompFile({{"profile-cursor.leaf", {0, 0, 0, 0, 0, 0}}}));
-    Folder().Write("profile-texts.txt", "// File version\n11\n11\n21=Please type a name.\n22=That name is taken.\n"
+    Folder().Write("profile-texts.txt", "// File version\n11\n16\n21=Please type a name.\n22=That name is taken.\n"
                                         "23=Delete %s?\n24=New name\n25=Please type a name.\n26=Taken.\n"
                                         "27=Edit\n28=Delete\n38=At most %d.\n39=Not kept.\n"
-                                        "66=Player %d, who are you?\n");
+                                        "66=Player %d, who are you?\n77=Backups\n78=Saves of %s\n"
+                                        "79=No saves of %s\n81=Back to %s.\n82=Not put back.\n");
     testing::internal::CaptureStdout();
     const bool texts = StringTable::Load("profile-texts.txt");
     const std::string console = testing::internal::GetCapturedStdout();
@@ -64,14 +67,17 @@ void ProfileTest::SetUp()
     engine->AddState("pet-start", start.GetPtr());
 }
 
-std::string PlayerNamesFile(const std::vector<std::string>& names)
+std::string PlayerNamesFile(const std::vector<std::string>& names) { return PlayerNamesFile(names, {}); }
+
+std::string PlayerNamesFile(const std::vector<std::string>& names, const std::vector<std::string>& renamed)
 {
     std::string file = "// File version\n11\n\n" + std::to_string(names.size()) + "\n";
     for (const std::string& name : names) {
         file += name + "\n";
     }
-    for (size_t i = 0; i < names.size(); ++i) {
-        file += "-1\n";
+    for (const std::string& name : names) {
+        const bool isRenamed = std::find(renamed.begin(), renamed.end(), name) != renamed.end();
+        file += std::to_string(isRenamed ? -1 : Tovu::MadeNameMark(name)) + "\n";
     }
     return file;
 }
