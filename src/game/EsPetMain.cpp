@@ -355,7 +355,12 @@ void EsPetMain::DrawRoomObjects()
         const int row = Engine::Instance()->GetViewportHeight() - 1 - y;
         m_pickTags.Begin(SnapshotRoomObjects(), ScreenReach::FromRenderer(viewport), x, row);
     }
-    DrawGameObjects(false, true);
+    // What of the second pass is opaque stands on the room or in front of it: drawn first, the
+    // room it hides fails the depth test before it is shaded.
+    DrawGameObjects(false, true, PassPart::OPAQUE_FIRST);
+    TovuGL::SetPickTag(PickTags::UNTAGGED);
+    DrawRoom();
+    DrawGameObjects(false, true, PassPart::REST);
     // The walk goes to the room (or an early object) under the cursor.
     const Vec3f point = picking ? GetMouseWorldPos(x, y) : Vec3f();
     DrawGameObjects(false, false);

@@ -66,8 +66,9 @@ public:
     // To a modal artefact in use alone. Else key maps; Escape released pauses, any other key
     // goes to avatar 0.
     void OnKey(int keyCode, bool down) override;
-    // The second-pass early objects, the pick (viewport 0, cursor inside it, mouse held), the
-    // rest of the early objects, flowers, shadows, floaters, the draw-last objects.
+    // The pick (viewport 0, cursor inside it, mouse held), the opaque part of the second-pass
+    // early objects, the room, the rest of the early objects, flowers, shadows, floaters, the
+    // draw-last objects.
     void DrawRoomObjects() override;
     // A picture asked for (the 3-D frame without overlays), the viewports' overlays, then the
     // hint box in full colour, the heads-up menu and avatar 0's artefact in use's overlay.

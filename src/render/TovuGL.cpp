@@ -19,6 +19,10 @@ Backdrop* s_backdrop = nullptr;
 // The flags and depth mask in force when the backdrop was set pending: it is drawn with them.
 int s_backdropFlags = 0;
 bool s_backdropDepthMask = true;
+// Every draw, and those that did not hide what they cover; the backdrop's own are left out.
+unsigned s_draws = 0;
+unsigned s_seeThroughDraws = 0;
+bool s_inBackdrop = false;
 
 // A draw that hides what it covers and leaves its depth there: a backdrop drawn after it
 // where the depth is still clear looks as if drawn before it.
@@ -41,7 +45,12 @@ void SetFlags(const int word)
 
 void BeforeDraw()
 {
-    if (s_backdrop && !HidesWhatItCovers()) {
+    const bool hides = HidesWhatItCovers();
+    if (!s_inBackdrop) {
+        ++s_draws;
+        s_seeThroughDraws += hides ? 0 : 1;
+    }
+    if (s_backdrop && !hides) {
         DrawPendingBackdrop();
     }
 }
@@ -366,6 +375,8 @@ void SetPendingBackdrop(Backdrop* backdrop)
     s_backdropDepthMask = s_depthMask;
 }
 
+DrawCounts GetDrawCounts() { return DrawCounts{s_draws, s_seeThroughDraws}; }
+
 void DrawPendingBackdrop()
 {
     Backdrop* const backdrop = s_backdrop;
@@ -378,7 +389,9 @@ void DrawPendingBackdrop()
     s_impl->BeginBackdrop();
     SetFlags(s_backdropFlags);
     SetDepthMask(s_backdropDepthMask);
+    s_inBackdrop = true;
     backdrop->DrawBackdrop();
+    s_inBackdrop = false;
     s_impl->EndBackdrop();
     // EndBackdrop has put the renderer's own flags and depth mask back.
     s_flags = flags;

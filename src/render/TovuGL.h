@@ -102,5 +102,15 @@ void SetPendingBackdrop(Backdrop* backdrop);
 // viewport or reads the frame does so first.
 void DrawPendingBackdrop();
 
+// Draws made so far (a backdrop's own left out), and how many of them did not hide what they
+// cover (blended, not depth-tested or not writing depth): what a caller drew between two
+// readings was all opaque when only the first count moved. They wrap round.
+struct DrawCounts
+{
+    unsigned draws;
+    unsigned seeThrough;
+};
+DrawCounts GetDrawCounts();
+
 } // namespace TovuGL
 } // namespace Tovu

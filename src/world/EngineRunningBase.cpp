@@ -14,6 +14,10 @@
 #include "world/Platform.h"
 #include "world/Room.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace Tovu
 {
 
@@ -296,34 +300,56 @@ void EngineRunningBase::DrawSceneObjects()
     if (tinted) {
         engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
     }
-    m_polygonCount = m_level ? m_level->DrawRoom() : 0;
     DrawRoomObjects();
     if (tinted) {
         engine->PopColour();
     }
 }
 
+void EngineRunningBase::DrawRoom()
+{
+    m_polygonCount = m_level ? m_level->DrawRoom() : 0;
+}
+
 void EngineRunningBase::DrawRoomObjects()
 {
+    DrawRoom();
     DrawGameObjects(false, false);
     DrawShadows();
     DrawGameObjects(true, false);
 }
 
-void EngineRunningBase::DrawGameObjects(bool drawLast, bool secondPass)
+void EngineRunningBase::DrawGameObjects(const bool drawLast, const bool secondPass, const PassPart part)
 {
     const Frustum& frustum = *Frustum::Instance();
+    std::vector<int> drawnEarly;
     for (const RCPtr<GameObject>& object : SnapshotRoomObjects()) {
         VisibleGameObject* visible = AsVisible(object.GetPtr());
         if (!visible || object->IsDrawLast() != drawLast || object->IsSecondPass() != secondPass ||
             object->GetState() == GameObject::STATE_REMOVED) {
             continue;
         }
+        if (part == PassPart::OPAQUE_FIRST && !(visible->HasSteadyOpacity() && visible->DrewOpaque())) {
+            continue;
+        }
+        if (part == PassPart::REST && std::binary_search(m_drawnEarly.begin(), m_drawnEarly.end(), object->GetId())) {
+            continue;
+        }
+        if (part == PassPart::OPAQUE_FIRST) {
+            drawnEarly.push_back(object->GetId());
+        }
         BeforeDrawingObject(*visible);
+        const TovuGL::DrawCounts before = TovuGL::GetDrawCounts();
         TovuGL::PushMatrix();
         visible->DrawIfInFrustum(frustum);
         TovuGL::PopMatrix();
+        const TovuGL::DrawCounts after = TovuGL::GetDrawCounts();
+        if (after.draws != before.draws) {
+            visible->SetDrewOpaque(after.seeThrough == before.seeThrough);
+        }
     }
+    // Ids come in id order.
+    m_drawnEarly = std::move(drawnEarly);
 }
 
 void EngineRunningBase::DrawShadows()

@@ -37,7 +37,7 @@ public:
     virtual void PreDraw();
     // Finds what each visible object stands on.
     virtual void FindPlatforms();
-    // The room's objects, drawn by DrawSceneObjects after the room: the early objects, their
+    // The room and its objects, drawn by DrawSceneObjects: the room, the early objects, their
     // shadows, then the draw-last objects.
     virtual void DrawRoomObjects();
     // Called by DrawGameObjects just before each object is drawn; nothing here.
@@ -47,7 +47,20 @@ public:
     void SetRoom(int roomId);
     // Platforms first; objects erased or moved away by an earlier update are skipped.
     void UpdateGameObjects();
-    void DrawGameObjects(bool drawLast, bool secondPass);
+    // Which objects of a pass a DrawGameObjects call draws.
+    enum class PassPart
+    {
+        // All, in id order.
+        ALL,
+        // Those of steady opacity whose last draw was opaque, in id order: drawn before what
+        // lies behind them, what they hide fails the depth test before it is shaded.
+        OPAQUE_FIRST,
+        // The others, in id order, right after OPAQUE_FIRST of the same pass (no other
+        // DrawGameObjects between).
+        REST,
+    };
+    // Each object drawn notes whether its draw was opaque.
+    void DrawGameObjects(bool drawLast, bool secondPass, PassPart part = PassPart::ALL);
     // The shadows of the objects in view, gathered into one batch.
     void DrawShadows();
 
@@ -74,9 +87,11 @@ protected:
     void SetUpViewAndLights();
     // The sky with the current camera's rotation only, then the camera's view.
     void DrawSkyAndView();
-    // The frustum from the view, then the room and DrawRoomObjects, tinted while the camera is
-    // inside a volume.
+    // The frustum from the view, then DrawRoomObjects, tinted while the camera is inside a
+    // volume.
     void DrawSceneObjects();
+    // The current room's scene; its polygons become the polygon count.
+    void DrawRoom();
     // Sets the sky pending as the backdrop, with the view and colour it would be drawn with now.
     void DrawSky();
     // The sky, with the view and colour DrawSky found.
@@ -88,6 +103,8 @@ protected:
 
     RCPtr<Level> m_level;
     int m_polygonCount = 0;
+    // Ids of the objects drawn by the last OPAQUE_FIRST, in order.
+    std::vector<int> m_drawnEarly;
 
 private:
     float m_skyView[16] = {};

@@ -47,6 +47,9 @@ public:
     // Whether a click on what it draws stops there, as on solid scenery, instead of reaching
     // what lies behind; no.
     virtual bool StopsClicks() const { return false; }
+    // Whether its draws blend or not stays the same from frame to frame, so that how one frame
+    // drew it tells how the next will; no.
+    virtual bool HasSteadyOpacity() const { return false; }
 
     // The candidate becomes the platform when its own volume has a floor under the point 1.0
     // above this object; otherwise there is none. The platform is held by id, so an erased
@@ -58,6 +61,9 @@ public:
     void ResetShadowAndCollision();
 
     bool WasDrawn() const { return m_drawn; }
+    // Whether its last draw that drew anything hid all it covered; false until one has.
+    bool DrewOpaque() const { return m_drewOpaque; }
+    void SetDrewOpaque(bool opaque) { m_drewOpaque = opaque; }
     float GetShadowSize() const { return m_shadowSize; }
     void SetShadowSize(float size) { m_shadowSize = size; }
     Shadow* GetShadow() const { return m_shadow.GetPtr(); }
@@ -74,6 +80,7 @@ private:
     // 0: none.
     int m_platformId = 0;
     bool m_drawn = true;
+    bool m_drewOpaque = false;
 };
 
 } // namespace Tovu

@@ -50,6 +50,8 @@ public:
     void RecalcOwnCollisionVolume() override;
     // Carried: the striped placement preview; else the shadow.
     void DrawShadow() override;
+    // Its solid alone, the same every frame.
+    bool HasSteadyOpacity() const override { return true; }
     // A bounce is no event for a block.
     void OnHitGround() override {}
     // Every takeable of the room gathers its surroundings again.

@@ -109,23 +109,11 @@ constexpr int GRID_COLUMNS = 12;
 constexpr float GRID_SPACING = 1.4f;
 const Vec3f GRID_CORNER(-8.0f, 0.0f, -8.0f);
 
-// A level file's entry (its worker's name line, then its body) added to the level in play now.
-bool AddEntry(LevelFactorySimple* factory, const std::string& entry)
-{
-    const std::size_t end = entry.find('\n');
-    const RCPtr<LevelWorker> worker = SingleLevelWorkerFactory::Instance()->Create(entry.substr(0, end));
-    File file(false, File::IMPL_MEM);
-    file.GetMemImpl()->SetBuffer(entry.substr(end + 1));
-    return worker && file.OpenRead("pets-run.txt", false, true) && worker->Load(&file) &&
-           factory->AddWorker(worker, true);
-}
-
 // Fills the yard of the zoo in play as the "pets" run has it; false when an entry is refused.
 bool CrowdTheYard()
 {
-    auto* factory = dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
     const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
-    if (!factory || !level) {
+    if (!level) {
         return false;
     }
     const int present = static_cast<int>(Engine::Instance()->GetGameObjectsInRoom(level->GetId(), 0).size());
@@ -148,7 +136,7 @@ bool CrowdTheYard()
             entry = TovuTest::GameObjectEntry(FIRST_EXTRA_CRATE + k, "pet-block", 0,
                                               std::to_string(x) + "\n0\n" + std::to_string(z) + "\n0\n0\n0\ncrate.comp\n");
         }
-        if (!AddEntry(factory, entry)) {
+        if (!TovuTest::AddEntryToLevelInPlay(entry)) {
             std::fprintf(stderr, "The yard refused entry %d.\n", k);
             return false;
         }

@@ -238,6 +238,43 @@ TEST_F(TovuGLFrontEnd, ABackdropIsDrawnBeforeTheViewChangesOrTheFrameIsRead)
     EXPECT_EQ(sky.drawn, 0) << "cancelled";
 }
 
+// Every draw call counts once; it counts as see-through unless it is depth-tested and writes
+// depth unblended, and a backdrop it brings out adds none of the backdrop's own draws.
+TEST_F(TovuGLFrontEnd, DrawsAreCountedAndThoseThatShowWhatIsBehindApart)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> state;
+        unsigned seeThrough;
+    };
+    const std::vector<Case> table{
+        {"opaque", [] {}, 0},
+        {"blending", [] { TovuGL::Enable(TovuGL::BLENDING); }, 4},
+        {"no depth test", [] { TovuGL::Disable(TovuGL::DEPTH_TEST); }, 4},
+        {"no depth writes", [] { TovuGL::SetDepthMask(false); }, 4},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        TovuGL::Init();
+        TovuGL::Enable(TovuGL::DEPTH_TEST);
+        QuadBackdrop sky;
+        TovuGL::SetPendingBackdrop(&sky);
+        c.state();
+        const TovuGL::DrawCounts before = TovuGL::GetDrawCounts();
+        TovuGL::DrawQuad(TovuGL::Quad{});
+        TovuGL::DrawQuadList(TovuGL::QuadList(1));
+        TovuGL::DrawTriList(TovuGL::TriangleList(1));
+        TovuGL::DrawColouredTriList(TovuGL::TriangleList(1), std::vector<Colour>(3));
+        const TovuGL::DrawCounts after = TovuGL::GetDrawCounts();
+        EXPECT_EQ(after.draws - before.draws, 4u);
+        EXPECT_EQ(after.seeThrough - before.seeThrough, c.seeThrough);
+        EXPECT_EQ(sky.drawn, c.seeThrough > 0 ? 1 : 0);
+        TovuGL::SetPendingBackdrop(nullptr);
+        TovuGL::Disable(TovuGL::BLENDING);
+        TovuGL::SetDepthMask(true);
+    }
+}
+
 TEST_F(TovuGLFrontEnd, ColouredTrianglesReachTheRendererWithTheirColours)
 {
     const TovuGL::TriangleList triangles = {

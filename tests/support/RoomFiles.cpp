@@ -1,6 +1,11 @@
 #include "support/RoomFiles.h"
 
 #include "support/TempDir.h"
+#include "core/File.h"
+#include "core/FileImplMem.h"
+#include "world/LevelFactorySimple.h"
+#include "world/LevelWorker.h"
+#include "world/SingleLevelWorkerFactory.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 
@@ -15,6 +20,19 @@ std::string WriteAvatarRoom(const TempDir& folder)
     folder.Write("room.lite", LightingFile());
     folder.Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
     return "// File version\n11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n";
+}
+
+bool AddEntryToLevelInPlay(const std::string& entry)
+{
+    auto* factory = dynamic_cast<Tovu::LevelFactorySimple*>(Tovu::LevelServer::Instance()->GetLevelFactory().GetPtr());
+    const std::size_t end = entry.find('\n');
+    if (!factory || end == std::string::npos) {
+        return false;
+    }
+    const Tovu::RCPtr<Tovu::LevelWorker> worker = Tovu::SingleLevelWorkerFactory::Instance()->Create(entry.substr(0, end));
+    Tovu::File file(false, Tovu::File::IMPL_MEM);
+    file.GetMemImpl()->SetBuffer(entry.substr(end + 1));
+    return worker && file.OpenRead("entry.txt", false, true) && worker->Load(&file) && factory->AddWorker(worker, true);
 }
 
 std::string GameObjectEntry(const int id, const std::string& type, const int room, const std::string& body)

@@ -27,6 +27,9 @@ std::string WriteAvatarRoom(const TempDir& folder);
 
 // A "game_objects" entry of a level file.
 std::string GameObjectEntry(int id, const std::string& type, int room, const std::string& body);
+// A level file's entry (its worker's name line, then its body) added to the level in play now,
+// through the level server's simple factory; false when it is refused.
+bool AddEntryToLevelInPlay(const std::string& entry);
 // A portal's body: a sphere at (x, 0, z) of radius r, and the destination's id.
 std::string PortalBody(float x, float z, float r, int destination);
 // A portal destination's body: at (x, 0, z), turned yRot about y.

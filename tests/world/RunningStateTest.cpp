@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace Tovu;
 using namespace TovuTest;
 using testing::ElementsAre;
@@ -264,6 +266,58 @@ TEST_F(RunningStateTest, EachDrawPassDrawsTheObjectsOfItsTwoFlags)
         WorldLog().clear();
         state->DrawGameObjects(table[i].drawLast, table[i].secondPass);
         EXPECT_THAT(WorldLog(), ElementsAre("draw " + std::to_string(i + 1)));
+    }
+}
+
+// Only an object of steady opacity whose last draw that drew anything was opaque goes first; the
+// rest of the pass follows in id order, none drawn twice, none left out. What a frame's draw shows
+// decides the next frame's.
+TEST_F(RunningStateTest, AnObjectGoesToTheOpaquePartOnceADrawOfItShowedItOpaque)
+{
+    struct Kind {
+        bool steady;
+        bool drawsQuad;
+        bool blended;
+    };
+    // 1 steady opaque, 2 steady blended, 3 opaque of unsteady opacity, 4 steady drawing nothing,
+    // 5 steady opaque.
+    const std::vector<Kind> kinds{
+        {true, true, false}, {true, true, true}, {false, true, false}, {true, false, false}, {true, true, false}};
+    std::vector<RCPtr<LoggingObject>> objects;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        objects.push_back(new LoggingObject(static_cast<int>(i) + 1));
+        objects.back()->steady = kinds[i].steady;
+        objects.back()->drawsQuad = kinds[i].drawsQuad;
+        objects.back()->blended = kinds[i].blended;
+        objects.back()->SetSecondPass(true);
+    }
+    StartWith("out.room", objects);
+    TovuGL::Enable(TovuGL::DEPTH_TEST);
+    const auto frame = [this] {
+        WorldLog().clear();
+        state->DrawGameObjects(false, true, EngineRunningBase::PassPart::OPAQUE_FIRST);
+        WorldLog().push_back("room");
+        state->DrawGameObjects(false, true, EngineRunningBase::PassPart::REST);
+        return WorldLog();
+    };
+    struct Frame {
+        std::function<void()> before;
+        std::vector<std::string> log;
+    };
+    const std::vector<Frame> frames{
+        {[] {}, {"room", "draw 1", "draw 2", "draw 3", "draw 4", "draw 5"}},
+        {[] {}, {"draw 1", "draw 5", "room", "draw 2", "draw 3", "draw 4"}},
+        // Turned see-through, 1 is drawn early once more, then with the rest.
+        {[&objects] { objects[0]->blended = true; }, {"draw 1", "draw 5", "room", "draw 2", "draw 3", "draw 4"}},
+        {[] {}, {"draw 5", "room", "draw 1", "draw 2", "draw 3", "draw 4"}},
+        // Drawing something opaque at last, 4 joins the opaque part.
+        {[&objects] { objects[3]->drawsQuad = true; }, {"draw 5", "room", "draw 1", "draw 2", "draw 3", "draw 4"}},
+        {[] {}, {"draw 4", "draw 5", "room", "draw 1", "draw 2", "draw 3"}},
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        frames[i].before();
+        EXPECT_EQ(frame(), frames[i].log);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/BoundingSphere.h"
 #include "core/File.h"
+#include "render/TovuGL.h"
 #include "world/Level.h"
 #include "world/LevelWorker.h"
 #include "world/SingleLevelWorkerFactory.h"
@@ -51,7 +52,18 @@ public:
         }
     }
     void RecalcCollisionVolume() override { WorldLog().push_back("recalc " + std::to_string(GetId())); }
-    void DrawIfInFrustum(const Tovu::Frustum&) override { WorldLog().push_back("draw " + std::to_string(GetId())); }
+    void DrawIfInFrustum(const Tovu::Frustum&) override
+    {
+        WorldLog().push_back("draw " + std::to_string(GetId()));
+        if (drawsQuad) {
+            if (blended) {
+                Tovu::TovuGL::Enable(Tovu::TovuGL::BLENDING);
+            }
+            Tovu::TovuGL::DrawQuad(Tovu::TovuGL::Quad{});
+            Tovu::TovuGL::Disable(Tovu::TovuGL::BLENDING);
+        }
+    }
+    bool HasSteadyOpacity() const override { return steady; }
     void DrawShadow() override { WorldLog().push_back("shadow " + std::to_string(GetId())); }
     void OnCollision(Tovu::GameObject* other) override
     {
@@ -62,6 +74,10 @@ public:
     }
     void MoveTo(const Tovu::Vec3f& centre) { m_sphere.SetCentre(centre); }
 
+    // What a draw hands the renderer: nothing, or one quad, opaque or blended.
+    bool drawsQuad = false;
+    bool blended = false;
+    bool steady = false;
     std::function<void()> onUpdate;
     std::function<void(Tovu::GameObject*)> onCollision;
 
