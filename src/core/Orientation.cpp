@@ -97,7 +97,7 @@ bool Orientation::Load(File* const file)
         {&m_zRot, "Expected orientation Z rotation."},
     };
     for (const Field& field : fields) {
-        if (!file->GetFloat(field.value)) {
+        if (!file->GetFloat(field.value, -MAX_COORDINATE, MAX_COORDINATE)) {
             file->ReportError(field.error);
             return false;
         }

@@ -13,6 +13,11 @@ class File;
 class Orientation
 {
 public:
+    // Farther than any room reaches (they span a few hundred units): past it a place's
+    // arithmetic, its squares and its grid cells, leaves what a float or an int holds, so a
+    // file holding one is damaged.
+    static constexpr float MAX_COORDINATE = 1.0e6f;
+
     Orientation() = default;
     // Angles go through the setters.
     Orientation(float x, float y, float z, float xRot, float yRot, float zRot);
@@ -43,7 +48,8 @@ public:
     // render's DrawOrientation).
     void ApplyToMatrix(Matrix* m) const;
 
-    // Position then rotations, six floats; false at the first value missing.
+    // Position then rotations, six floats; false at the first value missing or beyond
+    // MAX_COORDINATE either way.
     bool Load(File* file);
     // Every value a finite number (a binary file can hold any bits).
     bool IsFinite() const;
