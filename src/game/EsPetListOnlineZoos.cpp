@@ -272,8 +272,8 @@ void EsPetListOnlineZoos::Draw2d()
         m_gui->DrawAndUpdate();
     }
     if (!m_message.empty()) {
-        // Where the first zoos would stand.
-        Engine::Instance()->GetTextWriter()->PrintCentre(5.0f, m_message.c_str());
+        // Where the first zoos would stand, or above them when they stand there.
+        Engine::Instance()->GetTextWriter()->PrintCentre(GetNumZoos() > 0 ? 2.0f : 5.0f, m_message.c_str());
     }
     DrawScreenStyleOverlayForeground();
 }

@@ -506,6 +506,13 @@ void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
     case Behaviour::Fixed:
         reply = fixedReply;
         break;
+    case Behaviour::NotOk: {
+        const std::string task = Parameter(request, "task");
+        reply = task == "3" || task == "4" || task == "6" || task == "7"
+                    ? HttpReply("<?xml version=\"1.0\"?>\n<reply><status>full</status></reply>\n")
+                    : ReplyFor(request, givenId);
+        break;
+    }
     case Behaviour::Chunked:
         reply = ChunkedReply(ReplyFor(request, givenId));
         break;

@@ -38,7 +38,8 @@ struct Fault
 };
 
 // What each fault answers: every request alike, except "refused-zoo", which lists one zoo and
-// serves a level that names a file outside the data folder.
+// serves a level that names a file outside the data folder, and "not-ok", which answers only
+// the uploads amiss.
 const Fault kFaults[] = {
     {"refused-zoo", Behaviour::Answer, ""},
     {"not-xml", Behaviour::Garbage, ""},
@@ -48,7 +49,7 @@ const Fault kFaults[] = {
     {"gzip", Behaviour::Fixed, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03"},
     {"entity-bomb", Behaviour::Fixed,
      "<?xml version=\"1.0\"?>\n<!DOCTYPE z [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n<z>&b;&b;</z>\n"},
-    {"not-ok", Behaviour::Fixed, "<?xml version=\"1.0\"?>\n<reply><status>full</status></reply>\n"},
+    {"not-ok", Behaviour::NotOk, ""},
 };
 
 const Fault* FindFault(const char* name)
