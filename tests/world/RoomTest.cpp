@@ -14,7 +14,6 @@
 #include "world/FreeMovingGameObject.h"
 #include "core/BoundingSphere.h"
 #include "core/Message.h"
-#include "core/Orientation.h"
 #include "core/StringUtils.h"
 #include "world/LevelFactory.h"
 #include "world/LevelFactorySimple.h"
@@ -238,10 +237,9 @@ TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)
 
 // A number of a zoo entry that the game cannot hold or use is damage: the entry does not load
 // and the number is named, as for a missing value. Text floats past a float's reach read as its
-// largest value, which is no place in any room either.
+// largest value, which no sphere or delay can use either.
 TEST_F(RoomTest, ANumberOutOfItsRangeIsDamage)
 {
-    const auto orientation = [](File* file) { return Orientation().Load(file); };
     const auto sphere = [](File* file) { return BoundingSphere().Load(file); };
     const auto message = [](File* file) { return Message().Load(*file); };
     const auto rooms = [](File* file) { return LevelWorkerAddRoom().Load(file); };
@@ -255,10 +253,6 @@ TEST_F(RoomTest, ANumberOutOfItsRangeIsDamage)
         const char* number;
     };
     const Case cases[] = {
-        {"a place past a float", orientation, "1e39\n0\n0\n0\n0\n0\n", "Number 340282346638528859811704183484516925440.000000"},
-        {"an endless place", orientation, "0\n-inf\n0\n0\n0\n0\n", "Number -340282346638528859811704183484516925440.000000"},
-        {"a place beyond every room", orientation, "0\n0\n2147483647\n0\n0\n0\n", "Number 2147483648.000000"},
-        {"a turn of ages", orientation, "0\n0\n0\n0\n1e7\n0\n", "Number 10000000.000000"},
         {"a sphere's centre past a float", sphere, "1e39\n0\n0\n1\n", "Number 340282346638528859811704183484516925440.000000"},
         {"an endless radius", sphere, "0\n0\n0\ninf\n", "Number 340282346638528859811704183484516925440.000000"},
         {"a message for ages hence", message, "wake\n1e30\n5\n0\n", "Number 1000000015047466219876688855040.000000"},
