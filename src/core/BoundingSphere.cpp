@@ -1,6 +1,7 @@
 #include "core/BoundingSphere.h"
 
 #include "core/File.h"
+#include "core/Orientation.h"
 
 #include <cmath>
 
@@ -12,12 +13,13 @@ bool BoundingSphere::Load(File* const file)
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    if (!file->GetFloat(&x) || !file->GetFloat(&y) || !file->GetFloat(&z)) {
+    const float most = Orientation::MAX_COORDINATE;
+    if (!file->GetFloat(&x, -most, most) || !file->GetFloat(&y, -most, most) || !file->GetFloat(&z, -most, most)) {
         file->ReportError("Failed to load bounding sphere centre");
         return false;
     }
     float r = 0.0f;
-    if (!file->GetFloat(&r)) {
+    if (!file->GetFloat(&r, -most, most)) {
         file->ReportError("Failed to load bounding sphere radius");
         return false;
     }

@@ -21,7 +21,8 @@ public:
     float GetRadius() const { return m_radius; }
     void SetRadius(const float r) { m_radius = r; }
 
-    // Centre x, y, z and radius; false with the sphere unchanged when a value is missing.
+    // Centre x, y, z and radius; false with the sphere unchanged when a value is missing or
+    // beyond Orientation::MAX_COORDINATE either way.
     bool Load(File* file);
     bool Save(File* file) const;
 

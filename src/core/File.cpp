@@ -338,6 +338,21 @@ bool File::GetFloat(float* value)
     return true;
 }
 
+bool File::GetFloat(float* value, const float least, const float most)
+{
+    float read = 0.0f;
+    if (!GetFloat(&read)) {
+        return false;
+    }
+    // Written so that a NaN, which compares false both ways, is outside every range.
+    if (!(read >= least && read <= most)) {
+        return Fail("Number " + std::to_string(read) + " is out of range, " + std::to_string(least) + " to " +
+                    std::to_string(most) + ".");
+    }
+    *value = read;
+    return true;
+}
+
 int File::GetBinary(int count, void* buffer)
 {
     if (m_error || count <= 0) {

@@ -88,6 +88,9 @@ public:
     bool GetInteger(int* value, int least, int most);
     // False without a message at the end of the data; a line without a number as GetInteger.
     bool GetFloat(float* value);
+    // GetFloat of a number the reader can use only from least to most: one outside, or one that
+    // is no number at all, is damage as for the ranged GetInteger.
+    bool GetFloat(float* value, float least, float most);
     // Up to count bytes; the number read, 0 in the error state.
     int GetBinary(int count, void* buffer);
     void Seek(int position);

@@ -24,6 +24,43 @@ private:
     const std::string m_saved;
 };
 
+// The settings that hold a number, with the range the game uses (a volume is a share of the
+// full one, autosave waits at most a year of minutes) and the default that replaces a value
+// out of it, or none when the reader's own default applies to a missing one.
+struct NumberRange
+{
+    const char* key;
+    float least;
+    float most;
+    const char* fallback;
+};
+constexpr NumberRange kNumberRanges[] = {
+    {"sound", 0.0f, 1.0f, "1.000000"},
+    {"music", 0.0f, 1.0f, "1.000000"},
+    {"autosave-minutes", 0.0f, 525600.0f, nullptr},
+};
+
+// A value out of its range, or no number at all, is damage like a line that does not read; the
+// count of them, each replaced by its default.
+int ReplaceValuesOutOfRange(ConfigFile* settings)
+{
+    int replaced = 0;
+    for (const NumberRange& range : kNumberRanges) {
+        const std::string text = settings->GetValue(range.key);
+        float value = 0.0f;
+        if (text.empty() || (ParseFloat(text, &value) && value >= range.least && value <= range.most)) {
+            continue;
+        }
+        if (range.fallback) {
+            settings->SetValue(range.key, range.fallback);
+        } else {
+            settings->Erase(range.key);
+        }
+        ++replaced;
+    }
+    return replaced;
+}
+
 } // namespace
 
 bool GameState::Load()
@@ -34,6 +71,9 @@ bool GameState::Load()
     {
         const RootSetAside aside;
         skipped = m_settings.LoadLenient(path);
+    }
+    if (skipped >= 0) {
+        skipped += ReplaceValuesOutOfRange(&m_settings);
     }
     if (skipped == 0) {
         return true;
@@ -93,8 +133,11 @@ void GameState::PutDefaults()
 {
     m_settings.Clear();
     m_settings.SetValue("fullscreen", "y");
-    m_settings.SetValue("sound", ToString(1.0f));
-    m_settings.SetValue("music", ToString(1.0f));
+    for (const NumberRange& range : kNumberRanges) {
+        if (range.fallback) {
+            m_settings.SetValue(range.key, range.fallback);
+        }
+    }
 }
 
 bool GameState::SetDefaults()

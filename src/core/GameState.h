@@ -24,7 +24,9 @@ public:
     // Loads the settings from the save folder; without a readable file the defaults are
     // written and the result is false. A damaged file gives the entries that read well (the
     // defaults when none does): it is first copied aside ("gs.cfg.bad", numbered so that none
-    // is replaced), the file is written again whole, and GetLoadReport says so.
+    // is replaced), the file is written again whole, and GetLoadReport says so. A volume
+    // outside 0 to 1 or an autosave time outside 0 to a year of minutes is such damage: its
+    // default takes its place.
     virtual bool Load();
     // What the last Load has to tell the player ("" when the file was whole or missing); the
     // start-up reports it through the Engine.

@@ -50,7 +50,7 @@ bool Message::Load(File& file)
         file.ReportError("Expected message name.");
         return false;
     }
-    if (!file.GetFloat(&m_interval)) {
+    if (!file.GetFloat(&m_interval, -MAX_INTERVAL, MAX_INTERVAL)) {
         file.ReportError("Expected message time interval.");
         return false;
     }

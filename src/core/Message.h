@@ -16,6 +16,10 @@ class File;
 class Message : public Shareable
 {
 public:
+    // The longest delay a file may give a message, in seconds (about 31 years): the delivery
+    // time it adds up to stays a time the queue can hold.
+    static constexpr float MAX_INTERVAL = 1.0e9f;
+
     Message();
     Message(const std::string& name, float interval, int senderId, int recipientId, int code);
     ~Message() override = default;
@@ -29,7 +33,7 @@ public:
     virtual bool LoadCode(File& file);
 
     // Reads a message block (name, interval, recipient id, code); stops at the first missing
-    // value and reports it through the file. The sender id stays as constructed.
+    // value, or an interval beyond MAX_INTERVAL either way, and reports it through the file. The sender id stays as constructed.
     bool Load(File& file);
     // Writes the message block; the sender id and the delivery time are not stored.
     bool Save(File& file) const;

@@ -105,10 +105,10 @@ bool Orientation::Load(File* const file)
     return true;
 }
 
-bool Orientation::IsFinite() const
+bool Orientation::IsUsable() const
 {
     for (const float value : {m_x, m_y, m_z, m_xRot, m_yRot, m_zRot}) {
-        if (!std::isfinite(value)) {
+        if (!std::isfinite(value) || std::fabs(value) > MAX_COORDINATE) {
             return false;
         }
     }

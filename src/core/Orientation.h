@@ -13,6 +13,10 @@ class File;
 class Orientation
 {
 public:
+    // Farther than any room reaches (they span a few hundred units): past it a place's
+    // arithmetic, its squares and its grid cells, leaves what a float or an int holds.
+    static constexpr float MAX_COORDINATE = 1.0e6f;
+
     Orientation() = default;
     // Angles go through the setters.
     Orientation(float x, float y, float z, float xRot, float yRot, float zRot);
@@ -45,8 +49,9 @@ public:
 
     // Position then rotations, six floats; false at the first value missing.
     bool Load(File* file);
-    // Every value a finite number (a binary file can hold any bits).
-    bool IsFinite() const;
+    // Every value a finite number (a binary file can hold any bits, and a text float past a
+    // float's reach reads as the largest one) within MAX_COORDINATE either way.
+    bool IsUsable() const;
     bool Save(File* file) const;
 
 private:

@@ -60,13 +60,18 @@ void NextPage()
 
 } // namespace
 
+bool HoldsZooList(const XmlNode& document)
+{
+    return StringsEqual(document.GetChild(1).GetChild(1).GetName(), "zoos");
+}
+
 std::vector<OnlineZoo> ReadZooList(const XmlNode& document)
 {
     std::vector<OnlineZoo> zoos;
-    const XmlNode node = document.GetChild(1).GetChild(1);
-    if (!StringsEqual(node.GetName(), "zoos")) {
+    if (!HoldsZooList(document)) {
         return zoos;
     }
+    const XmlNode node = document.GetChild(1).GetChild(1);
     for (int i = 0; i < node.GetChildCount() && static_cast<int>(zoos.size()) < EsPetListOnlineZoos::MAX_ZOOS; ++i) {
         const XmlNode entry = node.GetChild(i);
         const std::string* id = entry.GetChild(0).GetText(0);
@@ -152,8 +157,8 @@ void EsPetListOnlineZoos::OnZooListFailed() { m_message = Localise("$$$35"); }
 void EsPetListOnlineZoos::BuildZooList()
 {
     BuildGui();
-    const XmlNode node = m_document.GetChild(1).GetChild(1);
-    if (!StringsEqual(node.GetName(), "zoos")) {
+    if (!HoldsZooList(m_document)) {
+        m_message = Localise("$$$112");
         return;
     }
     Font* font = FontManager::Instance()->GetFont(kFont);
@@ -244,8 +249,11 @@ void EsPetListOnlineZoos::RequestDownload(const int zooId)
 void EsPetListOnlineZoos::OnDownloadReply(const std::string* levelText)
 {
     m_downloadPending = false;
-    if (levelText) {
-        PlayDownloadedZoo(*levelText);
+    if (!levelText) {
+        m_message = Localise("$$$111");
+    } else if (!PlayDownloadedZoo(*levelText)) {
+        m_message = Localise("$$$110");
+        Engine::Instance()->ReportError("The downloaded zoo was refused: it is not one the game loads, so it was not played");
     }
 }
 
@@ -264,8 +272,8 @@ void EsPetListOnlineZoos::Draw2d()
         m_gui->DrawAndUpdate();
     }
     if (!m_message.empty()) {
-        // Where the first zoos would stand.
-        Engine::Instance()->GetTextWriter()->PrintCentre(5.0f, m_message.c_str());
+        // Where the first zoos would stand, or above them when they stand there.
+        Engine::Instance()->GetTextWriter()->PrintCentre(GetNumZoos() > 0 ? 2.0f : 5.0f, m_message.c_str());
     }
     DrawScreenStyleOverlayForeground();
 }

@@ -25,6 +25,8 @@ struct OnlineZoo
 // whole number from 1 to 2147483647, are skipped; labels lose their control bytes and are cut
 // to MAX_LABEL_BYTES (at a character's start). Empty when the reply has no "zoos" node.
 std::vector<OnlineZoo> ReadZooList(const XmlNode& document);
+// The reply has the "zoos" node where a list reply holds it.
+bool HoldsZooList(const XmlNode& document);
 
 // "pet-list-zoos": the zoos the online server lists, as a column of buttons four at a time,
 // with buttons for the previous and next four at the screen's edges and a back button to the
@@ -35,7 +37,8 @@ std::vector<OnlineZoo> ReadZooList(const XmlNode& document);
 // Its files: "pool-options-back-button.txt", "more1.txt", "more2.txt" (a file that does not
 // load leaves its button and the ones after it out) and "pool-player-button.txt" for each zoo.
 // A list request that failed is told in a line of its own (text 35) until a list arrives; a
-// list of no zoos says so (text 36).
+// list of no zoos says so (text 36), a reply that is no list (text 112), a download that
+// failed (text 111) and a downloaded zoo the game refuses (text 110) too.
 class EsPetListOnlineZoos : public EngineStateText
 {
 public:
@@ -62,7 +65,7 @@ public:
     void SetZooList(const XmlNode& document);
     // A list request that failed: the screen says so.
     void OnZooListFailed();
-    // The line under the buttons: the failed request's text, or that the list is empty, else "".
+    // The line under the buttons: what failed, or that the list is empty, else "".
     const std::string& GetMessage() const { return m_message; }
     void PageUp();
     void PageDown();
@@ -70,7 +73,8 @@ public:
     void RequestDownload(int zooId);
     bool IsDownloadPending() const { return m_downloadPending; }
     // The download's reply (null text: it failed or had no level): nothing waits any more, and
-    // a level text is played when it checks and builds.
+    // a level text is played when it checks and builds; else the screen and the error log say
+    // that the zoo could not be played.
     void OnDownloadReply(const std::string* levelText);
 
     int GetFirst() const { return m_first; }

@@ -75,6 +75,20 @@ private:
     const RCPtr<PetPlayerInfo> m_player;
 };
 
+// The server took the request: its reply's first element holds the status "ok" first. Any
+// other reply, a 2xx page without it included, took nothing.
+bool SaysOk(const HttpResult& result)
+{
+    const std::string* status = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 0, "status") : nullptr;
+    return status && *status == "ok";
+}
+
+// The error text of a failed exchange, or what the reply lacked.
+std::string WhyNotOk(const HttpResult& result)
+{
+    return result.GetSuccess() ? "the server's reply does not say it took it" : result.GetErrorText();
+}
+
 // The copy task that follows an upload names what was uploaded: 6 a zoo, 7 a picture.
 OnlineManager::UploadKind UploadKindOf(const int copyTask)
 {
@@ -86,7 +100,7 @@ class PetOnlineUpload : public OnlineReq
 public:
     PetOnlineUpload(const std::string& url, const HttpLimits& limits, OnlineManager* manager,
                     int followUpTask)
-        : OnlineReq(url, HttpClient::Post, OnlineManager::UPLOAD, limits),
+        : OnlineReq(url, HttpClient::Post, OnlineManager::UPLOAD, limits, true),
           m_manager(manager), m_followUpTask(followUpTask)
     {
     }
@@ -94,10 +108,10 @@ public:
     void HandleResult() override
     {
         const HttpResult result = GetResult();
-        if (result.GetSuccess()) {
+        if (SaysOk(result)) {
             m_manager->RequestCopyUploadedFile(m_followUpTask);
         } else {
-            Engine::Instance()->ReportError("UPLOAD FAILED: " + result.GetErrorText());
+            Engine::Instance()->ReportError("UPLOAD FAILED: " + WhyNotOk(result));
             m_manager->SetUploadOutcome(UploadKindOf(m_followUpTask), OnlineManager::UPLOAD_FAILED);
         }
     }
@@ -111,18 +125,19 @@ class PetOnlineCopyUploadedFile : public OnlineReq
 {
 public:
     PetOnlineCopyUploadedFile(const std::string& url, const HttpLimits& limits, OnlineManager* manager, int task)
-        : OnlineReq(url, HttpClient::Get, OnlineManager::COPY_UPLOADED_FILE, limits), m_manager(manager), m_task(task)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::COPY_UPLOADED_FILE, limits, true), m_manager(manager),
+          m_task(task)
     {
     }
 
     void HandleResult() override
     {
         const HttpResult result = GetResult();
-        if (!result.GetSuccess()) {
-            Engine::Instance()->ReportError("Copy request failed: " + result.GetErrorText());
+        const bool kept = SaysOk(result);
+        if (!kept) {
+            Engine::Instance()->ReportError("Copy request failed: " + WhyNotOk(result));
         }
-        m_manager->SetUploadOutcome(UploadKindOf(m_task),
-                                    result.GetSuccess() ? OnlineManager::UPLOAD_SENT : OnlineManager::UPLOAD_FAILED);
+        m_manager->SetUploadOutcome(UploadKindOf(m_task), kept ? OnlineManager::UPLOAD_SENT : OnlineManager::UPLOAD_FAILED);
     }
 
 private:
@@ -150,6 +165,9 @@ public:
             }
             return;
         }
+        if (!HoldsZooList(result.GetDocument())) {
+            Engine::Instance()->ReportError("Zoo list request failed: the server's reply is not a list of zoos");
+        }
         if (screen) {
             screen->SetZooList(result.GetDocument());
         }
@@ -174,10 +192,13 @@ public:
             return;
         }
         const HttpResult result = GetResult();
-        if (!result.GetSuccess()) {
-            Engine::Instance()->ReportError("Zoo download failed: " + result.GetErrorText());
+        const std::string* level = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 1, "data") : nullptr;
+        if (!level) {
+            Engine::Instance()->ReportError("Zoo download failed: " +
+                                            (result.GetSuccess() ? std::string("the server's reply holds no zoo")
+                                                                 : result.GetErrorText()));
         }
-        screen->OnDownloadReply(result.GetSuccess() ? NamedText(result.GetDocument(), 0, 1, "data") : nullptr);
+        screen->OnDownloadReply(level);
     }
 };
 

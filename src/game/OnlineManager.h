@@ -45,8 +45,9 @@ public:
     // Task 2: a new id for the player; the manager has none until the reply.
     void RequestPlayerId(PetPlayerInfo* player);
     // What became of the last zoo and the last picture handed over for upload: none asked for
-    // (or, for a picture, no picture file), waiting for the server, sent (the server has copied
-    // it), or failed (no online id, no answer or a refusal).
+    // (or, for a picture, no picture file), waiting for the server, sent (the server said "ok"
+    // to the upload and to its copy), or failed (no online id, no answer, a refusal, or a reply
+    // that does not say "ok").
     enum UploadKind { ZOO_UPLOAD = 0, PICTURE_UPLOAD = 1 };
     enum UploadOutcome { UPLOAD_NONE, UPLOAD_WAITING, UPLOAD_SENT, UPLOAD_FAILED };
     UploadOutcome GetUploadOutcome(UploadKind kind) const { return m_uploads[kind]; }

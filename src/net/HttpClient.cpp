@@ -72,32 +72,113 @@ int StatusCode(const std::string& reply)
     return after == ' ' || after == '\r' || after == '\n' ? code : -1;
 }
 
-// True when the header block announces a "Content-Length" (a plain number) other than the
-// body's: a shorter body was cut, a longer one holds bytes the server did not mean to send.
-bool LengthDiffers(const std::string& reply)
+// Where a reply's header block ends and its body begins; npos for both when the block never
+// ends.
+struct Framing
+{
+    std::size_t headEnd = std::string::npos;
+    std::size_t bodyStart = std::string::npos;
+};
+
+Framing FramingOf(const std::string& reply)
 {
     const std::size_t crlf = reply.find("\r\n\r\n");
     const std::size_t lf = reply.find("\n\n");
     const std::size_t headEnd = std::min(crlf, lf);
     if (headEnd == std::string::npos) {
+        return Framing();
+    }
+    return Framing{headEnd, headEnd + (crlf < lf ? 4 : 2)};
+}
+
+// The trimmed value of the first header of that name (lower case, colon included); false when
+// the header block has none.
+bool HeaderValue(const std::string& reply, const Framing& framing, const std::string_view name,
+                 std::string* value)
+{
+    if (framing.headEnd == std::string::npos) {
         return false;
     }
-    const std::size_t bodySize = reply.size() - headEnd - (crlf < lf ? 4 : 2);
-    constexpr std::string_view kName = "content-length:";
-    for (std::string line : Split(reply.substr(0, headEnd), '\n')) {
-        if (ToLower(line.substr(0, kName.size())) != kName) {
+    for (std::string line : Split(reply.substr(0, framing.headEnd), '\n')) {
+        if (ToLower(line.substr(0, name.size())) != name) {
             continue;
         }
-        line.erase(0, kName.size());
+        line.erase(0, name.size());
         Trim(&line);
-        // More digits than a size can hold announce no length a reply could have.
-        if (line.empty() || line.size() > 18 ||
-            line.find_first_not_of("0123456789") != std::string::npos) {
-            return false;
-        }
-        return bodySize != std::strtoull(line.c_str(), nullptr, 10);
+        *value = ToLower(line);
+        return true;
     }
     return false;
+}
+
+// True when the header block announces a "Content-Length" (a plain number) other than the
+// body's: a shorter body was cut, a longer one holds bytes the server did not mean to send.
+bool LengthDiffers(const std::string& reply, const Framing& framing)
+{
+    std::string length;
+    if (!HeaderValue(reply, framing, "content-length:", &length)) {
+        return false;
+    }
+    // More digits than a size can hold announce no length a reply could have.
+    if (length.empty() || length.size() > 18 || length.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    return reply.size() - framing.bodyStart != std::strtoull(length.c_str(), nullptr, 10);
+}
+
+bool IsChunked(const std::string& reply, const Framing& framing)
+{
+    std::string coding;
+    return HeaderValue(reply, framing, "transfer-encoding:", &coding) && coding == "chunked";
+}
+
+// A body sent in a coding the game never asks for (compressed, or framed in some other way)
+// cannot be read as the reply's text.
+bool IsCodedUnasked(const std::string& reply, const Framing& framing)
+{
+    std::string coding;
+    if (HeaderValue(reply, framing, "content-encoding:", &coding) && coding != "identity") {
+        return true;
+    }
+    return HeaderValue(reply, framing, "transfer-encoding:", &coding) && coding != "chunked" &&
+           coding != "identity";
+}
+
+// The chunks of a chunked body, from `at`, joined into `joined`: each a hexadecimal size line
+// (extensions after ";" ignored), that many bytes and a line end, up to the chunk of size 0,
+// whose trailers are not read. False when the framing breaks off or does not add up.
+bool JoinChunks(const std::string& reply, std::size_t at, std::string* joined)
+{
+    for (;;) {
+        const std::size_t lineEnd = reply.find('\n', at);
+        if (lineEnd == std::string::npos) {
+            return false;
+        }
+        std::string size = reply.substr(at, lineEnd - at);
+        size.erase(std::min(size.find(';'), size.size()));
+        Trim(&size);
+        // Eight digits hold every size a reply under the caps can have.
+        if (size.empty() || size.size() > 8 || size.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            return false;
+        }
+        const std::size_t bytes = std::strtoul(size.c_str(), nullptr, 16);
+        at = lineEnd + 1;
+        if (bytes == 0) {
+            return true;
+        }
+        if (bytes > reply.size() - at) {
+            return false;
+        }
+        joined->append(reply, at, bytes);
+        at += bytes;
+        if (reply.compare(at, 2, "\r\n") == 0) {
+            at += 2;
+        } else if (at < reply.size() && reply[at] == '\n') {
+            ++at;
+        } else {
+            return false;
+        }
+    }
 }
 
 HttpResult Failure(const std::string& message, const std::string& server, int port)
@@ -112,7 +193,11 @@ HttpResult Failure(const std::string& message, const std::string& server, int po
 
 std::string HttpClient::ReplyFault(const std::string& reply)
 {
-    if (reply.empty() || LengthDiffers(reply)) {
+    const Framing framing = FramingOf(reply);
+    const bool chunked = IsChunked(reply, framing);
+    std::string joined;
+    // A chunked body has no length of its own to compare: its chunks must add up instead.
+    if (reply.empty() || (chunked ? !JoinChunks(reply, framing.bodyStart, &joined) : LengthDiffers(reply, framing))) {
         return "Failed to receive reply from server ";
     }
     const int status = StatusCode(reply);
@@ -122,7 +207,20 @@ std::string HttpClient::ReplyFault(const std::string& reply)
     if (status < 200 || status > 299) {
         return "Server replied " + std::to_string(status) + " for ";
     }
+    if (IsCodedUnasked(reply, framing)) {
+        return "Reply in a coding that was not asked for from server ";
+    }
     return "";
+}
+
+std::string HttpClient::ReplyText(const std::string& reply)
+{
+    const Framing framing = FramingOf(reply);
+    std::string joined;
+    if (!IsChunked(reply, framing) || !JoinChunks(reply, framing.bodyStart, &joined)) {
+        return reply;
+    }
+    return reply.substr(0, framing.bodyStart) + joined;
 }
 
 HttpClient::HttpClient(const HttpLimits& limits) : m_limits(limits) {}
@@ -259,7 +357,7 @@ HttpResult HttpClient::SendRequest(int method, const std::string& path, const st
     }
     HttpResult result;
     result.SetSuccess(true);
-    result.SetText(reply);
+    result.SetText(ReplyText(reply));
     return result;
 }
 

@@ -56,8 +56,12 @@ public:
 
     // What fails a whole received reply, as the start of the error text that the server and
     // port complete: "" for a reply with a 2xx status line and a body as long as any
-    // "Content-Length" announces; "Server replied <code> for " for another status.
+    // "Content-Length" announces, or whole chunks when it is chunked; "Server replied <code>
+    // for " for another status; a body in a coding the game never asks for (compressed) fails.
     static std::string ReplyFault(const std::string& reply);
+    // The reply as its handler reads it, for one ReplyFault accepts: a chunked body joined,
+    // the header block as received.
+    static std::string ReplyText(const std::string& reply);
 
     // The request text: for a POST the query (without "?") becomes a form body.
     static std::string BuildRequest(int method, const std::string& path, const std::string& server);

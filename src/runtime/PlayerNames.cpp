@@ -6,6 +6,7 @@
 #include "core/Singleton.h"
 #include "runtime/Engine.h"
 
+#include <climits>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -232,7 +233,7 @@ void PlayerNames::Read(File* file)
 {
     m_entries.clear();
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         return;
     }
     std::vector<Entry> read;

@@ -15,6 +15,7 @@
 #include "world/CharacterControl.h"
 #include "world/PlayerMessage.h"
 
+#include <climits>
 #include <cmath>
 
 namespace Tovu
@@ -44,7 +45,7 @@ bool CharacterGameObject::Load(File& file)
 {
     ClearMeshes();
     int count = 0;
-    if (!file.GetInteger(&count)) {
+    if (!file.GetInteger(&count, 0, INT_MAX)) {
         file.ReportError("Expected number of meshes.");
         return false;
     }
@@ -318,7 +319,7 @@ bool CharacterGameObject::SaveCollisionVolumeName(File* file) const
 bool CharacterGameObject::LoadBoundingSpheres(File* file)
 {
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected number of bounding spheres.");
         return false;
     }

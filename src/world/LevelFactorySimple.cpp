@@ -7,6 +7,7 @@
 #include "world/LevelWorker.h"
 #include "world/SingleLevelWorkerFactory.h"
 
+#include <climits>
 #include <algorithm>
 #include <string>
 
@@ -39,13 +40,12 @@ LevelFactorySimple::~LevelFactorySimple() = default;
 int LevelFactorySimple::LoadStep(File* file)
 {
     if (!m_countRead) {
-        if (!file->GetInteger(&m_declaredCount)) {
+        if (!file->GetInteger(&m_declaredCount, 0, INT_MAX)) {
             file->ReportError("Expected number of workers.");
             return STEP_FAILED;
         }
         m_countRead = true;
         m_fileVersion = file->GetVersion();
-        m_declaredCount = std::max(m_declaredCount, 0);
     }
     if (m_readCount >= m_declaredCount) {
         return STEP_DONE;

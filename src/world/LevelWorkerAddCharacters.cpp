@@ -7,6 +7,8 @@
 #include "world/CharacterGameObject.h"
 #include "world/Level.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
@@ -15,7 +17,7 @@ RCPtr<CharacterGameObject> LevelWorkerAddCharacters::CreateCharacter() { return 
 bool LevelWorkerAddCharacters::Load(File* file)
 {
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected number of characters.");
         return false;
     }

@@ -5,6 +5,7 @@
 #include "world/Level.h"
 #include "world/Room.h"
 
+#include <climits>
 #include <iostream>
 
 namespace Tovu
@@ -13,7 +14,7 @@ namespace Tovu
 bool LevelWorkerAddRoom::Load(File* file)
 {
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected number of rooms.");
         return false;
     }

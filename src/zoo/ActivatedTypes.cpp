@@ -3,6 +3,8 @@
 #include "core/File.h"
 #include "zoo/PetAccessors.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
@@ -29,7 +31,7 @@ bool LoadActivatedTypes(File* file)
 {
     ClearActivatedTypes();
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected number of activated types");
         return false;
     }

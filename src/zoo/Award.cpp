@@ -32,7 +32,7 @@ Award* CreateAward(const std::string& typeName)
 
 bool AwardHearts::Load(File* file)
 {
-    if (!file->GetInteger(&m_hearts)) {
+    if (!file->GetInteger(&m_hearts, 0, PetPlayerInfo::MAX_HEARTS)) {
         file->ReportError("Expected num hearts");
         return false;
     }

@@ -9,6 +9,8 @@
 #include "world/SingleLevelWorkerFactory.h"
 #include "zoo/PetHouse.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
@@ -40,7 +42,7 @@ bool LevelWorkerAddPetHouse::Load(File* file)
 bool LevelWorkerAddPetHouse::LoadSolidNames(File* file)
 {
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected number of solids.");
         return false;
     }

@@ -73,7 +73,7 @@ bool PetBlock::Load(File& file)
     }
     const Orientation place = m_orientation;
     const std::string name = ReadSolidName(file);
-    if (!name.empty() && !place.IsFinite()) {
+    if (!name.empty() && !place.IsUsable()) {
         file.ReportError("Bad block orientation");
         RefuseLoad();
         return true;

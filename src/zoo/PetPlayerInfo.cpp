@@ -29,8 +29,6 @@ int SaturatingAdd(const int a, const int b, const int least = INT_MIN, const int
     return sum > most ? most : (sum < least ? least : static_cast<int>(sum));
 }
 
-// More seconds than anyone has played one zoo for: a time past it is damage.
-constexpr float kMostPlayTime = 1.0e9f;
 
 // A save writes each file of the pair to "<file>.new" first; the File writes that through its
 // own "<file>.new.tmp".
@@ -78,7 +76,7 @@ bool PetPlayerInfo::Load(File* file)
     if (!file->GetFloat(&playTime)) {
         return false;
     }
-    if (playTime > kMostPlayTime) {
+    if (playTime > MAX_PLAY_SECONDS) {
         file->ReportError("Play time out of range");
         return false;
     }

@@ -26,6 +26,8 @@ public:
     // The most hearts a player can own (the counter shows nine digits); the total never goes
     // below none.
     static constexpr int MAX_HEARTS = 999999999;
+    // More seconds than anyone has played one zoo for (about 31 years): a time past it is damage.
+    static constexpr float MAX_PLAY_SECONDS = 1.0e9f;
     static constexpr int PROGRESS_FILE_VERSION = 1;
 
     PetPlayerInfo(int id, const std::string& name, bool firstFlag, bool secondFlag);

@@ -2,6 +2,8 @@
 
 #include "core/File.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
@@ -16,7 +18,7 @@ bool PetStats::Load(File* const file)
     }
     // Counts come from the file: the loops end at the first missing pair, never past the data.
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -27,7 +29,7 @@ bool PetStats::Load(File* const file)
         }
         m_likingsByType[name] = liking;
     }
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         return false;
     }
     for (int i = 0; i < count; ++i) {

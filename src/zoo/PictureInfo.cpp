@@ -28,7 +28,7 @@ bool PictureInfo::Load(File* file)
         return false;
     }
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected num pics");
         return false;
     }

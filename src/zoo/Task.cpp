@@ -11,6 +11,7 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 
+#include <climits>
 #include <iostream>
 
 namespace Tovu
@@ -88,7 +89,7 @@ RCPtr<TaskMessage> Task::LoadMessage(File& file, const char* failed)
 bool Task::LoadAwards(File& file)
 {
     int count = 0;
-    if (!file.GetInteger(&count)) {
+    if (!file.GetInteger(&count, 0, INT_MAX)) {
         file.ReportError("Expected num awards");
         return false;
     }

@@ -11,7 +11,7 @@ bool TaskHistory::Load(File* file)
 {
     m_entries.clear();
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected num tasks");
         return false;
     }

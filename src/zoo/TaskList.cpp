@@ -2,13 +2,15 @@
 
 #include "core/File.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
 bool TaskList::Load(File* const file)
 {
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected tasklist size");
         return false;
     }

@@ -16,6 +16,7 @@
 #include "zoo/Task.h"
 #include "zoo/TutorialBox.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -117,7 +118,7 @@ bool TaskSpeechBubble::Load(File* file)
         return false;
     }
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected num args");
         return false;
     }

@@ -9,6 +9,8 @@
 #include "zoo/PetPlayer.h"
 #include "zoo/PetPlayerInfo.h"
 
+#include <climits>
+
 namespace Tovu
 {
 
@@ -50,7 +52,7 @@ bool Objective::Load(File* file)
     }
     m_or = op == "or";
     int count = 0;
-    if (!file->GetInteger(&count)) {
+    if (!file->GetInteger(&count, 0, INT_MAX)) {
         file->ReportError("Expected number of objective pairs.");
         return false;
     }
@@ -150,7 +152,7 @@ void TaskTriggerObjective::SetPetId(const int id) { m_objective.ReplaceId(-1, id
 
 bool TaskTriggerTime::Load(File* file)
 {
-    if (!file->GetFloat(&m_seconds)) {
+    if (!file->GetFloat(&m_seconds, -PetPlayerInfo::MAX_PLAY_SECONDS, PetPlayerInfo::MAX_PLAY_SECONDS)) {
         file->ReportError(TIME_MESSAGE);
         return false;
     }
@@ -212,7 +214,7 @@ void TaskTriggerPlayerMoved::Reset()
 
 bool TaskTriggerPlayerPickup::Load(File* file)
 {
-    if (!file->GetInteger(&m_count)) {
+    if (!file->GetInteger(&m_count, 0, INT_MAX)) {
         file->ReportError("Expected number of items for pickup trigger");
         return false;
     }
@@ -266,7 +268,7 @@ bool TaskTriggerEats::IsTriggered()
 
 bool TaskTriggerHearts::Load(File* file)
 {
-    if (!file->GetInteger(&m_hearts)) {
+    if (!file->GetInteger(&m_hearts, 0, PetPlayerInfo::MAX_HEARTS)) {
         file->ReportError("Expected number of hearts");
         return false;
     }

@@ -145,6 +145,47 @@ TEST_F(GameStateTest, DamagedFileKeepsWhatReadsWellAndACopy)
     }
 }
 
+// A number the game cannot use is damage as an unreadable line is: the default takes its place
+// (for autosave, by leaving it out), the file is kept aside and the player told.
+TEST_F(GameStateTest, ANumberOutOfItsRangeIsDamage)
+{
+    struct Case {
+        const char* what;
+        const char* line;
+        const char* key;
+        const char* value;  // after the load; "" when left out
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"music past the full volume", "music 2147483647", "music", "1.000000", true},
+        {"sound below none", "sound -1", "sound", "1.000000", true},
+        {"endless music", "music inf", "music", "1.000000", true},
+        {"music that is no number", "music nan", "music", "1.000000", true},
+        {"autosave before it began", "autosave-minutes -5", "autosave-minutes", "", true},
+        {"autosave past a float", "autosave-minutes 1e39", "autosave-minutes", "", true},
+        {"half the music", "music 0.5", "music", "0.5", false},
+        {"autosave off", "autosave-minutes 0", "autosave-minutes", "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(GetSaveDir() + "gs.cfg.bad");
+        const std::string bytes = std::string("// File version\n11\n\nfullscreen n\n") + c.line + "\n";
+        WriteSaved("gs.cfg", bytes);
+        GameState state;
+        state.SetFileName("gs.cfg");
+        testing::internal::CaptureStdout();
+        state.Load();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(state.GetValue(c.key), c.value);
+        EXPECT_EQ(state.GetValue("fullscreen"), "n");
+        EXPECT_EQ(state.GetLoadReport().find("gs.cfg was damaged") != std::string::npos, c.damaged) << state.GetLoadReport();
+        EXPECT_EQ(std::filesystem::exists(GetSaveDir() + "gs.cfg.bad"), c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(Saved("gs.cfg.bad"), bytes);
+        }
+    }
+}
+
 // A settings file of hundreds of megabytes (a sparse one costs nothing to make) is damage too:
 // what is kept aside of it is bounded, and the report says it was cut.
 TEST_F(GameStateTest, AHugeDamagedFileIsKeptAsideOnlyInPart)

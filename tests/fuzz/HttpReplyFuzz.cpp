@@ -1,5 +1,5 @@
 // HTTP reply framing fuzz target: the input is a whole reply as a server's bytes arrive (status
-// line, headers, "Content-Length", body). Only a reply the framing accepts is parsed as the
+// line, headers, "Content-Length" or chunks, body). Only a reply the framing accepts is parsed as the
 // handlers' XML, and an accepted one must begin with a 2xx status line.
 // Seeds: tests/fixtures/http/*
 #include "net/HttpClient.h"
@@ -19,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (reply.compare(0, 5, "HTTP/") != 0 || space == std::string::npos || reply[space + 1] != '2') {
         std::abort();
     }
-    Tovu::ParseXml(reply);
+    // Joining a chunked body only ever drops framing.
+    const std::string text = Tovu::HttpClient::ReplyText(reply);
+    if (text.size() > reply.size()) {
+        std::abort();
+    }
+    Tovu::ParseXml(text);
     return 0;
 }

@@ -85,15 +85,6 @@ protected:
         return text ? *text : "(none)";
     }
 
-    // Frames until done answers true.
-    bool FramesUntil(const std::function<bool()>& done)
-    {
-        testing::internal::CaptureStdout();
-        const bool reached = OnlineServerScope::PumpUntil(done, [&] { Frame(); });
-        console += testing::internal::GetCapturedStdout();
-        return reached;
-    }
-
     TempDir serverData;
     OnlineServerProcess server;
     bool started = false;

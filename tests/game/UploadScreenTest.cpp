@@ -172,17 +172,28 @@ TEST_F(OnlineItems, TheScreenTellsWhetherTheZooAndThePictureWereSentOrFailed)
     {
         const char* what;
         Behaviour behaviour;
+        std::string fixed;  // the reply to every request, for Behaviour::Fixed
         bool picture;
         const char* waiting;
         const char* done;
     };
+    const char* const failed = "zoo failed\npicture failed\nclick to go back";
+    const std::string ok = "HTTP/1.0 200 OK\r\n\r\n";
     const Case cases[] = {
-        {"answered", Behaviour::Answer, true, "zoo sending\npicture sending\nclick to go back",
+        {"answered", Behaviour::Answer, "", true, "zoo sending\npicture sending\nclick to go back",
          "zoo sent\npicture sent\nclick to go back"},
-        {"no picture", Behaviour::Answer, false, "zoo sending\nno picture\nclick to go back",
+        {"no picture", Behaviour::Answer, "", false, "zoo sending\nno picture\nclick to go back",
          "zoo sent\nno picture\nclick to go back"},
-        {"no answer", Behaviour::CloseWithoutReply, true, "zoo sending\npicture sending\nclick to go back",
-         "zoo failed\npicture failed\nclick to go back"},
+        {"no answer", Behaviour::CloseWithoutReply, "", true, "zoo sending\npicture sending\nclick to go back", failed},
+        // A 2xx reply that does not say the server took the upload took nothing.
+        {"a page that is no reply", Behaviour::Fixed, ok + "<html>Sorry, we are closed.</html>", true,
+         "zoo sending\npicture sending\nclick to go back", failed},
+        {"no content", Behaviour::Fixed, "HTTP/1.0 204 No Content\r\n\r\n", true,
+         "zoo sending\npicture sending\nclick to go back", failed},
+        {"a status other than ok", Behaviour::Fixed, ok + "<?xml version=\"1.0\"?>\n<reply><status>full</status></reply>\n",
+         true, "zoo sending\npicture sending\nclick to go back", failed},
+        {"ok out of its place", Behaviour::Fixed, ok + "<?xml version=\"1.0\"?>\n<reply><error/><status>ok</status></reply>\n",
+         true, "zoo sending\npicture sending\nclick to go back", failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,7 +201,11 @@ TEST_F(OnlineItems, TheScreenTellsWhetherTheZooAndThePictureWereSentOrFailed)
         if (c.picture) {
             std::ofstream(record->GetPictureFileName(0), std::ios::binary) << "PNG bytes";
         }
+        // A line of its own before each case: the log folds a line that repeats the last.
+        const std::string mark = std::string("case: ") + c.what;
+        Engine::Instance()->ReportError(mark);
         server().SetBehaviour(c.behaviour);
+        server().SetFixedReply(c.fixed);
         const size_t pictures = online.OfTask("4").size();
         Enter(*upload);
         EXPECT_EQ(upload->GetMessage(), c.waiting);
@@ -201,6 +216,9 @@ TEST_F(OnlineItems, TheScreenTellsWhetherTheZooAndThePictureWereSentOrFailed)
         RunFrame();
         EXPECT_EQ(upload->GetMessage(), c.done);
         EXPECT_EQ(online.OfTask("4").size(), pictures + (c.picture ? 1u : 0u)) << "a picture request";
+        // Each failure is in the error log too.
+        const std::string log = Folder().Read("errors.txt");
+        EXPECT_EQ(log.find("UPLOAD FAILED: ", log.find(mark)) != std::string::npos, c.done == failed) << log;
         Enter(*paused);
     }
     // Without an online id nothing can be sent.

@@ -201,32 +201,51 @@ TEST_F(ZooList, TheButtonsPageAndGoBackAndAClickAsksForThatZooOnce)
 }
 
 // A list request that fails leaves the three buttons and a line that says so, drawn under them;
-// an empty list says that there is no zoo; a list that arrives says nothing.
+// a 200 reply that is no list says that, and is in the error log; an empty list says that there
+// is no zoo; a list that arrives, chunked or not, says nothing.
 TEST_F(ZooList, AFailedListRequestOrAnEmptyListSaysSoOnTheScreen)
 {
-    Folder().Write("zoo-list-strings.txt", "// File version\n11\n2\n35=no list\n36=no zoos\n");
+    Folder().Write("zoo-list-strings.txt", "// File version\n11\n3\n35=no list\n36=no zoos\n112=not a list\n");
     ASSERT_TRUE(StringTable::Load("zoo-list-strings.txt"));
     struct Case
     {
         const char* what;
         Behaviour behaviour;
+        std::string fixed;  // the reply for Behaviour::Fixed
         int served;
         const char* message;
         int zoos;
         int children;
     };
+    const std::string ok = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n";
+    const std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE z [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                             "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>\n<z>&d;&d;&d;&d;</z>\n";
     const Case cases[] = {
-        {"closed without a reply", Behaviour::CloseWithoutReply, 3, "no list", 0, 3},
-        {"an error page", Behaviour::Fixed, 3, "no list", 0, 3},
-        {"an empty list", Behaviour::Answer, 0, "no zoos", 0, 4},
-        {"a list", Behaviour::Answer, 3, "", 3, 4},
+        {"closed without a reply", Behaviour::CloseWithoutReply, "", 3, "no list", 0, 3},
+        {"an error page", Behaviour::Fixed,
+         "HTTP/1.0 500 Internal Server Error\r\nContent-Type: text/xml\r\n\r\n<?xml version=\"1.0\"?>\n<s/>\n<reply><count/><zoos></zoos></reply>",
+         3, "no list", 0, 3},
+        {"a gzip body sent unasked", Behaviour::Fixed,
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xb3\xb1", 3, "no list", 0, 3},
+        {"bytes that are no XML", Behaviour::Garbage, "", 3, "not a list", 0, 3},
+        {"a page of another kind", Behaviour::Fixed, ok + "<html><body>Welcome</body></html>", 3, "not a list", 0, 3},
+        {"no content", Behaviour::Fixed, "HTTP/1.1 204 No Content\r\n\r\n", 3, "not a list", 0, 3},
+        {"an entity bomb", Behaviour::Fixed, ok + bomb, 3, "not a list", 0, 3},
+        {"nesting too deep", Behaviour::DeepNesting, "", 3, "not a list", 0, 3},
+        {"an empty list", Behaviour::Answer, "", 0, "no zoos", 0, 4},
+        {"a list", Behaviour::Answer, "", 3, "", 3, 4},
+        {"a chunked list", Behaviour::Chunked, "", 3, "", 3, 4},
     };
-    server().SetFixedReply("HTTP/1.0 500 Internal Server Error\r\nContent-Type: text/xml\r\n\r\n"
-                           "<?xml version=\"1.0\"?>\n<s/>\n<reply><count/><zoos></zoos></reply>");
+    // Deeper than the reader goes, well inside the list's size cap.
+    server().SetNestingDepth(1000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A line of its own before each case: the log folds a line that repeats the last.
+        const std::string mark = std::string("case: ") + c.what;
+        Engine::Instance()->ReportError(mark);
         server().SetZoos(Zoos(c.served));
         server().SetBehaviour(c.behaviour);
+        server().SetFixedReply(c.fixed);
         Enter(*menu);
         Enter(*list);
         EXPECT_EQ(list->GetMessage(), "");
@@ -235,6 +254,9 @@ TEST_F(ZooList, AFailedListRequestOrAnEmptyListSaysSoOnTheScreen)
         EXPECT_EQ(list->GetMessage(), c.message);
         EXPECT_EQ(list->GetNumZoos(), c.zoos);
         EXPECT_EQ(list->GetGui()->GetNumChildren(), c.children);
+        const std::string log = Folder().Read("errors.txt");
+        const bool failed = std::string(c.message) == "no list" || std::string(c.message) == "not a list";
+        EXPECT_EQ(log.find("Zoo list request failed: ", log.find(mark)) != std::string::npos, failed) << log;
         gl->Clear();
         list->Draw2d();
         const std::vector<RecordingGL::Call> drawn = gl->Calls();
@@ -330,16 +352,63 @@ TEST_F(ZooList, AHostileZooChangesNothing)
         {"a room file that is not there", head + "2\nadd_room\n1\nnone.room\nadd-pet-player\n1\nplayer\n",
          "Failed to load level."},
     };
+    Folder().Write("zoo-refused-strings.txt", "// File version\n11\n1\n110=refused\n");
+    ASSERT_TRUE(StringTable::Load("zoo-refused-strings.txt"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string mark = std::string("case: ") + c.what;
+        Engine::Instance()->ReportError(mark);
         testing::internal::CaptureStdout();
         EXPECT_EQ(Download(c.level), list.GetPtr());
         const std::string console = testing::internal::GetCapturedStdout();
         EXPECT_THAT(console, testing::HasSubstr(c.console));
         EXPECT_THAT(console, testing::HasSubstr("Failed to load level."));
+        // The player is told on the screen, and the log keeps it.
+        EXPECT_EQ(list->GetMessage(), "refused");
+        const std::string log = Folder().Read("errors.txt");
+        EXPECT_NE(log.find("The downloaded zoo was refused", log.find(mark)), std::string::npos) << log;
         ASSERT_EQ(records()->GetNumPlayerInfos(), 1);
         EXPECT_EQ(GetPetPlayerInfo(0), ann.GetPtr());
         EXPECT_FALSE(list->IsDownloadPending());
+    }
+}
+
+// A download that gets no zoo back leaves the list as it was, with a line that says so, and the
+// log says why.
+TEST_F(ZooList, ADownloadWithoutAZooSaysSo)
+{
+    Folder().Write("zoo-download-strings.txt", "// File version\n11\n1\n111=no download\n");
+    ASSERT_TRUE(StringTable::Load("zoo-download-strings.txt"));
+    struct Case
+    {
+        const char* what;
+        Behaviour behaviour;
+        std::string fixed;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"closed without a reply", Behaviour::CloseWithoutReply, "", "Zoo download failed: Failed to receive reply"},
+        {"a reply without the zoo", Behaviour::Fixed,
+         "HTTP/1.0 200 OK\r\n\r\n<?xml version=\"1.0\"?>\n<reply><status>ok</status></reply>\n",
+         "Zoo download failed: the server's reply holds no zoo"},
+        {"bytes that are no XML", Behaviour::Garbage, "", "Zoo download failed: the server's reply holds no zoo"},
+        {"an error page", Behaviour::Fixed, "HTTP/1.0 503 Busy\r\n\r\nBusy", "Zoo download failed: Server replied 503"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string mark = std::string("case: ") + c.what;
+        Engine::Instance()->ReportError(mark);
+        Listed(1);
+        server().SetBehaviour(c.behaviour);
+        server().SetFixedReply(c.fixed);
+        list->GetEntry(0)->GetChild(0)->Click();
+        ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return !list->IsDownloadPending(); }, [&] { RunFrame(); }));
+        EXPECT_EQ(Current(), list.GetPtr());
+        EXPECT_EQ(GetPetPlayerInfo(0), ann.GetPtr());
+        EXPECT_EQ(list->GetMessage(), "no download");
+        const std::string log = Folder().Read("errors.txt");
+        EXPECT_NE(log.find(c.logged, log.find(mark)), std::string::npos) << log;
+        server().SetBehaviour(Behaviour::Answer);
     }
 }
 

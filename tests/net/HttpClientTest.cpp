@@ -324,6 +324,57 @@ TEST_F(HttpExchangeTest, FailuresNameTheServer)
     EXPECT_EQ(refused.GetErrorText(), "Failed to connect to server " + Where());
 }
 
+// A chunked body is handed over joined, as the reply's own text; a chunked body whose chunks do
+// not add up, or a body in a coding the game never asks for, is no reply.
+TEST_F(HttpExchangeTest, AChunkedBodyIsJoinedAndACodedOneRefused)
+{
+    const std::string url = Url("/vnx-online.pl?task=2");
+    m_server.SetPlayerId(9);
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Chunked);
+    const HttpResult chunked = HttpClient().Request(url, HttpClient::Get);
+    ASSERT_TRUE(chunked.GetSuccess()) << chunked.GetErrorText();
+    const std::string body = "<?xml version=\"1.0\"?>\n<reply><status>ok</status><id>9</id></reply>\n";
+    EXPECT_EQ(chunked.GetText().substr(chunked.GetText().find("\r\n\r\n") + 4), body);
+
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    const std::string gzip = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xb3\xb1\xaf\xc8\xcd";
+    struct Reply
+    {
+        const char* what;
+        std::string bytes;
+        const char* expected;  // the error text's start; "" for a success
+        const char* text;      // a success's body
+    };
+    const Reply replies[] = {
+        {"chunks with extensions and LF ends", head + "Transfer-Encoding: Chunked\r\n\r\n3;x=1\n<a>\n4\r\n</a>\r\n0\r\n\r\n", "", "<a></a>"},
+        {"a chunk longer than the bytes left", head + "Transfer-Encoding: chunked\r\n\r\n40\r\n<a></a>\r\n0\r\n\r\n",
+         "Failed to receive reply from server ", ""},
+        {"no last chunk", head + "Transfer-Encoding: chunked\r\n\r\n7\r\n<a></a>\r\n", "Failed to receive reply from server ", ""},
+        {"a size that is no number", head + "Transfer-Encoding: chunked\r\n\r\nzz\r\n<a></a>\r\n0\r\n\r\n",
+         "Failed to receive reply from server ", ""},
+        {"a chunk without its line end", head + "Transfer-Encoding: chunked\r\n\r\n3\r\n<a></a>\r\n0\r\n\r\n",
+         "Failed to receive reply from server ", ""},
+        {"a gzip body sent unasked", head + "Content-Encoding: gzip\r\n\r\n" + gzip,
+         "Reply in a coding that was not asked for from server ", ""},
+        {"a gzip transfer coding", head + "Transfer-Encoding: gzip\r\n\r\n" + gzip,
+         "Reply in a coding that was not asked for from server ", ""},
+        {"an identity coding", head + "Content-Encoding: identity\r\n\r\n<a></a>", "", "<a></a>"},
+    };
+    m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Fixed);
+    for (const Reply& r : replies) {
+        SCOPED_TRACE(r.what);
+        m_server.SetFixedReply(r.bytes);
+        const HttpResult result = HttpClient().Request(url, HttpClient::Get);
+        EXPECT_EQ(result.GetSuccess(), *r.expected == '\0');
+        if (*r.expected != '\0') {
+            EXPECT_EQ(result.GetErrorText(), r.expected + Where());
+            EXPECT_EQ(result.GetText(), "");
+        } else {
+            EXPECT_EQ(result.GetText().substr(result.GetText().find("\r\n\r\n") + 4), r.text);
+        }
+    }
+}
+
 // Each byte comes well inside the per-step time-out, but the whole reply would take seconds.
 TEST_F(HttpExchangeTest, DeadlineEndsAReplyThatTrickles)
 {

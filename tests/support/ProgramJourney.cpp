@@ -54,6 +54,14 @@ void ProgramJourney::Frame()
     engine->Update();
 }
 
+bool ProgramJourney::FramesUntil(const std::function<bool()>& done)
+{
+    testing::internal::CaptureStdout();
+    const bool reached = OnlineServerScope::PumpUntil(done, [&] { Frame(); });
+    console += testing::internal::GetCapturedStdout();
+    return reached;
+}
+
 void ProgramJourney::Frames(const int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -104,6 +112,11 @@ void ProgramJourney::StartNewGame(const std::string& name)
 {
     RunUntil("pet-title");
     Click(START_COLUMN, START_ROW);
+    PlayAsNewPlayer(name);
+}
+
+void ProgramJourney::PlayAsNewPlayer(const std::string& name)
+{
     Click(MENU_COLUMN, MenuItemRow(PLAY));
     Type(name + "\r");
     RunUntil("pet-main");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -59,6 +60,10 @@ protected:
     // From the title, the main menu's play and a new player of that name, into the first zoo's
     // play with player 0's avatar there.
     void StartNewGame(const std::string& name);
+    // From the main menu, the same.
+    void PlayAsNewPlayer(const std::string& name);
+    // Frames until done answers true (at most 10 s), the console's output kept in console.
+    bool FramesUntil(const std::function<bool()>& done);
     // The files of the save folder but its lock.
     std::set<std::string> Saved() const;
 

@@ -12,9 +12,16 @@
 #include "world/Room.h"
 #include "world/SingleGameObjectFactory.h"
 #include "world/FreeMovingGameObject.h"
+#include "core/BoundingSphere.h"
+#include "core/Message.h"
 #include "core/StringUtils.h"
+#include "world/LevelFactory.h"
+#include "world/LevelFactorySimple.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -226,6 +233,46 @@ TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)
     EXPECT_EQ(Engine::Instance()->GetGameObjectPlace(5), std::make_pair(0, 2));
     EXPECT_TRUE(worker->RemoveFromLevel());
     EXPECT_FALSE(Engine::Instance()->GetGameObject(5));
+}
+
+// A number of a zoo entry that the game cannot hold or use is damage: the entry does not load
+// and the number is named, as for a missing value. Text floats past a float's reach read as its
+// largest value, which no sphere or delay can use either.
+TEST_F(RoomTest, ANumberOutOfItsRangeIsDamage)
+{
+    const auto sphere = [](File* file) { return BoundingSphere().Load(file); };
+    const auto message = [](File* file) { return Message().Load(*file); };
+    const auto rooms = [](File* file) { return LevelWorkerAddRoom().Load(file); };
+    const auto characters = [](File* file) { return LevelWorkerAddCharacters().Load(file); };
+    const auto workers = [](File* file) { return LevelFactorySimple().LoadStep(file) != LevelFactory::STEP_FAILED; };
+    struct Case
+    {
+        const char* what;
+        std::function<bool(File*)> load;
+        const char* body;  // after the version line
+        const char* number;
+    };
+    const Case cases[] = {
+        {"a sphere's centre past a float", sphere, "1e39\n0\n0\n1\n", "Number 340282346638528859811704183484516925440.000000"},
+        {"an endless radius", sphere, "0\n0\n0\ninf\n", "Number 340282346638528859811704183484516925440.000000"},
+        {"a message for ages hence", message, "wake\n1e30\n5\n0\n", "Number 1000000015047466219876688855040.000000"},
+        {"rooms below none", rooms, "-1\n", "Number -1 is out of range, 0 to 2147483647."},
+        {"characters below none", characters, "-2147483648\n", "Number -2147483648 is out of range, 0 to 2147483647."},
+        {"workers below none", workers, "-1\n", "Number -1 is out of range, 0 to 2147483647."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder().Write("numbers.txt", std::string("1\n") + c.body);
+        File in(true, File::IMPL_DATA);
+        ASSERT_TRUE(in.OpenRead("numbers.txt"));
+        bool loaded = true;
+        const auto lines = ConsoleOutput([&] { loaded = c.load(&in); });
+        EXPECT_FALSE(loaded);
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(std::string(c.number)) != std::string::npos && line.find("is out of range") != std::string::npos;
+        });
+        EXPECT_TRUE(named) << (lines.empty() ? "(nothing said)" : lines.back());
+    }
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST_F(ActivatedTypesTest, BlocksLoadOrFailKeepingTheNamesReadSoFar)
     const BlockCase cases[] = {
         {"two names", "2\nrock\ncrate.comp\n", true, {"crate.comp", "rock"}, nullptr},
         {"count 0", "0\nrock\n", true, {}, nullptr},
-        {"count -3", "-3\nrock\n", true, {}, nullptr},
+        {"count -3", "-3\nrock\n", false, {}, "Number -3 is out of range, 0 to 2147483647."},
         {"no count", "", false, {}, "Expected number of activated types"},
         {"a word for the count", "many\nrock\n", false, {}, "Expected number of activated types"},
         {"a name missing", "3\nrock\ncrate.comp\n", false, {"crate.comp", "rock"}, "Expected activated type name"},

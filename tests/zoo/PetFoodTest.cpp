@@ -27,6 +27,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -478,6 +479,10 @@ TEST_F(ZooEntryTest, BinaryBodiesWhoseOrientationIsNoNumberAreRefusedWithTheirRe
         {"a tree turned nan", "pet-tree", join(place(NaN, 5), {1}), "Bad tree orientation"},
         {"a fruit", nullptr, join({0, crate}, place(0, -1)), ""},
         {"a fruit at x inf", nullptr, join({0, crate}, place(INF, 0)), "Bad food orientation"},
+        // Past every room, as a text float past a float's reach reads.
+        {"a block beyond every room", "pet-block", join(place(2.0e6f, 0), {crate}), "Bad block orientation"},
+        {"a tree at the largest float", "pet-tree", join(place(FLT_MAX, 2), {1}), "Bad tree orientation"},
+        {"a fruit turned for ages", nullptr, join({0, crate}, place(-1.0e7f, 4)), "Bad food orientation"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -380,6 +380,9 @@ TEST_F(PetPlayerInfoTest, ANumberOutOfItsRangeFailsTheLoad)
         {"a setter below none", 12, "-7", "Number -7 is out of range"},
         {"an uploaded picture below none", 122, "-3", "Number -3 is out of range"},
         {"a negative statistic", 225, "-1", "Number -1 is out of range"},
+        {"a task history below none", 10, "-1", "Number -1 is out of range, 0 to 2147483647."},
+        {"activated types below none", 17, "-3", "Number -3 is out of range, 0 to 2147483647."},
+        {"pictures below none", 123, "-2147483648", "Number -2147483648 is out of range, 0 to 2147483647."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -86,12 +86,34 @@ TEST(PetStatsTest, CutBlocksFail)
     }
 }
 
-TEST(PetStatsTest, CountsBelowOneReadNoPairs)
+// Counts of none read no pairs; a count below none is damage, named as the load fails.
+TEST(PetStatsTest, CountsOfNoneReadNoPairsAndCountsBelowFailTheLoad)
 {
-    PetStats stats;
-    MemoryText in("0\n0\n0\n0\n-2\n-5\n");
-    ASSERT_TRUE(stats.Load(in.Get()));
-    EXPECT_EQ(Saved(stats), "// Pet stats\n0.000000\n0.000000\n0.000000\n0.000000\n0\n0\n");
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        bool loads;
+        const char* console;
+    };
+    const Case cases[] = {
+        {"none of either", "0\n0\n0\n0\n0\n0\n", true, ""},
+        {"likings by kind below none", "0\n0\n0\n0\n-2\n0\n", false, "Number -2 is out of range, 0 to 2147483647."},
+        {"likings by pet below none", "0\n0\n0\n0\n0\n-5\n", false, "Number -5 is out of range, 0 to 2147483647."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PetStats stats;
+        MemoryText in(c.text);
+        testing::internal::CaptureStdout();
+        const bool loaded = stats.Load(in.Get());
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(loaded, c.loads);
+        EXPECT_NE(console.find(c.console), std::string::npos) << console;
+        if (c.loads) {
+            EXPECT_EQ(Saved(stats), "// Pet stats\n0.000000\n0.000000\n0.000000\n0.000000\n0\n0\n");
+        }
+    }
 }
 
 } // namespace

@@ -222,6 +222,35 @@ TEST_F(TaskTest, BadTaskFilesFailWithTheirPartsMessage)
     }
 }
 
+// A number of a task that the game cannot hold or use is damage, named as it fails the load.
+TEST_F(TaskTest, ANumberOutOfItsRangeIsDamage)
+{
+    LoadLife({});
+    const std::string sphere = "0\n0\n0\n5\n";
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        const char* console;
+    };
+    const Case cases[] = {
+        {"award hearts past the most", TaskBody(ALWAYS, ALWAYS, "1\nhearts\n2147483647\n"),
+         "Number 2147483647 is out of range, 0 to 999999999."},
+        {"award hearts below none", TaskBody(ALWAYS, ALWAYS, "1\nhearts\n-5\n"), "Number -5 is out of range, 0 to 999999999."},
+        {"awards below none", TaskBody(ALWAYS, ALWAYS, "-1\n"), "Number -1 is out of range, 0 to 2147483647."},
+        {"a hearts trigger past the most", sphere + "hearts\n2147483647\n", "Number 2147483647 is out of range, 0 to 999999999."},
+        {"a hearts trigger below none", sphere + "hearts\n-1\n", "Number -1 is out of range, 0 to 999999999."},
+        {"a play time of ages", sphere + "time\n1e30\n0\n0\n0\n0\n0\n0\n", "Number 1000000015047466219876688855040.000000 is out of range"},
+        {"objectives below none", sphere + "objective\nand\n-1\n", "Number -1 is out of range, 0 to 2147483647."},
+        {"pick-ups below none", sphere + "player-pickup\n-3\n", "Number -3 is out of range, 0 to 2147483647."},
+    };
+    for (const Case& c : cases) {
+        std::string console;
+        EXPECT_FALSE(Loads(c.body, &console)) << c.what;
+        EXPECT_THAT(console, testing::HasSubstr(c.console)) << c.what;
+    }
+}
+
 TEST_F(TaskTest, TasksInsideAwardsNestNoDeeperThanEight)
 {
     LoadLife({});

@@ -1,5 +1,6 @@
 #include "online/LoopbackHttpServer.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace TovuTest
@@ -32,6 +33,25 @@ std::string HttpReply(const std::string& body)
 {
     return "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The reply with its body sent chunked, as an HTTP/1.1 server may answer.
+std::string ChunkedReply(const std::string& reply)
+{
+    const std::size_t headEnd = reply.find("\r\n\r\n");
+    std::string head = reply.substr(0, headEnd);
+    const std::size_t length = head.find("\r\nContent-Length:");
+    head.erase(length, head.find("\r\n", length + 2) - length);
+    const std::string body = reply.substr(headEnd + 4);
+    std::string chunked = head + "\r\nTransfer-Encoding: chunked\r\n\r\n";
+    constexpr std::size_t kChunk = 7;
+    for (std::size_t at = 0; at < body.size(); at += kChunk) {
+        const std::string piece = body.substr(at, kChunk);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", piece.size());
+        chunked += size + std::string("\r\n") + piece + "\r\n";
+    }
+    return chunked + "0\r\n\r\n";
 }
 
 int HexValue(char c)
@@ -485,6 +505,16 @@ void LoopbackHttpServer::Serve(std::unique_ptr<Socket> client)
         break;
     case Behaviour::Fixed:
         reply = fixedReply;
+        break;
+    case Behaviour::NotOk: {
+        const std::string task = Parameter(request, "task");
+        reply = task == "3" || task == "4" || task == "6" || task == "7"
+                    ? HttpReply("<?xml version=\"1.0\"?>\n<reply><status>full</status></reply>\n")
+                    : ReplyFor(request, givenId);
+        break;
+    }
+    case Behaviour::Chunked:
+        reply = ChunkedReply(ReplyFor(request, givenId));
         break;
     case Behaviour::CutShort:
         reply = ReplyFor(request, givenId);

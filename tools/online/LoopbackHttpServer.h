@@ -39,6 +39,8 @@ public:
         Trickle,            // the reply for the task, one byte per SetTricklePause
         CutShort,           // the reply for the task without its last bytes, then a clean close
         Fixed,              // SetFixedReply's bytes, whatever the task
+        Chunked,            // the reply for the task, its body in chunks of 7 bytes with no length
+        NotOk,              // the reply for the task, but uploads and their copies get a 200 without "ok"
     };
 
     struct Request
