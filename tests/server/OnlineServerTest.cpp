@@ -436,18 +436,23 @@ TEST_P(OnlineServerTest, TheListFollowsEachChangeWhicheverProcessMakesIt)
 TEST_P(OnlineServerTest, AnUploadWhoseCheckHangsIsRefusedInTime)
 {
     const std::string pid = std::to_string(server->GetPid());
-    std::istringstream checkers(ReadFile("/proc/" + pid + "/task/" + pid + "/children"));
-    int stopped = 0;
-    for (pid_t checker = 0; checkers >> checker; ++stopped) {
+    std::istringstream children(ReadFile("/proc/" + pid + "/task/" + pid + "/children"));
+    std::vector<pid_t> stopped;
+    for (pid_t checker = 0; children >> checker;) {
         ASSERT_EQ(kill(checker, SIGSTOP), 0);
+        stopped.push_back(checker);
     }
-    ASSERT_GT(stopped, 0);
+    ASSERT_FALSE(stopped.empty());
     const int ann = NewPlayer("ann");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Upload(ann, "3", "level", ShippedZoo(), "6"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_TRUE(Get("task=1").GetSuccess());
     EXPECT_TRUE(List().empty());
+    // Those the server did not end are the test's to end: stopped, they could outlive it.
+    for (const pid_t checker : stopped) {
+        kill(checker, SIGKILL);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, DATABASES, DatabaseName);
