@@ -89,9 +89,9 @@ bool GameState::Load()
         return false;
     }
     // Copied before anything writes the file again, so the player's own lines survive.
-    const std::string kept = path + FreeAsideSuffix({path});
     bool cut = false;
-    const bool copied = CopyNoReplace(path, kept, &cut);
+    const std::string kept = KeepCopyAside(path, &cut);
+    const bool copied = !kept.empty();
     const bool anyKept = !m_settings.GetValues().empty();
     if (!anyKept) {
         PutDefaults();

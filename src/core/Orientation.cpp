@@ -115,6 +115,15 @@ bool Orientation::IsUsable() const
     return true;
 }
 
+bool Orientation::CheckUsable(File* const file, const std::string& what) const
+{
+    if (IsUsable()) {
+        return true;
+    }
+    file->ReportError("Bad " + what + " orientation");
+    return false;
+}
+
 bool Orientation::Save(File* const file) const
 {
     if (!file->WriteComment("// Translation x, y, z")) {

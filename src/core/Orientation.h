@@ -3,6 +3,8 @@
 #include "core/Matrix.h"
 #include "core/Vec3f.h"
 
+#include <string>
+
 namespace Tovu
 {
 
@@ -52,6 +54,9 @@ public:
     // Every value a finite number (a binary file can hold any bits, and a text float past a
     // float's reach reads as the largest one) within MAX_COORDINATE either way.
     bool IsUsable() const;
+    // IsUsable, or false after reporting "Bad <what> orientation" on the file read from: a
+    // thing whose place cannot be is refused by the one rule wherever it is read.
+    bool CheckUsable(File* file, const std::string& what) const;
     bool Save(File* file) const;
 
 private:

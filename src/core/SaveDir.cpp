@@ -136,6 +136,12 @@ std::string FreeAsideSuffix(const std::vector<std::string>& paths)
     }
 }
 
+std::string KeepCopyAside(const std::string& path, bool* const cut)
+{
+    const std::string kept = path + FreeAsideSuffix({path});
+    return CopyNoReplace(path, kept, cut) ? kept : std::string();
+}
+
 int OpenRegularFile(const std::string& path, const OpenFor mode)
 {
     // Not blocking while it opens: a FIFO with no writer would wait for ever.

@@ -39,6 +39,10 @@ constexpr long long MAX_KEPT_ASIDE_BYTES = 4LL << 20;
 // *cut (when given) tells whether more was left out. False, after a report, when it could not
 // be copied, the source being no regular file among the reasons.
 bool CopyNoReplace(const std::string& from, const std::string& to, bool* cut = nullptr);
+// Keeps a copy of a damaged file beside it under the first free ".bad" name, before the game
+// writes the file again (CopyNoReplace, *cut likewise). The copy's path, or "" (reported) when
+// it could not be made.
+std::string KeepCopyAside(const std::string& path, bool* cut = nullptr);
 // How a file is opened by OpenRegularFile.
 enum class OpenFor { READ, REPLACE, APPEND };
 // Opens path as a descriptor of a regular file, or -1. Nothing else is opened: a FIFO, a

@@ -236,10 +236,10 @@ void EsPetStartGame::KeepZooWithRefusedEntries()
         return;
     }
     const std::string name = m_levelFileName;
-    const std::string kept = name + FreeAsideSuffix({name});
     Engine* engine = Engine::Instance();
     const std::string count = std::to_string(factory->GetNumRefused());
-    if (!CopyNoReplace(name, kept)) {
+    const std::string kept = KeepCopyAside(name);
+    if (kept.empty()) {
         engine->ReportError("Saved zoo " + name + ": " + count + " damaged entries were left out and could not be kept.");
         return;
     }

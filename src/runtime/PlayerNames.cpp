@@ -4,6 +4,7 @@
 #include "core/ReportError.h"
 #include "core/SaveDir.h"
 #include "core/Singleton.h"
+#include "core/StringUtils.h"
 #include "runtime/Engine.h"
 
 #include <climits>
@@ -97,7 +98,12 @@ bool PlayerNames::Load()
 {
     File file(true, File::IMPL_STD);
     if (file.OpenRead(FilePath(), false, false)) {
-        Read(&file);
+        if (!Read(&file)) {
+            // Kept before the relisting below writes the file again.
+            const std::string kept = KeepCopyAside(FilePath());
+            Tell(std::string(kFileName) + " was damaged: its count of names could not be read" +
+                 (kept.empty() ? "" : "; the damaged file was kept as " + StripPath(kept)));
+        }
     } else {
         m_entries.clear();
         if (IsIrregularFile(FilePath())) {
@@ -229,12 +235,12 @@ void PlayerNames::AddProfilesFound()
     }
 }
 
-void PlayerNames::Read(File* file)
+bool PlayerNames::Read(File* file)
 {
     m_entries.clear();
     int count = 0;
     if (!file->GetInteger(&count, 0, INT_MAX)) {
-        return;
+        return false;
     }
     std::vector<Entry> read;
     std::string line;
@@ -257,6 +263,7 @@ void PlayerNames::Read(File* file)
                  std::to_string(entry.value) + "), which is not a valid name");
         }
     }
+    return true;
 }
 
 bool PlayerNames::Save()

@@ -70,8 +70,9 @@ public:
     // reported, and the file saved again, so no profile with files is ever lost and none
     // without is offered that nobody made.
     bool Load();
-    // Load's reading, from a file opened past its version.
-    void Read(File* file);
+    // Load's reading, from a file opened past its version; false when its count is no count
+    // (missing, negative or no number), the file then being damaged.
+    bool Read(File* file);
     // Writes the whole list through a replacing save; false, after a report, when the file
     // could not be written (the old file stays).
     bool Save();

@@ -48,6 +48,10 @@ int LevelFactorySimple::LoadStep(File* file)
         m_fileVersion = file->GetVersion();
     }
     if (m_readCount >= m_declaredCount) {
+        if (!m_roomsChecked) {
+            DropWorkersOutsideTheRooms();
+            m_roomsChecked = true;
+        }
         return STEP_DONE;
     }
     ++m_readCount;
@@ -72,6 +76,26 @@ int LevelFactorySimple::LoadStep(File* file)
     worker->SetOwner(this);
     m_workers.push_back(worker);
     return STEP_MORE;
+}
+
+void LevelFactorySimple::DropWorkersOutsideTheRooms()
+{
+    int rooms = 0;
+    for (const RCPtr<LevelWorker>& worker : m_workers) {
+        rooms += worker->GetRoomsAdded();
+    }
+    // A level that adds no rooms of its own files its objects with the Engine by room number
+    // alone: there is no room to hold them to.
+    const auto outside = [&](const RCPtr<LevelWorker>& worker) {
+        if (rooms == 0 || !worker->HasRoom() || (worker->GetRoomId() >= 0 && worker->GetRoomId() < rooms)) {
+            return false;
+        }
+        ReportError(std::string("Left out the ") + worker->GetTypeName() + " entry in room " +
+                    std::to_string(worker->GetRoomId()) + ": the level has " + std::to_string(rooms) + " rooms.");
+        ++m_refusedCount;
+        return true;
+    };
+    m_workers.erase(std::remove_if(m_workers.begin(), m_workers.end(), outside), m_workers.end());
 }
 
 int LevelFactorySimple::CreateLevel(int levelId)

@@ -40,8 +40,13 @@ public:
     int GetFileVersion() const { return m_fileVersion; }
 
 private:
+    // Once every worker is read: a worker whose room is none of those the level's workers add
+    // is refused as a damaged entry is (reported, counted, not kept).
+    void DropWorkersOutsideTheRooms();
+
     std::vector<RCPtr<LevelWorker>> m_workers;
     bool m_countRead = false;
+    bool m_roomsChecked = false;
     int m_readCount = 0;
     int m_refusedCount = 0;
     int m_declaredCount = 0;

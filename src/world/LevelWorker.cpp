@@ -23,10 +23,12 @@ void LevelWorker::SetRandomSeed(int seed)
 
 bool LevelWorker::LoadRoomId(File* file)
 {
-    if (!file->GetInteger(&m_roomId)) {
+    int roomId = 0;
+    if (!file->GetInteger(&roomId)) {
         file->ReportError(std::string("Expected Room ID for Level Worker ") + GetTypeName());
         return false;
     }
+    SetRoomId(roomId);
     return true;
 }
 

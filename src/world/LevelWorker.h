@@ -33,6 +33,8 @@ public:
     // After a Load that read the whole body: it was refused (and reported), so the level goes
     // on without it and keeps nothing of it. The base refuses nothing.
     virtual bool IsRefused() const { return false; }
+    // How many rooms AddToLevel adds to the level; the base adds none.
+    virtual int GetRoomsAdded() const { return 0; }
 
     // Seeds the engine's shared random numbers: with one seed the grid fill and the workers'
     // random choices come out the same.
@@ -40,8 +42,14 @@ public:
 
     void SetOwner(LevelFactory* factory) { m_owner = factory; }
     LevelFactory* GetOwner() const { return m_owner; }
-    void SetRoomId(int roomId) { m_roomId = roomId; }
+    void SetRoomId(int roomId)
+    {
+        m_roomId = roomId;
+        m_hasRoom = true;
+    }
     int GetRoomId() const { return m_roomId; }
+    // Whether the worker's things go into a room of their own (one was set), not the level's.
+    bool HasRoom() const { return m_hasRoom; }
 
 protected:
     // Reports "Expected Room ID for Level Worker <type>" when missing.
@@ -56,6 +64,7 @@ private:
     // Not owned: the factory whose list holds the worker.
     LevelFactory* m_owner = nullptr;
     int m_roomId = -1;
+    bool m_hasRoom = false;
 };
 
 } // namespace Tovu

@@ -19,6 +19,7 @@ public:
     const char* GetTypeName() const override { return "add_room"; }
     // A room that fails to load fails the step; the rooms added before it stay.
     bool AddToLevel(Level* level, PlacementGrid* grid) override;
+    int GetRoomsAdded() const override { return m_names.empty() ? 1 : static_cast<int>(m_names.size()); }
 
     void AddName(const std::string& name) { m_names.push_back(name); }
     const std::vector<std::string>& GetNames() const { return m_names; }

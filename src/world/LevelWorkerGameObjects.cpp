@@ -1,6 +1,7 @@
 #include "world/LevelWorkerGameObjects.h"
 
 #include "core/File.h"
+#include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "world/GameObject.h"
 #include "world/Level.h"
@@ -48,10 +49,14 @@ bool LevelWorkerGameObjects::Load(File* file)
         return false;
     }
     m_object->SetRoomId(roomId);
+    SetRoomId(roomId);
     if (!m_object->Load(*file)) {
         file->ReportError("Failed to load game object.");
         return false;
     }
+    // Whatever its class makes of its body, an object placed where no place can be is left out.
+    const Orientation* const place = m_object->IsLoadRefused() ? nullptr : m_object->GetOrientation();
+    m_placeRefused = place && !place->CheckUsable(file, typeName);
     return ExpectEnd(file);
 }
 

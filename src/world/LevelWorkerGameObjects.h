@@ -20,8 +20,8 @@ public:
     bool AddToLevel(Level* level, PlacementGrid* grid) override;
     // Forgets this worker in its factory and erases the object from the Engine.
     bool RemoveFromLevel() override;
-    // The object read its body and refused it.
-    bool IsRefused() const override { return m_object && m_object->IsLoadRefused(); }
+    // The object read its body and refused it, or its place cannot be.
+    bool IsRefused() const override { return m_placeRefused || (m_object && m_object->IsLoadRefused()); }
 
     // For objects made during play and added with LevelFactorySimple::AddWorker.
     void SetGameObject(const RCPtr<GameObject>& object);
@@ -29,6 +29,7 @@ public:
 
 private:
     RCPtr<GameObject> m_object;
+    bool m_placeRefused = false;
 };
 
 } // namespace Tovu

@@ -33,6 +33,7 @@ bool LevelWorkerAddPet::Load(File* const file)
 {
     const bool loaded = m_entry.Load(file);
     SetRoomId(m_entry.roomId);
+    m_refused = loaded && m_entry.hasOrientation != 0 && !m_entry.orientation.CheckUsable(file, "pet");
     return loaded;
 }
 

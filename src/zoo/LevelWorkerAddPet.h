@@ -26,6 +26,8 @@ public:
     bool Load(File* file) override;
     bool Save(File* file) override;
     const char* GetTypeName() const override { return "add-pet"; }
+    // Its stored place cannot be (reported): the pet is left out, the zoo goes on.
+    bool IsRefused() const override { return m_refused; }
     // Makes the pet and adds it to the level; true.
     bool AddToLevel(Level* level, PlacementGrid* grid) override;
 
@@ -40,6 +42,7 @@ private:
 
     PetEntry m_entry;
     RCPtr<Pet> m_pet;
+    bool m_refused = false;
 };
 
 } // namespace Tovu

@@ -34,8 +34,7 @@ bool LevelWorkerAddPetFood::Load(File* file)
     if (!ReadItemName(*file, NAMED_FRUIT_FILE_VERSION, &m_name)) {
         return false;
     }
-    if (!m_orientation.IsUsable()) {
-        file->ReportError("Bad food orientation");
+    if (!m_orientation.CheckUsable(file, "food")) {
         m_refused = true;
         return true;
     }

@@ -73,8 +73,7 @@ bool PetBlock::Load(File& file)
     }
     const Orientation place = m_orientation;
     const std::string name = ReadSolidName(file);
-    if (!name.empty() && !place.IsUsable()) {
-        file.ReportError("Bad block orientation");
+    if (!name.empty() && !place.CheckUsable(&file, "block")) {
         RefuseLoad();
         return true;
     }

@@ -43,8 +43,7 @@ bool PetTree::Load(File& file)
     if (m_foodType < 0 || m_foodType >= FOOD_TYPES) {
         file.ReportError("Bad food type for tree: " + std::to_string(m_foodType));
         RefuseLoad();
-    } else if (!m_orientation.IsUsable()) {
-        file.ReportError("Bad tree orientation");
+    } else if (!m_orientation.CheckUsable(&file, "tree")) {
         RefuseLoad();
     }
     return true;

@@ -477,3 +477,51 @@ TEST_F(PlayerNamesTest, ARepairIsToldToThePlayerPastTheChangeOfScreen)
     Engine::Instance()->OnMouseButton(true, false, false);
     EXPECT_TRUE(Engine::Instance()->GetNotices().empty());
 }
+
+// A names file whose count is no count is damaged: a copy of it as it was is kept beside it,
+// never over one kept before, before the relisting writes the file again, and the player is
+// told where it went.
+TEST_F(PlayerNamesTest, ANamesFileWhoseCountIsNoCountIsKeptAsideBeforeItIsWrittenAgain)
+{
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        // Kept before this load, or empty.
+        std::string keptBefore;
+        // Where the copy goes; empty: the file is sound and nothing is kept.
+        std::string keptAs;
+    };
+    const Case cases[] = {
+        {"a negative count", "-2\nann\n1\n", "", "playernames.cfg.bad"},
+        {"a count that is no number", "two\nann\n1\n", "", "playernames.cfg.bad"},
+        {"no count at all", "", "", "playernames.cfg.bad"},
+        {"a negative count beside an older copy", "-1\n", "older", "playernames.cfg.bad2"},
+        {"a sound count", "1\nann\n1\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* stale : {"playernames.cfg.bad", "playernames.cfg.bad2"}) {
+            std::filesystem::remove(SaveFolder().Path() / stale);
+        }
+        if (!c.keptBefore.empty()) {
+            SaveFolder().Write("playernames.cfg.bad", c.keptBefore);
+        }
+        hook->found = {"bob"};
+        WriteFile(c.body);
+        const std::string console = LoadCaptured();
+        // The relisting wrote the file again.
+        EXPECT_NE(File().find("bob"), std::string::npos);
+        if (c.keptAs.empty()) {
+            EXPECT_FALSE(PathExists(GetSaveDir() + "playernames.cfg.bad"));
+            EXPECT_EQ(console.find("damaged"), std::string::npos) << console;
+            continue;
+        }
+        ASSERT_TRUE(PathExists(GetSaveDir() + c.keptAs)) << console;
+        EXPECT_EQ(SaveFolder().Read(c.keptAs), kHeader + c.body);
+        if (!c.keptBefore.empty()) {
+            EXPECT_EQ(SaveFolder().Read("playernames.cfg.bad"), c.keptBefore);
+        }
+        EXPECT_NE(console.find("the damaged file was kept as " + c.keptAs), std::string::npos) << console;
+    }
+}

@@ -305,6 +305,13 @@ class ZooEntryTest : public ZooTest
 {
 };
 
+// An "add-pet" entry: a one-stage egg of id 5003 in the room, at (x, 0, 0).
+std::string PetAt(const int room, const std::string& x)
+{
+    return "add-pet\n" + std::to_string(room) + "\n1\n1\negg\n0\n0\n1.0\n0\n0\n0\n0\n0\n0\n0\n5003\n1\n" + x +
+           "\n0\n0\n0\n0\n0\n0\n0\n0\n0\n";
+}
+
 TEST_F(ZooEntryTest, BadEntriesAreRefusedOrFailAndTheRestLoads)
 {
     struct Case
@@ -352,6 +359,23 @@ TEST_F(ZooEntryTest, BadEntriesAreRefusedOrFailAndTheRestLoads)
          {"Bad gate lock solid: no-lock.comp"}},
         {"a gate without its locked flag", "", GameObjectEntry(300, "pet-gate", 0, place + "crate.comp\ncrate.comp\n"),
          false, 0, {"Expected gate locked flag"}},
+        // Places no room reaches, of objects whose classes keep them as read.
+        {"a doorway beyond every room", "zoo-floor.comp",
+         GameObjectEntry(300, "pet-doorway", 0, "zoo-floor.comp\n2000000\n0\n1\n0\n0\n0\n"), true, 300,
+         {"Bad pet-doorway orientation"}},
+        {"a camera near the largest float", "zoo-floor.comp",
+         GameObjectEntry(300, "camera", 0, "-3e38\n0\n1\n0\n0\n0\nzoo-floor.comp\ncrate.comp\n"), true, 300,
+         {"Bad camera orientation"}},
+        {"a portal's destination turned for ages", "portaldest",
+         GameObjectEntry(300, "portaldest", 0, "1\n0\n1\n0\n-5000000\n0\n"), true, 300,
+         {"Bad portaldest orientation"}},
+        {"a pet beyond every room", "egg", PetAt(0, "2000000"), true, 5003, {"Bad pet orientation"}},
+        // Rooms the zoo does not have (it has rooms 0 and 1).
+        {"a block in room 2", "zoo-floor.comp", GameObjectEntry(300, "pet-block", 2, place + "zoo-floor.comp\n"), true,
+         300, {"Left out the game_objects entry in room 2: the level has 2 rooms."}},
+        {"a fruit in room -1", "zoo-floor.comp", FoodEntry(-1, "zoo-floor.comp", 1, 0, 1), true, 6002,
+         {"Left out the pet-food entry in room -1"}},
+        {"a pet in room 9", "egg", PetAt(9, "2"), true, 5003, {"Left out the add-pet entry in room 9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
