@@ -4,7 +4,7 @@
 #include "core/StringUtils.h"
 #include "game/PetAccessors.h"
 #include "runtime/Engine.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <cmath>
 

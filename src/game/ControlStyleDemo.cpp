@@ -4,8 +4,8 @@
 #include "runtime/Engine.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <string>
 

@@ -13,11 +13,11 @@
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {

@@ -10,7 +10,7 @@
 #include "runtime/Engine.h"
 #include "scene/Text3dMaker.h"
 #include "scene/TextColourizerColourList.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <algorithm>
 

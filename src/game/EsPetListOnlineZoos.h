@@ -6,7 +6,7 @@
 #include "gui/GuiMenu.h"
 #include "gui/GuiSendable.h"
 #include "net/XmlNode.h"
-#include "zoo/PetCommand.h"
+#include "zoo/view/PetCommand.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "gui/ScreenStyle.h"
 #include "gui/SlidingMenu.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <vector>
 

@@ -13,13 +13,13 @@
 #include "scene/LoadSolidComponent.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/Pet.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetTakeable.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/items/PetTakeable.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <algorithm>
 #include <initializer_list>

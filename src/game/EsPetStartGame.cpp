@@ -6,7 +6,7 @@
 #include "core/StringUtils.h"
 #include "game/Autosave.h"
 #include "game/OnlineManager.h"
-#include "zoo/PetAccessors.h"
+#include "zoo/record/PetAccessors.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
@@ -15,12 +15,12 @@
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/LevelWorker.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/BoxMap.h"
-#include "zoo/OldYardPanes.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/items/OldYardPanes.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "gui/EngineStateText.h"
 #include "gui/PowerGuage.h"
 
-#include "zoo/SaveBackups.h"
+#include "zoo/record/SaveBackups.h"
 
 #include <cstdint>
 #include <string>

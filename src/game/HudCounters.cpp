@@ -7,9 +7,9 @@
 #include "render/FontManager.h"
 #include "render/TexturedQuad.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "world/LevelServer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/Screenshot.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include "core/ReportError.h"
 #include "game/Autosave.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
 #include "game/PetPlayerNameEditDelete.h"
 
 #include "core/SaveDir.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/SaveBackups.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/SaveBackups.h"
 #include "runtime/PlayerNames.h"
 
 #include <filesystem>

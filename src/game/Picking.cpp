@@ -7,9 +7,9 @@
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
 #include "world/VisibleGameObject.h"
-#include "zoo/PetHouse.h"
-#include "zoo/PetTree.h"
-#include "zoo/Task.h"
+#include "zoo/items/PetHouse.h"
+#include "zoo/items/PetTree.h"
+#include "zoo/pets/Task.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,9 +7,9 @@
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/SingleLevelWorkerFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetTakeable.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/items/PetTakeable.h"
 
 namespace Tovu
 {

@@ -2,9 +2,9 @@
 
 #include "core/Random.h"
 #include "core/StringUtils.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <map>
 

@@ -9,10 +9,10 @@
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/LevelWorkerAddCharacters.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {

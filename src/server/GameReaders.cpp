@@ -10,7 +10,7 @@
 #include "scene/SingleCompositeFactory.h"
 #include "server/UploadChecks.h"
 #include "world/LevelFactorySimple.h"
-#include "zoo/LevelWorkerAddPet.h"
+#include "zoo/pets/LevelWorkerAddPet.h"
 
 #include <cstdio>
 #include <mutex>

@@ -3,7 +3,7 @@
 // Seeds: tests/fixtures/fuzz/activated-types.txt tests/fixtures/full-progress.txt
 #include "core/File.h"
 #include "core/FileImplMem.h"
-#include "zoo/ActivatedTypes.h"
+#include "zoo/record/ActivatedTypes.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include "runtime/Engine.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/PetCounters.h"
+#include "zoo/items/PetCounters.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // Seeds: level/level0.tovu2 tests/fixtures/fuzz/pet-entry/*
 #include "core/File.h"
 #include "core/FileImplMem.h"
-#include "zoo/PetEntry.h"
+#include "zoo/pets/PetEntry.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // Seeds: tests/fixtures/full-progress.txt
 #include "core/File.h"
 #include "core/FileImplMem.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <cstdint>
 #include <cstdlib>

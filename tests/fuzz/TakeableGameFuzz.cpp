@@ -9,12 +9,12 @@
 #include "core/FileImplMem.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "world/LevelServer.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/Pencil.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetTakeableComp.h"
-#include "zoo/PetTakeableMesh.h"
+#include "zoo/items/ArtefactCamera.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/items/Pencil.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetTakeableComp.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "core/FileImplMem.h"
 #include "game/GameHooks.h"
 #include "scene/SingleCompositeFactory.h"
-#include "zoo/LevelWorkerAddTask.h"
-#include "zoo/Task.h"
+#include "zoo/pets/LevelWorkerAddTask.h"
+#include "zoo/pets/Task.h"
 
 #include <cstdint>
 #include <cstdlib>

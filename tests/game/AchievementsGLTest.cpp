@@ -14,7 +14,7 @@
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gtest/gtest.h>
 

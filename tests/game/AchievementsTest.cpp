@@ -10,8 +10,8 @@
 #include "game/StatsPage.h"
 #include "render/Font.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 

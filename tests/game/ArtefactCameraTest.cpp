@@ -14,14 +14,14 @@
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "world/Level.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/Screenshot.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/ArtefactCamera.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
 
 #include <gmock/gmock.h>
 

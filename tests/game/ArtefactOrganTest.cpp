@@ -18,11 +18,11 @@
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
 #include "world/Level.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/HudMenu.h"
-#include "zoo/OrganNotes.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/OrganNotes.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gmock/gmock.h>
 

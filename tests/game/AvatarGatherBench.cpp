@@ -11,8 +11,8 @@
 #include "support/ZooFixture.h"
 #include "world/Level.h"
 #include "world/Room.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeableMesh.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,8 @@
 #include "runtime/Engine.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/Pet.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -23,12 +23,12 @@
 #include "world/DayNightSkyBase.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "core/FileImplMem.h"
 #include "game/ControlStyleDemo.h"
 #include "runtime/Engine.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -38,14 +38,14 @@
 #include "world/SimpleTargetCamera.h"
 #include "world/SingleLevelWorkerFactory.h"
 #include "world/SortScene.h"
-#include "zoo/HudMenu.h"
-#include "zoo/Occluder.h"
-#include "zoo/PetDayNightSky.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCommand.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/view/Occluder.h"
+#include "zoo/view/PetDayNightSky.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCommand.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,7 @@
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
-#include "zoo/PetAccessors.h"
+#include "zoo/record/PetAccessors.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
@@ -21,13 +21,13 @@
 #include "world/LevelServer.h"
 #include "world/Room.h"
 #include "world/SortScene.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/BoxMap.h"
-#include "zoo/LevelWorkerAddPetFood.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/SaveBackups.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/items/LevelWorkerAddPetFood.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/SaveBackups.h"
 #include "core/Timestamp.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>
 

@@ -8,8 +8,8 @@
 #include "world/Level.h"
 #include "support/PenZoo.h"
 #include "world/CollisionCandidates.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAiDecide.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetAiDecide.h"
 
 #include <gtest/gtest.h>
 

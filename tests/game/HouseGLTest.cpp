@@ -7,10 +7,10 @@
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/TempDir.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetHouse.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetHouse.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -17,11 +17,11 @@
 #include "support/TodayAt.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetDayNightSky.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeable.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/view/PetDayNightSky.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeable.h"
 
 #include <gtest/gtest.h>
 

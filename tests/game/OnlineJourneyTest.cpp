@@ -17,11 +17,11 @@
 #include "support/GameRunInput.h"
 #include "support/OnlineServerProcess.h"
 #include "world/LevelServer.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/items/ArtefactCamera.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/LevelWorkerAddRoom.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 

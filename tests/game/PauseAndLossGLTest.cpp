@@ -17,8 +17,8 @@
 #include "support/ScreenPixel.h"
 #include "support/StyleHearts.h"
 #include "support/TempDir.h"
-#include "zoo/Pet.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -24,9 +24,9 @@
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
 #include "world/SimpleCamera.h"
-#include "zoo/GameLoss.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/GameLoss.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>
 

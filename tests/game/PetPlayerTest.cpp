@@ -13,13 +13,13 @@
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeableMesh.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 #include <gmock/gmock.h>
 

@@ -13,13 +13,13 @@
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAi.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetStats.h"
-#include "zoo/Task.h"
-#include "zoo/TaskMessage.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetAi.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/pets/Task.h"
+#include "zoo/pets/TaskMessage.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,12 @@
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "core/GameState.h"
 #include "core/SaveDir.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 #include "runtime/GameHooks.h"
 
 #include <gtest/gtest.h>

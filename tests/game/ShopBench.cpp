@@ -9,8 +9,8 @@
 #include "support/GLTestWindow.h"
 #include "support/RecordingGL.h"
 #include "support/ShippedEngine.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/Screenshot.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

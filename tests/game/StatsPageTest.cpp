@@ -6,9 +6,9 @@
 #include "core/Random.h"
 #include "game/StatsPage.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <gmock/gmock.h>
 

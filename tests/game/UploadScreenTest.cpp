@@ -17,7 +17,7 @@
 #include "scene/SingleCompositeFactory.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 

@@ -14,11 +14,11 @@
 #include "support/TempDir.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTree.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTree.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 

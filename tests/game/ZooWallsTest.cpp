@@ -13,10 +13,10 @@
 #include "world/Behaviour.h"
 #include "world/Level.h"
 #include "world/Room.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeable.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -42,12 +42,12 @@
 #include "world/SingleLevelWorkerFactory.h"
 #include "core/File.h"
 #include "core/FileImplMem.h"
-#include "zoo/BoxMap.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetDayNightSky.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/view/PetDayNightSky.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "core/Angle.h"
 #include "core/Vec3f.h"
 #include "world/Behaviour.h"
-#include "zoo/Pet.h"
+#include "zoo/pets/Pet.h"
 
 namespace TovuTest
 {

@@ -6,7 +6,7 @@
 #include "gui/GuiSendable.h"
 #include "gui/GuiTextButton.h"
 #include "runtime/Engine.h"
-#include "zoo/HudMenu.h"
+#include "zoo/view/HudMenu.h"
 
 namespace TovuTest
 {

@@ -10,10 +10,10 @@
 #include "runtime/EngineState.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "runtime/Engine.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/Pet.h"
+#include "zoo/pets/Pet.h"
 
 namespace TovuTest
 {

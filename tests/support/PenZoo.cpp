@@ -7,7 +7,7 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/VisibleGameObject.h"
-#include "zoo/PetCounters.h"
+#include "zoo/items/PetCounters.h"
 
 #include <gtest/gtest.h>
 

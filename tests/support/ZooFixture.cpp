@@ -9,14 +9,14 @@
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/ActivatedTypes.h"
+#include "zoo/record/ActivatedTypes.h"
 #include "gui/GuiSendable.h"
 #include "gui/GuiTextButton.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeable.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeable.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

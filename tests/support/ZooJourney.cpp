@@ -4,9 +4,9 @@
 #include "support/ParkedPets.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "support/RoomFiles.h"
 #include "world/Level.h"
 #include "world/Room.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "runtime/Engine.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/PetDoorway.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/ShopDoorway.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/items/PetDoorway.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/ShopDoorway.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

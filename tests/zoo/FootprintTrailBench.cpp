@@ -8,7 +8,7 @@
 #include "support/RecordingGL.h"
 #include "support/SceneFixtures.h"
 #include "support/TempDir.h"
-#include "zoo/FootprintTrail.h"
+#include "zoo/items/FootprintTrail.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "scene/BillBoard.h"
-#include "zoo/FootprintTrail.h"
+#include "zoo/items/FootprintTrail.h"
 
 #include <gtest/gtest.h>
 

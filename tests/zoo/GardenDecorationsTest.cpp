@@ -8,7 +8,7 @@
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "zoo/GardenDecorations.h"
+#include "zoo/items/GardenDecorations.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "gui/GuiSendable.h"
 #include "gui/GuiTextButton.h"
 #include "runtime/Engine.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetCommand.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/view/PetCommand.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

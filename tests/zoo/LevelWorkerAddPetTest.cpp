@@ -6,10 +6,10 @@
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/LevelWorkerAddPet.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/pets/LevelWorkerAddPet.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/Level.h"
-#include "zoo/Occluder.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/view/Occluder.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "world/Level.h"
-#include "zoo/Pencil.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeableMesh.h"
+#include "zoo/items/Pencil.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 #include <gmock/gmock.h>
 

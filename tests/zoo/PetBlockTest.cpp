@@ -15,13 +15,13 @@
 #include "support/RoomFiles.h"
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/RampAndRock.h"
-#include "zoo/SnapOrientation.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/items/RampAndRock.h"
+#include "zoo/items/SnapOrientation.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "world/CharacterGameObject.h"
-#include "zoo/PetCamera.h"
+#include "zoo/view/PetCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "core/Timestamp.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetDayNightSky.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/view/PetDayNightSky.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "support/EngineTesting.h"
 #include "support/MemoryText.h"
 #include "world/CharacterGameObject.h"
-#include "zoo/PetEntry.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/PetEntry.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <gtest/gtest.h>
 

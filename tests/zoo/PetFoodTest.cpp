@@ -17,12 +17,12 @@
 #include "world/SingleGameObjectFactory.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/HudMenu.h"
-#include "zoo/LevelWorkerAddPetFood.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/LevelWorkerAddPetFood.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 

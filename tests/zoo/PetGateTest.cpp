@@ -10,12 +10,12 @@
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 #include "world/Level.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetGate.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetGate.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>
 

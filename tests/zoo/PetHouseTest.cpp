@@ -10,10 +10,10 @@
 #include "world/Level.h"
 #include "world/LevelFactory.h"
 #include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetHouse.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetHouse.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gmock/gmock.h>
 

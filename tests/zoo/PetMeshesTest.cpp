@@ -6,7 +6,7 @@
 #include "support/CaseName.h"
 #include "support/EngineTesting.h"
 #include "support/PetFixture.h"
-#include "zoo/PetMeshes.h"
+#include "zoo/pets/PetMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "core/SaveDir.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 #include "runtime/Engine.h"
-#include "zoo/ActivatedTypes.h"
+#include "zoo/record/ActivatedTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -19,13 +19,13 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeableComp.h"
-#include "zoo/PetTakeableMesh.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeableComp.h"
+#include "zoo/items/PetTakeableMesh.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>
 

@@ -12,11 +12,11 @@
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/SortScene.h"
-#include "zoo/BoxMap.h"
-#include "zoo/OldYardPanes.h"
-#include "zoo/Occluder.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetTree.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/items/OldYardPanes.h"
+#include "zoo/view/Occluder.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/items/PetTree.h"
 
 #include <gtest/gtest.h>
 

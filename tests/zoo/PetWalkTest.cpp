@@ -8,12 +8,12 @@
 #include "support/CollisionShapes.h"
 #include "support/PetFixture.h"
 #include "world/Level.h"
-#include "zoo/Dino.h"
-#include "zoo/PetAiDecide.h"
-#include "zoo/PetAiWalk.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/Dino.h"
+#include "zoo/pets/PetAiDecide.h"
+#include "zoo/pets/PetAiWalk.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <gtest/gtest.h>
 

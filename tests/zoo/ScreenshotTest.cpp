@@ -7,8 +7,8 @@
 #include "core/SaveDir.h"
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/Screenshot.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
 
 #include <gmock/gmock.h>
 #include <png.h>

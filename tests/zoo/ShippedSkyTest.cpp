@@ -4,7 +4,7 @@
 #include "scene/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/ShippedData.h"
-#include "zoo/PetDayNightSky.h"
+#include "zoo/view/PetDayNightSky.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include "support/SceneFixtures.h"
 #include "support/ZooFixture.h"
 #include "world/LevelServer.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <benchmark/benchmark.h>
 

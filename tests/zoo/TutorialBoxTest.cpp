@@ -9,8 +9,8 @@
 #include "core/GameState.h"
 #include "render/Font.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zoo/ArtefactCamera.h"
+#include "zoo/items/ArtefactCamera.h"
 
 #include "core/File.h"
 #include "core/Localise.h"
@@ -6,13 +6,13 @@
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/Screenshot.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/Screenshot.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <cctype>
 #include <iostream>

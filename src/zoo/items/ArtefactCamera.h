@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/TexturedQuad.h"
-#include "zoo/PetTakeableComp.h"
+#include "zoo/items/PetTakeableComp.h"
 
 #include <string>
 

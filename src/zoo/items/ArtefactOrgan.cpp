@@ -1,4 +1,4 @@
-#include "zoo/ArtefactOrgan.h"
+#include "zoo/items/ArtefactOrgan.h"
 
 #include "core/File.h"
 #include "core/Localise.h"
@@ -9,13 +9,13 @@
 #include "runtime/SoundPlayer.h"
 #include "world/FallDownController.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/GuiOrganKey.h"
-#include "zoo/HudMenu.h"
-#include "zoo/OrganNotes.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetHeading.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/GuiOrganKey.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/OrganNotes.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetHeading.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <algorithm>
 #include <cmath>

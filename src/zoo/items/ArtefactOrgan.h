@@ -4,7 +4,7 @@
 #include "gui/GuiLayout.h"
 #include "gui/GuiSendable.h"
 #include "world/HeadingSmoother.h"
-#include "zoo/PetTakeableMesh.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 #include <string>
 

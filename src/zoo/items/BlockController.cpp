@@ -1,8 +1,8 @@
-#include "zoo/BlockController.h"
+#include "zoo/items/BlockController.h"
 
 #include "runtime/Engine.h"
 #include "world/FreeMovingGameObject.h"
-#include "zoo/PetTakeable.h"
+#include "zoo/items/PetTakeable.h"
 
 namespace Tovu
 {

@@ -1,11 +1,11 @@
-#include "zoo/BoxMap.h"
+#include "zoo/items/BoxMap.h"
 
 #include "runtime/Engine.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/Room.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetTree.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetTree.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "zoo/Footprint.h"
+#include "zoo/items/Footprint.h"
 
 #include "render/GLView.h"
 #include "render/TovuGL.h"

@@ -1,4 +1,4 @@
-#include "zoo/FootprintTrail.h"
+#include "zoo/items/FootprintTrail.h"
 
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Orientation.h"
-#include "zoo/Footprint.h"
+#include "zoo/items/Footprint.h"
 
 #include <array>
 

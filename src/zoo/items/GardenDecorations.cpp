@@ -1,4 +1,4 @@
-#include "zoo/GardenDecorations.h"
+#include "zoo/items/GardenDecorations.h"
 
 #include "core/Frustum.h"
 #include "core/Matrix.h"

@@ -1,4 +1,4 @@
-#include "zoo/Grave.h"
+#include "zoo/items/Grave.h"
 
 #include "core/File.h"
 #include "core/Localise.h"
@@ -11,11 +11,11 @@
 #include "world/LevelServer.h"
 #include "world/LevelWorkerGameObjects.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/BoxMap.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetCounters.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <algorithm>
 #include <iostream>

@@ -1,10 +1,10 @@
-#include "zoo/GuiOrganKey.h"
+#include "zoo/items/GuiOrganKey.h"
 
 #include "gui/SingleGuiFactory.h"
 #include "render/TexturedQuad.h"
 #include "runtime/Engine.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/OrganNotes.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/items/OrganNotes.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "zoo/ItemName.h"
+#include "zoo/items/ItemName.h"
 
 #include "core/File.h"
 #include "runtime/PlayerNames.h"

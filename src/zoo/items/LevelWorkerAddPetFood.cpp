@@ -1,12 +1,12 @@
-#include "zoo/LevelWorkerAddPetFood.h"
+#include "zoo/items/LevelWorkerAddPetFood.h"
 
 #include "core/File.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/Level.h"
 #include "world/SingleLevelWorkerFactory.h"
-#include "zoo/ItemName.h"
-#include "zoo/PetFood.h"
+#include "zoo/items/ItemName.h"
+#include "zoo/items/PetFood.h"
 
 #include <iterator>
 #include <string>

@@ -4,7 +4,7 @@
 #include "core/RCPtr.h"
 #include "scene/SolidComponent.h"
 #include "world/LevelWorker.h"
-#include "zoo/PetFood.h"
+#include "zoo/items/PetFood.h"
 
 #include <string>
 

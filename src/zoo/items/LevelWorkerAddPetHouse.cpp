@@ -1,4 +1,4 @@
-#include "zoo/LevelWorkerAddPetHouse.h"
+#include "zoo/items/LevelWorkerAddPetHouse.h"
 
 #include "core/BoundingBox.h"
 #include "core/File.h"
@@ -7,7 +7,7 @@
 #include "scene/SolidBounds.h"
 #include "world/Level.h"
 #include "world/SingleLevelWorkerFactory.h"
-#include "zoo/PetHouse.h"
+#include "zoo/items/PetHouse.h"
 
 namespace Tovu
 {

@@ -1,12 +1,12 @@
-#include "zoo/OldYardPanes.h"
+#include "zoo/items/OldYardPanes.h"
 
 #include "runtime/Engine.h"
 #include "world/Level.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelWorkerGameObjects.h"
 #include "world/SortScene.h"
-#include "zoo/ItemName.h"
-#include "zoo/PetTree.h"
+#include "zoo/items/ItemName.h"
+#include "zoo/items/PetTree.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "zoo/OrganNotes.h"
+#include "zoo/items/OrganNotes.h"
 
 #include "core/File.h"
 #include "core/StringUtils.h"

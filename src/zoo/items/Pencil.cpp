@@ -1,4 +1,4 @@
-#include "zoo/Pencil.h"
+#include "zoo/items/Pencil.h"
 
 #include "core/File.h"
 #include "core/Localise.h"
@@ -10,8 +10,8 @@
 #include "world/Level.h"
 #include "world/LevelServer.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/PetPlayer.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zoo/PencilNaming.h"
-#include "zoo/PetTakeableComp.h"
+#include "zoo/items/PencilNaming.h"
+#include "zoo/items/PetTakeableComp.h"
 
 namespace Tovu
 {

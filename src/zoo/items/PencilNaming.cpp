@@ -1,4 +1,4 @@
-#include "zoo/PencilNaming.h"
+#include "zoo/items/PencilNaming.h"
 
 #include "core/Localise.h"
 #include "core/StringUtils.h"
@@ -6,7 +6,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "world/FindGameObject.h"
-#include "zoo/PetTakeable.h"
+#include "zoo/items/PetTakeable.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "zoo/PetBlock.h"
+#include "zoo/items/PetBlock.h"
 
 #include "core/CollisionVolume.h"
 #include "core/File.h"
@@ -14,14 +14,14 @@
 #include "scene/ShadowBatch.h"
 #include "world/FindGameObject.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/BlockController.h"
-#include "zoo/BoxMap.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/SnapOrientation.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/BlockController.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/SnapOrientation.h"
+#include "zoo/view/TutorialBox.h"
 
 namespace Tovu
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "scene/TextureAttribs.h"
-#include "zoo/PetBlockShadow.h"
-#include "zoo/PetTakeableComp.h"
-#include "zoo/ZooKinds.h"
+#include "zoo/items/PetBlockShadow.h"
+#include "zoo/items/PetTakeableComp.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "zoo/PetBlockShadow.h"
+#include "zoo/items/PetBlockShadow.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "zoo/PetCounters.h"
+#include "zoo/items/PetCounters.h"
 
 #include "core/Random.h"
 

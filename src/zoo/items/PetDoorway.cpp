@@ -1,4 +1,4 @@
-#include "zoo/PetDoorway.h"
+#include "zoo/items/PetDoorway.h"
 
 #include "world/SingleGameObjectFactory.h"
 

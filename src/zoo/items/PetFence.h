@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zoo/PetBlock.h"
+#include "zoo/items/PetBlock.h"
 
 namespace Tovu
 {

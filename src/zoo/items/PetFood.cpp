@@ -1,4 +1,4 @@
-#include "zoo/PetFood.h"
+#include "zoo/items/PetFood.h"
 
 #include "core/Localise.h"
 #include "core/Message.h"
@@ -7,10 +7,10 @@
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/FallDownController.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Orientation.h"
-#include "zoo/PetTakeableComp.h"
+#include "zoo/items/PetTakeableComp.h"
 
 #include <string>
-#include "zoo/ZooKinds.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

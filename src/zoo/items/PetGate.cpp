@@ -1,4 +1,4 @@
-#include "zoo/PetGate.h"
+#include "zoo/items/PetGate.h"
 
 #include "core/File.h"
 #include "core/Localise.h"
@@ -10,11 +10,11 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BoundingSphere.h"
-#include "zoo/PetFence.h"
+#include "zoo/items/PetFence.h"
 
 namespace Tovu
 {

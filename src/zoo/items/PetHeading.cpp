@@ -1,4 +1,4 @@
-#include "zoo/PetHeading.h"
+#include "zoo/items/PetHeading.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "zoo/PetHouse.h"
+#include "zoo/items/PetHouse.h"
 
 #include "runtime/Engine.h"
 #include "world/CharacterGameObject.h"
 #include "world/FindGameObject.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
 
 #include <set>
 

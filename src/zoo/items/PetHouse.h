@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zoo/Occluder.h"
-#include "zoo/ZooKinds.h"
+#include "zoo/view/Occluder.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "zoo/PetPlayer.h"
+#include "zoo/items/PetPlayer.h"
 
 #include "core/Angle.h"
 #include "core/Orientation.h"
@@ -7,15 +7,16 @@
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/FindGameObject.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetTakeable.h"
-#include "zoo/PetGate.h"
-#include "zoo/SnapOrientation.h"
-#include "zoo/WalkPath.h"
+#include "world/GameObjectLevel.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetTakeable.h"
+#include "zoo/items/PetGate.h"
+#include "zoo/items/SnapOrientation.h"
+#include "zoo/items/WalkPath.h"
 
 #include <cmath>
 
@@ -518,5 +519,7 @@ void PetPlayer::RotateDragObject()
         drag->SetOrientation(o);
     }
 }
+
+PetPlayer* GetPlayerObject(const int player) { return FindGameObject<PetPlayer>(player + 1); }
 
 } // namespace Tovu

@@ -6,9 +6,9 @@
 #include "scene/SolidComponent.h"
 #include "world/CharacterGameObject.h"
 #include "world/HeadingSmoother.h"
-#include "zoo/FootprintTrail.h"
-#include "zoo/PetCommand.h"
-#include "zoo/ZooKinds.h"
+#include "zoo/items/FootprintTrail.h"
+#include "zoo/view/PetCommand.h"
+#include "zoo/record/ZooKinds.h"
 
 #include <vector>
 

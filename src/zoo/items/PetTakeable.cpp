@@ -1,4 +1,4 @@
-#include "zoo/PetTakeable.h"
+#include "zoo/items/PetTakeable.h"
 
 #include "core/File.h"
 #include "core/Localise.h"
@@ -9,15 +9,15 @@
 #include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/HudMenu.h"
-#include "zoo/ItemName.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetGate.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/ItemName.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/items/PetGate.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <iostream>
 #include <vector>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "world/Npc.h"
-#include "zoo/PetCommand.h"
+#include "zoo/view/PetCommand.h"
 
 #include <string>
 #include <vector>
-#include "zoo/ZooKinds.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

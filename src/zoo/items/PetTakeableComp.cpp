@@ -1,4 +1,4 @@
-#include "zoo/PetTakeableComp.h"
+#include "zoo/items/PetTakeableComp.h"
 
 #include "core/File.h"
 #include "core/Matrix.h"
@@ -6,7 +6,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/items/PetPlayer.h"
 
 namespace Tovu
 {

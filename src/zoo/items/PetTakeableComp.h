@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "scene/SolidComponent.h"
-#include "zoo/PetTakeable.h"
+#include "zoo/items/PetTakeable.h"
 
 namespace Tovu
 {

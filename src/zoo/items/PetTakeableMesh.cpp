@@ -1,4 +1,4 @@
-#include "zoo/PetTakeableMesh.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zoo/PetTakeable.h"
+#include "zoo/items/PetTakeable.h"
 
 namespace Tovu
 {

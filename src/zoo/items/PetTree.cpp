@@ -1,4 +1,4 @@
-#include "zoo/PetTree.h"
+#include "zoo/items/PetTree.h"
 
 #include "core/File.h"
 #include "core/Matrix.h"
@@ -9,8 +9,8 @@
 #include "world/Level.h"
 #include "world/SingleGameObjectFactory.h"
 #include "world/SortScene.h"
-#include "zoo/LevelWorkerAddPetFood.h"
-#include "zoo/PetFood.h"
+#include "zoo/items/LevelWorkerAddPetFood.h"
+#include "zoo/items/PetFood.h"
 
 #include <string>
 

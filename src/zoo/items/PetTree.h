@@ -3,8 +3,8 @@
 #include "core/Orientation.h"
 #include "core/RCPtr.h"
 #include "scene/SolidComponent.h"
-#include "zoo/Occluder.h"
-#include "zoo/ZooKinds.h"
+#include "zoo/view/Occluder.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

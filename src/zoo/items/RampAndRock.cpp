@@ -1,9 +1,9 @@
-#include "zoo/RampAndRock.h"
+#include "zoo/items/RampAndRock.h"
 
 #include "core/Localise.h"
 #include "runtime/Engine.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {

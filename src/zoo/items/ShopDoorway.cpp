@@ -1,10 +1,10 @@
-#include "zoo/ShopDoorway.h"
+#include "zoo/items/ShopDoorway.h"
 
 #include "runtime/Engine.h"
 #include "world/CharacterGameObject.h"
 #include "world/FindGameObject.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/TutorialBox.h"
 
 namespace Tovu
 {

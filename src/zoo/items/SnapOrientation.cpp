@@ -1,4 +1,4 @@
-#include "zoo/SnapOrientation.h"
+#include "zoo/items/SnapOrientation.h"
 
 #include "core/Angle.h"
 #include "core/Orientation.h"

@@ -1,4 +1,4 @@
-#include "zoo/WalkPath.h"
+#include "zoo/items/WalkPath.h"
 
 #include "core/BoundingBox.h"
 #include "core/CollisionTri.h"

@@ -1,12 +1,12 @@
-#include "zoo/Award.h"
+#include "zoo/pets/Award.h"
 
 #include "core/File.h"
 #include "runtime/Engine.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
 #include "world/SingleLevelWorkerFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <iostream>
 

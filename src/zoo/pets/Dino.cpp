@@ -1,11 +1,11 @@
-#include "zoo/Dino.h"
+#include "zoo/pets/Dino.h"
 
 #include "runtime/Engine.h"
 #include "world/GameObjectLevel.h"
-#include "zoo/PetAi.h"
-#include "zoo/PetAiDecide.h"
-#include "zoo/PetSettings.h"
-#include "zoo/Veg.h"
+#include "zoo/pets/PetAi.h"
+#include "zoo/pets/PetAiDecide.h"
+#include "zoo/pets/PetSettings.h"
+#include "zoo/pets/Veg.h"
 
 namespace Tovu
 {

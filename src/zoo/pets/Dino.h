@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zoo/Pet.h"
-#include "zoo/ZooKinds.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
-#include "zoo/GameLoss.h"
+#include "zoo/pets/GameLoss.h"
 
 #include "runtime/Engine.h"
-#include "zoo/PetCounters.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/view/TutorialBox.h"
 
 namespace Tovu
 {

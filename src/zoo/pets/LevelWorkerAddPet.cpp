@@ -1,13 +1,13 @@
-#include "zoo/LevelWorkerAddPet.h"
+#include "zoo/pets/LevelWorkerAddPet.h"
 
 #include "scene/LoadSolidComponent.h"
 #include "world/Level.h"
 #include "world/SingleLevelWorkerFactory.h"
-#include "zoo/Dino.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetMeshes.h"
-#include "zoo/PetSettings.h"
-#include "zoo/Veg.h"
+#include "zoo/pets/Dino.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/pets/PetMeshes.h"
+#include "zoo/pets/PetSettings.h"
+#include "zoo/pets/Veg.h"
 
 namespace Tovu
 {

@@ -2,8 +2,8 @@
 
 #include "core/RCPtr.h"
 #include "world/LevelWorker.h"
-#include "zoo/Pet.h"
-#include "zoo/PetEntry.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetEntry.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "zoo/LevelWorkerAddTask.h"
+#include "zoo/pets/LevelWorkerAddTask.h"
 
 #include "core/File.h"
 #include "core/ReportError.h"

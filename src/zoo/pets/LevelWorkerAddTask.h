@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "world/LevelWorker.h"
-#include "zoo/Task.h"
+#include "zoo/pets/Task.h"
 
 #include <string>
 

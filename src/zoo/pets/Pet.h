@@ -3,18 +3,18 @@
 #include "core/RCPtr.h"
 #include "scene/ExplosionEffect.h"
 #include "world/HeadingSmoother.h"
-#include "zoo/PetCommand.h"
-#include "zoo/PetStage.h"
-#include "zoo/PetStats.h"
-#include "zoo/PetTakeableMesh.h"
-#include "zoo/TaskList.h"
+#include "zoo/view/PetCommand.h"
+#include "zoo/pets/PetStage.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/items/PetTakeableMesh.h"
+#include "zoo/pets/TaskList.h"
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-#include "zoo/ZooKinds.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

@@ -1,12 +1,12 @@
-#include "zoo/PetAi.h"
+#include "zoo/pets/PetAi.h"
 
 #include "core/Angle.h"
 #include "core/BoundingSphere.h"
 #include "core/CollisionVolume.h"
 #include "runtime/Engine.h"
 #include "world/GameObject.h"
-#include "zoo/Pet.h"
-#include "zoo/PetHeading.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/items/PetHeading.h"
 
 namespace Tovu
 {

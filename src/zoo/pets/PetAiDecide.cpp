@@ -1,14 +1,14 @@
-#include "zoo/PetAiDecide.h"
+#include "zoo/pets/PetAiDecide.h"
 
 #include "core/BoundingSphere.h"
 #include "runtime/Engine.h"
 #include "world/FindGameObject.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBreeding.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/pets/PetBreeding.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <algorithm>
 #include <cstdio>

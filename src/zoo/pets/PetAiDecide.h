@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "world/GameObject.h"
-#include "zoo/PetAi.h"
+#include "zoo/pets/PetAi.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "zoo/PetAiLife.h"
+#include "zoo/pets/PetAiLife.h"
 
 #include "core/BoundingSphere.h"
 #include "core/Localise.h"
@@ -6,14 +6,14 @@
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/FindGameObject.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBreeding.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTask.h"
-#include "zoo/Task.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/pets/PetBreeding.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/pets/PetTask.h"
+#include "zoo/pets/Task.h"
+#include "zoo/view/TutorialBox.h"
 
 namespace Tovu
 {

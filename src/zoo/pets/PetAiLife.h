@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zoo/PetAi.h"
+#include "zoo/pets/PetAi.h"
 
 namespace Tovu
 {

@@ -1,14 +1,14 @@
-#include "zoo/PetAiWalk.h"
+#include "zoo/pets/PetAiWalk.h"
 
 #include "core/Angle.h"
 #include "core/BoundingSphere.h"
 #include "core/CollisionVolume.h"
 #include "core/Random.h"
 #include "runtime/Engine.h"
-#include "zoo/Dino.h"
-#include "zoo/Pet.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/Dino.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <cmath>
 #include <iostream>

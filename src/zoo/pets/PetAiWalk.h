@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Vec3f.h"
-#include "zoo/PetAi.h"
+#include "zoo/pets/PetAi.h"
 
 namespace Tovu
 {

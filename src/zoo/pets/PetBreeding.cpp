@@ -1,13 +1,13 @@
-#include "zoo/PetBreeding.h"
+#include "zoo/pets/PetBreeding.h"
 
 #include "core/Random.h"
 #include "runtime/Engine.h"
 #include "world/Level.h"
 #include "world/LevelFactorySimple.h"
 #include "world/LevelServer.h"
-#include "zoo/LevelWorkerAddPet.h"
-#include "zoo/Pet.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/LevelWorkerAddPet.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <algorithm>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "zoo/PetCensus.h"
+#include "zoo/pets/PetCensus.h"
 
 namespace Tovu
 {

@@ -1,11 +1,11 @@
-#include "zoo/PetEntry.h"
+#include "zoo/pets/PetEntry.h"
 
 #include "core/File.h"
 #include "core/ReportError.h"
 #include "core/StringUtils.h"
 #include "runtime/Engine.h"
-#include "zoo/ItemName.h"
-#include "zoo/PetSettings.h"
+#include "zoo/items/ItemName.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <iostream>
 

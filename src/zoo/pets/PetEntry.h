@@ -2,8 +2,8 @@
 
 #include "core/Orientation.h"
 #include "core/RCPtr.h"
-#include "zoo/PetStats.h"
-#include "zoo/TaskList.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/pets/TaskList.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The turning points of a pet's life: meals and growth, hatching, readiness to lay, being eaten.
-#include "zoo/PetLife.h"
+#include "zoo/pets/PetLife.h"
 
 #include "core/Localise.h"
 #include "core/Message.h"
@@ -9,17 +9,17 @@
 #include "runtime/SoundRateLimiter.h"
 #include "world/FindGameObject.h"
 #include "world/GameObjectLevel.h"
-#include "zoo/GameLoss.h"
-#include "zoo/Grave.h"
-#include "zoo/HudMenu.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetSettings.h"
-#include "zoo/Task.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/GameLoss.h"
+#include "zoo/items/Grave.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/pets/PetSettings.h"
+#include "zoo/pets/Task.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <algorithm>
 #include <cmath>

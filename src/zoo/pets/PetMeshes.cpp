@@ -1,4 +1,4 @@
-#include "zoo/PetMeshes.h"
+#include "zoo/pets/PetMeshes.h"
 
 #include "core/ReportError.h"
 #include "core/StringUtils.h"

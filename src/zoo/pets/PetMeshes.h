@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "render/Character.h"
-#include "zoo/PetStage.h"
+#include "zoo/pets/PetStage.h"
 
 #include <string>
 #include <vector>

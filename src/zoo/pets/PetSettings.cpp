@@ -1,4 +1,4 @@
-#include "zoo/PetSettings.h"
+#include "zoo/pets/PetSettings.h"
 
 #include "core/ReportError.h"
 #include "runtime/Engine.h"

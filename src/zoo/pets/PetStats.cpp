@@ -1,4 +1,4 @@
-#include "zoo/PetStats.h"
+#include "zoo/pets/PetStats.h"
 
 #include "core/File.h"
 

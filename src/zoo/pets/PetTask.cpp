@@ -1,13 +1,13 @@
-#include "zoo/PetTask.h"
+#include "zoo/pets/PetTask.h"
 
 #include "core/Localise.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/Pet.h"
-#include "zoo/Task.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/Task.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <iostream>
 #include <vector>

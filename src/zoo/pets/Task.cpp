@@ -1,4 +1,4 @@
-#include "zoo/Task.h"
+#include "zoo/pets/Task.h"
 
 #include "core/File.h"
 #include "core/ReportError.h"
@@ -6,10 +6,10 @@
 #include "runtime/Engine.h"
 #include "world/FindGameObject.h"
 #include "world/SingleGameObjectFactory.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <iostream>
 

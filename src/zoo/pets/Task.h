@@ -3,13 +3,13 @@
 #include "core/BoundingSphere.h"
 #include "core/RCPtr.h"
 #include "world/VisibleGameObject.h"
-#include "zoo/Award.h"
-#include "zoo/TaskMessage.h"
-#include "zoo/TaskTrigger.h"
+#include "zoo/pets/Award.h"
+#include "zoo/pets/TaskMessage.h"
+#include "zoo/pets/TaskTrigger.h"
 
 #include <string>
 #include <vector>
-#include "zoo/ZooKinds.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

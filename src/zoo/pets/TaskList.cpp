@@ -1,4 +1,4 @@
-#include "zoo/TaskList.h"
+#include "zoo/pets/TaskList.h"
 
 #include "core/File.h"
 

@@ -1,4 +1,4 @@
-#include "zoo/TaskMessage.h"
+#include "zoo/pets/TaskMessage.h"
 
 #include "core/BoundingSphere.h"
 #include "core/File.h"
@@ -9,12 +9,12 @@
 #include "world/FindGameObject.h"
 #include "world/Level.h"
 #include "world/LevelServer.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetFood.h"
-#include "zoo/Task.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/pets/Task.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <cmath>
 #include <cstdlib>

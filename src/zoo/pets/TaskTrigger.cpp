@@ -1,13 +1,13 @@
-#include "zoo/TaskTrigger.h"
+#include "zoo/pets/TaskTrigger.h"
 
 #include "core/File.h"
 #include "core/Timestamp.h"
 #include "runtime/Engine.h"
 #include "world/FindGameObject.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
-#include "zoo/Veg.h"
+#include "zoo/pets/Veg.h"
 
-#include "zoo/PetAiDecide.h"
+#include "zoo/pets/PetAiDecide.h"
 
 namespace Tovu
 {

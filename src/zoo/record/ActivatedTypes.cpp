@@ -1,7 +1,7 @@
-#include "zoo/ActivatedTypes.h"
+#include "zoo/record/ActivatedTypes.h"
 
 #include "core/File.h"
-#include "zoo/PetAccessors.h"
+#include "zoo/record/PetAccessors.h"
 
 namespace Tovu
 {

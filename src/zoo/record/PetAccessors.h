@@ -7,7 +7,8 @@ class PetCamera;
 class PetPlayer;
 
 // The avatar of a player (0 upward): the Engine's avatar with id player + 1; null when there is
-// none. The Engine keeps it alive.
+// none. The Engine keeps it alive. (Defined with PetPlayer, in zoo/items: only that folder and
+// those above it may call it.)
 PetPlayer* GetPlayerObject(int player);
 // The play camera of a player: the one of the play state that is current, else the one of the
 // state registered as "pet-main"; null outside its viewports or when it is not a PetCamera.

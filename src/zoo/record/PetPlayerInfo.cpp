@@ -1,4 +1,4 @@
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include "core/File.h"
 #include "core/GameState.h"
@@ -9,8 +9,8 @@
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "world/LevelServer.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/SaveBackups.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/record/SaveBackups.h"
 
 #include <climits>
 #include <cmath>

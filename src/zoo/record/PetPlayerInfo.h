@@ -2,8 +2,8 @@
 
 #include "core/PlayerInfo.h"
 #include "core/RCPtr.h"
-#include "zoo/PictureInfo.h"
-#include "zoo/TaskHistory.h"
+#include "zoo/record/PictureInfo.h"
+#include "zoo/record/TaskHistory.h"
 
 #include <array>
 #include <string>

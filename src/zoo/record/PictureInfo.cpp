@@ -1,4 +1,4 @@
-#include "zoo/PictureInfo.h"
+#include "zoo/record/PictureInfo.h"
 
 #include "core/File.h"
 

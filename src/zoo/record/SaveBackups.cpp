@@ -1,4 +1,4 @@
-#include "zoo/SaveBackups.h"
+#include "zoo/record/SaveBackups.h"
 
 #include "core/ReportError.h"
 #include "core/SaveDir.h"

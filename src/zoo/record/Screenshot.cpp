@@ -1,4 +1,4 @@
-#include "zoo/Screenshot.h"
+#include "zoo/record/Screenshot.h"
 
 #include "core/SaveDir.h"
 #include "core/StringUtils.h"
@@ -6,7 +6,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "zoo/TaskHistory.h"
+#include "zoo/record/TaskHistory.h"
 
 #include "core/File.h"
 

@@ -1,7 +1,7 @@
-#include "zoo/ZooHooks.h"
+#include "zoo/record/ZooHooks.h"
 
-#include "zoo/PetAccessors.h"
-#include "zoo/Screenshot.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/record/Screenshot.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "zoo/HudMenu.h"
+#include "zoo/view/HudMenu.h"
 
 #include "core/ReportError.h"
 #include "core/Singleton.h"
@@ -8,8 +8,8 @@
 #include "gui/SendableButtonCreator.h"
 #include "render/FontManager.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCommand.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/PetCommand.h"
+#include "zoo/view/TutorialBox.h"
 
 namespace Tovu
 {

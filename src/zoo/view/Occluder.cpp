@@ -1,4 +1,4 @@
-#include "zoo/Occluder.h"
+#include "zoo/view/Occluder.h"
 
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -1,4 +1,4 @@
-#include "zoo/PetCamera.h"
+#include "zoo/view/PetCamera.h"
 
 #include "core/Message.h"
 #include "core/Orientation.h"

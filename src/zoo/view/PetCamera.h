@@ -2,7 +2,7 @@
 
 #include "world/FirstPersonCamera.h"
 #include "world/SimpleTargetCamera.h"
-#include "zoo/ZooKinds.h"
+#include "zoo/record/ZooKinds.h"
 
 namespace Tovu
 {

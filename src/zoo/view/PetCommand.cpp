@@ -1,4 +1,4 @@
-#include "zoo/PetCommand.h"
+#include "zoo/view/PetCommand.h"
 
 namespace Tovu
 {

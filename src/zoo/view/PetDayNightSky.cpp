@@ -1,9 +1,9 @@
-#include "zoo/PetDayNightSky.h"
+#include "zoo/view/PetDayNightSky.h"
 
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
-#include "zoo/PetCamera.h"
+#include "zoo/view/PetCamera.h"
 
 namespace Tovu
 {

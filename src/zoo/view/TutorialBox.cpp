@@ -1,4 +1,4 @@
-#include "zoo/TutorialBox.h"
+#include "zoo/view/TutorialBox.h"
 
 #include "core/ReportError.h"
 #include "core/Singleton.h"
@@ -6,7 +6,7 @@
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <algorithm>
 #include <list>
