@@ -36,7 +36,7 @@ void FallDownController::UpdateHeight(FreeMovingGameObject* object, const float 
 bool FallDownController::IsSupported(FreeMovingGameObject& object)
 {
     // A carried object is held by its carrier, not by what lies under it.
-    if (object.GetState() == GameObject::STATE_NOT_COLLIDED) {
+    if (object.GetState() == GameObject::STATE_CARRIED) {
         return true;
     }
     const CollisionVolume* volume = object.GetCollisionVolume();

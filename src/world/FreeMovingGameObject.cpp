@@ -78,7 +78,7 @@ void FreeMovingGameObject::GatherVolumeOf(VisibleGameObject& other)
 bool FreeMovingGameObject::IsObstacle(VisibleGameObject& other) const
 {
     const int state = other.GetState();
-    return state != STATE_REMOVED && state != STATE_NOT_COLLIDED && state != STATE_DYING;
+    return state != STATE_REMOVED && state != STATE_CARRIED && state != STATE_DYING;
 }
 
 CollisionVolume* FreeMovingGameObject::GetCollisionVolume() { return &m_movingVolume; }

@@ -50,7 +50,7 @@ public:
     float GetHeightSearchBand() const;
 
     // Whether the other object's own volume is gathered as an obstacle: not when it is removed,
-    // not collided with or dying.
+    // carried or dying.
     virtual bool IsObstacle(VisibleGameObject& other) const;
     // After a long fall (called by controllers).
     virtual void OnFallen(float height);

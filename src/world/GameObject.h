@@ -18,8 +18,8 @@ class Orientation;
 
 // Everything in a room that is updated, drawn, saved in a level file and addressed by game
 // messages. The id and the state come from MessageRecipient. State codes the engine tests:
-// 0 initial, 2 dead or removed, 5 not collided with, 9 dying or being eaten, 10 fading out,
-// 19 held in place.
+// 0 initial, 2 dead or removed, 5 carried (held by its carrier: no other object collides with
+// it and nothing under it holds it up), 9 dying or being eaten, 10 fading out, 19 held in place.
 // The highest id a game object may have: the collision turn walks the ids counting one past
 // each, which must still fit an int. A level entry's -1 asks for an id to be given it.
 constexpr int MAX_GAME_OBJECT_ID = INT_MAX - 1;
@@ -29,7 +29,7 @@ class GameObject : public MessageRecipient
 public:
     static constexpr int STATE_INITIAL = 0;
     static constexpr int STATE_REMOVED = 2;
-    static constexpr int STATE_NOT_COLLIDED = 5;
+    static constexpr int STATE_CARRIED = 5;
     static constexpr int STATE_DYING = 9;
     static constexpr int STATE_FADING = 10;
     static constexpr int STATE_HELD = 19;

@@ -74,7 +74,7 @@ void PetFood::SetState(const int state)
         }
     } else if (state == STATE_DYING) {
         m_size = 1.0f;
-    } else if (state == STATE_LYING) {
+    } else if (state == STATE_FALL_NOW) {
         Drop();
     }
     PetTakeableComp::SetState(state);
@@ -174,7 +174,7 @@ bool PetFood::TakeBy(PetPlayer* player)
     // Shaken once; a second take while it still hangs does not shake it again.
     if (!m_picked) {
         m_picked = true;
-        Engine::Instance()->SendGameMessage(new Message("food-fall-down", FallDelay(), GetId(), GetId(), STATE_LYING));
+        Engine::Instance()->SendGameMessage(new Message("food-fall-down", FallDelay(), GetId(), GetId(), STATE_FALL_NOW));
         player->SetAnimJump();
     }
     player->SetNearObject(nullptr);

@@ -18,7 +18,11 @@ class PetFood : public PetTakeableComp
 public:
     static constexpr unsigned KIND = ZooKind::PET_FOOD;
 
+    // Hanging on its tree the engine holds it in place.
     static constexpr int STATE_ON_TREE = STATE_HELD;
+    // Set (or sent as the code of "food-fall-down") to a hanging fruit, lying is the order to
+    // fall: the fruit drops from its branch and then lies like any takeable.
+    static constexpr int STATE_FALL_NOW = STATE_LYING;
 
     PetFood();
     ~PetFood() override;
@@ -28,8 +32,8 @@ public:
     // The solid's file name; empty without a solid.
     std::string GetFoodName() const;
 
-    // 19: back at its home place and room, with a whistle (not in the demo); 9: full size to
-    // shrink from; 0: the drop first. Then the state.
+    // On the tree: back at its home place and room, with a whistle (not in the demo); being
+    // eaten: full size to shrink from; fall now: the drop first. Then the state.
     void SetState(int state) override;
     // The solid at the orientation, scaled while not full size.
     void Draw() override;

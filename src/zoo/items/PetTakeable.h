@@ -32,8 +32,8 @@ class PetTakeable : public Npc
 public:
     static constexpr unsigned KIND = ZooKind::PET_TAKEABLE;
 
+    // Carried is the engine's STATE_CARRIED.
     static constexpr int STATE_LYING = 0;
-    static constexpr int STATE_CARRIED = 5;
     static constexpr int STATE_DROPPED = 42;
     // Seconds a dropped item stays in state 42.
     static constexpr float DROPPED_TIME = 2.0f;

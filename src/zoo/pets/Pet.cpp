@@ -358,7 +358,7 @@ void Pet::FollowObject(GameObject* object)
 
 void Pet::UpdateNearbyObject(GameObject* object)
 {
-    if (m_stage == 0 || !object || object == this || !IsSeen(object) || object->GetState() == STATE_HELD) {
+    if (m_stage == 0 || !object || object == this || !IsSeen(object) || object->GetState() == PetFood::STATE_ON_TREE) {
         return;
     }
     const int state = object->GetState();

@@ -91,7 +91,7 @@ std::vector<DecideCandidate> PetAiDecide::ListCandidates() const
             continue;
         }
         const int state = object->GetState();
-        if (state == GameObject::STATE_REMOVED || state == GameObject::STATE_DYING || state == GameObject::STATE_HELD) {
+        if (state == GameObject::STATE_REMOVED || state == GameObject::STATE_DYING || state == PetFood::STATE_ON_TREE) {
             continue;
         }
         if (pet->IsCarnivore()) {
