@@ -450,6 +450,12 @@ void EsPetMain::OnRightKey(const bool down)
     }
 }
 
+// A click on the ground walks the avatar. The way: here the button, unless the hint box, a
+// heads-up button, the Esc button or the artefact in use takes it, sets the avatar's mouse-held
+// flag (PetPlayer::SetMouseDown); the next frame's DrawRoomObjects turns the cursor into the
+// world point and the object drawn under it and hands both to PetPlayer::OnMouseClick, which
+// aims the walk (AimAt); PetPlayer::Update then walks it frame by frame (Walk, its way round
+// obstacles planned by PlanWay through WalkPath) until it arrives, or is stuck.
 void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift)
 {
     if (ModalArtefact()) {

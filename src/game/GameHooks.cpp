@@ -59,6 +59,12 @@ public:
         return new PetPlayerInfo(id, name, firstFlag, secondFlag);
     }
 
+    // Saving on quit. The way: the window's close or the quit key reaches the shell's
+    // RequestQuit, which calls this; SaveCurrentPlayer (game/PetAccessors.cpp) has player 0's
+    // record write its game (PetPlayerInfo::SaveGame): the zoo through LevelServer::SaveLevel and
+    // the progress (PetPlayerInfo::Save), each first to a new file, the pair replaced kept as a
+    // backup (KeepBackup), then both renamed into place. The pause menu's "save and quit"
+    // (PauseSaveAndQuit) goes the same way and closes the game first.
     void OnProgramQuit() override
     {
         // An open game is saved once, whichever screen the quit comes from; a game lost and on

@@ -165,6 +165,12 @@ void PetFood::Drop()
 
 bool PetFood::ActOnCarried() { return DropUnlessCarrierInTheAir(); }
 
+// A fruit shaken down until a pet eats it. The way: taking a hanging fruit shakes it, sending
+// it "food-fall-down", whose code the engine sets as its state; SetState(STATE_FALL_NOW) drops
+// it (Drop), which tells the room's takeables (NotifyFoodDropped); a herbivore whose behaviour
+// wants it follows it (Pet::OnFoodDropped, "ai-follow2", zoo/pets/PetAiWalk.cpp); arrived, it
+// decides again and PetAiDecide chooses "pet-ai-eat"; PetAiEat::OnActivated calls Pet::Eat,
+// which hands the fruit to BeEaten below: it shrinks, is gone, and hangs on its tree again.
 bool PetFood::TakeBy(PetPlayer* player)
 {
     if (GetState() != STATE_ON_TREE) {
