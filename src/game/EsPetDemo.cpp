@@ -5,7 +5,6 @@
 #include "core/Random.h"
 #include "core/ReportError.h"
 #include "game/ControlStyleDemo.h"
-#include "game/PetAccessors.h"
 #include "gui/EngineStateTitle.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
@@ -15,7 +14,7 @@
 #include "world/LevelServer.h"
 #include "zoo/items/BoxMap.h"
 #include "zoo/record/PetAccessors.h"
-#include "zoo/items/PetCounters.h"
+#include "zoo/record/ZooSession.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/record/PetPlayerInfo.h"
 
@@ -80,8 +79,7 @@ void EsPetDemo::SetActive(const bool active)
         SetTimeout(engine->GetConfigFloat("demo-max-time"));
         UseDemoPlayer();
         // Whatever game was open ends here: its record is gone.
-        SetGameOpen(false);
-        ResetPetCounters();
+        GetZooSession().Start();
         LoadDemoZoo();
         BuildCollisionMaps();
         engine->ResetGame(false);

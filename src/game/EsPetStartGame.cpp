@@ -18,7 +18,7 @@
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/items/BoxMap.h"
 #include "zoo/items/OldYardPanes.h"
-#include "zoo/items/PetCounters.h"
+#include "zoo/record/ZooSession.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/view/TutorialBox.h"
 
@@ -168,7 +168,7 @@ void EsPetStartGame::BeginLoad()
     }
     m_levelFileName = m_newGame ? std::string(kFirstZoo) : player->GetLevelFileName();
     LevelWorker::SetRandomSeed(static_cast<int>(PlayerNameSeed(player ? player->GetName() : std::string())));
-    ResetPetCounters();
+    GetZooSession().Start();
 }
 
 void EsPetStartGame::StartNewGameInstead()

@@ -11,7 +11,7 @@
 #include "world/LevelWorkerAddCharacters.h"
 #include "zoo/items/BoxMap.h"
 #include "zoo/record/PetAccessors.h"
-#include "zoo/items/PetCounters.h"
+#include "zoo/record/ZooSession.h"
 #include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
@@ -78,7 +78,7 @@ bool PlayDownloadedZoo(const std::string& levelText)
     const UntrustedNames guard(kRefusal);
     File file(true, File::IMPL_MEM);
     OpenLevelText(&file, levelText);
-    ResetPetCounters();
+    GetZooSession().Start();
     LevelServer* server = LevelServer::Instance();
     server->ClearCache();
     server->ResetFactory();

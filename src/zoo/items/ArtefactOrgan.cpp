@@ -14,6 +14,7 @@
 #include "zoo/view/HudMenu.h"
 #include "zoo/items/OrganNotes.h"
 #include "zoo/record/PetAccessors.h"
+#include "zoo/record/ZooSession.h"
 #include "zoo/items/PetHeading.h"
 #include "zoo/items/PetPlayer.h"
 
@@ -36,12 +37,7 @@ constexpr float FACING_WITHIN = 5.0f;
 constexpr float DROP_LIFT = 2.1f;
 constexpr float RAD_TO_DEG = 57.29578f;
 
-// The id of the organ that plays; 0 while none does.
-int& PlayingId()
-{
-    static int id = 0;
-    return id;
-}
+int& PlayingId() { return GetZooSession().playingOrganId; }
 
 ArtefactOrgan* FindOrgan(const int id) { return Engine::Instance()->GetGameObjectAs<ArtefactOrgan>(id).GetPtr(); }
 

@@ -1,43 +1,30 @@
 #include "zoo/items/PetCounters.h"
 
 #include "core/Random.h"
+#include "zoo/record/ZooSession.h"
 
 namespace Tovu
 {
 
-namespace
-{
+void ResetPetCounters() { GetZooSession().ResetCounters(); }
 
-int g_herbivores = 0;
-int g_eaten = 0;
-// Not drawn yet: the game's first grave draws it.
-int g_graveTurn = -1;
+int GetNumHerbivorePets() { return GetZooSession().herbivores; }
 
-} // namespace
+void CountHatchedHerbivore() { ++GetZooSession().herbivores; }
 
-void ResetPetCounters()
-{
-    g_herbivores = 0;
-    g_eaten = 0;
-    g_graveTurn = -1;
-}
+void UncountHatchedHerbivore() { --GetZooSession().herbivores; }
 
-int GetNumHerbivorePets() { return g_herbivores; }
+int GetNumPetsEaten() { return GetZooSession().petsEaten; }
 
-void CountHatchedHerbivore() { ++g_herbivores; }
-
-void UncountHatchedHerbivore() { --g_herbivores; }
-
-int GetNumPetsEaten() { return g_eaten; }
-
-void CountPetEaten() { ++g_eaten; }
+void CountPetEaten() { ++GetZooSession().petsEaten; }
 
 int NextGraveTurn()
 {
-    if (g_graveTurn < 0) {
-        g_graveTurn = Rand() & 1;
+    int& turn = GetZooSession().graveTurn;
+    if (turn < 0) {
+        turn = Rand() & 1;
     }
-    return ++g_graveTurn;
+    return ++turn;
 }
 
 } // namespace Tovu

@@ -3,11 +3,11 @@
 namespace Tovu
 {
 
-// The game-wide counts since the last reset: hatched herbivores alive (a herbivore set to a
-// stage above the egg counts once more, one eaten once less), pets eaten by dinosaurs and the
-// graves' turn.
+// The game-wide counts, kept by the game's ZooSession: hatched herbivores alive (a herbivore set
+// to a stage above the egg counts once more, one eaten once less), pets eaten by dinosaurs and
+// the graves' turn. A game starts them afresh (ZooSession::Start).
 
-// A game starts: nothing counted (before its zoo loads).
+// Nothing counted.
 void ResetPetCounters();
 int GetNumHerbivorePets();
 void CountHatchedHerbivore();

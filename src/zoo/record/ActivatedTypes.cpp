@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "zoo/record/PetAccessors.h"
+#include "zoo/record/ZooSession.h"
 
 namespace Tovu
 {
@@ -9,11 +10,7 @@ namespace Tovu
 namespace
 {
 
-std::set<std::string>& Types()
-{
-    static std::set<std::string> types;
-    return types;
-}
+std::set<std::string>& Types() { return GetZooSession().activatedTypes; }
 
 } // namespace
 

@@ -8,7 +8,8 @@ namespace Tovu
 
 class File;
 
-// The game-wide set of item kinds (takeable type names) the player may handle.
+// The game-wide set of item kinds (takeable type names) the player may handle, kept by the
+// game's ZooSession.
 
 // Empty for a new game.
 void ClearActivatedTypes();
