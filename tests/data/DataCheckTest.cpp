@@ -843,7 +843,7 @@ std::vector<std::string> CodeTexts()
     const std::filesystem::path src = std::filesystem::path(TOVU_TEST_DATA_DIR) / ".." / ".." / "src";
     std::vector<std::string> texts;
     for (const char* folder : {"zoo", "game"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(src / folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(src / folder)) {
             if (entry.path().extension() != ".cpp") {
                 continue;
             }
