@@ -2,8 +2,8 @@
 
 #include "core/File.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/items/PetPlayer.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "scene/SolidComponent.h"
-#include "world/ControlStyleMovePlayerBase.h"
+#include "world/characters/ControlStyleMovePlayerBase.h"
 
 namespace Tovu
 {

@@ -4,9 +4,9 @@
 #include "core/Vec3f.h"
 #include "game/Picking.h"
 #include "gui/GuiTextButton.h"
-#include "world/CameraFiling.h"
-#include "world/ControlStyle.h"
-#include "world/EngineRunningBase.h"
+#include "world/play/CameraFiling.h"
+#include "world/characters/ControlStyle.h"
+#include "world/play/EngineRunningBase.h"
 
 namespace Tovu
 {

@@ -4,8 +4,8 @@
 #include "game/ShopItem.h"
 #include "gui/EngineStateText.h"
 #include "gui/GuiLayout.h"
-#include "world/CharacterList.h"
-#include "world/SimpleCamera.h"
+#include "world/characters/CharacterList.h"
+#include "world/camera/SimpleCamera.h"
 
 #include <string>
 #include <vector>

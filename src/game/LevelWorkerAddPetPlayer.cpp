@@ -1,6 +1,6 @@
 #include "game/LevelWorkerAddPetPlayer.h"
 
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 #include "zoo/items/PetPlayer.h"
 
 namespace Tovu

@@ -10,7 +10,7 @@
 #include "net/UrlEncode.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/Screenshot.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Random.h"
 #include "core/StringUtils.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 #include "zoo/pets/PetCensus.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/pets/PetSettings.h"

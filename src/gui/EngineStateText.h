@@ -5,8 +5,8 @@
 #include "render/TexturedQuad.h"
 #include "runtime/EngineState.h"
 #include "scene/SolidComposite.h"
-#include "world/FirstPersonCamera.h"
-#include "world/Lighting.h"
+#include "world/camera/FirstPersonCamera.h"
+#include "world/levels/Lighting.h"
 
 namespace Tovu
 {

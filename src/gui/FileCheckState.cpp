@@ -3,7 +3,7 @@
 #include "core/File.h"
 #include "gui/PowerGuage.h"
 #include "runtime/Engine.h"
-#include "world/EngineLoadStep.h"
+#include "world/play/EngineLoadStep.h"
 
 namespace Tovu
 {

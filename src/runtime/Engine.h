@@ -153,7 +153,7 @@ public:
     TextWriter* GetTextWriter() override { return m_textWriter.get(); }
     void ClearTextWriter();
 
-    // --- Start-up loading (its steps: world/EngineLoadStep.h) ---
+    // --- Start-up loading (its steps: world/play/EngineLoadStep.h) ---
     // Load of the next registered state in name order, the first on the first call: *status
     // 0 when it failed, 1 when it was the last (or none was left), 2 when more follow.
     void LoadNextState(int* status);

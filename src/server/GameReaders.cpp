@@ -9,7 +9,7 @@
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
 #include "server/UploadChecks.h"
-#include "world/LevelFactorySimple.h"
+#include "world/levels/LevelFactorySimple.h"
 #include "zoo/pets/LevelWorkerAddPet.h"
 
 #include <cstdio>

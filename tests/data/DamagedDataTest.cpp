@@ -17,12 +17,12 @@
 #include "scene/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
-#include "world/Lighting.h"
-#include "world/Room.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/Portal.h"
+#include "world/objects/PortalDestination.h"
+#include "world/levels/Lighting.h"
+#include "world/levels/Room.h"
 
 #include <gtest/gtest.h>
 

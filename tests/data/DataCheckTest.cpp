@@ -53,7 +53,7 @@
 #include "zoo/view/TutorialBox.h"
 #include "support/MemoryArchive.h"
 #include "support/ShippedData.h"
-#include "world/LevelWorkerAddCharacters.h"
+#include "world/levels/LevelWorkerAddCharacters.h"
 #include "support/RecordingGL.h"
 #include "support/ScopedRenderer.h"
 #include "support/TempDir.h"

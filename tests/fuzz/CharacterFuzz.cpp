@@ -11,10 +11,10 @@
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
-#include "world/CharacterGameObject.h"
-#include "world/Level.h"
-#include "world/LevelWorkerAddCharacters.h"
-#include "world/Npc.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorkerAddCharacters.h"
+#include "world/characters/Npc.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -10,8 +10,8 @@
 #include "game/GameHooks.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/items/PetCounters.h"
 
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include "core/FileImplMem.h"
 #include "scene/ExplosionEffect.h"
 #include "scene/SingleCompositeFactory.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
-#include "world/SolidGameObject.h"
-#include "world/SortScene.h"
+#include "world/levels/Portal.h"
+#include "world/objects/PortalDestination.h"
+#include "world/objects/SolidGameObject.h"
+#include "world/play/SortScene.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "core/BoundingSphere.h"
 #include "core/CollisionVolume.h"
-#include "world/Room.h"
+#include "world/levels/Room.h"
 
 #include <cstdint>
 #include <string>

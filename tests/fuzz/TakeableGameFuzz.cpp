@@ -8,7 +8,7 @@
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "game/LevelWorkerAddPetPlayer.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/items/ArtefactCamera.h"
 #include "zoo/items/ArtefactOrgan.h"
 #include "zoo/items/Pencil.h"

@@ -13,7 +13,7 @@
 #include "core/SaveDir.h"
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/items/ArtefactCamera.h"
 #include "zoo/view/HudMenu.h"

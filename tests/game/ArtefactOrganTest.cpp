@@ -17,7 +17,7 @@
 #include "platform/AudioMixer.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "zoo/items/ArtefactOrgan.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/items/OrganNotes.h"

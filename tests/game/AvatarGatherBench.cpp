@@ -9,8 +9,8 @@
 #include "support/SceneFixtures.h"
 #include "support/TempDir.h"
 #include "support/ZooFixture.h"
-#include "world/Level.h"
-#include "world/Room.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/items/PetTakeableMesh.h"
 

@@ -8,8 +8,8 @@
 #include "support/ZooJourney.h"
 
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/items/PetPlayer.h"
 

@@ -5,9 +5,9 @@
 #include "core/Random.h"
 #include "game/EsPetMain.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "support/PenZoo.h"
-#include "world/CollisionCandidates.h"
+#include "world/objects/CollisionCandidates.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetAiDecide.h"
 

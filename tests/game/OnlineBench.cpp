@@ -7,8 +7,8 @@
 #include "net/XmlReader.h"
 #include "runtime/Engine.h"
 #include "support/ShippedEngine.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 #include <benchmark/benchmark.h>
 

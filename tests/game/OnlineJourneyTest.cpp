@@ -16,7 +16,7 @@
 #include "runtime/Engine.h"
 #include "support/GameRunInput.h"
 #include "support/OnlineServerProcess.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/items/ArtefactCamera.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetCounters.h"

@@ -10,9 +10,9 @@
 #include "game/OnlineManager.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/LevelWorkerAddRoom.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/LevelWorkerAddRoom.h"
 #include "zoo/pets/PetCensus.h"
 #include "zoo/record/PetPlayerInfo.h"
 

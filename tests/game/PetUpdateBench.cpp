@@ -4,8 +4,8 @@
 #include "core/Random.h"
 #include "game/EsPetMain.h"
 #include "support/PenZoo.h"
-#include "world/CollisionCandidates.h"
-#include "world/Level.h"
+#include "world/objects/CollisionCandidates.h"
+#include "world/levels/Level.h"
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>

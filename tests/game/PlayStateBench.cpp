@@ -7,7 +7,7 @@
 #include "support/PlayBench.h"
 #include "support/RoomFiles.h"
 #include "support/TempDir.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 
 #include <benchmark/benchmark.h>
 

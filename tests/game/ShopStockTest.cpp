@@ -5,8 +5,8 @@
 #include "core/File.h"
 #include "core/FileImplMem.h"
 #include "game/ShopItem.h"
-#include "world/Level.h"
-#include "world/LevelWorkerGameObjects.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorkerGameObjects.h"
 
 #include <gmock/gmock.h>
 

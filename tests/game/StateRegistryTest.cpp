@@ -8,7 +8,7 @@
 #include "runtime/EngineState.h"
 #include "runtime/GameHooks.h"
 #include "scene/SingleCompositeFactory.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "scene/SingleCompositeFactory.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>

@@ -16,7 +16,7 @@
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/items/BoxMap.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/PetPlayerInfo.h"

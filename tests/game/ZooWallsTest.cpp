@@ -10,9 +10,9 @@
 
 #include "core/CollisionVolume.h"
 #include "runtime/Engine.h"
-#include "world/Behaviour.h"
-#include "world/Level.h"
-#include "world/Room.h"
+#include "world/characters/Behaviour.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"

@@ -9,11 +9,11 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SingleCompositeFactory.h"
 #include "scene/SolidComponent.h"
-#include "world/CharacterControl.h"
-#include "world/CharacterGameObject.h"
-#include "world/Level.h"
-#include "world/LevelWorkerAddCharacters.h"
-#include "world/Room.h"
+#include "world/characters/CharacterControl.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorkerAddCharacters.h"
+#include "world/levels/Room.h"
 
 #include <algorithm>
 #include <cmath>

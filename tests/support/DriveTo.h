@@ -4,7 +4,7 @@
 
 #include "core/Angle.h"
 #include "core/Vec3f.h"
-#include "world/Behaviour.h"
+#include "world/characters/Behaviour.h"
 #include "zoo/pets/Pet.h"
 
 namespace TovuTest

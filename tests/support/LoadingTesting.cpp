@@ -4,8 +4,8 @@
 
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
-#include "world/EngineLoadStep.h"
-#include "world/LevelServer.h"
+#include "world/play/EngineLoadStep.h"
+#include "world/levels/LevelServer.h"
 
 #include <deque>
 

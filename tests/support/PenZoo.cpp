@@ -4,9 +4,9 @@
 #include "core/Matrix.h"
 #include "game/EsPetMain.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/VisibleGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "world/objects/VisibleGameObject.h"
 #include "zoo/items/PetCounters.h"
 
 #include <gtest/gtest.h>

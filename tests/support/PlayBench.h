@@ -10,9 +10,9 @@
 #include "runtime/Engine.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
-#include "world/Level.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "runtime/Engine.h"
 #include "scene/SingleCompositeFactory.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
+#include "world/levels/Portal.h"
+#include "world/objects/PortalDestination.h"
 
 using namespace Tovu;
 

@@ -1,8 +1,8 @@
 #include "support/RoomFiles.h"
 
 #include "support/TempDir.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
 
 using namespace Tovu;
 

@@ -7,8 +7,8 @@
 #include "core/GlueFile.h"
 #include "core/GlueFileMem.h"
 #include "render/FontManager.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "core/RCPtr.h"
 #include "support/SceneFixtures.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "core/Orientation.h"
 #include "support/ParkedPets.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/view/TutorialBox.h"

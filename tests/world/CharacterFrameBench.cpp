@@ -20,10 +20,10 @@
 #include "support/CharacterCrowd.h"
 #include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"
-#include "world/Level.h"
-#include "world/FreeMovingGameObject.h"
-#include "world/LevelServer.h"
-#include "world/SortScene.h"
+#include "world/levels/Level.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "world/levels/LevelServer.h"
+#include "world/play/SortScene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,14 +7,14 @@
 #include "support/CollisionShapes.h"
 #include "support/EngineTesting.h"
 #include "support/FakeAudioLayer.h"
-#include "world/Behaviour.h"
-#include "world/CharacterGameObject.h"
-#include "world/CharacterList.h"
-#include "world/ControlStyleJoystick.h"
-#include "world/HeadingSmoother.h"
-#include "world/Npc.h"
-#include "world/PlayerMessage.h"
-#include "world/SimpleTargetCamera.h"
+#include "world/characters/Behaviour.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/characters/CharacterList.h"
+#include "world/characters/ControlStyleJoystick.h"
+#include "world/characters/HeadingSmoother.h"
+#include "world/characters/Npc.h"
+#include "world/objects/PlayerMessage.h"
+#include "world/camera/SimpleTargetCamera.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

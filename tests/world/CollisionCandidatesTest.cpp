@@ -5,10 +5,10 @@
 #include "core/File.h"
 #include "runtime/Engine.h"
 #include "support/OwnLevelState.h"
-#include "world/CollisionCandidates.h"
-#include "world/Level.h"
-#include "world/Room.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/CollisionCandidates.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
+#include "world/objects/VisibleGameObject.h"
 
 #include <gtest/gtest.h>
 

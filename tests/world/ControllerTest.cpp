@@ -3,9 +3,9 @@
 #include "runtime/Engine.h"
 #include "support/CollisionShapes.h"
 #include "support/EngineTesting.h"
-#include "world/CharacterControl.h"
-#include "world/FallDownController.h"
-#include "world/FreeMovingGameObject.h"
+#include "world/characters/CharacterControl.h"
+#include "world/objects/FallDownController.h"
+#include "world/objects/FreeMovingGameObject.h"
 
 #include <gtest/gtest.h>
 

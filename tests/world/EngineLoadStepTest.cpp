@@ -6,8 +6,8 @@
 #include "core/GameState.h"
 #include "runtime/Engine.h"
 #include "runtime/ProgressCallback.h"
-#include "world/EngineLoadStep.h"
-#include "world/FirstPersonCamera.h"
+#include "world/play/EngineLoadStep.h"
+#include "world/camera/FirstPersonCamera.h"
 
 #include <gtest/gtest.h>
 

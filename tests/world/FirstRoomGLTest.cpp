@@ -13,12 +13,12 @@
 #include "support/ScreenPixel.h"
 #include "support/ScreenProjection.h"
 #include "support/TempDir.h"
-#include "world/EngineRunningBase.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
-#include "world/SimpleTargetCamera.h"
+#include "world/play/EngineRunningBase.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/Portal.h"
+#include "world/objects/PortalDestination.h"
+#include "world/camera/SimpleTargetCamera.h"
 
 #include <gtest/gtest.h>
 

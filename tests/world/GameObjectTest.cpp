@@ -5,10 +5,10 @@
 #include "runtime/EngineState.h"
 #include "scene/Shadow.h"
 #include "support/TempDir.h"
-#include "world/FreeMovingGameObject.h"
-#include "world/GameObjectLevel.h"
-#include "world/Platform.h"
-#include "world/PlayerMessage.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "world/objects/GameObjectLevel.h"
+#include "world/objects/Platform.h"
+#include "world/objects/PlayerMessage.h"
 
 #include <gtest/gtest.h>
 

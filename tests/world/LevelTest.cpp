@@ -4,10 +4,10 @@
 #include "core/Random.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
-#include "world/Level.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/PlacementGrid.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/PlacementGrid.h"
 
 #include <gmock/gmock.h>
 

@@ -9,8 +9,8 @@
 #include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "scene/LoadSolidComponent.h"
 #include "support/EngineTesting.h"
 #include "support/RecordingGL.h"
-#include "world/SolidGameObject.h"
+#include "world/objects/SolidGameObject.h"
 
 #include <gmock/gmock.h>
 

@@ -9,13 +9,13 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
 #include "support/EngineTesting.h"
-#include "world/CharacterControl.h"
-#include "world/CharacterGameObject.h"
-#include "world/Level.h"
-#include "world/Room.h"
-#include "world/SimpleCamera.h"
-#include "world/SortScene.h"
-#include "world/Target.h"
+#include "world/characters/CharacterControl.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
+#include "world/camera/SimpleCamera.h"
+#include "world/play/SortScene.h"
+#include "world/objects/Target.h"
 
 #include <gmock/gmock.h>
 

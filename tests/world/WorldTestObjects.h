@@ -5,12 +5,12 @@
 
 #include "core/BoundingSphere.h"
 #include "core/File.h"
-#include "world/Level.h"
-#include "world/LevelWorker.h"
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorker.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 #include "scene/SingleCompositeFactory.h"
 #include "support/RoomFiles.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/items/PetDoorway.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/items/ShopDoorway.h"

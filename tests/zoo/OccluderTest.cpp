@@ -6,7 +6,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "zoo/view/Occluder.h"
 #include "zoo/items/PetPlayer.h"
 

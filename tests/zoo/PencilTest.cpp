@@ -7,7 +7,7 @@
 #include "core/StringTable.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "zoo/items/Pencil.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/items/PetTakeableMesh.h"

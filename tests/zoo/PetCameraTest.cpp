@@ -3,7 +3,7 @@
 #include "core/Message.h"
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 #include "zoo/view/PetCamera.h"
 
 #include <gtest/gtest.h>

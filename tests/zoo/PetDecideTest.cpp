@@ -3,7 +3,7 @@
 // and the log.
 #include "runtime/Engine.h"
 #include "support/PetFixture.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetAiDecide.h"
 #include "zoo/items/PetFood.h"

@@ -5,7 +5,7 @@
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "support/MemoryText.h"
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 #include "zoo/pets/PetEntry.h"
 #include "zoo/pets/PetSettings.h"
 

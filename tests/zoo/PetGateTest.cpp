@@ -9,7 +9,7 @@
 #include "runtime/Engine.h"
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetGate.h"

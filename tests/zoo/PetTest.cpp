@@ -7,7 +7,7 @@
 #include "runtime/Engine.h"
 #include "support/HudTesting.h"
 #include "support/PetFixture.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "zoo/pets/Dino.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/pets/PetAi.h"

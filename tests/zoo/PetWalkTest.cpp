@@ -7,7 +7,7 @@
 #include "runtime/Engine.h"
 #include "support/CollisionShapes.h"
 #include "support/PetFixture.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "zoo/pets/Dino.h"
 #include "zoo/pets/PetAiDecide.h"
 #include "zoo/pets/PetAiWalk.h"

@@ -17,9 +17,9 @@
 #include "zoo/record/SaveBackups.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
-#include "world/GameObject.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/objects/GameObject.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 #include "support/ZooFixture.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/items/BoxMap.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetBlock.h"

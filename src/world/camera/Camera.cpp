@@ -1,4 +1,4 @@
-#include "world/Camera.h"
+#include "world/camera/Camera.h"
 
 #include "core/Angle.h"
 #include "core/Orientation.h"

@@ -2,7 +2,7 @@
 
 #include "core/BoundingSphere.h"
 #include "core/Vec3f.h"
-#include "world/FreeMovingGameObject.h"
+#include "world/objects/FreeMovingGameObject.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "world/CameraId.h"
+#include "world/camera/CameraId.h"
 
 #include "runtime/Engine.h"
 

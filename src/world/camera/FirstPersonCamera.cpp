@@ -1,4 +1,4 @@
-#include "world/FirstPersonCamera.h"
+#include "world/camera/FirstPersonCamera.h"
 
 #include "core/Orientation.h"
 #include "render/TovuGL.h"

@@ -1,4 +1,4 @@
-#include "world/SimpleCamera.h"
+#include "world/camera/SimpleCamera.h"
 
 #include "core/Orientation.h"
 #include "runtime/Engine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Camera.h"
+#include "world/camera/Camera.h"
 
 namespace Tovu
 {

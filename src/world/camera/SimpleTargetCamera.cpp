@@ -1,4 +1,4 @@
-#include "world/SimpleTargetCamera.h"
+#include "world/camera/SimpleTargetCamera.h"
 
 #include "core/Orientation.h"
 #include "render/TovuGL.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/RCPtr.h"
-#include "world/Camera.h"
+#include "world/camera/Camera.h"
 
 namespace Tovu
 {

@@ -1,9 +1,9 @@
-#include "world/AvoidBehaviourBase.h"
+#include "world/characters/AvoidBehaviourBase.h"
 
 #include "core/BoundingSphere.h"
 #include "core/CollisionVolume.h"
 #include "runtime/Engine.h"
-#include "world/Npc.h"
+#include "world/characters/Npc.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CollisionTri.h"
-#include "world/Behaviour.h"
+#include "world/characters/Behaviour.h"
 
 namespace Tovu
 {

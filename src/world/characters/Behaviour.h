@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 namespace Tovu
 {

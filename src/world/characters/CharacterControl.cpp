@@ -1,11 +1,11 @@
-#include "world/CharacterControl.h"
+#include "world/characters/CharacterControl.h"
 
 #include "core/BoundingSphere.h"
 #include "core/CollisionTri.h"
 #include "core/CollisionVolume.h"
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/FreeMovingGameObject.h"
+#include "world/objects/FreeMovingGameObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 
 #include "core/File.h"
 #include "core/Matrix.h"
@@ -12,8 +12,8 @@
 #include "scene/LoadSolidComponent.h"
 #include "scene/Shadow.h"
 #include "scene/SolidComponent.h"
-#include "world/CharacterControl.h"
-#include "world/PlayerMessage.h"
+#include "world/characters/CharacterControl.h"
+#include "world/objects/PlayerMessage.h"
 
 #include <cmath>
 

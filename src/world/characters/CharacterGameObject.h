@@ -2,7 +2,7 @@
 
 #include "core/BoundingSphere.h"
 #include "core/RCPtr.h"
-#include "world/FreeMovingGameObject.h"
+#include "world/objects/FreeMovingGameObject.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "world/CharacterList.h"
+#include "world/characters/CharacterList.h"
 
 #include "render/Character.h"
 #include "render/CharacterManager.h"

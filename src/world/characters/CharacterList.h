@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/RCPtr.h"
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 
 #include <string>
 #include <vector>

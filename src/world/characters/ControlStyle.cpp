@@ -1,6 +1,6 @@
-#include "world/ControlStyle.h"
+#include "world/characters/ControlStyle.h"
 
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 
 namespace Tovu
 {

@@ -2,8 +2,8 @@
 
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
-#include "world/Camera.h"
-#include "world/CharacterGameObject.h"
+#include "world/camera/Camera.h"
+#include "world/characters/CharacterGameObject.h"
 
 namespace Tovu
 {

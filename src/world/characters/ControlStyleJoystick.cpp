@@ -1,8 +1,8 @@
-#include "world/ControlStyleJoystick.h"
+#include "world/characters/ControlStyleJoystick.h"
 
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/ControlStyleMovePlayerBase.h"
+#include "world/characters/ControlStyleMovePlayerBase.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "world/ControlStyleMovePlayerBase.h"
+#include "world/characters/ControlStyleMovePlayerBase.h"
 
 #include "runtime/Engine.h"
 

@@ -1,8 +1,8 @@
-#include "world/HeadingSmoother.h"
+#include "world/characters/HeadingSmoother.h"
 
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "world/KeyMap.h"
+#include "world/characters/KeyMap.h"
 
-#include "world/ControlStyle.h"
+#include "world/characters/ControlStyle.h"
 
 #include <cctype>
 

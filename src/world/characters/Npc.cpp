@@ -1,10 +1,10 @@
-#include "world/Npc.h"
+#include "world/characters/Npc.h"
 
 #include "core/File.h"
 #include "core/Message.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
-#include "world/Behaviour.h"
+#include "world/characters/Behaviour.h"
 
 #include <algorithm>
 

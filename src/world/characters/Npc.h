@@ -2,7 +2,7 @@
 
 #include "core/Orientation.h"
 #include "core/RCPtr.h"
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 
 namespace Tovu
 {

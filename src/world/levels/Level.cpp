@@ -1,10 +1,10 @@
-#include "world/Level.h"
+#include "world/levels/Level.h"
 
 #include "core/Matrix.h"
 #include "runtime/Engine.h"
 #include "scene/SolidComponent.h"
-#include "world/GameObject.h"
-#include "world/Room.h"
+#include "world/objects/GameObject.h"
+#include "world/levels/Room.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/RCPtr.h"
-#include "world/GameObject.h"
-#include "world/GameObjectLevel.h"
-#include "world/Room.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/GameObjectLevel.h"
+#include "world/levels/Room.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "world/LevelFactory.h"
+#include "world/levels/LevelFactory.h"
 
-#include "world/Level.h"
-#include "world/LevelWorker.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorker.h"
 
 namespace Tovu
 {

@@ -2,8 +2,8 @@
 
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
-#include "world/LevelWorker.h"
-#include "world/PlacementGrid.h"
+#include "world/levels/LevelWorker.h"
+#include "world/levels/PlacementGrid.h"
 
 #include <map>
 

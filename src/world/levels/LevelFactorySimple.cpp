@@ -1,11 +1,11 @@
-#include "world/LevelFactorySimple.h"
+#include "world/levels/LevelFactorySimple.h"
 
 #include "core/File.h"
 #include "core/ReportError.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelWorker.h"
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorker.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/LevelFactory.h"
+#include "world/levels/LevelFactory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "world/LevelServer.h"
+#include "world/levels/LevelServer.h"
 
 #include "core/File.h"
 #include "core/Singleton.h"
 #include "core/StringUtils.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelFactorySimple.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
 
 namespace Tovu
 {

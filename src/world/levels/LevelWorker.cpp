@@ -1,10 +1,10 @@
-#include "world/LevelWorker.h"
+#include "world/levels/LevelWorker.h"
 
 #include "core/File.h"
 #include "core/Random.h"
-#include "world/GameObject.h"
-#include "world/Level.h"
-#include "world/LevelFactory.h"
+#include "world/objects/GameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "world/LevelWorkerAddCharacters.h"
+#include "world/levels/LevelWorkerAddCharacters.h"
 
 #include "core/File.h"
 #include "core/Orientation.h"
 #include "render/Character.h"
 #include "render/CharacterManager.h"
-#include "world/CharacterGameObject.h"
-#include "world/Level.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/levels/Level.h"
 
 namespace Tovu
 {

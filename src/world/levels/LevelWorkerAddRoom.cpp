@@ -1,9 +1,9 @@
-#include "world/LevelWorkerAddRoom.h"
+#include "world/levels/LevelWorkerAddRoom.h"
 
 #include "core/File.h"
 #include "core/StringUtils.h"
-#include "world/Level.h"
-#include "world/Room.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
 
 #include <iostream>
 

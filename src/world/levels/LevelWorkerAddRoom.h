@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/LevelWorker.h"
+#include "world/levels/LevelWorker.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "world/LevelWorkerGameObjects.h"
+#include "world/levels/LevelWorkerGameObjects.h"
 
 #include "core/File.h"
 #include "runtime/Engine.h"
-#include "world/GameObject.h"
-#include "world/Level.h"
-#include "world/LevelFactory.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/objects/GameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/RCPtr.h"
-#include "world/GameObject.h"
-#include "world/LevelWorker.h"
+#include "world/objects/GameObject.h"
+#include "world/levels/LevelWorker.h"
 
 namespace Tovu
 {

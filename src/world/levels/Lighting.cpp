@@ -1,4 +1,4 @@
-#include "world/Lighting.h"
+#include "world/levels/Lighting.h"
 
 #include "core/File.h"
 #include "render/TovuGL.h"

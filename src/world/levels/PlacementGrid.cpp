@@ -1,4 +1,4 @@
-#include "world/PlacementGrid.h"
+#include "world/levels/PlacementGrid.h"
 
 #include "core/Random.h"
 

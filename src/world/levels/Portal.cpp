@@ -1,11 +1,11 @@
-#include "world/Portal.h"
+#include "world/levels/Portal.h"
 
 #include "core/File.h"
 #include "runtime/Engine.h"
-#include "world/CharacterGameObject.h"
-#include "world/FindGameObject.h"
-#include "world/Level.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/objects/FindGameObject.h"
+#include "world/levels/Level.h"
+#include "world/objects/SingleGameObjectFactory.h"
 
 namespace Tovu
 {

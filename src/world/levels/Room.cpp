@@ -1,4 +1,4 @@
-#include "world/Room.h"
+#include "world/levels/Room.h"
 
 #include "core/File.h"
 #include "core/Frustum.h"

@@ -3,8 +3,8 @@
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
 #include "scene/SolidComponent.h"
-#include "world/CollisionMap.h"
-#include "world/Lighting.h"
+#include "world/levels/CollisionMap.h"
+#include "world/levels/Lighting.h"
 
 #include <string>
 

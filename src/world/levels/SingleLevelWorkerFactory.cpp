@@ -1,9 +1,9 @@
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 
 #include "core/Singleton.h"
-#include "world/LevelWorkerAddCharacters.h"
-#include "world/LevelWorkerAddRoom.h"
-#include "world/LevelWorkerGameObjects.h"
+#include "world/levels/LevelWorkerAddCharacters.h"
+#include "world/levels/LevelWorkerAddRoom.h"
+#include "world/levels/LevelWorkerGameObjects.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Factory.h"
-#include "world/LevelWorker.h"
+#include "world/levels/LevelWorker.h"
 
 #include <string>
 

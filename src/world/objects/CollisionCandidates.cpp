@@ -1,8 +1,8 @@
-#include "world/CollisionCandidates.h"
+#include "world/objects/CollisionCandidates.h"
 
 #include "core/BoundingSphere.h"
 #include "runtime/Engine.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "world/Controller.h"
+#include "world/objects/Controller.h"
 
 #include "core/BoundingSphere.h"
 #include "core/CollisionTri.h"
@@ -7,8 +7,8 @@
 #include "core/Orientation.h"
 #include "core/Vec2f.h"
 #include "runtime/Engine.h"
-#include "world/FreeMovingGameObject.h"
-#include "world/Platform.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "world/objects/Platform.h"
 
 #include <algorithm>
 #include <cmath>

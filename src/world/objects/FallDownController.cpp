@@ -1,8 +1,8 @@
-#include "world/FallDownController.h"
+#include "world/objects/FallDownController.h"
 
 #include "core/CollisionVolume.h"
 #include "core/Orientation.h"
-#include "world/FreeMovingGameObject.h"
+#include "world/objects/FreeMovingGameObject.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Controller.h"
+#include "world/objects/Controller.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/Engine.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 #include <type_traits>
 

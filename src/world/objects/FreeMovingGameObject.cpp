@@ -1,14 +1,14 @@
-#include "world/FreeMovingGameObject.h"
+#include "world/objects/FreeMovingGameObject.h"
 
 #include "core/Matrix.h"
 #include "runtime/Engine.h"
 #include "scene/SolidComponent.h"
-#include "world/CollisionCandidates.h"
-#include "world/Controller.h"
-#include "world/FindGameObject.h"
-#include "world/GameObjectLevel.h"
-#include "world/Platform.h"
-#include "world/PlayerMessage.h"
+#include "world/objects/CollisionCandidates.h"
+#include "world/objects/Controller.h"
+#include "world/objects/FindGameObject.h"
+#include "world/objects/GameObjectLevel.h"
+#include "world/objects/Platform.h"
+#include "world/objects/PlayerMessage.h"
 
 #include <algorithm>
 #include <cmath>

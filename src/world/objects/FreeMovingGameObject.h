@@ -4,7 +4,7 @@
 #include "core/CollisionVolume.h"
 #include "core/Orientation.h"
 #include "core/RCPtr.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 #include "core/BoundingSphere.h"
 #include "core/Orientation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 
 namespace Tovu
 {

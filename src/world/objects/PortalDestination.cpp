@@ -1,7 +1,7 @@
-#include "world/PortalDestination.h"
+#include "world/objects/PortalDestination.h"
 
 #include "core/File.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 
 namespace Tovu
 {

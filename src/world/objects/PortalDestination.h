@@ -2,7 +2,7 @@
 
 #include "core/BoundingSphere.h"
 #include "core/Orientation.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "world/SingleGameObjectFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 
 #include "core/Singleton.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Factory.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 #include <string>
 

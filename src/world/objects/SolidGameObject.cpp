@@ -1,4 +1,4 @@
-#include "world/SolidGameObject.h"
+#include "world/objects/SolidGameObject.h"
 
 #include "core/BoundingBox.h"
 #include "core/File.h"

@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "scene/SolidComponent.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 
 namespace Tovu
 {

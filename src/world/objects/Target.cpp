@@ -1,4 +1,4 @@
-#include "world/Target.h"
+#include "world/objects/Target.h"
 
 #include "core/File.h"
 

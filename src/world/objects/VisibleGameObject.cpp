@@ -1,13 +1,13 @@
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 
 #include "core/Angle.h"
 #include "core/Frustum.h"
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
-#include "world/FindGameObject.h"
-#include "world/GameObjectLevel.h"
-#include "world/Platform.h"
+#include "world/objects/FindGameObject.h"
+#include "world/objects/GameObjectLevel.h"
+#include "world/objects/Platform.h"
 
 namespace Tovu
 {

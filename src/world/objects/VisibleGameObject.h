@@ -4,7 +4,7 @@
 #include "core/CollisionVolume.h"
 #include "core/RCPtr.h"
 #include "core/Vec3f.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
-#include "world/CameraFiling.h"
+#include "world/play/CameraFiling.h"
 
 #include "runtime/Engine.h"
-#include "world/CameraId.h"
-#include "world/Level.h"
+#include "world/camera/CameraId.h"
+#include "world/levels/Level.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "world/EngineLoadStep.h"
+#include "world/play/EngineLoadStep.h"
 
 #include "core/GameState.h"
 #include "render/SingleTextureServer.h"
@@ -7,10 +7,10 @@
 #include "scene/BasicShadow.h"
 #include "scene/Shadow.h"
 #include "scene/Text3dMaker.h"
-#include "world/CharacterControl.h"
-#include "world/FreeMovingGameObject.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/characters/CharacterControl.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 namespace Tovu
 {

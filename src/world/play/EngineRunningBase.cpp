@@ -1,4 +1,4 @@
-#include "world/EngineRunningBase.h"
+#include "world/play/EngineRunningBase.h"
 
 #include "core/Frustum.h"
 #include "render/GLView.h"
@@ -6,13 +6,13 @@
 #include "runtime/Engine.h"
 #include "scene/ShadowBatch.h"
 #include "scene/SolidComponent.h"
-#include "world/CollisionCandidates.h"
-#include "world/DayNightSkyBase.h"
-#include "world/FreeMovingGameObject.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/Platform.h"
-#include "world/Room.h"
+#include "world/objects/CollisionCandidates.h"
+#include "world/play/DayNightSkyBase.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "world/objects/Platform.h"
+#include "world/levels/Room.h"
 
 namespace Tovu
 {

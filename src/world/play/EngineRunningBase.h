@@ -3,7 +3,7 @@
 #include "core/Colour.h"
 #include "core/RCPtr.h"
 #include "render/TovuGL.h"
-#include "world/EsSplitScreen.h"
+#include "world/play/EsSplitScreen.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "world/EsSplitScreen.h"
+#include "world/play/EsSplitScreen.h"
 
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -2,9 +2,9 @@
 
 #include "core/RCPtr.h"
 #include "runtime/EngineState.h"
-#include "world/ControlStyle.h"
-#include "world/KeyMap.h"
-#include "world/PlayerScreen.h"
+#include "world/characters/ControlStyle.h"
+#include "world/characters/KeyMap.h"
+#include "world/play/PlayerScreen.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "world/PlayerScreen.h"
+#include "world/play/PlayerScreen.h"
 
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "world/EngineRunningBase.h"
+#include "world/play/EngineRunningBase.h"
 
 namespace Tovu
 {

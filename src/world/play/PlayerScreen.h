@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
-#include "world/Camera.h"
+#include "world/camera/Camera.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "world/SortScene.h"
+#include "world/play/SortScene.h"
 
 #include "core/File.h"
 #include "core/Matrix.h"
@@ -7,9 +7,9 @@
 #include "scene/AttribDecorator.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
-#include "world/Camera.h"
-#include "world/Level.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/camera/Camera.h"
+#include "world/levels/Level.h"
+#include "world/objects/SingleGameObjectFactory.h"
 
 #include <algorithm>
 #include <set>

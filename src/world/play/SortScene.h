@@ -4,7 +4,7 @@
 #include "core/RCPtr.h"
 #include "core/Vec3f.h"
 #include "scene/SolidComponent.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 
 #include <string>
 #include <vector>

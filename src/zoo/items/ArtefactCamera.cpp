@@ -5,7 +5,7 @@
 #include "core/StringUtils.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/record/PetAccessors.h"

@@ -3,7 +3,7 @@
 #include "core/RCPtr.h"
 #include "gui/GuiLayout.h"
 #include "gui/GuiSendable.h"
-#include "world/HeadingSmoother.h"
+#include "world/characters/HeadingSmoother.h"
 #include "zoo/items/PetTakeableMesh.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "zoo/items/BlockController.h"
 
 #include "runtime/Engine.h"
-#include "world/FreeMovingGameObject.h"
+#include "world/objects/FreeMovingGameObject.h"
 #include "zoo/items/PetTakeable.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/FallDownController.h"
+#include "world/objects/FallDownController.h"
 
 namespace Tovu
 {

@@ -1,9 +1,9 @@
 #include "zoo/items/BoxMap.h"
 
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/Room.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/Room.h"
 #include "zoo/items/PetBlock.h"
 #include "zoo/items/PetTree.h"
 

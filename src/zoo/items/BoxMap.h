@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BoundingBox.h"
-#include "world/CollisionMap.h"
+#include "world/levels/CollisionMap.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 
 #include "core/File.h"
 #include "runtime/PlayerNames.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelServer.h"
 
 namespace Tovu
 {

@@ -3,8 +3,8 @@
 #include "core/File.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
-#include "world/Level.h"
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/levels/Level.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 #include "zoo/items/ItemName.h"
 #include "zoo/items/PetFood.h"
 

@@ -3,7 +3,7 @@
 #include "core/Orientation.h"
 #include "core/RCPtr.h"
 #include "scene/SolidComponent.h"
-#include "world/LevelWorker.h"
+#include "world/levels/LevelWorker.h"
 #include "zoo/items/PetFood.h"
 
 #include <string>

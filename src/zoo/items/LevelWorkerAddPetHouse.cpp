@@ -5,8 +5,8 @@
 #include "core/ReportError.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidBounds.h"
-#include "world/Level.h"
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/levels/Level.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 #include "zoo/items/PetHouse.h"
 
 namespace Tovu

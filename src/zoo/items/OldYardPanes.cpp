@@ -1,10 +1,10 @@
 #include "zoo/items/OldYardPanes.h"
 
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelWorkerGameObjects.h"
-#include "world/SortScene.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelWorkerGameObjects.h"
+#include "world/play/SortScene.h"
 #include "zoo/items/ItemName.h"
 #include "zoo/items/PetTree.h"
 

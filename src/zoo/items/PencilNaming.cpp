@@ -5,7 +5,7 @@
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "world/FindGameObject.h"
+#include "world/objects/FindGameObject.h"
 #include "zoo/items/PetTakeable.h"
 
 namespace Tovu

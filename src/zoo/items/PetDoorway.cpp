@@ -1,6 +1,6 @@
 #include "zoo/items/PetDoorway.h"
 
-#include "world/SingleGameObjectFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/SolidGameObject.h"
+#include "world/objects/SolidGameObject.h"
 
 namespace Tovu
 {

@@ -2,7 +2,7 @@
 
 #include "core/Localise.h"
 #include "runtime/Engine.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 #include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu

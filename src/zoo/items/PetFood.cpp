@@ -6,7 +6,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
-#include "world/FallDownController.h"
+#include "world/objects/FallDownController.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"

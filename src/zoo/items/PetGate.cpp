@@ -9,7 +9,7 @@
 #include "runtime/SoundRateLimiter.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComposite.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetPlayer.h"

@@ -1,8 +1,8 @@
 #include "zoo/items/PetHouse.h"
 
 #include "runtime/Engine.h"
-#include "world/CharacterGameObject.h"
-#include "world/FindGameObject.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/objects/FindGameObject.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/view/PetCamera.h"
 

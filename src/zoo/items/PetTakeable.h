@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Npc.h"
+#include "world/characters/Npc.h"
 #include "zoo/view/PetCommand.h"
 
 #include <string>

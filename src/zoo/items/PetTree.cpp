@@ -6,9 +6,9 @@
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/Shadow.h"
-#include "world/Level.h"
-#include "world/SingleGameObjectFactory.h"
-#include "world/SortScene.h"
+#include "world/levels/Level.h"
+#include "world/objects/SingleGameObjectFactory.h"
+#include "world/play/SortScene.h"
 #include "zoo/items/LevelWorkerAddPetFood.h"
 #include "zoo/items/PetFood.h"
 

@@ -1,9 +1,9 @@
 #include "zoo/items/ShopDoorway.h"
 
 #include "runtime/Engine.h"
-#include "world/CharacterGameObject.h"
-#include "world/FindGameObject.h"
-#include "world/SingleGameObjectFactory.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/objects/FindGameObject.h"
+#include "world/objects/SingleGameObjectFactory.h"
 #include "zoo/view/TutorialBox.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Target.h"
+#include "world/objects/Target.h"
 
 namespace Tovu
 {

@@ -2,9 +2,9 @@
 
 #include "core/File.h"
 #include "runtime/Engine.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/record/PetPlayerInfo.h"
 

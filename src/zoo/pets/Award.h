@@ -3,7 +3,7 @@
 #include "core/Message.h"
 #include "core/RCPtr.h"
 #include "core/Shareable.h"
-#include "world/LevelWorker.h"
+#include "world/levels/LevelWorker.h"
 
 #include <string>
 

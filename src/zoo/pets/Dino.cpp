@@ -1,7 +1,7 @@
 #include "zoo/pets/Dino.h"
 
 #include "runtime/Engine.h"
-#include "world/GameObjectLevel.h"
+#include "world/objects/GameObjectLevel.h"
 #include "zoo/pets/PetAi.h"
 #include "zoo/pets/PetAiDecide.h"
 #include "zoo/pets/PetSettings.h"

@@ -1,8 +1,8 @@
 #include "zoo/pets/LevelWorkerAddPet.h"
 
 #include "scene/LoadSolidComponent.h"
-#include "world/Level.h"
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/levels/Level.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 #include "zoo/pets/Dino.h"
 #include "zoo/pets/PetCensus.h"
 #include "zoo/pets/PetMeshes.h"

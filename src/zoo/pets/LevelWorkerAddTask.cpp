@@ -3,9 +3,9 @@
 #include "core/File.h"
 #include "core/ReportError.h"
 #include "runtime/Engine.h"
-#include "world/FindGameObject.h"
-#include "world/Level.h"
-#include "world/SingleLevelWorkerFactory.h"
+#include "world/objects/FindGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 
 namespace Tovu
 {

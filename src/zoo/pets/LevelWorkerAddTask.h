@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/RCPtr.h"
-#include "world/LevelWorker.h"
+#include "world/levels/LevelWorker.h"
 #include "zoo/pets/Task.h"
 
 #include <string>

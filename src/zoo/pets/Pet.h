@@ -2,7 +2,7 @@
 
 #include "core/RCPtr.h"
 #include "scene/ExplosionEffect.h"
-#include "world/HeadingSmoother.h"
+#include "world/characters/HeadingSmoother.h"
 #include "zoo/view/PetCommand.h"
 #include "zoo/pets/PetStage.h"
 #include "zoo/pets/PetStats.h"

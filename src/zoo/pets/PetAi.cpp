@@ -4,7 +4,7 @@
 #include "core/BoundingSphere.h"
 #include "core/CollisionVolume.h"
 #include "runtime/Engine.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/items/PetHeading.h"
 

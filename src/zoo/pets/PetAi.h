@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Vec3f.h"
-#include "world/AvoidBehaviourBase.h"
+#include "world/characters/AvoidBehaviourBase.h"
 
 namespace Tovu
 {

@@ -2,7 +2,7 @@
 
 #include "core/BoundingSphere.h"
 #include "runtime/Engine.h"
-#include "world/FindGameObject.h"
+#include "world/objects/FindGameObject.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/pets/PetBreeding.h"

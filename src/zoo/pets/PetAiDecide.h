@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/RCPtr.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 #include "zoo/pets/PetAi.h"
 
 #include <vector>

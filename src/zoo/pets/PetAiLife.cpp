@@ -5,7 +5,7 @@
 #include "core/Message.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
-#include "world/FindGameObject.h"
+#include "world/objects/FindGameObject.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/pets/PetBreeding.h"

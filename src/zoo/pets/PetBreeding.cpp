@@ -2,9 +2,9 @@
 
 #include "core/Random.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/pets/LevelWorkerAddPet.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetSettings.h"

@@ -2,7 +2,7 @@
 
 #include "core/BoundingSphere.h"
 #include "core/RCPtr.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 #include "zoo/pets/Award.h"
 #include "zoo/pets/TaskMessage.h"
 #include "zoo/pets/TaskTrigger.h"

@@ -3,7 +3,7 @@
 #include "core/File.h"
 #include "core/Timestamp.h"
 #include "runtime/Engine.h"
-#include "world/FindGameObject.h"
+#include "world/objects/FindGameObject.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"

@@ -8,7 +8,7 @@
 #include "core/Timestamp.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelServer.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/record/SaveBackups.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 namespace Tovu
 {

@@ -2,7 +2,7 @@
 
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "world/CharacterGameObject.h"
+#include "world/characters/CharacterGameObject.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/BoundingBox.h"
 #include "core/BoundingSphere.h"
-#include "world/SolidGameObject.h"
+#include "world/objects/SolidGameObject.h"
 
 namespace Tovu
 {

@@ -3,7 +3,7 @@
 #include "core/Message.h"
 #include "core/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/FirstPersonCamera.h"
-#include "world/SimpleTargetCamera.h"
+#include "world/camera/FirstPersonCamera.h"
+#include "world/camera/SimpleTargetCamera.h"
 #include "zoo/record/ZooKinds.h"
 
 namespace Tovu

@@ -4,8 +4,8 @@
 #include "core/Timestamp.h"
 #include "scene/BillBoard.h"
 #include "scene/SolidComponent.h"
-#include "world/DayNightSkyBase.h"
-#include "world/Lighting.h"
+#include "world/play/DayNightSkyBase.h"
+#include "world/levels/Lighting.h"
 
 namespace Tovu
 {
