@@ -1,7 +1,7 @@
 #include "game/Autosave.h"
 
-#include "core/GameState.h"
-#include "core/StringUtils.h"
+#include "core/state/GameState.h"
+#include "core/base/StringUtils.h"
 #include "game/PetAccessors.h"
 #include "runtime/Engine.h"
 #include "zoo/view/TutorialBox.h"

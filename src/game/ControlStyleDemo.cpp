@@ -1,6 +1,6 @@
 #include "game/ControlStyleDemo.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"

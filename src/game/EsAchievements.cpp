@@ -1,6 +1,6 @@
 #include "game/EsAchievements.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 #include "game/OnlineManager.h"
 #include "game/StatsPage.h"
 #include "gui/ScreenStyle.h"

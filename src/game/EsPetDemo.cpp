@@ -1,9 +1,9 @@
 #include "game/EsPetDemo.h"
 
-#include "core/GameState.h"
-#include "core/Orientation.h"
-#include "core/Random.h"
-#include "core/ReportError.h"
+#include "core/state/GameState.h"
+#include "core/maths/Orientation.h"
+#include "core/base/Random.h"
+#include "core/base/ReportError.h"
 #include "game/ControlStyleDemo.h"
 #include "gui/EngineStateTitle.h"
 #include "render/TovuGL.h"

@@ -1,6 +1,6 @@
 #include "game/EsPetGameOver.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "game/PetAccessors.h"
 #include "gui/GuiTextButton.h"
 #include "gui/ScreenStyle.h"

@@ -1,7 +1,7 @@
 #include "game/EsPetListOnlineZoos.h"
 
-#include "core/Localise.h"
-#include "core/StringUtils.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
 #include "game/OnlineManager.h"
 #include "game/ZooDownload.h"
 #include "gui/GuiTextButton.h"

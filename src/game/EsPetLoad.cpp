@@ -1,6 +1,6 @@
 #include "game/EsPetLoad.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "gui/EngineStateChoosePlayer.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"

@@ -1,6 +1,6 @@
 #include "game/EsPetLoadFailed.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 #include "gui/ScreenStyle.h"
 #include "runtime/Engine.h"
 

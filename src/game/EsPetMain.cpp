@@ -1,6 +1,6 @@
 #include "game/EsPetMain.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "game/Autosave.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"

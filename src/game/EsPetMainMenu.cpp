@@ -1,6 +1,6 @@
 #include "game/EsPetMainMenu.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "game/OnlineManager.h"
 #include "gui/EngineStateChoosePlayer.h"
 #include "gui/EngineStateGetPlayerName.h"

@@ -1,9 +1,9 @@
 #include "game/EsPetShop.h"
 
-#include "core/File.h"
-#include "core/Localise.h"
-#include "core/Orientation.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/files/Localise.h"
+#include "core/maths/Orientation.h"
+#include "core/base/ReportError.h"
 #include "game/Autosave.h"
 #include "game/HudCounters.h"
 #include "render/Font.h"

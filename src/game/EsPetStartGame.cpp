@@ -1,9 +1,9 @@
 #include "game/EsPetStartGame.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/SaveDir.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/files/SaveDir.h"
+#include "core/base/StringUtils.h"
 #include "game/Autosave.h"
 #include "game/OnlineManager.h"
 #include "zoo/record/PetAccessors.h"

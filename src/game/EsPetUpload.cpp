@@ -1,6 +1,6 @@
 #include "game/EsPetUpload.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "game/OnlineManager.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"

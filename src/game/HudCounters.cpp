@@ -1,8 +1,8 @@
 #include "game/HudCounters.h"
 
-#include "core/Localise.h"
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
+#include "core/files/Localise.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TexturedQuad.h"

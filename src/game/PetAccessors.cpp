@@ -1,6 +1,6 @@
 #include "game/PetAccessors.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 #include "game/Autosave.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/ZooSession.h"

@@ -1,6 +1,6 @@
 #include "game/PetPlayerNameEditDelete.h"
 
-#include "core/SaveDir.h"
+#include "core/files/SaveDir.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/SaveBackups.h"
 #include "runtime/PlayerNames.h"

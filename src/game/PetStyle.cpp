@@ -1,6 +1,6 @@
 #include "game/PetStyle.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "runtime/Engine.h"

@@ -1,6 +1,6 @@
 #include "game/Picking.h"
 
-#include "core/BoundingSphere.h"
+#include "core/maths/BoundingSphere.h"
 #include "runtime/Engine.h"
 #include "world/objects/FindGameObject.h"
 #include "world/levels/Level.h"

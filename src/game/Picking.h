@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "core/Vec3f.h"
+#include "core/base/RCPtr.h"
+#include "core/maths/Vec3f.h"
 #include "render/ScreenReach.h"
 
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #include "game/ShopItem.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/levels/LevelFactorySimple.h"

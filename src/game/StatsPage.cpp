@@ -1,7 +1,7 @@
 #include "game/StatsPage.h"
 
-#include "core/Random.h"
-#include "core/StringUtils.h"
+#include "core/base/Random.h"
+#include "core/base/StringUtils.h"
 #include "world/objects/GameObject.h"
 #include "zoo/pets/PetCensus.h"
 #include "zoo/record/PetPlayerInfo.h"

@@ -1,9 +1,9 @@
 #include "game/ZooDownload.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/GameState.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/state/GameState.h"
+#include "core/base/ReportError.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactorySimple.h"

@@ -1,6 +1,6 @@
 #include "gui/ButtonCreator.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/GuiTextButton.h"
 
 namespace Tovu

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
+#include "core/maths/Colour.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Shareable.h"
 #include "gui/GuiElement.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "gui/EngineStateNameEntry.h"
 
-#include "core/Localise.h"
-#include "core/StringUtils.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
 #include "gui/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"

@@ -1,8 +1,8 @@
 #include "gui/EngineStateOptions.h"
 
-#include "core/GameState.h"
-#include "core/Localise.h"
-#include "core/StringUtils.h"
+#include "core/state/GameState.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
 #include "gui/ScreenStyle.h"
 #include "gui/SlidingMenu.h"
 #include "render/TextWriter.h"

@@ -1,6 +1,6 @@
 #include "gui/EngineStatePlayerDelete.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "gui/ScreenStyle.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"

@@ -1,7 +1,7 @@
 #include "gui/EngineStatePlayerMaint.h"
 
-#include "core/Localise.h"
-#include "core/ReportError.h"
+#include "core/files/Localise.h"
+#include "core/base/ReportError.h"
 #include "gui/EngineStatePlayerDelete.h"
 #include "gui/EngineStatePlayerEdit.h"
 #include "gui/GuiSendable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "gui/EngineStateText.h"
 #include "gui/GuiCommand.h"
 #include "gui/GuiMenu.h"

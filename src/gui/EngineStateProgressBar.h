@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Mutex.h"
-#include "core/RCPtr.h"
+#include "core/base/Mutex.h"
+#include "core/base/RCPtr.h"
 #include "gui/PowerGuage.h"
 #include "runtime/EngineState.h"
 

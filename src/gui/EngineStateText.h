@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Orientation.h"
-#include "core/RCPtr.h"
+#include "core/maths/Orientation.h"
+#include "core/base/RCPtr.h"
 #include "render/TexturedQuad.h"
 #include "runtime/EngineState.h"
 #include "scene/SolidComposite.h"

@@ -1,6 +1,6 @@
 #include "gui/FileCheckState.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/PowerGuage.h"
 #include "runtime/Engine.h"
 #include "world/play/EngineLoadStep.h"

@@ -1,6 +1,6 @@
 #include "gui/Guage.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/GuiFileForm.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "gui/GuiButton.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/GuiFileForm.h"
 #include "gui/GuiLayerTq.h"
 #include "render/TexturedQuad.h"

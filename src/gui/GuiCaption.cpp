@@ -1,6 +1,6 @@
 #include "gui/GuiCaption.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/GuiElement.h"
 #include "gui/GuiFileForm.h"
 #include "render/Font.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "core/maths/Colour.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "gui/GuiCommandHistory.h"
 
-#include "core/Singleton.h"
+#include "core/base/Singleton.h"
 #include "gui/GuiCommand.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "gui/GuiComposite.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/GuiFileForm.h"
 #include "gui/SingleGuiFactory.h"
 

@@ -1,6 +1,6 @@
 #include "gui/GuiElement.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/GuiCommand.h"
 #include "gui/GuiCommandHistory.h"
 #include "render/Font.h"

@@ -1,6 +1,6 @@
 #include "gui/GuiFileForm.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 namespace Tovu
 {

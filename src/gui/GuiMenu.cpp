@@ -1,6 +1,6 @@
 #include "gui/GuiMenu.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/GuiFileForm.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "gui/GuiSendable.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "gui/ScreenStyle.h"
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 
 namespace Tovu
 {

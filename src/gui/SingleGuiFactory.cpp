@@ -1,7 +1,7 @@
 #include "gui/SingleGuiFactory.h"
 
-#include "core/File.h"
-#include "core/Singleton.h"
+#include "core/files/File.h"
+#include "core/base/Singleton.h"
 #include "gui/GuiFileForm.h"
 #include "gui/GuiText.h"
 #include "gui/GuiTextButton.h"

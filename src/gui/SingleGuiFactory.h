@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Factory.h"
-#include "core/RCPtr.h"
+#include "core/base/Factory.h"
+#include "core/base/RCPtr.h"
 #include "gui/GuiElement.h"
 
 #include <string>

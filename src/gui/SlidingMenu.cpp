@@ -1,6 +1,6 @@
 #include "gui/SlidingMenu.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "gui/GuiSendable.h"
 #include "gui/SendableButtonCreator.h"
 #include "render/FontManager.h"

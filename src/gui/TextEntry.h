@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "runtime/PlayerNames.h"
 #include "scene/SolidComponent.h"
 #include "scene/SolidComposite.h"

@@ -1,8 +1,8 @@
 #include "render/CharacterManager.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/Singleton.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/base/Singleton.h"
 #include "render/CharacterMd2.h"
 
 namespace Tovu

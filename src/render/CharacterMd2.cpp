@@ -1,6 +1,6 @@
 #include "render/CharacterMd2.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/CharacterManager.h"
 #include "render/RenderContext.h"
 #include "render/SingleTextureServer.h"

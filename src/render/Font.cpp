@@ -1,7 +1,7 @@
 #include "render/Font.h"
 
-#include "core/File.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/StringUtils.h"
 #include "render/TovuGL.h"
 
 #include <cstdlib>

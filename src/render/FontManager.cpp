@@ -1,7 +1,7 @@
 #include "render/FontManager.h"
 
-#include "core/File.h"
-#include "core/Singleton.h"
+#include "core/files/File.h"
+#include "core/base/Singleton.h"
 #include "render/Font.h"
 #include "render/RenderContext.h"
 #include "render/TextWriter.h"

@@ -1,9 +1,9 @@
 #include "render/GLView.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "core/Orientation.h"
-#include "core/Vec3f.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Orientation.h"
+#include "core/maths/Vec3f.h"
 #include "render/TovuGL.h"
 
 namespace Tovu

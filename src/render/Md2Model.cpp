@@ -1,7 +1,7 @@
 #include "render/Md2Model.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
 #include "render/RenderContext.h"
 #include "render/TovuGL.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Shareable.h"
-#include "core/Vec2f.h"
-#include "core/Vec3f.h"
+#include "core/base/Shareable.h"
+#include "core/maths/Vec2f.h"
+#include "core/maths/Vec3f.h"
 #include "render/TovuGLVertex.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "render/PngWriter.h"
 
-#include "core/ReportError.h"
-#include "core/SaveDir.h"
+#include "core/base/ReportError.h"
+#include "core/files/SaveDir.h"
 
 #include <png.h>
 

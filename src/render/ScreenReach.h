@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/Matrix.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/Matrix.h"
 #include "render/TextureFootprint.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #include "render/SingleTextureServer.h"
 
-#include "core/File.h"
-#include "core/Singleton.h"
+#include "core/files/File.h"
+#include "core/base/Singleton.h"
 #include "render/Texture.h"
 
 namespace Tovu

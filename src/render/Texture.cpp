@@ -1,8 +1,8 @@
 #include "render/Texture.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
 #include "render/TovuGL.h"
 
 #include <cstdint>

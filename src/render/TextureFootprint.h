@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGLVertex.h"
 #include "render/ViewportRect.h"
 

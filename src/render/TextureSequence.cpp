@@ -1,6 +1,6 @@
 #include "render/TextureSequence.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"

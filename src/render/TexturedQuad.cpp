@@ -1,6 +1,6 @@
 #include "render/TexturedQuad.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"

@@ -1,8 +1,8 @@
 #include "render/TovuGLOpenGL.h"
 
-#include "core/Colour.h"
-#include "core/ReportError.h"
-#include "core/Vec3f.h"
+#include "core/maths/Colour.h"
+#include "core/base/ReportError.h"
+#include "core/maths/Vec3f.h"
 #include "render/TextureFootprint.h"
 #include "render/TovuGL.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/EarthQuake.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "render/TovuGL.h"
 
 namespace Tovu

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/Message.h"
-#include "core/MessageQueue.h"
-#include "core/RCPtr.h"
+#include "core/maths/Colour.h"
+#include "core/messages/Message.h"
+#include "core/messages/MessageQueue.h"
+#include "core/base/RCPtr.h"
 #include "render/RenderContext.h"
 #include "runtime/EarthQuake.h"
 #include "runtime/ProgressCallback.h"

@@ -1,7 +1,7 @@
 #include "runtime/EngineState.h"
 
-#include "core/Message.h"
-#include "core/MessageRecipient.h"
+#include "core/messages/Message.h"
+#include "core/messages/MessageRecipient.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 

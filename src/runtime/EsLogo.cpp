@@ -1,7 +1,7 @@
 #include "runtime/EsLogo.h"
 
-#include "core/Colour.h"
-#include "core/Vec3f.h"
+#include "core/maths/Colour.h"
+#include "core/maths/Vec3f.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 

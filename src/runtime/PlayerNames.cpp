@@ -1,9 +1,9 @@
 #include "runtime/PlayerNames.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/SaveDir.h"
-#include "core/Singleton.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/files/SaveDir.h"
+#include "core/base/Singleton.h"
 #include "runtime/Engine.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "scene/AttribDecorator.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "scene/LoadSolidComponent.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #include "scene/BasicShadow.h"
 
-#include "core/CollisionVolume.h"
-#include "core/HeightPoly.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/HeightPoly.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "runtime/Engine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Vec2f.h"
+#include "core/maths/Vec2f.h"
 #include "scene/Shadow.h"
 #include "scene/ShadowPolygon.h"
 

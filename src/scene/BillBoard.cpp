@@ -1,7 +1,7 @@
 #include "scene/BillBoard.h"
 
-#include "core/File.h"
-#include "core/Matrix.h"
+#include "core/files/File.h"
+#include "core/maths/Matrix.h"
 #include "render/GLView.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"

@@ -1,6 +1,6 @@
 #include "scene/ColourAttribs.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

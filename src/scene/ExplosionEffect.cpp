@@ -1,7 +1,7 @@
 #include "scene/ExplosionEffect.h"
 
-#include "core/File.h"
-#include "core/Random.h"
+#include "core/files/File.h"
+#include "core/base/Random.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"

@@ -1,7 +1,7 @@
 #include "scene/FunctionCtrlPoints.h"
 
-#include "core/File.h"
-#include "core/Vec3f.h"
+#include "core/files/File.h"
+#include "core/maths/Vec3f.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #include "scene/FunctionSimple.h"
 
-#include "core/File.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "scene/LeafData.h"
 
-#include "core/BoundingBox.h"
-#include "core/BoundingSphere.h"
-#include "core/CollisionTri.h"
-#include "core/CollisionVolume.h"
-#include "core/File.h"
-#include "core/Matrix.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/files/File.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "render/TovuGLVertex.h"
 #include "scene/TextureMethod.h"
 

@@ -1,7 +1,7 @@
 #include "scene/LeafServer.h"
 
-#include "core/File.h"
-#include "core/Singleton.h"
+#include "core/files/File.h"
+#include "core/base/Singleton.h"
 #include "scene/LeafData.h"
 
 namespace Tovu

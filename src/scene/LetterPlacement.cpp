@@ -1,6 +1,6 @@
 #include "scene/LetterPlacement.h"
 
-#include "core/Angle.h"
+#include "core/maths/Angle.h"
 
 #include <cmath>
 

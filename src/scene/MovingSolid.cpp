@@ -1,8 +1,8 @@
 #include "scene/MovingSolid.h"
 
-#include "core/File.h"
-#include "core/Matrix.h"
-#include "core/Vec3f.h"
+#include "core/files/File.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Vec3f.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "scene/LoadSolidComponent.h"

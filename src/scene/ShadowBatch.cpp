@@ -1,6 +1,6 @@
 #include "scene/ShadowBatch.h"
 
-#include "core/Singleton.h"
+#include "core/base/Singleton.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -1,7 +1,7 @@
 #include "scene/SingleCompositeFactory.h"
 
-#include "core/Singleton.h"
-#include "core/StringUtils.h"
+#include "core/base/Singleton.h"
+#include "core/base/StringUtils.h"
 #include "scene/AttribDecorator.h"
 #include "scene/BillBoard.h"
 #include "scene/MovingSolid.h"

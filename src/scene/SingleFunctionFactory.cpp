@@ -1,6 +1,6 @@
 #include "scene/SingleFunctionFactory.h"
 
-#include "core/Singleton.h"
+#include "core/base/Singleton.h"
 #include "scene/FunctionBlocker.h"
 #include "scene/FunctionCtrlPoints.h"
 #include "scene/FunctionRotate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Factory.h"
+#include "core/base/Factory.h"
 #include "scene/Function.h"
 
 #include <string>

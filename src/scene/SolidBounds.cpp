@@ -1,8 +1,8 @@
 #include "scene/SolidBounds.h"
 
-#include "core/BoundingBox.h"
-#include "core/CollisionVolume.h"
-#include "core/Matrix.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Matrix.h"
 #include "scene/SolidComposite.h"
 #include "scene/SolidLeaf.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/Orientation.h"
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/Orientation.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Shareable.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "scene/SolidComposite.h"
 
-#include "core/BoundingBox.h"
-#include "core/File.h"
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/maths/BoundingBox.h"
+#include "core/files/File.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

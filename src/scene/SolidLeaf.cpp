@@ -1,7 +1,7 @@
 #include "scene/SolidLeaf.h"
 
-#include "core/BoundingBox.h"
-#include "core/Frustum.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/Frustum.h"
 #include "scene/LeafData.h"
 #include "scene/LeafServer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CollisionVolume.h"
+#include "core/maths/CollisionVolume.h"
 #include "scene/SolidComponent.h"
 
 namespace Tovu

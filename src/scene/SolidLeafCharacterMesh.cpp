@@ -1,7 +1,7 @@
 #include "scene/SolidLeafCharacterMesh.h"
 
-#include "core/File.h"
-#include "core/Frustum.h"
+#include "core/files/File.h"
+#include "core/maths/Frustum.h"
 #include "render/CharacterManager.h"
 #include "scene/LoadSolidComponent.h"
 

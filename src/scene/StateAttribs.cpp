@@ -1,6 +1,6 @@
 #include "scene/StateAttribs.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/TovuGL.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "scene/TexMethods.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"
 

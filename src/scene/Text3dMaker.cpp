@@ -1,9 +1,9 @@
 #include "scene/Text3dMaker.h"
 
-#include "core/BoundingBox.h"
-#include "core/Colour.h"
-#include "core/Matrix.h"
-#include "core/Singleton.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/Colour.h"
+#include "core/maths/Matrix.h"
+#include "core/base/Singleton.h"
 #include "scene/LetterPlacement.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidBounds.h"

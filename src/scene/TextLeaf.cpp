@@ -1,6 +1,6 @@
 #include "scene/TextLeaf.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 

@@ -1,6 +1,6 @@
 #include "scene/TextureMethod.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "scene/TexMethods.h"

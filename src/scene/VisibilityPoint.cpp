@@ -1,6 +1,6 @@
 #include "scene/VisibilityPoint.h"
 
-#include "core/TransformedPoint.h"
+#include "core/maths/TransformedPoint.h"
 
 namespace Tovu
 {

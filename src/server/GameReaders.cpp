@@ -1,7 +1,7 @@
 #include "server/GameReaders.h"
 
-#include "core/File.h"
-#include "core/StringTable.h"
+#include "core/files/File.h"
+#include "core/files/StringTable.h"
 #include "game/GameHooks.h"
 #include "game/ZooDownload.h"
 #include "runtime/DataArchive.h"

@@ -1,12 +1,12 @@
 // The shipped data files, damaged as a cut download, a slip of an editor or a broken disk
 // damages them: each load fails with a line that names the damaged file, none passes as a
 // smaller, or empty, version of the file.
-#include "core/ConfigFile.h"
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/GlueFile.h"
-#include "core/StringTable.h"
-#include "core/StringUtils.h"
+#include "core/files/ConfigFile.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/GlueFile.h"
+#include "core/files/StringTable.h"
+#include "core/base/StringUtils.h"
 #include "render/CharacterManager.h"
 #include "render/FontManager.h"
 #include "render/TovuGL.h"

@@ -5,8 +5,8 @@
 // beside the folder of this program), so the shipped character list and "coll_hex2.leaf" are
 // read for real.
 // Seeds: zoo.lvl
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "render/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"

@@ -5,8 +5,8 @@
 // downloaded zoo is built before play.
 #include "FuzzLinkedData.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/GameHooks.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"

@@ -2,8 +2,8 @@
 // what it reads: the "portal", "portaldest", solid-object and sort-scene bodies of a level file
 // from memory, or an explosion effect file from a data folder holding one small leaf to name.
 // Seeds: tests/fixtures/fuzz/game-object/*
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "scene/ExplosionEffect.h"
 #include "scene/SingleCompositeFactory.h"
 #include "world/levels/Portal.h"

@@ -7,9 +7,9 @@
 // Seeds: gui/*
 #include "../support/MemoryArchive.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/GlueFile.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/GlueFile.h"
 #include "gui/ButtonCreator.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiComposite.h"

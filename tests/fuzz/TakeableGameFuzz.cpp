@@ -5,8 +5,8 @@
 // the version that keeps names reads it, its name field after its place.
 // Seeds: tests/fixtures/fuzz/takeable/*
 #include "FuzzDataFolder.h"
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/items/ArtefactCamera.h"

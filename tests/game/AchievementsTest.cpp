@@ -4,7 +4,7 @@
 #include "support/HudTesting.h"
 #include "support/OnlineTesting.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "game/EsAchievements.h"
 #include "game/OnlineManager.h"
 #include "game/StatsPage.h"

@@ -9,8 +9,8 @@
 #include "support/TestBitmap.h"
 
 #include "game/EsPetMain.h"
-#include "core/GameState.h"
-#include "core/SaveDir.h"
+#include "core/state/GameState.h"
+#include "core/files/SaveDir.h"
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"

@@ -11,7 +11,7 @@
 #include "support/ScreenCells.h"
 #include "support/TestBitmap.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "game/EsPetMain.h"
 #include "gui/GuiLayout.h"
 #include "platform/AudioMixer.h"

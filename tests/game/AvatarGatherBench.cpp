@@ -1,6 +1,6 @@
 // The walking avatar's obstacle gather: its own shape, the room round it and the crates of its
 // room whose spheres meet its own, in rooms of 10, 50 and 200 crates on a grid round it.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"

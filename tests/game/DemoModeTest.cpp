@@ -8,8 +8,8 @@
 #include "support/RoomFiles.h"
 #include "support/TestBitmap.h"
 
-#include "core/GameState.h"
-#include "core/Random.h"
+#include "core/state/GameState.h"
+#include "core/base/Random.h"
 #include "game/ControlStyleDemo.h"
 #include "game/EsPetDemo.h"
 #include "game/EsPetMain.h"

@@ -4,8 +4,8 @@
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/ControlStyleDemo.h"
 #include "runtime/Engine.h"
 #include "zoo/view/HudMenu.h"

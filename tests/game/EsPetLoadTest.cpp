@@ -3,7 +3,7 @@
 #include "support/LoadingTesting.h"
 #include "support/TestBitmap.h"
 
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "game/EsPetLoad.h"
 #include "gui/EngineStateChoosePlayer.h"
 #include "render/Font.h"

@@ -6,8 +6,8 @@
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 
-#include "core/GameState.h"
-#include "core/SaveDir.h"
+#include "core/state/GameState.h"
+#include "core/files/SaveDir.h"
 #include "game/EsPetStartGame.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/OnlineManager.h"
@@ -26,7 +26,7 @@
 #include "zoo/items/LevelWorkerAddPetFood.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/SaveBackups.h"
-#include "core/Timestamp.h"
+#include "core/base/Timestamp.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>

@@ -9,8 +9,8 @@
 #include "support/ShippedScreen.h"
 #include "support/TempDir.h"
 
-#include "core/File.h"
-#include "core/GameState.h"
+#include "core/files/File.h"
+#include "core/state/GameState.h"
 #include "game/HudCounters.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"

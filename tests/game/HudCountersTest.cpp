@@ -6,7 +6,7 @@
 #include "support/TestBitmap.h"
 #include "support/TestFont.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "game/HudCounters.h"
 #include "render/Font.h"
 #include "render/FontManager.h"

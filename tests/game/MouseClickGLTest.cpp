@@ -5,7 +5,7 @@
 // and near each of its corners, and a click on the middle of what is drawn of it picks it, as
 // it does for the avatar and each pet while the pets crowd round the avatar; last, the view from
 // the camera's extremes by day and by night has no void below the horizon.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "game/EsPetMain.h"

@@ -5,9 +5,9 @@
 // of the player's.
 #include "support/ProgramJourney.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/SaveDir.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/SaveDir.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/OnlineManager.h"
 #include "net/HttpClient.h"

@@ -3,9 +3,9 @@
 #include "support/EngineTesting.h"
 #include "support/OnlineTesting.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/GameState.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/state/GameState.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/OnlineManager.h"
 #include "render/TextWriter.h"

@@ -5,8 +5,8 @@
 #include "support/OnlineTesting.h"
 #include "support/RoomFiles.h"
 
-#include "core/GameState.h"
-#include "core/SaveDir.h"
+#include "core/state/GameState.h"
+#include "core/files/SaveDir.h"
 #include "game/EsAchievements.h"
 #include "game/EsPetGameOver.h"
 #include "game/EsPetPaused.h"

@@ -1,7 +1,7 @@
 // The turning points of a pet's life in a test zoo with the play state's camera: meals and
 // growth, refused meals, laying (readiness, the egg, breeding), hatching, being eaten (notices,
 // graves, the end of the game) and the life behaviours' timing and camera cuts.
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "support/LifeFixture.h"
 #include "support/MemoryText.h"

@@ -4,9 +4,9 @@
 #include "support/HudTesting.h"
 #include "support/ZooFixture.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/maths/Orientation.h"
 #include "game/EsPetMain.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "runtime/Engine.h"

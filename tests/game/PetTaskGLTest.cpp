@@ -2,8 +2,8 @@
 // starts it: a hungry pet asks for its fruit in a bubble over it, the fruit spinning inside;
 // the fruit dropped by it is eaten, and hearts burst over the pet. Hungry again for that fruit,
 // it walks up to one lying a few steps away that it never saw fall, and eats it.
-#include "core/Orientation.h"
-#include "core/Vec3f.h"
+#include "core/maths/Orientation.h"
+#include "core/maths/Vec3f.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"

@@ -1,6 +1,6 @@
 // The play state's collision pass and whole world update of one frame, over a room of moving
 // objects round the avatar.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "game/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "support/Mover.h"

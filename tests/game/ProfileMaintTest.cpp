@@ -2,7 +2,7 @@
 // its files, deleting it after the question, and what each refuses.
 #include "support/ProfileTesting.h"
 
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "gui/EngineStatePlayerDelete.h"
 #include "gui/EngineStatePlayerEdit.h"

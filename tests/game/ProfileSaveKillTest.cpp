@@ -2,7 +2,7 @@
 // put in place, moved or removed), as a kill would cut it: the names file is always the old one
 // or the new one, and once the next load has finished what it finds, the profiles listed are
 // the old set or the new one, each with all of its files.
-#include "core/SaveDir.h"
+#include "core/files/SaveDir.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "runtime/PlayerNames.h"
 #include "support/TempDir.h"

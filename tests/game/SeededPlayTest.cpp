@@ -12,8 +12,8 @@
 #include "support/GameRunInput.h"
 #include "support/ProgramJourney.h"
 
-#include "core/Random.h"
-#include "core/Timestamp.h"
+#include "core/base/Random.h"
+#include "core/base/Timestamp.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"

@@ -7,8 +7,8 @@
 #include "support/ScreenCells.h"
 #include "support/TestBitmap.h"
 
-#include "core/GameState.h"
-#include "core/SaveDir.h"
+#include "core/state/GameState.h"
+#include "core/files/SaveDir.h"
 #include "game/EsPetMain.h"
 #include "game/EsPetShop.h"
 #include "game/PetAccessors.h"

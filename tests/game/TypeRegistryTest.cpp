@@ -1,4 +1,4 @@
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "game/GameHooks.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "gui/SingleGuiFactory.h"

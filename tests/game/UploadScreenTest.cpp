@@ -5,8 +5,8 @@
 #include "support/RecordingStyle.h"
 #include "support/RoomFiles.h"
 
-#include "core/GameState.h"
-#include "core/StringTable.h"
+#include "core/state/GameState.h"
+#include "core/files/StringTable.h"
 #include "game/EsPetMainMenu.h"
 #include "game/EsPetPaused.h"
 #include "game/EsPetUpload.h"

@@ -4,7 +4,7 @@
 // hall's shop door into the shop, where a crate is bought that comes out into the hall in the
 // avatar's hands and is put down there, and, once the avatar has stepped out, into the shop
 // again with a hatched herbivore in its arms, which is sold.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/ConsoleErrors.h"

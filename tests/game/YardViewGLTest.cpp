@@ -3,7 +3,7 @@
 // first zoo and behind its house, as the play camera looks at it, still shows; a click on scenery drawn in front of
 // something pickable (a trunk before a pet or a block, the house before a rock) picks nothing;
 // and with 300 more blocks in the yard a click on the middle of the 280th of them picks it.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "scene/LoadSolidComponent.h"

@@ -4,9 +4,9 @@
 #include "support/OnlineTesting.h"
 #include "support/RoomFiles.h"
 
-#include "core/GameState.h"
-#include "core/SaveDir.h"
-#include "core/StringTable.h"
+#include "core/state/GameState.h"
+#include "core/files/SaveDir.h"
+#include "core/files/StringTable.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/OnlineManager.h"

@@ -8,7 +8,7 @@
 #include "support/ParkedPets.h"
 #include "support/ZooJourney.h"
 
-#include "core/CollisionVolume.h"
+#include "core/maths/CollisionVolume.h"
 #include "runtime/Engine.h"
 #include "world/characters/Behaviour.h"
 #include "world/levels/Level.h"

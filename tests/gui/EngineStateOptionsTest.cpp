@@ -3,7 +3,7 @@
 #include "support/GuiTesting.h"
 #include "support/TestBitmap.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "gui/EngineStateOptions.h"
 #include "gui/GuiSendable.h"
 #include "runtime/Engine.h"

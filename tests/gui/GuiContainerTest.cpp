@@ -2,7 +2,7 @@
 // sendables sliding to their targets.
 #include "support/GuiTesting.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "gui/ButtonCreator.h"
 #include "gui/GuiMenu.h"
 #include "gui/GuiSendable.h"

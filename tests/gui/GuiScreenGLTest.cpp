@@ -7,8 +7,8 @@
 #include "support/ShippedScreen.h"
 #include "support/TempDir.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "gui/GuiTextButton.h"
 #include "gui/PowerGuage.h"
 #include "render/TovuGL.h"

@@ -3,9 +3,9 @@
 // the texts used as formats.
 #include "support/ProfileTesting.h"
 
-#include "core/GameState.h"
-#include "core/PlayerInfo.h"
-#include "core/StringTable.h"
+#include "core/state/GameState.h"
+#include "core/state/PlayerInfo.h"
+#include "core/files/StringTable.h"
 #include "gui/EngineStateChoosePlayer.h"
 #include "gui/EngineStateGetPlayerName.h"
 #include "gui/GuiTextButton.h"

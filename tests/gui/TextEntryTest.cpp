@@ -1,6 +1,6 @@
 #include "gui/TextEntry.h"
 
-#include "core/Colour.h"
+#include "core/maths/Colour.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"

@@ -2,8 +2,8 @@
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "render/TexturedQuad.h"

@@ -8,7 +8,7 @@
 #include "support/ShippedScreen.h"
 #include "support/TempDir.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/SingleTextureServer.h"

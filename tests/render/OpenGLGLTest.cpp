@@ -2,9 +2,9 @@
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
 
-#include "core/Colour.h"
-#include "core/File.h"
-#include "core/Vec3f.h"
+#include "core/maths/Colour.h"
+#include "core/files/File.h"
+#include "core/maths/Vec3f.h"
 #include "render/TexturedQuad.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"

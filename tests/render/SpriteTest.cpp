@@ -3,7 +3,7 @@
 #include "support/TestBitmap.h"
 #include "support/TestRenderContext.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/SingleTextureServer.h"
 #include "render/Sprite.h"
 #include "render/Texture.h"

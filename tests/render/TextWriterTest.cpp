@@ -3,7 +3,7 @@
 #include "support/TestFont.h"
 #include "support/TestRenderContext.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"

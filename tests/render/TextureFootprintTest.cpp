@@ -1,6 +1,6 @@
 #include "support/RecordingGL.h"
 
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 #include "render/TextureFootprint.h"
 #include "render/TovuGL.h"
 

@@ -1,7 +1,7 @@
 #include "support/RecordingGL.h"
 
-#include "core/Colour.h"
-#include "core/Vec3f.h"
+#include "core/maths/Colour.h"
+#include "core/maths/Vec3f.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 

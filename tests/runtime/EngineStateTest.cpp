@@ -1,5 +1,5 @@
-#include "core/Message.h"
-#include "core/MessageRecipient.h"
+#include "core/messages/Message.h"
+#include "core/messages/MessageRecipient.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"

@@ -2,7 +2,7 @@
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"

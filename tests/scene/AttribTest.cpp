@@ -1,7 +1,7 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "scene/AttribDecorator.h"

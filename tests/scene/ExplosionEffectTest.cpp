@@ -1,6 +1,6 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "scene/ExplosionEffect.h"
 #include "render/TovuGL.h"

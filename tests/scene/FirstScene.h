@@ -4,7 +4,7 @@
 // and the textures, models and character list the build's generators wrote. The character list
 // is loaded, since the scene's characters come from it.
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "scene/SingleCompositeFactory.h"

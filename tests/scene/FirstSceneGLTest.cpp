@@ -1,7 +1,7 @@
 #include "FirstScene.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"

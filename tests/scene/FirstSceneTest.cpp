@@ -1,9 +1,9 @@
 #include "FirstScene.h"
 #include "support/SceneFixtures.h"
 
-#include "core/CollisionVolume.h"
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
 #include "scene/LeafData.h"
 #include "scene/LoadSolidComponent.h"

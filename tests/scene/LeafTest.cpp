@@ -1,11 +1,11 @@
 #include "support/SceneFixtures.h"
 
-#include "core/GlueFile.h"
+#include "core/files/GlueFile.h"
 #include "support/MemoryArchive.h"
 
-#include "core/BoundingBox.h"
-#include "core/CollisionVolume.h"
-#include "core/Matrix.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Matrix.h"
 #include "render/Texture.h"
 #include "scene/LeafData.h"
 #include "scene/LeafServer.h"

@@ -1,6 +1,6 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Frustum.h"
+#include "core/maths/Frustum.h"
 #include "scene/AttribDecorator.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/MovingSolid.h"

@@ -1,6 +1,6 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/MovingSolid.h"
 #include "scene/SingleFunctionFactory.h"

@@ -1,6 +1,6 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGLOpenGL.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/MovingSolid.h"

@@ -1,8 +1,8 @@
 #include "support/SceneFixtures.h"
 
-#include "core/CollisionVolume.h"
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/MovingSolid.h"
 #include "scene/SolidComposite.h"

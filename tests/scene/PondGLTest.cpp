@@ -2,9 +2,9 @@
 // gone, so a second window in one process would draw them untextured.
 #include "FirstScene.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "core/Vec3f.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Vec3f.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"

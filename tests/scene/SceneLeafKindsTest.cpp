@@ -1,9 +1,9 @@
 // Billboards, text leaves, visibility points and character-mesh leaves.
 #include "support/SceneFixtures.h"
 
-#include "core/Frustum.h"
-#include "core/LineSeg.h"
-#include "core/Matrix.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/LineSeg.h"
+#include "core/maths/Matrix.h"
 #include "render/CharacterManager.h"
 #include "render/CharacterMd2.h"
 #include "render/TovuGL.h"

@@ -1,4 +1,4 @@
-#include "core/CollisionVolume.h"
+#include "core/maths/CollisionVolume.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "render/TovuGL.h"

@@ -1,8 +1,8 @@
 #include "support/CharacterCrowd.h"
 
-#include "core/Angle.h"
-#include "core/File.h"
-#include "core/Orientation.h"
+#include "core/maths/Angle.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
 #include "render/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "scene/BasicShadow.h"

@@ -1,7 +1,7 @@
 #include "support/EngineTesting.h"
 
-#include "core/File.h"
-#include "core/Message.h"
+#include "core/files/File.h"
+#include "core/messages/Message.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"

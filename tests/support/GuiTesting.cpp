@@ -4,7 +4,7 @@
 #include "ScreenCells.h"
 #include "TestFont.h"
 
-#include "core/FileImplMem.h"
+#include "core/files/FileImplMem.h"
 #include "render/FontManager.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"

@@ -2,7 +2,7 @@
 
 // Small 3-D letter files in a scene test's data root, and the colours a line of them is drawn in.
 
-#include "core/Colour.h"
+#include "core/maths/Colour.h"
 #include "scene/SolidComposite.h"
 #include "scene/Text3dMaker.h"
 #include "support/RecordingGL.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/File.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/files/File.h"
 #include "world/objects/FreeMovingGameObject.h"
 
 namespace TovuTest

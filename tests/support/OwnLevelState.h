@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "world/play/EngineRunningBase.h"
 #include "world/levels/Level.h"
 

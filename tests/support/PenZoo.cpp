@@ -1,7 +1,7 @@
 #include "support/PenZoo.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "game/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"

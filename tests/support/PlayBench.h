@@ -3,7 +3,7 @@
 // What the play state's benchmarks share: a data folder with the game's types, a zoo loaded
 // from it whole, and a new game of the play state on it.
 #include "app/Wiring.h"
-#include "core/File.h"
+#include "core/files/File.h"
 #include "game/EsPetMain.h"
 #include "game/GameHooks.h"
 #include "runtime/DefaultSettings.h"

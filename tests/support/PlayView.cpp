@@ -1,6 +1,6 @@
 #include "support/PlayView.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"

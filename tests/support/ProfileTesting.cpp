@@ -1,6 +1,6 @@
 #include "support/ProfileTesting.h"
 
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "scene/SingleCompositeFactory.h"

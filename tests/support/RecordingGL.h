@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Matrix.h"
-#include "core/RCPtr.h"
+#include "core/maths/Matrix.h"
+#include "core/base/RCPtr.h"
 #include "render/TovuGLImpl.h"
 
 #include <array>

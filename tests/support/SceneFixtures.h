@@ -2,9 +2,9 @@
 
 // Small scene files written into a temporary data root, and the console lines a load reports.
 
-#include "core/File.h"
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/files/File.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"

@@ -1,6 +1,6 @@
 #include "support/ScreenProjection.h"
 
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
 
 using namespace Tovu;

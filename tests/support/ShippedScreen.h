@@ -4,8 +4,8 @@
 // open: the renderer, the settings' defaults, the strings and the fonts of the data under the
 // build's folder, and the flat screen of the window as the engine draws it.
 
-#include "core/File.h"
-#include "core/StringTable.h"
+#include "core/files/File.h"
+#include "core/files/StringTable.h"
 #include "render/FontManager.h"
 #include "render/TovuGL.h"
 #include "runtime/DefaultSettings.h"

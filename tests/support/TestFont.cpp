@@ -3,8 +3,8 @@
 #include "TempDir.h"
 #include "TestBitmap.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "runtime/Engine.h"

@@ -1,6 +1,6 @@
 #include "support/ZooFixture.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "game/GameHooks.h"
 #include "runtime/Engine.h"
 #include "support/HudTesting.h"

@@ -1,6 +1,6 @@
 #include "support/ZooJourney.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "support/ParkedPets.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"

@@ -11,9 +11,9 @@
 // all, so that every character meeting it merges all of the panes' collision each frame.
 // Standing by the panes: one character's collision gathering where it stands still beside the
 // panes (its room surroundings are kept), with and without the sort scene: the merge alone.
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "core/Orientation.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Orientation.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"

@@ -1,5 +1,5 @@
-#include "core/File.h"
-#include "core/Message.h"
+#include "core/files/File.h"
+#include "core/messages/Message.h"
 #include "render/Character.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"

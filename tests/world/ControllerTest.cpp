@@ -1,5 +1,5 @@
-#include "core/Matrix.h"
-#include "core/Orientation.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/CollisionShapes.h"
 #include "support/EngineTesting.h"

@@ -3,7 +3,7 @@
 #include "support/CaseName.h"
 #include "support/LoadingTesting.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "runtime/Engine.h"
 #include "runtime/ProgressCallback.h"
 #include "world/play/EngineLoadStep.h"

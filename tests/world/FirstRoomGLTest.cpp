@@ -1,5 +1,5 @@
-#include "core/File.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
 #include "render/CharacterManager.h"
 #include "render/SingleTextureServer.h"
 #include "render/TextWriter.h"

@@ -1,7 +1,7 @@
 #include "WorldTestObjects.h"
 
-#include "core/File.h"
-#include "core/Random.h"
+#include "core/files/File.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "world/levels/Level.h"

@@ -12,7 +12,7 @@
 #include "world/levels/Room.h"
 #include "world/objects/SingleGameObjectFactory.h"
 #include "world/objects/FreeMovingGameObject.h"
-#include "core/StringUtils.h"
+#include "core/base/StringUtils.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 // One frame's update of a room with free-moving objects: movement, collision gathering against
 // the room and the other objects, and the running state's pass over the room; and one frame's
 // collision pass over the same room.
-#include "core/Orientation.h"
-#include "core/File.h"
+#include "core/maths/Orientation.h"
+#include "core/files/File.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "support/Mover.h"

@@ -1,6 +1,6 @@
 #include "WorldTestObjects.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "world/play/DayNightSkyBase.h"

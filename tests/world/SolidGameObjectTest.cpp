@@ -1,7 +1,7 @@
 #include "WorldTestObjects.h"
 
-#include "core/File.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
 #include "scene/LoadSolidComponent.h"
 #include "support/EngineTesting.h"
 #include "support/RecordingGL.h"

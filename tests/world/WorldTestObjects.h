@@ -3,8 +3,8 @@
 // Small game objects and level workers for the world tests: they write what is done to them
 // into a shared log.
 
-#include "core/BoundingSphere.h"
-#include "core/File.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/files/File.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelWorker.h"
 #include "world/levels/SingleLevelWorkerFactory.h"

@@ -1,6 +1,6 @@
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/maths/Orientation.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/items/SnapOrientation.h"
 

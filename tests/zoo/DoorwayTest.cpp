@@ -4,7 +4,7 @@
 #include "support/RoomFiles.h"
 #include "support/ZooFixture.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"

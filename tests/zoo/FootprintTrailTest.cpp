@@ -1,6 +1,6 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "scene/BillBoard.h"
 #include "zoo/items/FootprintTrail.h"

@@ -2,9 +2,9 @@
 // turn, what a missing file does, and how both are drawn.
 #include "support/SceneFixtures.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "core/Random.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "core/base/Random.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -2,7 +2,7 @@
 // and the list of every occluder alive.
 #include "support/ZooFixture.h"
 
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"

@@ -4,7 +4,7 @@
 
 #include "support/BodyFiles.h"
 
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "world/levels/Level.h"

@@ -3,8 +3,8 @@
 // room's map.
 #include "support/ZooFixture.h"
 
-#include "core/GameState.h"
-#include "core/Orientation.h"
+#include "core/state/GameState.h"
+#include "core/maths/Orientation.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"

@@ -1,8 +1,8 @@
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 
-#include "core/Message.h"
-#include "core/Timestamp.h"
+#include "core/messages/Message.h"
+#include "core/base/Timestamp.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "zoo/view/PetCamera.h"

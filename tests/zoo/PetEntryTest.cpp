@@ -1,7 +1,7 @@
 // The stored body of a pet's "add-pet" entry: read and written back as it was, each missing
 // field with its message, the localised name, and which entries make a pet, in which stage and
 // under which id.
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "support/MemoryText.h"

@@ -2,11 +2,11 @@
 // home; the "pet-food" entry that lays one in a room, and the zoo's entries that are refused.
 #include "support/ZooFixture.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/GameState.h"
-#include "core/Localise.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/state/GameState.h"
+#include "core/files/Localise.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "support/GatheringFood.h"

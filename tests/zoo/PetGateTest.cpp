@@ -2,10 +2,10 @@
 // left; locked it stays shut and says so once; each gate swings its own door.
 #include "support/ZooFixture.h"
 
-#include "core/GameState.h"
-#include "core/MessageQueue.h"
+#include "core/state/GameState.h"
+#include "core/messages/MessageQueue.h"
 #include "game/EsPetMain.h"
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "runtime/Engine.h"
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"

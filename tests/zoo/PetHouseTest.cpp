@@ -5,7 +5,7 @@
 #include "support/BodyFiles.h"
 
 #include "game/EsPetMain.h"
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactory.h"

@@ -7,9 +7,9 @@
 
 #include "support/BodyFiles.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/maths/Orientation.h"
 #include "game/RoadAction.h"
 #include "gui/GuiCommandHistory.h"
 #include "gui/GuiSendable.h"

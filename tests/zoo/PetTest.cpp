@@ -1,9 +1,9 @@
 // A pet: a new one is an egg, its stages count hatched herbivores and make it decide, the
 // per-frame update (carried, out of view, pending decisions), what it sees, its headings, time
 // limit, speeds, menus and info texts, and what it lets go with its level.
-#include "core/Matrix.h"
-#include "core/Frustum.h"
-#include "core/Random.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Frustum.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "support/HudTesting.h"
 #include "support/PetFixture.h"

@@ -4,8 +4,8 @@
 #include "support/RoomFiles.h"
 #include "support/ZooFixture.h"
 
-#include "core/Orientation.h"
-#include "core/Random.h"
+#include "core/maths/Orientation.h"
+#include "core/base/Random.h"
 #include "game/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"

@@ -1,9 +1,9 @@
 // Walking: turning on the spot first, arriving, a dinosaur arriving at a pet or at anything
 // else, fleeing away from what it dislikes, foraging to whole-degree points, and the dinosaur's
 // look-out once a second for the nearest visible hatched herbivore.
-#include "core/Angle.h"
-#include "core/CollisionVolume.h"
-#include "core/Random.h"
+#include "core/maths/Angle.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "support/CollisionShapes.h"
 #include "support/PetFixture.h"

@@ -4,7 +4,7 @@
 #include "support/OnlineTesting.h"
 #include "support/SceneFixtures.h"
 
-#include "core/SaveDir.h"
+#include "core/files/SaveDir.h"
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "zoo/record/PetPlayerInfo.h"

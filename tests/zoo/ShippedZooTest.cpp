@@ -5,12 +5,12 @@
 // rooms' maps holding exactly the boxes of their blocks and trees, and its tutorial; the hatching
 // stars, the gravestones and the pet tasks load silently too.
 #include "app/Wiring.h"
-#include "core/BoundingSphere.h"
-#include "core/CollisionVolume.h"
-#include "core/File.h"
-#include "core/Matrix.h"
-#include "core/Message.h"
-#include "core/StringTable.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/files/File.h"
+#include "core/maths/Matrix.h"
+#include "core/messages/Message.h"
+#include "core/files/StringTable.h"
 #include "game/ControlStyleDemo.h"
 #include "render/CharacterManager.h"
 #include "render/TovuGL.h"

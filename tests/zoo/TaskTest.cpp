@@ -1,9 +1,9 @@
 // Tasks in a living test zoo: task files read and written back, the state machine (spheres,
 // setters, game messages, completion with history and awards), the triggers on a test clock,
 // the messages, the awards, the tasks pets set and the "add-task" entry.
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/Timestamp.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/base/Timestamp.h"
 #include "runtime/Engine.h"
 #include "support/LifeFixture.h"
 #include "support/MemoryText.h"

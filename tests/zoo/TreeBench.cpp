@@ -1,7 +1,7 @@
 // The play state's world update of one frame in a yard of fruit trees (each with its two fruit
 // hanging), with the hanging fruit skipping their gather and, for the comparison, gathering;
 // and the striped preview of a carried block.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "support/GatheringFood.h"

@@ -6,7 +6,7 @@
 #include "support/HudTesting.h"
 #include "support/ScreenCells.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "render/Font.h"
 #include "runtime/Engine.h"
 #include "zoo/record/PetPlayerInfo.h"

@@ -1,6 +1,6 @@
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 
-#include "core/StringUtils.h"
+#include "core/base/StringUtils.h"
 
 #include <cstdio>
 

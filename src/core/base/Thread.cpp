@@ -1,7 +1,7 @@
-#include "core/Thread.h"
+#include "core/base/Thread.h"
 
-#include "core/ReportError.h"
-#include "core/ThreadRegistry.h"
+#include "core/base/ReportError.h"
+#include "core/base/ThreadRegistry.h"
 
 #include <string>
 

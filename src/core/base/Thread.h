@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Mutex.h"
-#include "core/Shareable.h"
+#include "core/base/Mutex.h"
+#include "core/base/Shareable.h"
 
 #include <atomic>
 

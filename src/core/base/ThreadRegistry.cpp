@@ -1,4 +1,4 @@
-#include "core/ThreadRegistry.h"
+#include "core/base/ThreadRegistry.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "core/Thread.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Thread.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "core/Timestamp.h"
+#include "core/base/Timestamp.h"
 
 #include <ctime>
 

@@ -1,9 +1,9 @@
-#include "core/ConfigFile.h"
+#include "core/files/ConfigFile.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
-#include "core/Tokeniser.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
+#include "core/files/Tokeniser.h"
 
 #include <algorithm>
 

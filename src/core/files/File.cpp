@@ -1,12 +1,12 @@
-#include "core/File.h"
+#include "core/files/File.h"
 
-#include "core/FileImplGlue.h"
-#include "core/FileImplMem.h"
-#include "core/FileImplStd.h"
-#include "core/GlueFile.h"
-#include "core/Localise.h"
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
+#include "core/files/FileImplGlue.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/FileImplStd.h"
+#include "core/files/GlueFile.h"
+#include "core/files/Localise.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/FileImpl.h"
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
+#include "core/files/FileImpl.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Shareable.h"
 
 #include <cstdint>
 #include <string>

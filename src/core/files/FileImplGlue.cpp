@@ -1,6 +1,6 @@
-#include "core/FileImplGlue.h"
+#include "core/files/FileImplGlue.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/FileImpl.h"
-#include "core/GlueFile.h"
-#include "core/RCPtr.h"
+#include "core/files/FileImpl.h"
+#include "core/files/GlueFile.h"
+#include "core/base/RCPtr.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/FileImplMem.h"
+#include "core/files/FileImplMem.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileImpl.h"
+#include "core/files/FileImpl.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "core/FileImplStd.h"
+#include "core/files/FileImplStd.h"
 
-#include "core/SaveDir.h"
+#include "core/files/SaveDir.h"
 
 #include <cerrno>
 #include <climits>

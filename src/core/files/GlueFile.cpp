@@ -1,8 +1,8 @@
-#include "core/GlueFile.h"
+#include "core/files/GlueFile.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 
-#include "core/StringTable.h"
-#include "core/StringUtils.h"
+#include "core/files/StringTable.h"
+#include "core/base/StringUtils.h"
 
 #include <cctype>
 

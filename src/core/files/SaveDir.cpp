@@ -1,8 +1,8 @@
-#include "core/SaveDir.h"
+#include "core/files/SaveDir.h"
 
-#include "core/File.h"
-#include "core/ProductTitle.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/base/ProductTitle.h"
+#include "core/base/ReportError.h"
 #include "platform/UserFolder.h"
 
 #include <algorithm>

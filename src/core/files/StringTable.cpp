@@ -1,7 +1,7 @@
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 
-#include "core/File.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/StringUtils.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
-#include "core/Tokeniser.h"
+#include "core/files/Tokeniser.h"
 
-#include "core/StringUtils.h"
+#include "core/base/StringUtils.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "core/Angle.h"
+#include "core/maths/Angle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "core/BoundingBox.h"
+#include "core/maths/BoundingBox.h"
 
-#include "core/Tolerance.h"
+#include "core/base/Tolerance.h"
 
 #include <algorithm>
 #include <cmath>

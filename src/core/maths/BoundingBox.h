@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
+#include "core/maths/BoundingSphere.h"
 
 namespace Tovu
 {

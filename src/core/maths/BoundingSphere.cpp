@@ -1,6 +1,6 @@
-#include "core/BoundingSphere.h"
+#include "core/maths/BoundingSphere.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 #include <cmath>
 

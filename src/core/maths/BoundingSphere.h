@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/LineSeg.h"
-#include "core/Vec3f.h"
+#include "core/maths/LineSeg.h"
+#include "core/maths/Vec3f.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
-#include "core/CollisionTri.h"
+#include "core/maths/CollisionTri.h"
 
-#include "core/Tolerance.h"
+#include "core/base/Tolerance.h"
 
 #include <cmath>
 

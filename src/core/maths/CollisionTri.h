@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/Distance.h"
-#include "core/Vec3f.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/Distance.h"
+#include "core/maths/Vec3f.h"
 
 namespace Tovu
 {

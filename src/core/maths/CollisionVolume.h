@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/BoundingBox.h"
-#include "core/BoundingSphere.h"
-#include "core/CollisionTri.h"
-#include "core/HeightPoly.h"
-#include "core/LineSeg.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/HeightPoly.h"
+#include "core/maths/LineSeg.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "core/Colour.h"
+#include "core/maths/Colour.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 namespace Tovu
 {

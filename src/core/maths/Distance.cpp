@@ -1,4 +1,4 @@
-#include "core/Distance.h"
+#include "core/maths/Distance.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/LineSeg.h"
-#include "core/Vec2f.h"
-#include "core/Vec3f.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/LineSeg.h"
+#include "core/maths/Vec2f.h"
+#include "core/maths/Vec3f.h"
 
 namespace Tovu
 {

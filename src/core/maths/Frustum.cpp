@@ -1,6 +1,6 @@
-#include "core/Frustum.h"
+#include "core/maths/Frustum.h"
 
-#include "core/Singleton.h"
+#include "core/base/Singleton.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "core/HeightPoly.h"
+#include "core/maths/HeightPoly.h"
 
-#include "core/Tolerance.h"
+#include "core/base/Tolerance.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CollisionTri.h"
-#include "core/Vec2f.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/Vec2f.h"
 
 namespace Tovu
 {

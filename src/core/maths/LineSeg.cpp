@@ -1,4 +1,4 @@
-#include "core/LineSeg.h"
+#include "core/maths/LineSeg.h"
 
 namespace Tovu
 {

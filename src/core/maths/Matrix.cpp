@@ -1,4 +1,4 @@
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 
-#include "core/Angle.h"
-#include "core/File.h"
-#include "core/Tolerance.h"
+#include "core/maths/Angle.h"
+#include "core/files/File.h"
+#include "core/base/Tolerance.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/TransformedPoint.h"
+#include "core/maths/TransformedPoint.h"
 
 namespace Tovu
 {

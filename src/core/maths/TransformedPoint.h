@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Matrix.h"
-#include "core/Vec3f.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Vec3f.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "core/Vec2f.h"
+#include "core/maths/Vec2f.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "core/Vec3f.h"
+#include "core/maths/Vec3f.h"
 
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
-#include "core/Tolerance.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
+#include "core/base/Tolerance.h"
 
 #include <cmath>
 

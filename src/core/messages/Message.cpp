@@ -1,6 +1,6 @@
-#include "core/Message.h"
+#include "core/messages/Message.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 namespace Tovu
 {

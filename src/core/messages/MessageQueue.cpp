@@ -1,4 +1,4 @@
-#include "core/MessageQueue.h"
+#include "core/messages/MessageQueue.h"
 
 #include <algorithm>
 

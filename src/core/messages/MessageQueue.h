@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Message.h"
-#include "core/RCPtr.h"
+#include "core/messages/Message.h"
+#include "core/base/RCPtr.h"
 
 #include <vector>
 

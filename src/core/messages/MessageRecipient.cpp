@@ -1,6 +1,6 @@
-#include "core/MessageRecipient.h"
+#include "core/messages/MessageRecipient.h"
 
-#include "core/Message.h"
+#include "core/messages/Message.h"
 
 namespace Tovu
 {

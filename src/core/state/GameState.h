@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ConfigFile.h"
-#include "core/PlayerInfo.h"
-#include "core/RCPtr.h"
+#include "core/files/ConfigFile.h"
+#include "core/state/PlayerInfo.h"
+#include "core/base/RCPtr.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "core/PlayerInfo.h"
+#include "core/state/PlayerInfo.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 namespace Tovu
 {

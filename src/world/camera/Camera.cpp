@@ -1,7 +1,7 @@
 #include "world/camera/Camera.h"
 
-#include "core/Angle.h"
-#include "core/Orientation.h"
+#include "core/maths/Angle.h"
+#include "core/maths/Orientation.h"
 #include "render/TovuGL.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/Vec3f.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/Vec3f.h"
 #include "world/objects/FreeMovingGameObject.h"
 
 namespace Tovu

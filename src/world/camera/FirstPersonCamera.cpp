@@ -1,6 +1,6 @@
 #include "world/camera/FirstPersonCamera.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 

@@ -1,6 +1,6 @@
 #include "world/camera/SimpleCamera.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "world/camera/SimpleTargetCamera.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "render/TovuGL.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #include "world/characters/AvoidBehaviourBase.h"
 
-#include "core/BoundingSphere.h"
-#include "core/CollisionVolume.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionVolume.h"
 #include "runtime/Engine.h"
 #include "world/characters/Npc.h"
 

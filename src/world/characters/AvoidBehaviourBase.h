@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CollisionTri.h"
+#include "core/maths/CollisionTri.h"
 #include "world/characters/Behaviour.h"
 
 namespace Tovu

@@ -1,9 +1,9 @@
 #include "world/characters/CharacterControl.h"
 
-#include "core/BoundingSphere.h"
-#include "core/CollisionTri.h"
-#include "core/CollisionVolume.h"
-#include "core/Orientation.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "world/objects/FreeMovingGameObject.h"
 

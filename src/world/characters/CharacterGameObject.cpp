@@ -1,8 +1,8 @@
 #include "world/characters/CharacterGameObject.h"
 
-#include "core/File.h"
-#include "core/Matrix.h"
-#include "core/Tolerance.h"
+#include "core/files/File.h"
+#include "core/maths/Matrix.h"
+#include "core/base/Tolerance.h"
 #include "render/Character.h"
 #include "render/CharacterManager.h"
 #include "render/CharacterMd2.h"

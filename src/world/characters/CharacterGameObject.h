@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/RCPtr.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/base/RCPtr.h"
 #include "world/objects/FreeMovingGameObject.h"
 
 #include <vector>

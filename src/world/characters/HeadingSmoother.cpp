@@ -1,6 +1,6 @@
 #include "world/characters/HeadingSmoother.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "world/characters/CharacterGameObject.h"
 

@@ -1,7 +1,7 @@
 #include "world/characters/Npc.h"
 
-#include "core/File.h"
-#include "core/Message.h"
+#include "core/files/File.h"
+#include "core/messages/Message.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/characters/Behaviour.h"

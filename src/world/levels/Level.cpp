@@ -1,6 +1,6 @@
 #include "world/levels/Level.h"
 
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 #include "runtime/Engine.h"
 #include "scene/SolidComponent.h"
 #include "world/objects/GameObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/GameObjectLevel.h"
 #include "world/levels/Room.h"

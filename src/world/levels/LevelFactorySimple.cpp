@@ -1,7 +1,7 @@
 #include "world/levels/LevelFactorySimple.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelWorker.h"

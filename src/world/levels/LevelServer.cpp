@@ -1,8 +1,8 @@
 #include "world/levels/LevelServer.h"
 
-#include "core/File.h"
-#include "core/Singleton.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/Singleton.h"
+#include "core/base/StringUtils.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactorySimple.h"

@@ -1,7 +1,7 @@
 #include "world/levels/LevelWorker.h"
 
-#include "core/File.h"
-#include "core/Random.h"
+#include "core/files/File.h"
+#include "core/base/Random.h"
 #include "world/objects/GameObject.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactory.h"

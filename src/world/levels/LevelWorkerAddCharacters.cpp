@@ -1,7 +1,7 @@
 #include "world/levels/LevelWorkerAddCharacters.h"
 
-#include "core/File.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
 #include "render/Character.h"
 #include "render/CharacterManager.h"
 #include "world/characters/CharacterGameObject.h"

@@ -1,7 +1,7 @@
 #include "world/levels/LevelWorkerAddRoom.h"
 
-#include "core/File.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/StringUtils.h"
 #include "world/levels/Level.h"
 #include "world/levels/Room.h"
 

@@ -1,6 +1,6 @@
 #include "world/levels/LevelWorkerGameObjects.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
 #include "world/objects/GameObject.h"
 #include "world/levels/Level.h"

@@ -1,6 +1,6 @@
 #include "world/levels/Lighting.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "render/TovuGL.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/Vec3f.h"
+#include "core/maths/Colour.h"
+#include "core/maths/Vec3f.h"
 
 #include <string>
 

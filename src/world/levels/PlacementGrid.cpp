@@ -1,6 +1,6 @@
 #include "world/levels/PlacementGrid.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 
 #include <cmath>
 #include <utility>

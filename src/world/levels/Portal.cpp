@@ -1,6 +1,6 @@
 #include "world/levels/Portal.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
 #include "world/characters/CharacterGameObject.h"
 #include "world/objects/FindGameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/Orientation.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/Orientation.h"
 #include "world/objects/GameObject.h"
 
 namespace Tovu

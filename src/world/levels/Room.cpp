@@ -1,8 +1,8 @@
 #include "world/levels/Room.h"
 
-#include "core/File.h"
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/files/File.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidComponent.h"

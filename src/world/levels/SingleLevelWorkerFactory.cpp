@@ -1,6 +1,6 @@
 #include "world/levels/SingleLevelWorkerFactory.h"
 
-#include "core/Singleton.h"
+#include "core/base/Singleton.h"
 #include "world/levels/LevelWorkerAddCharacters.h"
 #include "world/levels/LevelWorkerAddRoom.h"
 #include "world/levels/LevelWorkerGameObjects.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Factory.h"
+#include "core/base/Factory.h"
 #include "world/levels/LevelWorker.h"
 
 #include <string>

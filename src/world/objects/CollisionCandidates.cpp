@@ -1,6 +1,6 @@
 #include "world/objects/CollisionCandidates.h"
 
-#include "core/BoundingSphere.h"
+#include "core/maths/BoundingSphere.h"
 #include "runtime/Engine.h"
 #include "world/objects/VisibleGameObject.h"
 

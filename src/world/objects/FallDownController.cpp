@@ -1,7 +1,7 @@
 #include "world/objects/FallDownController.h"
 
-#include "core/CollisionVolume.h"
-#include "core/Orientation.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Orientation.h"
 #include "world/objects/FreeMovingGameObject.h"
 
 namespace Tovu

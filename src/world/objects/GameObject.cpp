@@ -1,7 +1,7 @@
 #include "world/objects/GameObject.h"
 
-#include "core/BoundingSphere.h"
-#include "core/Orientation.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/Orientation.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MessageRecipient.h"
-#include "core/Vec3f.h"
+#include "core/messages/MessageRecipient.h"
+#include "core/maths/Vec3f.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Message.h"
+#include "core/messages/Message.h"
 
 namespace Tovu
 {

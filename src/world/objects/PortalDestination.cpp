@@ -1,6 +1,6 @@
 #include "world/objects/PortalDestination.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "world/objects/SingleGameObjectFactory.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "world/objects/SingleGameObjectFactory.h"
 
-#include "core/Singleton.h"
+#include "core/base/Singleton.h"
 
 namespace Tovu
 {

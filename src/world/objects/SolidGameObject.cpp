@@ -1,8 +1,8 @@
 #include "world/objects/SolidGameObject.h"
 
-#include "core/BoundingBox.h"
-#include "core/File.h"
-#include "core/Matrix.h"
+#include "core/maths/BoundingBox.h"
+#include "core/files/File.h"
+#include "core/maths/Matrix.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "scene/LoadSolidComponent.h"

@@ -1,6 +1,6 @@
 #include "world/objects/Target.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 namespace Tovu
 {

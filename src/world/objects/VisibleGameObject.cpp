@@ -1,8 +1,8 @@
 #include "world/objects/VisibleGameObject.h"
 
-#include "core/Angle.h"
-#include "core/Frustum.h"
-#include "core/Orientation.h"
+#include "core/maths/Angle.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "scene/BasicShadow.h"
 #include "world/objects/FindGameObject.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/CollisionVolume.h"
-#include "core/RCPtr.h"
-#include "core/Vec3f.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/base/RCPtr.h"
+#include "core/maths/Vec3f.h"
 #include "world/objects/GameObject.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "world/play/EngineLoadStep.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "render/SingleTextureServer.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"

@@ -1,6 +1,6 @@
 #include "world/play/EngineRunningBase.h"
 
-#include "core/Frustum.h"
+#include "core/maths/Frustum.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

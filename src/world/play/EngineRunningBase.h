@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/RCPtr.h"
+#include "core/maths/Colour.h"
+#include "core/base/RCPtr.h"
 #include "render/TovuGL.h"
 #include "world/play/EsSplitScreen.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "runtime/EngineState.h"
 #include "world/characters/ControlStyle.h"
 #include "world/characters/KeyMap.h"

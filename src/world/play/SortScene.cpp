@@ -1,7 +1,7 @@
 #include "world/play/SortScene.h"
 
-#include "core/File.h"
-#include "core/Matrix.h"
+#include "core/files/File.h"
+#include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/AttribDecorator.h"

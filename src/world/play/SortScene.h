@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/RCPtr.h"
-#include "core/Vec3f.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/base/RCPtr.h"
+#include "core/maths/Vec3f.h"
 #include "scene/SolidComponent.h"
 #include "world/objects/VisibleGameObject.h"
 

@@ -1,8 +1,8 @@
 #include "zoo/items/ArtefactOrgan.h"
 
-#include "core/File.h"
-#include "core/Localise.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
 #include "gui/GuiTextButton.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"

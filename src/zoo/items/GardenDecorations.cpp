@@ -1,9 +1,9 @@
 #include "zoo/items/GardenDecorations.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "core/Random.h"
-#include "core/Singleton.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "core/base/Random.h"
+#include "core/base/Singleton.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

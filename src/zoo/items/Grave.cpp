@@ -1,8 +1,8 @@
 #include "zoo/items/Grave.h"
 
-#include "core/File.h"
-#include "core/Localise.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"

@@ -1,6 +1,6 @@
 #include "zoo/items/ItemName.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/PlayerNames.h"
 #include "world/levels/LevelServer.h"
 

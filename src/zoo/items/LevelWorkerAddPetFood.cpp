@@ -1,6 +1,6 @@
 #include "zoo/items/LevelWorkerAddPetFood.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/levels/Level.h"

@@ -1,8 +1,8 @@
 #include "zoo/items/LevelWorkerAddPetHouse.h"
 
-#include "core/BoundingBox.h"
-#include "core/File.h"
-#include "core/ReportError.h"
+#include "core/maths/BoundingBox.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/SolidBounds.h"
 #include "world/levels/Level.h"

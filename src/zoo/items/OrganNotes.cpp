@@ -1,7 +1,7 @@
 #include "zoo/items/OrganNotes.h"
 
-#include "core/File.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/StringUtils.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
 

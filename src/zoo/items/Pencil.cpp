@@ -1,8 +1,8 @@
 #include "zoo/items/Pencil.h"
 
-#include "core/File.h"
-#include "core/Localise.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "world/objects/FallDownController.h"

@@ -1,7 +1,7 @@
 #include "zoo/items/PencilNaming.h"
 
-#include "core/Localise.h"
-#include "core/StringUtils.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

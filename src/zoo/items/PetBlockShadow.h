@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BoundingBox.h"
+#include "core/maths/BoundingBox.h"
 #include "scene/DecalShadow.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "zoo/items/PetCounters.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "zoo/record/ZooSession.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #include "zoo/items/PetFood.h"
 
-#include "core/Localise.h"
-#include "core/Message.h"
+#include "core/files/Localise.h"
+#include "core/messages/Message.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

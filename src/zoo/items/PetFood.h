@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "zoo/items/PetTakeableComp.h"
 
 #include <string>

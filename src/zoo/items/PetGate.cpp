@@ -1,8 +1,8 @@
 #include "zoo/items/PetGate.h"
 
-#include "core/File.h"
-#include "core/Localise.h"
-#include "core/Message.h"
+#include "core/files/File.h"
+#include "core/files/Localise.h"
+#include "core/messages/Message.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -1,7 +1,7 @@
 #include "zoo/items/PetPlayer.h"
 
-#include "core/Angle.h"
-#include "core/Orientation.h"
+#include "core/maths/Angle.h"
+#include "core/maths/Orientation.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Orientation.h"
-#include "core/RCPtr.h"
-#include "core/Vec3f.h"
+#include "core/maths/Orientation.h"
+#include "core/base/RCPtr.h"
+#include "core/maths/Vec3f.h"
 #include "scene/SolidComponent.h"
 #include "world/characters/CharacterGameObject.h"
 #include "world/characters/HeadingSmoother.h"

@@ -1,7 +1,7 @@
 #include "zoo/items/PetTakeable.h"
 
-#include "core/File.h"
-#include "core/Localise.h"
+#include "core/files/File.h"
+#include "core/files/Localise.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "scene/LoadSolidComponent.h"

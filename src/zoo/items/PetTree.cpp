@@ -1,8 +1,8 @@
 #include "zoo/items/PetTree.h"
 
-#include "core/File.h"
-#include "core/Matrix.h"
-#include "core/Random.h"
+#include "core/files/File.h"
+#include "core/maths/Matrix.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "scene/LoadSolidComponent.h"
 #include "scene/Shadow.h"

@@ -1,6 +1,6 @@
 #include "zoo/items/RampAndRock.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "runtime/Engine.h"
 #include "world/objects/SingleGameObjectFactory.h"
 #include "zoo/record/PetPlayerInfo.h"

@@ -1,7 +1,7 @@
 #include "zoo/items/SnapOrientation.h"
 
-#include "core/Angle.h"
-#include "core/Orientation.h"
+#include "core/maths/Angle.h"
+#include "core/maths/Orientation.h"
 
 namespace Tovu
 {

@@ -1,9 +1,9 @@
 #include "zoo/items/WalkPath.h"
 
-#include "core/BoundingBox.h"
-#include "core/CollisionTri.h"
-#include "core/CollisionVolume.h"
-#include "core/HeightPoly.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/HeightPoly.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "zoo/pets/Award.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
 #include "world/levels/LevelFactorySimple.h"
 #include "world/levels/LevelServer.h"

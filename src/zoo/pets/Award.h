@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Message.h"
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
+#include "core/messages/Message.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Shareable.h"
 #include "world/levels/LevelWorker.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "zoo/pets/LevelWorkerAddTask.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
 #include "runtime/Engine.h"
 #include "world/objects/FindGameObject.h"
 #include "world/levels/Level.h"

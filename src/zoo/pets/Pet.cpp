@@ -1,6 +1,6 @@
 #include "zoo/pets/Pet.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "render/CharacterMd2.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"

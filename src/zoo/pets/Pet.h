@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "scene/ExplosionEffect.h"
 #include "world/characters/HeadingSmoother.h"
 #include "zoo/view/PetCommand.h"

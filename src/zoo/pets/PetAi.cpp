@@ -1,8 +1,8 @@
 #include "zoo/pets/PetAi.h"
 
-#include "core/Angle.h"
-#include "core/BoundingSphere.h"
-#include "core/CollisionVolume.h"
+#include "core/maths/Angle.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionVolume.h"
 #include "runtime/Engine.h"
 #include "world/objects/GameObject.h"
 #include "zoo/pets/Pet.h"

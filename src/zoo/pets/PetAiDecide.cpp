@@ -1,6 +1,6 @@
 #include "zoo/pets/PetAiDecide.h"
 
-#include "core/BoundingSphere.h"
+#include "core/maths/BoundingSphere.h"
 #include "runtime/Engine.h"
 #include "world/objects/FindGameObject.h"
 #include "zoo/pets/Pet.h"

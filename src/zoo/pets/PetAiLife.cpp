@@ -1,8 +1,8 @@
 #include "zoo/pets/PetAiLife.h"
 
-#include "core/BoundingSphere.h"
-#include "core/Localise.h"
-#include "core/Message.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/files/Localise.h"
+#include "core/messages/Message.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/objects/FindGameObject.h"

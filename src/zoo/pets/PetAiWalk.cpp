@@ -1,9 +1,9 @@
 #include "zoo/pets/PetAiWalk.h"
 
-#include "core/Angle.h"
-#include "core/BoundingSphere.h"
-#include "core/CollisionVolume.h"
-#include "core/Random.h"
+#include "core/maths/Angle.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "zoo/pets/Dino.h"
 #include "zoo/pets/Pet.h"

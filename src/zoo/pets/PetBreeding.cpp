@@ -1,6 +1,6 @@
 #include "zoo/pets/PetBreeding.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactorySimple.h"

@@ -1,8 +1,8 @@
 #include "zoo/pets/PetEntry.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
 #include "runtime/Engine.h"
 #include "zoo/items/ItemName.h"
 #include "zoo/pets/PetSettings.h"

@@ -1,10 +1,10 @@
 // The turning points of a pet's life: meals and growth, hatching, readiness to lay, being eaten.
 #include "zoo/pets/PetLife.h"
 
-#include "core/Localise.h"
-#include "core/Message.h"
-#include "core/Random.h"
-#include "core/Timestamp.h"
+#include "core/files/Localise.h"
+#include "core/messages/Message.h"
+#include "core/base/Random.h"
+#include "core/base/Timestamp.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/objects/FindGameObject.h"

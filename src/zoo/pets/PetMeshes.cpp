@@ -1,7 +1,7 @@
 #include "zoo/pets/PetMeshes.h"
 
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
 #include "render/CharacterManager.h"
 #include "render/CharacterMd2.h"
 #include "render/SingleTextureServer.h"

@@ -1,6 +1,6 @@
 #include "zoo/pets/PetSettings.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 #include "runtime/Engine.h"
 
 #include <cmath>

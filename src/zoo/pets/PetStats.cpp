@@ -1,6 +1,6 @@
 #include "zoo/pets/PetStats.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
 #include "zoo/pets/PetTask.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/levels/Level.h"

@@ -1,8 +1,8 @@
 #include "zoo/pets/Task.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/Timestamp.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/base/Timestamp.h"
 #include "runtime/Engine.h"
 #include "world/objects/FindGameObject.h"
 #include "world/objects/SingleGameObjectFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/RCPtr.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/base/RCPtr.h"
 #include "world/objects/VisibleGameObject.h"
 #include "zoo/pets/Award.h"
 #include "zoo/pets/TaskMessage.h"

@@ -1,6 +1,6 @@
 #include "zoo/pets/TaskList.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 namespace Tovu
 {

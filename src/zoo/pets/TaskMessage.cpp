@@ -1,7 +1,7 @@
 #include "zoo/pets/TaskMessage.h"
 
-#include "core/BoundingSphere.h"
-#include "core/File.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/files/File.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

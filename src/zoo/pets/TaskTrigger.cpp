@@ -1,7 +1,7 @@
 #include "zoo/pets/TaskTrigger.h"
 
-#include "core/File.h"
-#include "core/Timestamp.h"
+#include "core/files/File.h"
+#include "core/base/Timestamp.h"
 #include "runtime/Engine.h"
 #include "world/objects/FindGameObject.h"
 #include "zoo/pets/Pet.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Shareable.h"
-#include "core/Vec3f.h"
+#include "core/base/Shareable.h"
+#include "core/maths/Vec3f.h"
 
 #include <string>
 #include <utility>

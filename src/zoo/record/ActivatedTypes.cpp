@@ -1,6 +1,6 @@
 #include "zoo/record/ActivatedTypes.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/ZooSession.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/PlayerInfo.h"
-#include "core/RCPtr.h"
+#include "core/state/PlayerInfo.h"
+#include "core/base/RCPtr.h"
 #include "zoo/record/PictureInfo.h"
 #include "zoo/record/TaskHistory.h"
 

@@ -1,6 +1,6 @@
 #include "zoo/record/PictureInfo.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 
 #include <climits>
 

@@ -1,9 +1,9 @@
 #include "zoo/record/SaveBackups.h"
 
-#include "core/ReportError.h"
-#include "core/SaveDir.h"
-#include "core/StringUtils.h"
-#include "core/Timestamp.h"
+#include "core/base/ReportError.h"
+#include "core/files/SaveDir.h"
+#include "core/base/StringUtils.h"
+#include "core/base/Timestamp.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "zoo/record/Screenshot.h"
 
-#include "core/SaveDir.h"
-#include "core/StringUtils.h"
+#include "core/files/SaveDir.h"
+#include "core/base/StringUtils.h"
 #include "render/PngWriter.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -1,8 +1,8 @@
 #include "zoo/view/HudMenu.h"
 
-#include "core/ReportError.h"
-#include "core/Singleton.h"
-#include "core/StringUtils.h"
+#include "core/base/ReportError.h"
+#include "core/base/Singleton.h"
+#include "core/base/StringUtils.h"
 #include "gui/GuiSendable.h"
 #include "gui/GuiTextButton.h"
 #include "gui/SendableButtonCreator.h"

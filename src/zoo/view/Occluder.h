@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoundingBox.h"
-#include "core/BoundingSphere.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/BoundingSphere.h"
 #include "world/objects/SolidGameObject.h"
 
 namespace Tovu

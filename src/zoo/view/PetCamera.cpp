@@ -1,7 +1,7 @@
 #include "zoo/view/PetCamera.h"
 
-#include "core/Message.h"
-#include "core/Orientation.h"
+#include "core/messages/Message.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "world/objects/GameObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "core/Timestamp.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Timestamp.h"
 #include "scene/BillBoard.h"
 #include "scene/SolidComponent.h"
 #include "world/play/DayNightSkyBase.h"

@@ -1,8 +1,8 @@
 #include "zoo/view/TutorialBox.h"
 
-#include "core/ReportError.h"
-#include "core/Singleton.h"
-#include "core/StringUtils.h"
+#include "core/base/ReportError.h"
+#include "core/base/Singleton.h"
+#include "core/base/StringUtils.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
