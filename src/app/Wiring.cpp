@@ -3,7 +3,7 @@
 #include "game/GameHooks.h"
 #include "gui/EngineStates.h"
 #include "runtime/Shell.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 namespace Tovu
 {

@@ -8,8 +8,8 @@
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/Text3dMaker.h"
-#include "scene/TextColourizerColourList.h"
+#include "scene/text3d/Text3dMaker.h"
+#include "scene/text3d/TextColourizerColourList.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/characters/ControlStyleJoystick.h"
 #include "world/play/DayNightSkyBase.h"
 #include "world/levels/Level.h"

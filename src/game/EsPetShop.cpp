@@ -10,7 +10,7 @@
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/record/PetAccessors.h"

@@ -3,7 +3,7 @@
 #include "game/PetStyle.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 namespace Tovu
 {

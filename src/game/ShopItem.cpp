@@ -3,7 +3,7 @@
 #include "core/files/File.h"
 #include "core/base/ReportError.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/LevelFactorySimple.h"
 #include "world/levels/LevelServer.h"
 #include "world/levels/SingleLevelWorkerFactory.h"

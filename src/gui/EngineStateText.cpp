@@ -2,7 +2,7 @@
 
 #include "render/GLView.h"
 #include "render/TovuGL.h"
-#include "scene/Text3dMaker.h"
+#include "scene/text3d/Text3dMaker.h"
 
 #include <cstring>
 

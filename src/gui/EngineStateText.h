@@ -4,7 +4,7 @@
 #include "core/base/RCPtr.h"
 #include "render/TexturedQuad.h"
 #include "runtime/EngineState.h"
-#include "scene/SolidComposite.h"
+#include "scene/solids/SolidComposite.h"
 #include "world/camera/FirstPersonCamera.h"
 #include "world/levels/Lighting.h"
 

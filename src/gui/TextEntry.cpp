@@ -3,10 +3,10 @@
 #include "core/maths/Colour.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SolidBounds.h"
-#include "scene/Text3dMaker.h"
-#include "scene/TextColourizerColourList.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidBounds.h"
+#include "scene/text3d/Text3dMaker.h"
+#include "scene/text3d/TextColourizerColourList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "core/base/RCPtr.h"
 #include "runtime/PlayerNames.h"
-#include "scene/SolidComponent.h"
-#include "scene/SolidComposite.h"
+#include "scene/solids/SolidComponent.h"
+#include "scene/solids/SolidComposite.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "runtime/DataArchive.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "server/UploadChecks.h"
 #include "world/levels/LevelFactorySimple.h"
 #include "zoo/pets/LevelWorkerAddPet.h"

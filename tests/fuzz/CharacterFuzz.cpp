@@ -10,7 +10,7 @@
 #include "render/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/characters/CharacterGameObject.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelWorkerAddCharacters.h"

@@ -8,7 +8,7 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/LineSeg.h"
 #include "core/maths/Matrix.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 // "gate.comp" whose hinge "gate-hinge.comp" turns the crate as its door, the save folder, the
 // scene types.
 #include "core/files/File.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 #include <cstdlib>
 #include <filesystem>

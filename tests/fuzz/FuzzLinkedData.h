@@ -6,7 +6,7 @@
 // shipped seeds load whole. Made once per run, removed at exit.
 #include "core/files/File.h"
 #include "runtime/DefaultSettings.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,8 +4,8 @@
 // Seeds: tests/fixtures/fuzz/game-object/*
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "scene/ExplosionEffect.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/effects/ExplosionEffect.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/levels/Portal.h"
 #include "world/objects/PortalDestination.h"
 #include "world/objects/SolidGameObject.h"

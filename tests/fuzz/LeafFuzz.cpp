@@ -9,7 +9,7 @@
 #include "core/maths/CollisionVolume.h"
 #include "core/files/FileImplMem.h"
 #include "core/maths/Matrix.h"
-#include "scene/LeafData.h"
+#include "scene/solids/LeafData.h"
 
 #include <cstdint>
 #include <string>

@@ -14,8 +14,8 @@
 #include "render/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
 #include "game/GameHooks.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "zoo/pets/LevelWorkerAddTask.h"
 #include "zoo/pets/Task.h"
 

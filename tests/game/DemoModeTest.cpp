@@ -18,7 +18,7 @@
 #include "game/PetAccessors.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/camera/Camera.h"
 #include "world/play/DayNightSkyBase.h"
 #include "world/levels/Level.h"

@@ -27,7 +27,7 @@
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 #include "runtime/Shell.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "support/FileSizeLimit.h"
 #include "world/characters/ControlStyleJoystick.h"
 #include "world/play/DayNightSkyBase.h"

@@ -16,7 +16,7 @@
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"
 #include "world/levels/Room.h"

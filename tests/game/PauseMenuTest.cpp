@@ -20,7 +20,7 @@
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
 #include "world/camera/SimpleCamera.h"

@@ -8,7 +8,7 @@
 #include "gui/EngineStateText.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ScreenCells.h"

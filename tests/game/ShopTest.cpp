@@ -14,7 +14,7 @@
 #include "game/PetAccessors.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactorySimple.h"
 #include "world/levels/LevelServer.h"

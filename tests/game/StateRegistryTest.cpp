@@ -7,7 +7,7 @@
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/GameHooks.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/objects/SingleGameObjectFactory.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/record/PetPlayerInfo.h"

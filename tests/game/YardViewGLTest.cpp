@@ -6,7 +6,7 @@
 #include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "support/GameRunInput.h"
 #include "support/Mover.h"
 #include "support/ParkedPets.h"

@@ -15,7 +15,7 @@
 #include "net/XmlReader.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/items/BoxMap.h"
 #include "zoo/record/PetAccessors.h"

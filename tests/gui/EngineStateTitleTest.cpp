@@ -5,8 +5,8 @@
 #include "gui/EngineStateTitle.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/SolidComposite.h"
-#include "scene/Text3dMaker.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/text3d/Text3dMaker.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "core/maths/Matrix.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
-#include "scene/AttribDecorator.h"
-#include "scene/ColourAttribs.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/TextureAttribs.h"
+#include "scene/solids/AttribDecorator.h"
+#include "scene/attribs/ColourAttribs.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/attribs/TextureAttribs.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/base/Random.h"
 #include "runtime/Engine.h"
-#include "scene/ExplosionEffect.h"
+#include "scene/effects/ExplosionEffect.h"
 #include "render/TovuGL.h"
 #include "support/RecordingGL.h"
 

@@ -7,7 +7,7 @@
 #include "core/files/File.h"
 #include "render/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

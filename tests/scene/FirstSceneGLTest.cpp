@@ -5,7 +5,7 @@
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "support/GLTestWindow.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedRenderer.h"

@@ -5,11 +5,11 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
-#include "scene/LeafData.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/MovingSolid.h"
-#include "scene/SolidComposite.h"
-#include "scene/SolidLeaf.h"
+#include "scene/solids/LeafData.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/MovingSolid.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/solids/SolidLeaf.h"
 #include "support/RecordingGL.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 #include "core/maths/CollisionVolume.h"
 #include "core/maths/Matrix.h"
 #include "render/Texture.h"
-#include "scene/LeafData.h"
-#include "scene/LeafServer.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SolidLeaf.h"
-#include "scene/TexMethods.h"
+#include "scene/solids/LeafData.h"
+#include "scene/solids/LeafServer.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidLeaf.h"
+#include "scene/attribs/TexMethods.h"
 
 #include <gmock/gmock.h>
 

@@ -2,8 +2,8 @@
 
 #include "core/maths/Matrix.h"
 #include "render/TovuGLOpenGL.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/MovingSolid.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/MovingSolid.h"
 #include "support/GLTestWindow.h"
 #include "support/ScopedRenderer.h"
 #include "support/ScreenPixel.h"

@@ -3,9 +3,9 @@
 #include "core/maths/CollisionVolume.h"
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/MovingSolid.h"
-#include "scene/SolidComposite.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/MovingSolid.h"
+#include "scene/solids/SolidComposite.h"
 
 #include <gmock/gmock.h>
 

@@ -10,7 +10,7 @@
 #include "render/TovuGLOpenGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "support/GLTestWindow.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedRenderer.h"

@@ -6,10 +6,10 @@
 #include "core/maths/LineSeg.h"
 #include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SolidBounds.h"
-#include "scene/SolidComposite.h"
-#include "scene/SolidLeaf.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidBounds.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/solids/SolidLeaf.h"
 #include "support/RecordingGL.h"
 
 #include <gmock/gmock.h>

@@ -3,8 +3,8 @@
 // Small 3-D letter files in a scene test's data root, and the colours a line of them is drawn in.
 
 #include "core/maths/Colour.h"
-#include "scene/SolidComposite.h"
-#include "scene/Text3dMaker.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/text3d/Text3dMaker.h"
 #include "support/RecordingGL.h"
 #include "support/SceneFixtures.h"
 

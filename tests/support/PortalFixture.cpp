@@ -1,7 +1,7 @@
 #include "support/PortalFixture.h"
 
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "world/levels/Portal.h"
 #include "world/objects/PortalDestination.h"
 

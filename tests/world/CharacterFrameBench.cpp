@@ -16,7 +16,7 @@
 #include "core/maths/Orientation.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "support/CharacterCrowd.h"
 #include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"

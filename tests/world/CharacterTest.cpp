@@ -3,7 +3,7 @@
 #include "render/Character.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "support/CollisionShapes.h"
 #include "support/EngineTesting.h"
 #include "support/FakeAudioLayer.h"

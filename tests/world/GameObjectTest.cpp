@@ -3,7 +3,7 @@
 #include "core/maths/Matrix.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "scene/Shadow.h"
+#include "scene/shadows/Shadow.h"
 #include "support/TempDir.h"
 #include "world/objects/FreeMovingGameObject.h"
 #include "world/objects/GameObjectLevel.h"

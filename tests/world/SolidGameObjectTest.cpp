@@ -2,7 +2,7 @@
 
 #include "core/files/File.h"
 #include "core/maths/Orientation.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "support/EngineTesting.h"
 #include "support/RecordingGL.h"
 #include "world/objects/SolidGameObject.h"

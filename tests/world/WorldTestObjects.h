@@ -8,7 +8,7 @@
 #include "world/levels/Level.h"
 #include "world/levels/LevelWorker.h"
 #include "world/levels/SingleLevelWorkerFactory.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "support/RoomFiles.h"
 #include "world/objects/VisibleGameObject.h"
 

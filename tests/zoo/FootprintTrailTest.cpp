@@ -2,7 +2,7 @@
 
 #include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
-#include "scene/BillBoard.h"
+#include "scene/solids/BillBoard.h"
 #include "zoo/items/FootprintTrail.h"
 
 #include <gtest/gtest.h>

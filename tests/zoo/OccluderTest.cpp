@@ -5,7 +5,7 @@
 #include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/Level.h"
 #include "zoo/view/Occluder.h"
 #include "zoo/items/PetPlayer.h"

@@ -15,7 +15,7 @@
 #include "gui/GuiSendable.h"
 #include "gui/GuiTextButton.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"
 #include "world/objects/SingleGameObjectFactory.h"

@@ -1,8 +1,8 @@
-#include "scene/Attrib.h"
+#include "scene/attribs/Attrib.h"
 
-#include "scene/ColourAttribs.h"
-#include "scene/StateAttribs.h"
-#include "scene/TextureAttribs.h"
+#include "scene/attribs/ColourAttribs.h"
+#include "scene/attribs/StateAttribs.h"
+#include "scene/attribs/TextureAttribs.h"
 
 namespace Tovu
 {

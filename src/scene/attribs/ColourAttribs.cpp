@@ -1,4 +1,4 @@
-#include "scene/ColourAttribs.h"
+#include "scene/attribs/ColourAttribs.h"
 
 #include "core/files/File.h"
 #include "runtime/Engine.h"

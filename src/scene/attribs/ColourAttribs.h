@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/maths/Colour.h"
-#include "scene/Attrib.h"
+#include "scene/attribs/Attrib.h"
 
 namespace Tovu
 {

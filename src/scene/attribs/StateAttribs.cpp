@@ -1,4 +1,4 @@
-#include "scene/StateAttribs.h"
+#include "scene/attribs/StateAttribs.h"
 
 #include "core/files/File.h"
 #include "render/TovuGL.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Attrib.h"
+#include "scene/attribs/Attrib.h"
 
 namespace Tovu
 {

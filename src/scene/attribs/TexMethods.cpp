@@ -1,4 +1,4 @@
-#include "scene/TexMethods.h"
+#include "scene/attribs/TexMethods.h"
 
 #include "core/files/File.h"
 #include "render/Texture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/TextureMethod.h"
+#include "scene/attribs/TextureMethod.h"
 
 namespace Tovu
 {

@@ -1,10 +1,10 @@
-#include "scene/TextureAttribs.h"
+#include "scene/attribs/TextureAttribs.h"
 
 #include "core/files/File.h"
 #include "core/maths/Orientation.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/SingleFunctionFactory.h"
+#include "scene/functions/SingleFunctionFactory.h"
 
 #include <cmath>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scene/Attrib.h"
-#include "scene/Function.h"
-#include "scene/TextureMethod.h"
+#include "scene/attribs/Attrib.h"
+#include "scene/functions/Function.h"
+#include "scene/attribs/TextureMethod.h"
 
 namespace Tovu
 {

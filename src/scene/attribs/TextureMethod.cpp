@@ -1,9 +1,9 @@
-#include "scene/TextureMethod.h"
+#include "scene/attribs/TextureMethod.h"
 
 #include "core/files/File.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
-#include "scene/TexMethods.h"
+#include "scene/attribs/TexMethods.h"
 
 namespace Tovu
 {

@@ -1,10 +1,10 @@
-#include "scene/ExplosionEffect.h"
+#include "scene/effects/ExplosionEffect.h"
 
 #include "core/files/File.h"
 #include "core/base/Random.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 #include <string>
 

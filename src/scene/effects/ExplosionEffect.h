@@ -2,8 +2,8 @@
 
 #include "core/base/RCPtr.h"
 #include "core/maths/Vec3f.h"
-#include "scene/Effect.h"
-#include "scene/SolidComponent.h"
+#include "scene/effects/Effect.h"
+#include "scene/solids/SolidComponent.h"
 
 #include <vector>
 

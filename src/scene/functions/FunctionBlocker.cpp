@@ -1,4 +1,4 @@
-#include "scene/FunctionBlocker.h"
+#include "scene/functions/FunctionBlocker.h"
 
 #include "core/files/File.h"
 #include "runtime/Engine.h"

@@ -1,4 +1,4 @@
-#include "scene/FunctionCtrlPoints.h"
+#include "scene/functions/FunctionCtrlPoints.h"
 
 #include "core/files/File.h"
 #include "core/maths/Vec3f.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/maths/Orientation.h"
-#include "scene/Function.h"
+#include "scene/functions/Function.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "scene/FunctionRotate.h"
+#include "scene/functions/FunctionRotate.h"
 
 #include "core/files/File.h"
 #include "core/maths/Orientation.h"

@@ -1,4 +1,4 @@
-#include "scene/FunctionSimple.h"
+#include "scene/functions/FunctionSimple.h"
 
 #include "core/files/File.h"
 #include "core/maths/Orientation.h"

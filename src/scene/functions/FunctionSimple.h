@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Function.h"
+#include "scene/functions/Function.h"
 
 namespace Tovu
 {

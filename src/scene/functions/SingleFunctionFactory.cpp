@@ -1,10 +1,10 @@
-#include "scene/SingleFunctionFactory.h"
+#include "scene/functions/SingleFunctionFactory.h"
 
 #include "core/base/Singleton.h"
-#include "scene/FunctionBlocker.h"
-#include "scene/FunctionCtrlPoints.h"
-#include "scene/FunctionRotate.h"
-#include "scene/FunctionSimple.h"
+#include "scene/functions/FunctionBlocker.h"
+#include "scene/functions/FunctionCtrlPoints.h"
+#include "scene/functions/FunctionRotate.h"
+#include "scene/functions/FunctionSimple.h"
 
 namespace Tovu
 {

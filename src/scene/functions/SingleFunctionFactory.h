@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Factory.h"
-#include "scene/Function.h"
+#include "scene/functions/Function.h"
 
 #include <string>
 

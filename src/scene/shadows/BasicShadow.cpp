@@ -1,12 +1,12 @@
-#include "scene/BasicShadow.h"
+#include "scene/shadows/BasicShadow.h"
 
 #include "core/maths/CollisionVolume.h"
 #include "core/maths/HeightPoly.h"
 #include "render/SingleTextureServer.h"
 #include "render/Texture.h"
 #include "runtime/Engine.h"
-#include "scene/ShadowBatch.h"
-#include "scene/ShadowClip.h"
+#include "scene/shadows/ShadowBatch.h"
+#include "scene/shadows/ShadowClip.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/maths/Vec2f.h"
-#include "scene/Shadow.h"
-#include "scene/ShadowPolygon.h"
+#include "scene/shadows/Shadow.h"
+#include "scene/shadows/ShadowPolygon.h"
 
 #include <vector>
 

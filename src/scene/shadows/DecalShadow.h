@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/BasicShadow.h"
+#include "scene/shadows/BasicShadow.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "scene/Shadow.h"
+#include "scene/shadows/Shadow.h"
 
 #include "runtime/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "scene/ShadowBatch.h"
+#include "scene/shadows/ShadowBatch.h"
 
 #include "core/base/Singleton.h"
 #include "render/Texture.h"

@@ -1,4 +1,4 @@
-#include "scene/ShadowClip.h"
+#include "scene/shadows/ShadowClip.h"
 
 #include <polyclipping/clipper.hpp>
 

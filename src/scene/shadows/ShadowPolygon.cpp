@@ -1,4 +1,4 @@
-#include "scene/ShadowPolygon.h"
+#include "scene/shadows/ShadowPolygon.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
-#include "scene/AttribDecorator.h"
+#include "scene/solids/AttribDecorator.h"
 
 #include "core/files/File.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 namespace Tovu
 {

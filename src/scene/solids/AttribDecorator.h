@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/Attrib.h"
-#include "scene/SolidComposite.h"
+#include "scene/attribs/Attrib.h"
+#include "scene/solids/SolidComposite.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "scene/BillBoard.h"
+#include "scene/solids/BillBoard.h"
 
 #include "core/files/File.h"
 #include "core/maths/Matrix.h"

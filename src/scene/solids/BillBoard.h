@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/TovuGLVertex.h"
-#include "scene/SolidLeaf.h"
+#include "scene/solids/SolidLeaf.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "scene/LeafData.h"
+#include "scene/solids/LeafData.h"
 
 #include "core/maths/BoundingBox.h"
 #include "core/maths/BoundingSphere.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "render/TovuGLVertex.h"
-#include "scene/TextureMethod.h"
+#include "scene/attribs/TextureMethod.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "scene/LeafServer.h"
+#include "scene/solids/LeafServer.h"
 
 #include "core/files/File.h"
 #include "core/base/Singleton.h"
-#include "scene/LeafData.h"
+#include "scene/solids/LeafData.h"
 
 namespace Tovu
 {

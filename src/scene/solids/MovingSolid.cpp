@@ -1,12 +1,12 @@
-#include "scene/MovingSolid.h"
+#include "scene/solids/MovingSolid.h"
 
 #include "core/files/File.h"
 #include "core/maths/Matrix.h"
 #include "core/maths/Vec3f.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SingleFunctionFactory.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/functions/SingleFunctionFactory.h"
 
 namespace Tovu
 {

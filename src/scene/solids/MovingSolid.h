@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/maths/Orientation.h"
-#include "scene/Function.h"
-#include "scene/SolidComponent.h"
+#include "scene/functions/Function.h"
+#include "scene/solids/SolidComponent.h"
 
 namespace Tovu
 {

@@ -1,15 +1,15 @@
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 #include "core/base/Singleton.h"
 #include "core/base/StringUtils.h"
-#include "scene/AttribDecorator.h"
-#include "scene/BillBoard.h"
-#include "scene/MovingSolid.h"
-#include "scene/SingleFunctionFactory.h"
-#include "scene/SolidComposite.h"
-#include "scene/SolidLeaf.h"
-#include "scene/SolidLeafCharacterMesh.h"
-#include "scene/VisibilityPoint.h"
+#include "scene/solids/AttribDecorator.h"
+#include "scene/solids/BillBoard.h"
+#include "scene/solids/MovingSolid.h"
+#include "scene/functions/SingleFunctionFactory.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/solids/SolidLeaf.h"
+#include "scene/solids/SolidLeafCharacterMesh.h"
+#include "scene/solids/VisibilityPoint.h"
 
 namespace Tovu
 {

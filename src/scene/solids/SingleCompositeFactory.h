@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Factory.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "scene/SolidBounds.h"
+#include "scene/solids/SolidBounds.h"
 
 #include "core/maths/BoundingBox.h"
 #include "core/maths/CollisionVolume.h"
 #include "core/maths/Matrix.h"
-#include "scene/SolidComposite.h"
-#include "scene/SolidLeaf.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/solids/SolidLeaf.h"
 
 namespace Tovu
 {

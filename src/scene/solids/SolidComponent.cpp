@@ -1,4 +1,4 @@
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 
 namespace Tovu
 {

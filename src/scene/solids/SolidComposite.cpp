@@ -1,4 +1,4 @@
-#include "scene/SolidComposite.h"
+#include "scene/solids/SolidComposite.h"
 
 #include "core/maths/BoundingBox.h"
 #include "core/files/File.h"
@@ -7,7 +7,7 @@
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "scene/SolidLeaf.h"
+#include "scene/solids/SolidLeaf.h"
 
 #include "core/maths/BoundingBox.h"
 #include "core/maths/Frustum.h"
-#include "scene/LeafData.h"
-#include "scene/LeafServer.h"
+#include "scene/solids/LeafData.h"
+#include "scene/solids/LeafServer.h"
 
 namespace Tovu
 {

@@ -1,9 +1,9 @@
-#include "scene/SolidLeafCharacterMesh.h"
+#include "scene/solids/SolidLeafCharacterMesh.h"
 
 #include "core/files/File.h"
 #include "core/maths/Frustum.h"
 #include "render/CharacterManager.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/Character.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "scene/TextLeaf.h"
+#include "scene/solids/TextLeaf.h"
 
 #include "core/files/File.h"
 #include "render/TextWriter.h"

@@ -1,4 +1,4 @@
-#include "scene/VisibilityPoint.h"
+#include "scene/solids/VisibilityPoint.h"
 
 #include "core/maths/TransformedPoint.h"
 

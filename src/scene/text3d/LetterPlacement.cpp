@@ -1,4 +1,4 @@
-#include "scene/LetterPlacement.h"
+#include "scene/text3d/LetterPlacement.h"
 
 #include "core/maths/Angle.h"
 

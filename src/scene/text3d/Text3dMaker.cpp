@@ -1,13 +1,13 @@
-#include "scene/Text3dMaker.h"
+#include "scene/text3d/Text3dMaker.h"
 
 #include "core/maths/BoundingBox.h"
 #include "core/maths/Colour.h"
 #include "core/maths/Matrix.h"
 #include "core/base/Singleton.h"
-#include "scene/LetterPlacement.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SolidBounds.h"
-#include "scene/TextColourizerColourList.h"
+#include "scene/text3d/LetterPlacement.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidBounds.h"
+#include "scene/text3d/TextColourizerColourList.h"
 
 namespace Tovu
 {

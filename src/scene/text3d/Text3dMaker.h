@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "scene/SolidComposite.h"
-#include "scene/TextColourizer.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/text3d/TextColourizer.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "scene/TextColourizer.h"
+#include "scene/text3d/TextColourizer.h"
 
-#include "scene/SolidComposite.h"
+#include "scene/solids/SolidComposite.h"
 
 namespace Tovu
 {

@@ -2,7 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
-#include "scene/TextColourizerColourList.h"
+#include "scene/text3d/TextColourizerColourList.h"
 
-#include "scene/AttribDecorator.h"
-#include "scene/ColourAttribs.h"
+#include "scene/solids/AttribDecorator.h"
+#include "scene/attribs/ColourAttribs.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/maths/Colour.h"
-#include "scene/TextColourizer.h"
+#include "scene/text3d/TextColourizer.h"
 
 #include <vector>
 

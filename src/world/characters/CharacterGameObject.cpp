@@ -9,9 +9,9 @@
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/Shadow.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/shadows/Shadow.h"
+#include "scene/solids/SolidComponent.h"
 #include "world/characters/CharacterControl.h"
 #include "world/objects/PlayerMessage.h"
 

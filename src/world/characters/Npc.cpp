@@ -3,7 +3,7 @@
 #include "core/files/File.h"
 #include "core/messages/Message.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/characters/Behaviour.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/maths/Matrix.h"
 #include "runtime/Engine.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 #include "world/objects/GameObject.h"
 #include "world/levels/Room.h"
 

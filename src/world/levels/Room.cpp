@@ -4,8 +4,8 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
 #include "render/TovuGL.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 
 namespace Tovu
 {

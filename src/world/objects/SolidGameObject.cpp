@@ -5,7 +5,7 @@
 #include "core/maths/Matrix.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 #include "world/objects/VisibleGameObject.h"
 
 namespace Tovu

@@ -4,7 +4,7 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
-#include "scene/BasicShadow.h"
+#include "scene/shadows/BasicShadow.h"
 #include "world/objects/FindGameObject.h"
 #include "world/objects/GameObjectLevel.h"
 #include "world/objects/Platform.h"

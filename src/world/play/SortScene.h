@@ -3,7 +3,7 @@
 #include "core/maths/BoundingSphere.h"
 #include "core/base/RCPtr.h"
 #include "core/maths/Vec3f.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 #include "world/objects/VisibleGameObject.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/objects/SingleGameObjectFactory.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/view/HudMenu.h"

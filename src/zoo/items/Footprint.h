@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/maths/Orientation.h"
-#include "scene/BillBoard.h"
+#include "scene/solids/BillBoard.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "scene/BillBoard.h"
-#include "scene/SolidLeaf.h"
+#include "scene/solids/BillBoard.h"
+#include "scene/solids/SolidLeaf.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "core/base/StringUtils.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactorySimple.h"
 #include "world/levels/LevelServer.h"

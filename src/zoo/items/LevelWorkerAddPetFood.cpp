@@ -2,7 +2,7 @@
 
 #include "core/files/File.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/Level.h"
 #include "world/levels/SingleLevelWorkerFactory.h"
 #include "zoo/items/ItemName.h"

@@ -2,7 +2,7 @@
 
 #include "core/maths/Orientation.h"
 #include "core/base/RCPtr.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 #include "world/levels/LevelWorker.h"
 #include "zoo/items/PetFood.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/TextureAttribs.h"
+#include "scene/attribs/TextureAttribs.h"
 #include "zoo/items/PetBlockShadow.h"
 #include "zoo/items/PetTakeableComp.h"
 #include "zoo/record/ZooKinds.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/maths/BoundingBox.h"
-#include "scene/DecalShadow.h"
+#include "scene/shadows/DecalShadow.h"
 
 namespace Tovu
 {

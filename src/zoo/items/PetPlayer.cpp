@@ -5,7 +5,7 @@
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/objects/FindGameObject.h"
 #include "world/objects/GameObjectLevel.h"
 #include "zoo/record/ActivatedTypes.h"

@@ -3,7 +3,7 @@
 #include "core/maths/Orientation.h"
 #include "core/base/RCPtr.h"
 #include "core/maths/Vec3f.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 #include "world/characters/CharacterGameObject.h"
 #include "world/characters/HeadingSmoother.h"
 #include "zoo/items/FootprintTrail.h"

@@ -5,7 +5,7 @@
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "zoo/items/PetPlayer.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "zoo/pets/LevelWorkerAddPet.h"
 
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/Level.h"
 #include "world/levels/SingleLevelWorkerFactory.h"
 #include "zoo/pets/Dino.h"

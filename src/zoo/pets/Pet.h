@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "scene/ExplosionEffect.h"
+#include "scene/effects/ExplosionEffect.h"
 #include "world/characters/HeadingSmoother.h"
 #include "zoo/view/PetCommand.h"
 #include "zoo/pets/PetStage.h"

@@ -2,8 +2,8 @@
 
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
-#include "scene/BillBoard.h"
-#include "scene/ExplosionEffect.h"
+#include "scene/solids/BillBoard.h"
+#include "scene/effects/ExplosionEffect.h"
 
 #include <string>
 #include <vector>

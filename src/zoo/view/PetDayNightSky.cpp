@@ -2,7 +2,7 @@
 
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "zoo/view/PetCamera.h"
 
 namespace Tovu

@@ -2,8 +2,8 @@
 
 #include "core/base/RCPtr.h"
 #include "core/base/Timestamp.h"
-#include "scene/BillBoard.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/BillBoard.h"
+#include "scene/solids/SolidComponent.h"
 #include "world/play/DayNightSkyBase.h"
 #include "world/levels/Lighting.h"
 
