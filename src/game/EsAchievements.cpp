@@ -3,7 +3,7 @@
 #include "core/base/ReportError.h"
 #include "game/OnlineManager.h"
 #include "game/StatsPage.h"
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"

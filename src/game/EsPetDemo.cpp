@@ -5,7 +5,7 @@
 #include "core/base/Random.h"
 #include "core/base/ReportError.h"
 #include "game/ControlStyleDemo.h"
-#include "gui/EngineStateTitle.h"
+#include "gui/screens/EngineStateTitle.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/EsPetMain.h"
-#include "gui/GuiLayout.h"
+#include "gui/elements/GuiLayout.h"
 #include "render/TexturedQuad.h"
 
 namespace Tovu

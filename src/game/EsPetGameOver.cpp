@@ -2,8 +2,8 @@
 
 #include "core/files/Localise.h"
 #include "game/PetAccessors.h"
-#include "gui/GuiTextButton.h"
-#include "gui/ScreenStyle.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/ScreenStyle.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"
 #include "render/TovuGL.h"

@@ -1,7 +1,7 @@
 #include "game/EsPetLoad.h"
 
 #include "core/files/Localise.h"
-#include "gui/EngineStateChoosePlayer.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/FileCheckState.h"
+#include "gui/screens/FileCheckState.h"
 #include "render/TexturedQuad.h"
 
 namespace Tovu

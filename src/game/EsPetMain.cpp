@@ -11,7 +11,7 @@
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 #include "render/GLView.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

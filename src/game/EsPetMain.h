@@ -3,7 +3,7 @@
 #include "core/base/RCPtr.h"
 #include "core/maths/Vec3f.h"
 #include "game/Picking.h"
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiTextButton.h"
 #include "world/play/CameraFiling.h"
 #include "world/characters/ControlStyle.h"
 #include "world/play/EngineRunningBase.h"

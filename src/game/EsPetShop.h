@@ -2,8 +2,8 @@
 
 #include "core/base/RCPtr.h"
 #include "game/ShopItem.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiLayout.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/GuiLayout.h"
 #include "world/characters/CharacterList.h"
 #include "world/camera/SimpleCamera.h"
 

@@ -7,7 +7,7 @@
 #include "game/Autosave.h"
 #include "game/OnlineManager.h"
 #include "zoo/record/PetAccessors.h"
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"

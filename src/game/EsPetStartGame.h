@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/PowerGuage.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/PowerGuage.h"
 
 #include "zoo/record/SaveBackups.h"
 

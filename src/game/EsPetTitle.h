@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/EngineStateTitle.h"
+#include "gui/screens/EngineStateTitle.h"
 #include "world/characters/CharacterList.h"
 
 namespace Tovu

@@ -13,7 +13,7 @@
 
 #include "core/files/File.h"
 #include "game/EsPetMain.h"
-#include "gui/GuiLayout.h"
+#include "gui/elements/GuiLayout.h"
 #include "platform/AudioMixer.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"

@@ -5,7 +5,7 @@
 
 #include "core/files/StringTable.h"
 #include "game/EsPetLoad.h"
-#include "gui/EngineStateChoosePlayer.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
 #include "render/Font.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"

@@ -5,9 +5,9 @@
 #include "core/state/GameState.h"
 #include "core/state/PlayerInfo.h"
 #include "game/EsPetMainMenu.h"
-#include "gui/EngineStateChoosePlayer.h"
-#include "gui/EngineStateGetPlayerName.h"
-#include "gui/GuiSendable.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
+#include "gui/screens/EngineStateGetPlayerName.h"
+#include "gui/menus/GuiSendable.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/base/RCPtr.h"
 #include "game/GameHooks.h"
 #include "game/LevelWorkerAddPetPlayer.h"
-#include "gui/SingleGuiFactory.h"
+#include "gui/elements/SingleGuiFactory.h"
 #include "world/levels/Level.h"
 #include "world/objects/SingleGameObjectFactory.h"
 #include "world/levels/SingleLevelWorkerFactory.h"

@@ -4,8 +4,8 @@
 #include "support/TestBitmap.h"
 
 #include "core/state/GameState.h"
-#include "gui/EngineStateOptions.h"
-#include "gui/GuiSendable.h"
+#include "gui/screens/EngineStateOptions.h"
+#include "gui/menus/GuiSendable.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
 #include "render/Texture.h"

@@ -2,7 +2,7 @@
 // failures.
 #include "support/GuiTesting.h"
 
-#include "gui/EngineStateTitle.h"
+#include "gui/screens/EngineStateTitle.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "scene/solids/SolidComposite.h"

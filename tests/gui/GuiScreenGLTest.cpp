@@ -9,8 +9,8 @@
 
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "gui/GuiTextButton.h"
-#include "gui/PowerGuage.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/PowerGuage.h"
 #include "render/TovuGL.h"
 #include "render/TovuGLOpenGL.h"
 

@@ -2,10 +2,10 @@
 // fill.
 #include "support/GuiTesting.h"
 
-#include "gui/GuiLayerTq.h"
-#include "gui/GuiText.h"
-#include "gui/GuiTextButton.h"
-#include "gui/PowerGuage.h"
+#include "gui/elements/GuiLayerTq.h"
+#include "gui/elements/GuiText.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/PowerGuage.h"
 #include "render/Font.h"
 #include "render/TexturedQuad.h"
 #include "runtime/Engine.h"

@@ -1,5 +1,5 @@
 // The holder of the current screen style and the calls the menu screens make on it.
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 
 #include "core/base/RCPtr.h"
 #include "support/RecordingStyle.h"

@@ -8,7 +8,7 @@
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "gui/EngineStates.h"
+#include "gui/screens/EngineStates.h"
 #include "runtime/EsLogo.h"
 
 #include <gtest/gtest.h>

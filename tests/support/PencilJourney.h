@@ -4,7 +4,7 @@
 // what it names: walks, the heads-up menu's clicks, the naming entry and the saved zoo.
 #include "support/ProgramJourney.h"
 
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiTextButton.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/ConsoleErrors.h"

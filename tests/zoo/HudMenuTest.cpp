@@ -6,9 +6,9 @@
 #include "support/HudTesting.h"
 #include "support/ScreenCells.h"
 
-#include "gui/GuiCommandHistory.h"
-#include "gui/GuiSendable.h"
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiCommandHistory.h"
+#include "gui/menus/GuiSendable.h"
+#include "gui/elements/GuiTextButton.h"
 #include "runtime/Engine.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/view/PetCommand.h"

@@ -1,4 +1,4 @@
-#include "gui/GuiCommandHistory.h"
+#include "gui/elements/GuiCommandHistory.h"
 #include "zoo/view/PetCommand.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "gui/Guage.h"
+#include "gui/elements/Guage.h"
 
 #include "core/files/File.h"
-#include "gui/GuiFileForm.h"
+#include "gui/elements/GuiFileForm.h"
 
 namespace Tovu
 {

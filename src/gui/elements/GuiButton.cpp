@@ -1,8 +1,8 @@
-#include "gui/GuiButton.h"
+#include "gui/elements/GuiButton.h"
 
 #include "core/files/File.h"
-#include "gui/GuiFileForm.h"
-#include "gui/GuiLayerTq.h"
+#include "gui/elements/GuiFileForm.h"
+#include "gui/elements/GuiLayerTq.h"
 #include "render/TexturedQuad.h"
 #include "runtime/Engine.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/GuiElement.h"
-#include "gui/GuiLayer.h"
+#include "gui/elements/GuiElement.h"
+#include "gui/elements/GuiLayer.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "gui/GuiCaption.h"
+#include "gui/elements/GuiCaption.h"
 
 #include "core/files/File.h"
-#include "gui/GuiElement.h"
-#include "gui/GuiFileForm.h"
+#include "gui/elements/GuiElement.h"
+#include "gui/elements/GuiFileForm.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"

@@ -1,7 +1,7 @@
-#include "gui/GuiCommandHistory.h"
+#include "gui/elements/GuiCommandHistory.h"
 
 #include "core/base/Singleton.h"
-#include "gui/GuiCommand.h"
+#include "gui/elements/GuiCommand.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
-#include "gui/GuiComposite.h"
+#include "gui/elements/GuiComposite.h"
 
 #include "core/files/File.h"
-#include "gui/GuiFileForm.h"
-#include "gui/SingleGuiFactory.h"
+#include "gui/elements/GuiFileForm.h"
+#include "gui/elements/SingleGuiFactory.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/GuiElement.h"
+#include "gui/elements/GuiElement.h"
 
 #include <vector>
 

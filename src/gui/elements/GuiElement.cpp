@@ -1,8 +1,8 @@
-#include "gui/GuiElement.h"
+#include "gui/elements/GuiElement.h"
 
 #include "core/files/File.h"
-#include "gui/GuiCommand.h"
-#include "gui/GuiCommandHistory.h"
+#include "gui/elements/GuiCommand.h"
+#include "gui/elements/GuiCommandHistory.h"
 #include "render/Font.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
-#include "gui/GuiCommand.h"
+#include "gui/elements/GuiCommand.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "gui/GuiFileForm.h"
+#include "gui/elements/GuiFileForm.h"
 
 #include "core/files/File.h"
 

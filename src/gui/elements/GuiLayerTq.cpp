@@ -1,4 +1,4 @@
-#include "gui/GuiLayerTq.h"
+#include "gui/elements/GuiLayerTq.h"
 
 namespace Tovu
 {

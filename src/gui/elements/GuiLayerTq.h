@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/GuiLayer.h"
+#include "gui/elements/GuiLayer.h"
 #include "render/TexturedQuad.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
-#include "gui/GuiLayout.h"
+#include "gui/elements/GuiLayout.h"
 
 #include "core/files/File.h"
-#include "gui/GuiFileForm.h"
+#include "gui/elements/GuiFileForm.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/GuiComposite.h"
+#include "gui/elements/GuiComposite.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
-#include "gui/GuiText.h"
+#include "gui/elements/GuiText.h"
 
-#include "gui/GuiFileForm.h"
+#include "gui/elements/GuiFileForm.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/GuiCaption.h"
-#include "gui/GuiElement.h"
+#include "gui/elements/GuiCaption.h"
+#include "gui/elements/GuiElement.h"
 
 #include <string>
 

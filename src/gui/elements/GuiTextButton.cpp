@@ -1,4 +1,4 @@
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiTextButton.h"
 
 namespace Tovu
 {

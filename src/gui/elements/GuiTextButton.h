@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/GuiButton.h"
-#include "gui/GuiCaption.h"
+#include "gui/elements/GuiButton.h"
+#include "gui/elements/GuiCaption.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "gui/PowerGuage.h"
+#include "gui/elements/PowerGuage.h"
 
 #include "runtime/Engine.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/maths/Colour.h"
-#include "gui/Guage.h"
+#include "gui/elements/Guage.h"
 
 namespace Tovu
 {

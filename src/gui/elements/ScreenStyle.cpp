@@ -1,4 +1,4 @@
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 
 #include "core/base/RCPtr.h"
 

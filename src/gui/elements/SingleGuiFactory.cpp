@@ -1,10 +1,10 @@
-#include "gui/SingleGuiFactory.h"
+#include "gui/elements/SingleGuiFactory.h"
 
 #include "core/files/File.h"
 #include "core/base/Singleton.h"
-#include "gui/GuiFileForm.h"
-#include "gui/GuiText.h"
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiFileForm.h"
+#include "gui/elements/GuiText.h"
+#include "gui/elements/GuiTextButton.h"
 
 namespace Tovu
 {

@@ -2,7 +2,7 @@
 
 #include "core/base/Factory.h"
 #include "core/base/RCPtr.h"
-#include "gui/GuiElement.h"
+#include "gui/elements/GuiElement.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "gui/TextEntry.h"
+#include "gui/elements/TextEntry.h"
 
 #include "core/maths/Colour.h"
 #include "render/TovuGL.h"

@@ -1,7 +1,7 @@
-#include "gui/ButtonCreator.h"
+#include "gui/menus/ButtonCreator.h"
 
 #include "core/files/File.h"
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiTextButton.h"
 
 namespace Tovu
 {

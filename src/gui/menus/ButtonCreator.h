@@ -3,7 +3,7 @@
 #include "core/maths/Colour.h"
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
-#include "gui/GuiElement.h"
+#include "gui/elements/GuiElement.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "gui/GuiMenu.h"
+#include "gui/menus/GuiMenu.h"
 
 #include "core/files/File.h"
-#include "gui/GuiFileForm.h"
+#include "gui/elements/GuiFileForm.h"
 
 #include <algorithm>
 

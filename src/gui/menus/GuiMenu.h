@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/ButtonCreator.h"
-#include "gui/GuiComposite.h"
+#include "gui/menus/ButtonCreator.h"
+#include "gui/elements/GuiComposite.h"
 
 namespace Tovu
 {

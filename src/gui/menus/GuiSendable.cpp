@@ -1,4 +1,4 @@
-#include "gui/GuiSendable.h"
+#include "gui/menus/GuiSendable.h"
 
 #include "core/base/Random.h"
 #include "runtime/Engine.h"

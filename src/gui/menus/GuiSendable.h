@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/GuiComposite.h"
+#include "gui/elements/GuiComposite.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
-#include "gui/SendableButtonCreator.h"
+#include "gui/menus/SendableButtonCreator.h"
 
-#include "gui/GuiSendable.h"
+#include "gui/menus/GuiSendable.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ButtonCreator.h"
+#include "gui/menus/ButtonCreator.h"
 
 namespace Tovu
 {

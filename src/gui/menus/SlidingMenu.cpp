@@ -1,8 +1,8 @@
-#include "gui/SlidingMenu.h"
+#include "gui/menus/SlidingMenu.h"
 
 #include "core/files/File.h"
-#include "gui/GuiSendable.h"
-#include "gui/SendableButtonCreator.h"
+#include "gui/menus/GuiSendable.h"
+#include "gui/menus/SendableButtonCreator.h"
 #include "render/FontManager.h"
 #include "runtime/Engine.h"
 

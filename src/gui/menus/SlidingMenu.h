@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/GuiMenu.h"
+#include "gui/menus/GuiMenu.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiCommand.h"
-#include "gui/GuiSendable.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/GuiCommand.h"
+#include "gui/menus/GuiSendable.h"
 
 #include <string>
 

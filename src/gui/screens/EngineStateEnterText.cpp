@@ -1,6 +1,6 @@
-#include "gui/EngineStateEnterText.h"
+#include "gui/screens/EngineStateEnterText.h"
 
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/SpecialEvent.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/EngineStateText.h"
-#include "gui/TextEntry.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/TextEntry.h"
 
 namespace Tovu
 {

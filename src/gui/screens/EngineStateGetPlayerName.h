@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/EngineStateNameEntry.h"
-#include "gui/GuiLayout.h"
+#include "gui/screens/EngineStateNameEntry.h"
+#include "gui/elements/GuiLayout.h"
 
 #include <string>
 

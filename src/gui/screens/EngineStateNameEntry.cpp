@@ -1,8 +1,8 @@
-#include "gui/EngineStateNameEntry.h"
+#include "gui/screens/EngineStateNameEntry.h"
 
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/EngineStateEnterText.h"
+#include "gui/screens/EngineStateEnterText.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "gui/EngineStateOptions.h"
+#include "gui/screens/EngineStateOptions.h"
 
 #include "core/state/GameState.h"
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
-#include "gui/ScreenStyle.h"
-#include "gui/SlidingMenu.h"
+#include "gui/elements/ScreenStyle.h"
+#include "gui/menus/SlidingMenu.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiMenu.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/menus/GuiMenu.h"
 #include "render/TexturedQuad.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
-#include "gui/EngineStatePlayerDelete.h"
+#include "gui/screens/EngineStatePlayerDelete.h"
 
 #include "core/files/Localise.h"
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 #include "render/FontManager.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"

@@ -1,9 +1,9 @@
-#include "gui/EngineStatePlayerEdit.h"
+#include "gui/screens/EngineStatePlayerEdit.h"
 
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
-#include "gui/GuiTextButton.h"
-#include "gui/ScreenStyle.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/ScreenStyle.h"
 #include "render/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"

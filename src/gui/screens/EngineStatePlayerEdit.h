@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/EngineStateNameEntry.h"
-#include "gui/GuiMenu.h"
+#include "gui/screens/EngineStateNameEntry.h"
+#include "gui/menus/GuiMenu.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiCommand.h"
-#include "gui/GuiMenu.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/GuiCommand.h"
+#include "gui/menus/GuiMenu.h"
 
 namespace Tovu
 {

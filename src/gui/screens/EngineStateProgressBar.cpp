@@ -1,4 +1,4 @@
-#include "gui/EngineStateProgressBar.h"
+#include "gui/screens/EngineStateProgressBar.h"
 
 
 namespace Tovu

@@ -2,7 +2,7 @@
 
 #include "core/base/Mutex.h"
 #include "core/base/RCPtr.h"
-#include "gui/PowerGuage.h"
+#include "gui/elements/PowerGuage.h"
 #include "runtime/EngineState.h"
 
 namespace Tovu

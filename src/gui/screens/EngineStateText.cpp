@@ -1,4 +1,4 @@
-#include "gui/EngineStateText.h"
+#include "gui/screens/EngineStateText.h"
 
 #include "render/GLView.h"
 #include "render/TovuGL.h"

@@ -1,4 +1,4 @@
-#include "gui/EngineStateTitle.h"
+#include "gui/screens/EngineStateTitle.h"
 
 #include "render/TovuGL.h"
 #include "runtime/Engine.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiButton.h"
-#include "gui/GuiTextButton.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/GuiButton.h"
+#include "gui/elements/GuiTextButton.h"
 
 #include <vector>
 

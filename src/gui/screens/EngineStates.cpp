@@ -1,11 +1,11 @@
-#include "gui/EngineStates.h"
+#include "gui/screens/EngineStates.h"
 
-#include "gui/EngineStateChoosePlayer.h"
-#include "gui/EngineStateGetPlayerName.h"
-#include "gui/EngineStateOptions.h"
-#include "gui/EngineStatePlayerDelete.h"
-#include "gui/EngineStatePlayerEdit.h"
-#include "gui/EngineStatePlayerMaint.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
+#include "gui/screens/EngineStateGetPlayerName.h"
+#include "gui/screens/EngineStateOptions.h"
+#include "gui/screens/EngineStatePlayerDelete.h"
+#include "gui/screens/EngineStatePlayerEdit.h"
+#include "gui/screens/EngineStatePlayerMaint.h"
 #include "runtime/Engine.h"
 #include "runtime/EsLogo.h"
 

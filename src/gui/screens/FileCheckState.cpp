@@ -1,7 +1,7 @@
-#include "gui/FileCheckState.h"
+#include "gui/screens/FileCheckState.h"
 
 #include "core/files/File.h"
-#include "gui/PowerGuage.h"
+#include "gui/elements/PowerGuage.h"
 #include "runtime/Engine.h"
 #include "world/play/EngineLoadStep.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/EngineStateProgressBar.h"
+#include "gui/screens/EngineStateProgressBar.h"
 
 namespace Tovu
 {

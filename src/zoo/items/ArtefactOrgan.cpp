@@ -3,7 +3,7 @@
 #include "core/files/File.h"
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiTextButton.h"
 #include "render/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"

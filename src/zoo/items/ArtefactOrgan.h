@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "gui/GuiLayout.h"
-#include "gui/GuiSendable.h"
+#include "gui/elements/GuiLayout.h"
+#include "gui/menus/GuiSendable.h"
 #include "world/characters/HeadingSmoother.h"
 #include "zoo/items/PetTakeableMesh.h"
 

@@ -1,6 +1,6 @@
 #include "zoo/items/GuiOrganKey.h"
 
-#include "gui/SingleGuiFactory.h"
+#include "gui/elements/SingleGuiFactory.h"
 #include "render/TexturedQuad.h"
 #include "runtime/Engine.h"
 #include "zoo/items/ArtefactOrgan.h"

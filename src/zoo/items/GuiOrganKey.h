@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiTextButton.h"
 
 namespace Tovu
 {

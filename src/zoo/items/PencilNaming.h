@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/TextEntry.h"
+#include "gui/elements/TextEntry.h"
 #include "render/TexturedQuad.h"
 
 #include <string>

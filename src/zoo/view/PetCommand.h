@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/GuiCommand.h"
+#include "gui/elements/GuiCommand.h"
 
 namespace Tovu
 {

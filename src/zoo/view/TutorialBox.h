@@ -2,7 +2,7 @@
 
 #include "core/maths/Colour.h"
 #include "core/base/RCPtr.h"
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiTextButton.h"
 #include "render/TexturedQuad.h"
 
 #include <deque>
