@@ -4,9 +4,9 @@
 #include "game/OnlineManager.h"
 #include "game/StatsPage.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

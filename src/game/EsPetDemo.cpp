@@ -6,7 +6,7 @@
 #include "core/base/ReportError.h"
 #include "game/ControlStyleDemo.h"
 #include "gui/screens/EngineStateTitle.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "world/levels/Level.h"

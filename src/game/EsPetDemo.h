@@ -2,7 +2,7 @@
 
 #include "game/EsPetMain.h"
 #include "gui/elements/GuiLayout.h"
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 
 namespace Tovu
 {

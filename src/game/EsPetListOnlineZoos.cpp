@@ -6,8 +6,8 @@
 #include "game/ZooDownload.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "core/files/Localise.h"
 #include "gui/screens/EngineStateChoosePlayer.h"
-#include "render/Font.h"
-#include "render/TextWriter.h"
+#include "render/text/Font.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

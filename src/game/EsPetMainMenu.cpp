@@ -6,7 +6,7 @@
 #include "gui/screens/EngineStateGetPlayerName.h"
 #include "gui/elements/ScreenStyle.h"
 #include "gui/menus/SlidingMenu.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"

@@ -8,7 +8,7 @@
 #include "game/OnlineManager.h"
 #include "zoo/record/PetAccessors.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "world/levels/LevelFactory.h"

@@ -1,7 +1,7 @@
 #include "game/EsPetTitle.h"
 
 #include "game/PetStyle.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 

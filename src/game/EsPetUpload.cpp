@@ -3,7 +3,7 @@
 #include "core/files/Localise.h"
 #include "game/OnlineManager.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "zoo/record/PetPlayerInfo.h"
 

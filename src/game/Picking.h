@@ -2,7 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "core/maths/Vec3f.h"
-#include "render/ScreenReach.h"
+#include "render/gl/ScreenReach.h"
 
 #include <unordered_map>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "core/messages/Message.h"
 #include "core/messages/MessageQueue.h"
 #include "core/base/RCPtr.h"
-#include "render/RenderContext.h"
+#include "render/gl/RenderContext.h"
 #include "runtime/EarthQuake.h"
 #include "runtime/ProgressCallback.h"
 

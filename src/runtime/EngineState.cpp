@@ -2,7 +2,7 @@
 
 #include "core/messages/Message.h"
 #include "core/messages/MessageRecipient.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

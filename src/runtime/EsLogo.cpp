@@ -2,7 +2,7 @@
 
 #include "core/maths/Colour.h"
 #include "core/maths/Vec3f.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 
 #include <cmath>

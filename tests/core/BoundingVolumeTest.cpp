@@ -7,9 +7,9 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/LineSeg.h"
 #include "core/maths/Matrix.h"
-#include "render/GLView.h"
-#include "render/ScreenReach.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/ScreenReach.h"
+#include "render/gl/TovuGL.h"
 
 #include <gtest/gtest.h>
 

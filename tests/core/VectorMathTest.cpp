@@ -7,8 +7,8 @@
 #include "core/maths/TransformedPoint.h"
 #include "core/maths/Vec2f.h"
 #include "core/maths/Vec3f.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 
 #include <gtest/gtest.h>
 

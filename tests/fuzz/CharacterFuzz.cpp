@@ -7,7 +7,7 @@
 // Seeds: zoo.lvl
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "scene/solids/SingleCompositeFactory.h"

@@ -8,7 +8,7 @@
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
 #include "game/GameHooks.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"

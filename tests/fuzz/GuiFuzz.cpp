@@ -20,7 +20,7 @@
 #include "gui/elements/PowerGuage.h"
 #include "gui/menus/SendableButtonCreator.h"
 #include "gui/elements/SingleGuiFactory.h"
-#include "render/FontManager.h"
+#include "render/text/FontManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 

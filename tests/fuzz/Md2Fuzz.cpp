@@ -4,7 +4,7 @@
 // Seeds: *.md2
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "render/Md2Model.h"
+#include "render/models/Md2Model.h"
 #include "runtime/DefaultSettings.h"
 
 #include <cstddef>

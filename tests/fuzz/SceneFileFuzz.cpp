@@ -11,7 +11,7 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/LineSeg.h"
 #include "core/maths/Matrix.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"

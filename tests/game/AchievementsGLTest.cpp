@@ -11,8 +11,8 @@
 #include "core/files/File.h"
 #include "core/state/GameState.h"
 #include "game/EsAchievements.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
 #include "zoo/record/PetPlayerInfo.h"
 

@@ -8,7 +8,7 @@
 #include "game/EsAchievements.h"
 #include "game/OnlineManager.h"
 #include "game/StatsPage.h"
-#include "render/Font.h"
+#include "render/text/Font.h"
 #include "runtime/Engine.h"
 #include "zoo/pets/PetCensus.h"
 #include "zoo/record/PetPlayerInfo.h"

@@ -6,8 +6,8 @@
 #include "core/files/StringTable.h"
 #include "game/EsPetLoad.h"
 #include "gui/screens/EngineStateChoosePlayer.h"
-#include "render/Font.h"
-#include "render/TextWriter.h"
+#include "render/text/Font.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 
 #include "core/state/GameState.h"
 #include "game/HudCounters.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
 #include "zoo/items/PetCounters.h"
 #include "zoo/record/PetPlayerInfo.h"

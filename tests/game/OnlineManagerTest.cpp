@@ -8,7 +8,7 @@
 #include "core/state/GameState.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/OnlineManager.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "world/levels/LevelFactorySimple.h"
 #include "world/levels/LevelServer.h"

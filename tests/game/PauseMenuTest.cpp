@@ -17,7 +17,7 @@
 #include "gui/menus/GuiSendable.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "scene/solids/SingleCompositeFactory.h"

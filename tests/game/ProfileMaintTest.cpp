@@ -8,7 +8,7 @@
 #include "gui/screens/EngineStatePlayerEdit.h"
 #include "gui/screens/EngineStatePlayerMaint.h"
 #include "gui/menus/GuiSendable.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 

@@ -13,7 +13,7 @@
 #include "game/PetAccessors.h"
 #include "game/ZooDownload.h"
 #include "net/XmlReader.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "scene/solids/SingleCompositeFactory.h"
 #include "world/levels/LevelServer.h"

@@ -8,7 +8,7 @@
 #include "gui/menus/GuiSendable.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
-#include "render/Texture.h"
+#include "render/textures/Texture.h"
 
 #include <gtest/gtest.h>
 

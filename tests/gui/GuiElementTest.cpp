@@ -7,8 +7,8 @@
 #include "gui/elements/GuiCommandHistory.h"
 #include "gui/elements/GuiComposite.h"
 #include "gui/elements/GuiLayerTq.h"
-#include "render/TextWriter.h"
-#include "render/TexturedQuad.h"
+#include "render/text/TextWriter.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "core/files/FileImplMem.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/PowerGuage.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "gui/elements/GuiText.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/PowerGuage.h"
-#include "render/Font.h"
-#include "render/TexturedQuad.h"
+#include "render/text/Font.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

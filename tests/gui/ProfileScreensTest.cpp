@@ -9,7 +9,7 @@
 #include "gui/screens/EngineStateChoosePlayer.h"
 #include "gui/screens/EngineStateGetPlayerName.h"
 #include "gui/elements/GuiTextButton.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "runtime/SpecialEvent.h"

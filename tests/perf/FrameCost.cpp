@@ -23,7 +23,7 @@
 // from anywhere under xvfb-run with LP_NUM_THREADS=1 and SDL_AUDIODRIVER=dummy; it changes into
 // the build's folder, as the game runs from its own:
 //   frame_cost <scene> [settle [timed]] [steady] [autosave] [shot <file.png>]
-#include "render/PngWriter.h"
+#include "render/gl/PngWriter.h"
 #include "app/Wiring.h"
 #include "game/Autosave.h"
 #include "runtime/Engine.h"

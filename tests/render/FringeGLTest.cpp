@@ -9,14 +9,14 @@
 #include "support/TempDir.h"
 
 #include "core/files/File.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
-#include "render/SingleTextureServer.h"
-#include "render/Sprite.h"
-#include "render/TextWriter.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Sprite.h"
+#include "render/text/TextWriter.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

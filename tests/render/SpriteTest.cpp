@@ -4,10 +4,10 @@
 #include "support/TestRenderContext.h"
 
 #include "core/files/File.h"
-#include "render/SingleTextureServer.h"
-#include "render/Sprite.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Sprite.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 
 #include <gtest/gtest.h>
 

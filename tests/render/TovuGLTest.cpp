@@ -2,8 +2,8 @@
 
 #include "core/maths/Colour.h"
 #include "core/maths/Vec3f.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

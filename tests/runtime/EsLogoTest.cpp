@@ -3,9 +3,9 @@
 #include "support/TestBitmap.h"
 
 #include "core/files/File.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "gui/screens/EngineStates.h"

@@ -2,8 +2,8 @@
 
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
 #include "scene/solids/AttribDecorator.h"
 #include "scene/attribs/ColourAttribs.h"
 #include "scene/solids/LoadSolidComponent.h"

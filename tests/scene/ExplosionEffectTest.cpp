@@ -3,7 +3,7 @@
 #include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "scene/effects/ExplosionEffect.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "support/RecordingGL.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 // is loaded, since the scene's characters come from it.
 
 #include "core/files/File.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "scene/solids/SingleCompositeFactory.h"
 #include "support/TempDir.h"

@@ -2,9 +2,9 @@
 
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "support/GLTestWindow.h"
 #include "support/ScopedEnv.h"

@@ -4,7 +4,7 @@
 #include "core/maths/CollisionVolume.h"
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "scene/solids/LeafData.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "scene/solids/MovingSolid.h"

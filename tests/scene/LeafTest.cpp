@@ -6,7 +6,7 @@
 #include "core/maths/BoundingBox.h"
 #include "core/maths/CollisionVolume.h"
 #include "core/maths/Matrix.h"
-#include "render/Texture.h"
+#include "render/textures/Texture.h"
 #include "scene/solids/LeafData.h"
 #include "scene/solids/LeafServer.h"
 #include "scene/solids/LoadSolidComponent.h"

@@ -1,7 +1,7 @@
 #include "support/SceneFixtures.h"
 
 #include "core/maths/Matrix.h"
-#include "render/TovuGLOpenGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "scene/solids/MovingSolid.h"
 #include "support/GLTestWindow.h"

@@ -5,7 +5,7 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/LineSeg.h"
 #include "core/maths/Matrix.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "scene/solids/SolidBounds.h"
 #include "scene/solids/SolidComposite.h"

@@ -3,7 +3,7 @@
 #include "core/maths/Angle.h"
 #include "core/files/File.h"
 #include "core/maths/Orientation.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "scene/shadows/BasicShadow.h"
 #include "scene/solids/LoadSolidComponent.h"

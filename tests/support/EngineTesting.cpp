@@ -2,7 +2,7 @@
 
 #include "core/files/File.h"
 #include "core/messages/Message.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 

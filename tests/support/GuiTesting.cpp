@@ -5,7 +5,7 @@
 #include "TestFont.h"
 
 #include "core/files/FileImplMem.h"
-#include "render/FontManager.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 

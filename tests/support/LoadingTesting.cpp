@@ -2,7 +2,7 @@
 
 #include "support/TestBitmap.h"
 
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "world/play/EngineLoadStep.h"
 #include "world/levels/LevelServer.h"

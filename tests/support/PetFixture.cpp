@@ -1,6 +1,6 @@
 #include "support/PetFixture.h"
 
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "support/Md2Builder.h"
 #include "support/TestBitmap.h"

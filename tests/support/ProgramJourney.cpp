@@ -1,6 +1,6 @@
 #include "support/ProgramJourney.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "zoo/record/PetAccessors.h"

@@ -3,7 +3,7 @@
 #include "core/maths/Angle.h"
 #include "core/maths/Colour.h"
 #include "core/maths/Vec3f.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 #include <algorithm>
 #include <cmath>

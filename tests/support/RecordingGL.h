@@ -2,7 +2,7 @@
 
 #include "core/maths/Matrix.h"
 #include "core/base/RCPtr.h"
-#include "render/TovuGLImpl.h"
+#include "render/gl/TovuGLImpl.h"
 
 #include <array>
 #include <string>

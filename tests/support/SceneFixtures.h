@@ -5,7 +5,7 @@
 #include "core/files/File.h"
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"

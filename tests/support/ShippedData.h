@@ -6,7 +6,7 @@
 #include "core/files/File.h"
 #include "core/files/GlueFile.h"
 #include "core/files/GlueFileMem.h"
-#include "render/FontManager.h"
+#include "render/text/FontManager.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
 

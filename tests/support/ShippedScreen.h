@@ -6,8 +6,8 @@
 
 #include "core/files/File.h"
 #include "core/files/StringTable.h"
-#include "render/FontManager.h"
-#include "render/TovuGL.h"
+#include "render/text/FontManager.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 

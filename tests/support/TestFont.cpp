@@ -5,8 +5,8 @@
 
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
 #include "core/maths/Orientation.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "support/CharacterCrowd.h"

@@ -1,6 +1,6 @@
 #include "core/files/File.h"
 #include "core/messages/Message.h"
-#include "render/Character.h"
+#include "render/models/Character.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
 #include "scene/solids/SingleCompositeFactory.h"

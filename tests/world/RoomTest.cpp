@@ -1,7 +1,7 @@
 #include "WorldTestObjects.h"
 
-#include "render/Character.h"
-#include "render/CharacterManager.h"
+#include "render/models/Character.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "world/characters/CharacterGameObject.h"

@@ -5,8 +5,8 @@
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
 #include "core/base/Random.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "zoo/items/GardenDecorations.h"
 

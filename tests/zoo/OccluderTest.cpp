@@ -3,7 +3,7 @@
 #include "support/ZooFixture.h"
 
 #include "core/maths/Matrix.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/Level.h"

@@ -5,7 +5,7 @@
 
 #include "core/state/GameState.h"
 #include "core/maths/Orientation.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/shadows/BasicShadow.h"
 #include "scene/solids/LoadSolidComponent.h"

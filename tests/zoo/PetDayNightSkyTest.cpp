@@ -3,7 +3,7 @@
 
 #include "core/messages/Message.h"
 #include "core/base/Timestamp.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "zoo/view/PetCamera.h"
 #include "zoo/view/PetDayNightSky.h"

@@ -15,7 +15,7 @@
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/SaveBackups.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "world/objects/GameObject.h"
 #include "world/levels/LevelFactory.h"

@@ -1,5 +1,5 @@
 // The zoo's sky loads from the shipped data set, silently.
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "scene/solids/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"

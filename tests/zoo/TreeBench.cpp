@@ -2,7 +2,7 @@
 // hanging), with the hanging fruit skipping their gather and, for the comparison, gathering;
 // and the striped preview of a carried block.
 #include "core/maths/Orientation.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "support/GatheringFood.h"
 #include "support/PlayBench.h"

@@ -7,7 +7,7 @@
 #include "support/ScreenCells.h"
 
 #include "core/state/GameState.h"
-#include "render/Font.h"
+#include "render/text/Font.h"
 #include "runtime/Engine.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/view/TutorialBox.h"

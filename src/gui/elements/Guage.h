@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Shareable.h"
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 
 namespace Tovu
 {

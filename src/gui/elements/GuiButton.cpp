@@ -3,7 +3,7 @@
 #include "core/files/File.h"
 #include "gui/elements/GuiFileForm.h"
 #include "gui/elements/GuiLayerTq.h"
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

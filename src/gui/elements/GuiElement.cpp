@@ -3,9 +3,9 @@
 #include "core/files/File.h"
 #include "gui/elements/GuiCommand.h"
 #include "gui/elements/GuiCommandHistory.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 #include <cmath>

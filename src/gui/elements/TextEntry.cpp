@@ -1,7 +1,7 @@
 #include "gui/elements/TextEntry.h"
 
 #include "core/maths/Colour.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "scene/solids/SolidBounds.h"

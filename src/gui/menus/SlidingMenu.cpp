@@ -3,7 +3,7 @@
 #include "core/files/File.h"
 #include "gui/menus/GuiSendable.h"
 #include "gui/menus/SendableButtonCreator.h"
-#include "render/FontManager.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #include "gui/screens/EngineStateEnterText.h"
 
 #include "gui/elements/ScreenStyle.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/SpecialEvent.h"
 

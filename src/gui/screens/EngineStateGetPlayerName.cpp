@@ -7,7 +7,7 @@
 #include "core/base/StringUtils.h"
 #include "gui/screens/EngineStateChoosePlayer.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"

@@ -3,7 +3,7 @@
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -5,7 +5,7 @@
 #include "core/base/StringUtils.h"
 #include "gui/elements/ScreenStyle.h"
 #include "gui/menus/SlidingMenu.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
 

@@ -3,7 +3,7 @@
 #include "core/base/RCPtr.h"
 #include "gui/screens/EngineStateText.h"
 #include "gui/menus/GuiMenu.h"
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 
 namespace Tovu
 {

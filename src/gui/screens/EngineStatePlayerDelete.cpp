@@ -2,8 +2,8 @@
 
 #include "core/files/Localise.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"

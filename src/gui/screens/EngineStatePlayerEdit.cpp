@@ -4,7 +4,7 @@
 #include "core/base/StringUtils.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"

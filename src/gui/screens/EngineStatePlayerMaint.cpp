@@ -7,7 +7,7 @@
 #include "gui/menus/GuiSendable.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
-#include "render/FontManager.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"

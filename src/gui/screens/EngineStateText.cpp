@@ -1,7 +1,7 @@
 #include "gui/screens/EngineStateText.h"
 
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "scene/text3d/Text3dMaker.h"
 
 #include <cstring>

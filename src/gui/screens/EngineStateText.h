@@ -2,7 +2,7 @@
 
 #include "core/maths/Orientation.h"
 #include "core/base/RCPtr.h"
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/EngineState.h"
 #include "scene/solids/SolidComposite.h"
 #include "world/camera/FirstPersonCamera.h"

@@ -1,6 +1,6 @@
 #include "gui/screens/EngineStateTitle.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "runtime/Shell.h"

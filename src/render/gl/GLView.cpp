@@ -1,10 +1,10 @@
-#include "render/GLView.h"
+#include "render/gl/GLView.h"
 
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
 #include "core/maths/Orientation.h"
 #include "core/maths/Vec3f.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

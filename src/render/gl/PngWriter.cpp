@@ -1,4 +1,4 @@
-#include "render/PngWriter.h"
+#include "render/gl/PngWriter.h"
 
 #include "core/base/ReportError.h"
 #include "core/files/SaveDir.h"

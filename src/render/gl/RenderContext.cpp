@@ -1,6 +1,6 @@
-#include "render/RenderContext.h"
+#include "render/gl/RenderContext.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ViewportRect.h"
+#include "render/gl/ViewportRect.h"
 
 #include <cstdint>
 #include <vector>

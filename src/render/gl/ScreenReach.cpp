@@ -1,6 +1,6 @@
-#include "render/ScreenReach.h"
+#include "render/gl/ScreenReach.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "core/maths/BoundingSphere.h"
 #include "core/maths/Matrix.h"
-#include "render/TextureFootprint.h"
+#include "render/gl/TextureFootprint.h"
 
 namespace Tovu
 {

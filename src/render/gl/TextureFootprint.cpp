@@ -1,4 +1,4 @@
-#include "render/TextureFootprint.h"
+#include "render/gl/TextureFootprint.h"
 
 #include <algorithm>
 #include <cmath>

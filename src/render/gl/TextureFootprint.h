@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/maths/Matrix.h"
-#include "render/TovuGLVertex.h"
-#include "render/ViewportRect.h"
+#include "render/gl/TovuGLVertex.h"
+#include "render/gl/ViewportRect.h"
 
 namespace Tovu
 {

@@ -1,4 +1,4 @@
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 #include "core/maths/Colour.h"
 #include "core/maths/Vec3f.h"

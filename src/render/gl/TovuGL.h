@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "render/TovuGLImpl.h"
-#include "render/TovuGLVertex.h"
+#include "render/gl/TovuGLImpl.h"
+#include "render/gl/TovuGLVertex.h"
 
 namespace Tovu
 {

@@ -1,10 +1,10 @@
-#include "render/TovuGLOpenGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 
 #include "core/maths/Colour.h"
 #include "core/base/ReportError.h"
 #include "core/maths/Vec3f.h"
-#include "render/TextureFootprint.h"
-#include "render/TovuGL.h"
+#include "render/gl/TextureFootprint.h"
+#include "render/gl/TovuGL.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/ScreenCoverage.h"
-#include "render/TovuGLImpl.h"
+#include "render/gl/ScreenCoverage.h"
+#include "render/gl/TovuGLImpl.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "render/Character.h"
+#include "render/models/Character.h"
 
 namespace Tovu
 {

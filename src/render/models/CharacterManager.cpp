@@ -1,9 +1,9 @@
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 
 #include "core/files/File.h"
 #include "core/base/ReportError.h"
 #include "core/base/Singleton.h"
-#include "render/CharacterMd2.h"
+#include "render/models/CharacterMd2.h"
 
 namespace Tovu
 {

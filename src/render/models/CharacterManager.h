@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "render/Character.h"
-#include "render/Md2Model.h"
+#include "render/models/Character.h"
+#include "render/models/Md2Model.h"
 
 #include <map>
 #include <string>

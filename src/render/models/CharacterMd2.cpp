@@ -1,11 +1,11 @@
-#include "render/CharacterMd2.h"
+#include "render/models/CharacterMd2.h"
 
 #include "core/files/File.h"
-#include "render/CharacterManager.h"
-#include "render/RenderContext.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/models/CharacterManager.h"
+#include "render/gl/RenderContext.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/Character.h"
-#include "render/Md2Model.h"
+#include "render/models/Character.h"
+#include "render/models/Md2Model.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "render/Md2Model.h"
+#include "render/models/Md2Model.h"
 
 #include "core/files/File.h"
 #include "core/base/ReportError.h"
-#include "render/RenderContext.h"
-#include "render/TovuGL.h"
+#include "render/gl/RenderContext.h"
+#include "render/gl/TovuGL.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,7 +28,7 @@ constexpr int DEFAULT_FLAG_COUNT = 20;
 
 // x, y, z of each normal in turn.
 const float NORMALS[Md2Model::NORMAL_COUNT * 3] = {
-#include "render/Md2Normals.inc"
+#include "render/models/Md2Normals.inc"
 };
 
 std::uint32_t Le32(const unsigned char* p)

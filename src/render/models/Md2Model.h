@@ -3,7 +3,7 @@
 #include "core/base/Shareable.h"
 #include "core/maths/Vec2f.h"
 #include "core/maths/Vec3f.h"
-#include "render/TovuGLVertex.h"
+#include "render/gl/TovuGLVertex.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 
 namespace Tovu
 {

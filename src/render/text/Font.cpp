@@ -1,8 +1,8 @@
-#include "render/Font.h"
+#include "render/text/Font.h"
 
 #include "core/files/File.h"
 #include "core/base/StringUtils.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Shareable.h"
-#include "render/TextureSequence.h"
+#include "render/textures/TextureSequence.h"
 
 #include <list>
 #include <string>

@@ -1,10 +1,10 @@
-#include "render/FontManager.h"
+#include "render/text/FontManager.h"
 
 #include "core/files/File.h"
 #include "core/base/Singleton.h"
-#include "render/Font.h"
-#include "render/RenderContext.h"
-#include "render/TextWriter.h"
+#include "render/text/Font.h"
+#include "render/gl/RenderContext.h"
+#include "render/text/TextWriter.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 
-#include "render/Font.h"
-#include "render/RenderContext.h"
-#include "render/TovuGL.h"
+#include "render/text/Font.h"
+#include "render/gl/RenderContext.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
-#include "render/RenderContext.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
+#include "render/gl/RenderContext.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
-#include "render/SingleTextureServer.h"
+#include "render/textures/SingleTextureServer.h"
 
 #include "core/files/File.h"
 #include "core/base/Singleton.h"
-#include "render/Texture.h"
+#include "render/textures/Texture.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
-#include "render/Sprite.h"
+#include "render/textures/Sprite.h"
 
-#include "render/RenderContext.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/gl/RenderContext.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

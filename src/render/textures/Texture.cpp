@@ -1,9 +1,9 @@
-#include "render/Texture.h"
+#include "render/textures/Texture.h"
 
 #include "core/files/File.h"
 #include "core/base/ReportError.h"
 #include "core/base/StringUtils.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 #include <cstdint>
 #include <iostream>

@@ -1,9 +1,9 @@
-#include "render/TextureSequence.h"
+#include "render/textures/TextureSequence.h"
 
 #include "core/base/ReportError.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 
 #include <cstdint>
 #include <limits>

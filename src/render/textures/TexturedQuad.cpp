@@ -1,9 +1,9 @@
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 
 #include "core/files/File.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

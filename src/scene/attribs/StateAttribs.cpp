@@ -1,7 +1,7 @@
 #include "scene/attribs/StateAttribs.h"
 
 #include "core/files/File.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

@@ -1,8 +1,8 @@
 #include "scene/attribs/TexMethods.h"
 
 #include "core/files/File.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

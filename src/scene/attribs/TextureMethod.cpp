@@ -1,8 +1,8 @@
 #include "scene/attribs/TextureMethod.h"
 
 #include "core/files/File.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
 #include "scene/attribs/TexMethods.h"
 
 namespace Tovu

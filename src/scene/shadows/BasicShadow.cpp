@@ -2,8 +2,8 @@
 
 #include "core/maths/CollisionVolume.h"
 #include "core/maths/HeightPoly.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
 #include "runtime/Engine.h"
 #include "scene/shadows/ShadowBatch.h"
 #include "scene/shadows/ShadowClip.h"

@@ -1,8 +1,8 @@
 #include "scene/shadows/ShadowBatch.h"
 
 #include "core/base/Singleton.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/maths/Colour.h"
-#include "render/TovuGLVertex.h"
+#include "render/gl/TovuGLVertex.h"
 
 #include <vector>
 

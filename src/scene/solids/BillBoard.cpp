@@ -2,10 +2,10 @@
 
 #include "core/files/File.h"
 #include "core/maths/Matrix.h"
-#include "render/GLView.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

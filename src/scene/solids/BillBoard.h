@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/TovuGLVertex.h"
+#include "render/gl/TovuGLVertex.h"
 #include "scene/solids/SolidLeaf.h"
 
 namespace Tovu

@@ -6,7 +6,7 @@
 #include "core/maths/CollisionVolume.h"
 #include "core/files/File.h"
 #include "core/maths/Matrix.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "render/TovuGLVertex.h"
+#include "render/gl/TovuGLVertex.h"
 #include "scene/attribs/TextureMethod.h"
 
 #include <string>

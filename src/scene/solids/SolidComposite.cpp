@@ -4,8 +4,8 @@
 #include "core/files/File.h"
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/files/File.h"
 #include "core/maths/Frustum.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "scene/solids/LoadSolidComponent.h"
 
 namespace Tovu

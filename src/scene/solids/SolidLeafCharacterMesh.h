@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Character.h"
+#include "render/models/Character.h"
 #include "scene/solids/SolidComponent.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #include "scene/solids/TextLeaf.h"
 
 #include "core/files/File.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

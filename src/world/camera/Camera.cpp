@@ -2,7 +2,7 @@
 
 #include "core/maths/Angle.h"
 #include "core/maths/Orientation.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 #include <cstdlib>
 

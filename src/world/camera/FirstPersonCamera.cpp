@@ -1,7 +1,7 @@
 #include "world/camera/FirstPersonCamera.h"
 
 #include "core/maths/Orientation.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "world/camera/SimpleTargetCamera.h"
 
 #include "core/maths/Orientation.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

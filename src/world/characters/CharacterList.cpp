@@ -1,8 +1,8 @@
 #include "world/characters/CharacterList.h"
 
-#include "render/Character.h"
-#include "render/CharacterManager.h"
-#include "render/TovuGL.h"
+#include "render/models/Character.h"
+#include "render/models/CharacterManager.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

@@ -2,8 +2,8 @@
 
 #include "core/files/File.h"
 #include "core/maths/Orientation.h"
-#include "render/Character.h"
-#include "render/CharacterManager.h"
+#include "render/models/Character.h"
+#include "render/models/CharacterManager.h"
 #include "world/characters/CharacterGameObject.h"
 #include "world/levels/Level.h"
 

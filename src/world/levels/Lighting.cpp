@@ -1,7 +1,7 @@
 #include "world/levels/Lighting.h"
 
 #include "core/files/File.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

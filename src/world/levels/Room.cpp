@@ -3,7 +3,7 @@
 #include "core/files/File.h"
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "scene/solids/SolidComponent.h"
 

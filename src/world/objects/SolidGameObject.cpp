@@ -3,8 +3,8 @@
 #include "core/maths/BoundingBox.h"
 #include "core/files/File.h"
 #include "core/maths/Matrix.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "scene/solids/LoadSolidComponent.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "world/play/EngineLoadStep.h"
 
 #include "core/state/GameState.h"
-#include "render/SingleTextureServer.h"
+#include "render/textures/SingleTextureServer.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
 #include "scene/shadows/BasicShadow.h"

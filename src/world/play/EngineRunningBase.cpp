@@ -1,8 +1,8 @@
 #include "world/play/EngineRunningBase.h"
 
 #include "core/maths/Frustum.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/shadows/ShadowBatch.h"
 #include "scene/solids/SolidComponent.h"

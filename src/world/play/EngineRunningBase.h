@@ -2,7 +2,7 @@
 
 #include "core/maths/Colour.h"
 #include "core/base/RCPtr.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "world/play/EsSplitScreen.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "world/play/EsSplitScreen.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #include "world/play/PlayerScreen.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "world/play/EngineRunningBase.h"
 

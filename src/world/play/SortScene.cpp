@@ -2,7 +2,7 @@
 
 #include "core/files/File.h"
 #include "core/maths/Matrix.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/AttribDecorator.h"
 #include "scene/solids/LoadSolidComponent.h"

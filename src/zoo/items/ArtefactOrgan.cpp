@@ -4,7 +4,7 @@
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
 #include "gui/elements/GuiTextButton.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
 #include "world/objects/FallDownController.h"

@@ -1,7 +1,7 @@
 #include "zoo/items/Footprint.h"
 
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

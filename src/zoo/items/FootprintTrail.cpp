@@ -1,6 +1,6 @@
 #include "zoo/items/FootprintTrail.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -4,8 +4,8 @@
 #include "core/maths/Matrix.h"
 #include "core/base/Random.h"
 #include "core/base/Singleton.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "core/files/File.h"
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/Level.h"

@@ -1,7 +1,7 @@
 #include "zoo/items/GuiOrganKey.h"
 
 #include "gui/elements/SingleGuiFactory.h"
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/Engine.h"
 #include "zoo/items/ArtefactOrgan.h"
 #include "zoo/items/OrganNotes.h"

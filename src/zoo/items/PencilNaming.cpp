@@ -2,8 +2,8 @@
 
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
-#include "render/TextWriter.h"
-#include "render/TovuGL.h"
+#include "render/text/TextWriter.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "world/objects/FindGameObject.h"
 #include "zoo/items/PetTakeable.h"

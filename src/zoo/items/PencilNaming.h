@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/elements/TextEntry.h"
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 
 #include <string>
 

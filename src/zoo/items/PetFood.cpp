@@ -2,8 +2,8 @@
 
 #include "core/files/Localise.h"
 #include "core/messages/Message.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/objects/FallDownController.h"

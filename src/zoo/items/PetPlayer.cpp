@@ -2,8 +2,8 @@
 
 #include "core/maths/Angle.h"
 #include "core/maths/Orientation.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "world/objects/FindGameObject.h"

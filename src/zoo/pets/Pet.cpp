@@ -1,9 +1,9 @@
 #include "zoo/pets/Pet.h"
 
 #include "core/files/Localise.h"
-#include "render/CharacterMd2.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/models/CharacterMd2.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "world/objects/CollisionCandidates.h"
 #include "world/objects/FindGameObject.h"

@@ -2,9 +2,9 @@
 
 #include "core/base/ReportError.h"
 #include "core/base/StringUtils.h"
-#include "render/CharacterManager.h"
-#include "render/CharacterMd2.h"
-#include "render/SingleTextureServer.h"
+#include "render/models/CharacterManager.h"
+#include "render/models/CharacterMd2.h"
+#include "render/textures/SingleTextureServer.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "render/Character.h"
+#include "render/models/Character.h"
 #include "zoo/pets/PetStage.h"
 
 #include <string>

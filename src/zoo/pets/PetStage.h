@@ -2,7 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
-#include "render/Character.h"
+#include "render/models/Character.h"
 
 #include <vector>
 

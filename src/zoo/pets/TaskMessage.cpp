@@ -2,8 +2,8 @@
 
 #include "core/maths/BoundingSphere.h"
 #include "core/files/File.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "world/objects/FindGameObject.h"

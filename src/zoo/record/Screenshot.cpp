@@ -2,8 +2,8 @@
 
 #include "core/files/SaveDir.h"
 #include "core/base/StringUtils.h"
-#include "render/PngWriter.h"
-#include "render/TovuGL.h"
+#include "render/gl/PngWriter.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "zoo/record/PetPlayerInfo.h"

@@ -6,7 +6,7 @@
 #include "gui/menus/GuiSendable.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/menus/SendableButtonCreator.h"
-#include "render/FontManager.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
 #include "zoo/view/PetCommand.h"
 #include "zoo/view/TutorialBox.h"

@@ -1,6 +1,6 @@
 #include "zoo/view/Occluder.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "world/characters/CharacterGameObject.h"
 

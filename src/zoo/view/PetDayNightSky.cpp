@@ -1,6 +1,6 @@
 #include "zoo/view/PetDayNightSky.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "zoo/view/PetCamera.h"

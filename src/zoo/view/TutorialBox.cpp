@@ -3,8 +3,8 @@
 #include "core/base/ReportError.h"
 #include "core/base/Singleton.h"
 #include "core/base/StringUtils.h"
-#include "render/Font.h"
-#include "render/TextWriter.h"
+#include "render/text/Font.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "zoo/record/PetPlayerInfo.h"
 

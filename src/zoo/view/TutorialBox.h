@@ -3,7 +3,7 @@
 #include "core/maths/Colour.h"
 #include "core/base/RCPtr.h"
 #include "gui/elements/GuiTextButton.h"
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 
 #include <deque>
 #include <string>
