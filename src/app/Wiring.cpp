@@ -1,9 +1,9 @@
 #include "app/Wiring.h"
 
 #include "game/GameHooks.h"
-#include "gui/EngineStates.h"
+#include "gui/screens/EngineStates.h"
 #include "runtime/Shell.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 namespace Tovu
 {

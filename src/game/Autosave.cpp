@@ -1,10 +1,10 @@
 #include "game/Autosave.h"
 
-#include "core/GameState.h"
-#include "core/StringUtils.h"
+#include "core/state/GameState.h"
+#include "core/base/StringUtils.h"
 #include "game/PetAccessors.h"
 #include "runtime/Engine.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <cmath>
 

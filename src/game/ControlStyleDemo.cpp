@@ -1,11 +1,11 @@
 #include "game/ControlStyleDemo.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <string>
 

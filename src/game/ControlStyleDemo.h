@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Vec3f.h"
-#include "world/ControlStyle.h"
+#include "core/maths/Vec3f.h"
+#include "world/characters/ControlStyle.h"
 
 #include <vector>
 

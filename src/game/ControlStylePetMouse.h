@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "scene/SolidComponent.h"
-#include "world/ControlStyleMovePlayerBase.h"
+#include "core/base/RCPtr.h"
+#include "scene/solids/SolidComponent.h"
+#include "world/characters/ControlStyleMovePlayerBase.h"
 
 namespace Tovu
 {

@@ -1,12 +1,12 @@
 #include "game/EsAchievements.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 #include "game/OnlineManager.h"
 #include "game/StatsPage.h"
-#include "gui/ScreenStyle.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
+#include "gui/elements/ScreenStyle.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

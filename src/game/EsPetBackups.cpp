@@ -1,16 +1,16 @@
 #include "game/EsPetBackups.h"
 
-#include "core/Localise.h"
-#include "core/ReportError.h"
-#include "gui/EngineStatePlayerMaint.h"
-#include "gui/GuiTextButton.h"
-#include "gui/ScreenStyle.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
+#include "core/files/Localise.h"
+#include "core/base/ReportError.h"
+#include "gui/screens/EngineStatePlayerMaint.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/ScreenStyle.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {

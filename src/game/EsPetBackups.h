@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiCommand.h"
-#include "gui/GuiMenu.h"
-#include "zoo/SaveBackups.h"
+#include "core/base/RCPtr.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/GuiCommand.h"
+#include "gui/menus/GuiMenu.h"
+#include "zoo/record/SaveBackups.h"
 
 #include <string>
 #include <vector>

@@ -1,23 +1,22 @@
 #include "game/EsPetDemo.h"
 
-#include "core/GameState.h"
-#include "core/Orientation.h"
-#include "core/Random.h"
-#include "core/ReportError.h"
+#include "core/state/GameState.h"
+#include "core/maths/Orientation.h"
+#include "core/base/Random.h"
+#include "core/base/ReportError.h"
 #include "game/ControlStyleDemo.h"
-#include "game/PetAccessors.h"
-#include "gui/EngineStateTitle.h"
-#include "render/TovuGL.h"
+#include "gui/screens/EngineStateTitle.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
-#include "world/Level.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/record/ZooSession.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {
@@ -80,8 +79,7 @@ void EsPetDemo::SetActive(const bool active)
         SetTimeout(engine->GetConfigFloat("demo-max-time"));
         UseDemoPlayer();
         // Whatever game was open ends here: its record is gone.
-        SetGameOpen(false);
-        ResetPetCounters();
+        GetZooSession().Start();
         LoadDemoZoo();
         BuildCollisionMaps();
         engine->ResetGame(false);

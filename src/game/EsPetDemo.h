@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/EsPetMain.h"
-#include "gui/GuiLayout.h"
-#include "render/TexturedQuad.h"
+#include "gui/elements/GuiLayout.h"
+#include "render/textures/TexturedQuad.h"
 
 namespace Tovu
 {

@@ -1,16 +1,16 @@
 #include "game/EsPetGameOver.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "game/PetAccessors.h"
-#include "gui/GuiTextButton.h"
-#include "gui/ScreenStyle.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
-#include "render/TovuGL.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/ScreenStyle.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/Text3dMaker.h"
-#include "scene/TextColourizerColourList.h"
-#include "zoo/TutorialBox.h"
+#include "scene/text3d/Text3dMaker.h"
+#include "scene/text3d/TextColourizerColourList.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "game/EsPetListOnlineZoos.h"
 
-#include "core/Localise.h"
-#include "core/StringUtils.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
 #include "game/OnlineManager.h"
 #include "game/ZooDownload.h"
-#include "gui/GuiTextButton.h"
-#include "gui/ScreenStyle.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/ScreenStyle.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiComposite.h"
-#include "gui/GuiMenu.h"
-#include "gui/GuiSendable.h"
+#include "core/base/RCPtr.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/GuiComposite.h"
+#include "gui/menus/GuiMenu.h"
+#include "gui/menus/GuiSendable.h"
 #include "net/XmlNode.h"
-#include "zoo/PetCommand.h"
+#include "zoo/view/PetCommand.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "game/EsPetLoad.h"
 
-#include "core/Localise.h"
-#include "gui/EngineStateChoosePlayer.h"
-#include "render/Font.h"
-#include "render/TextWriter.h"
+#include "core/files/Localise.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
+#include "render/text/Font.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

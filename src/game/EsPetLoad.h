@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/FileCheckState.h"
-#include "render/TexturedQuad.h"
+#include "gui/screens/FileCheckState.h"
+#include "render/textures/TexturedQuad.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #include "game/EsPetLoadFailed.h"
 
-#include "core/ReportError.h"
-#include "gui/ScreenStyle.h"
+#include "core/base/ReportError.h"
+#include "gui/elements/ScreenStyle.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

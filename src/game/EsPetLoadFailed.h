@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiLayout.h"
+#include "core/base/RCPtr.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/GuiLayout.h"
 
 namespace Tovu
 {

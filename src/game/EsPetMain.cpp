@@ -1,6 +1,6 @@
 #include "game/EsPetMain.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "game/Autosave.h"
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
@@ -11,29 +11,29 @@
 #include "game/PetStyle.h"
 #include "game/RoadAction.h"
 #include "game/RoadScreen.h"
-#include "gui/ScreenStyle.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "gui/elements/ScreenStyle.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "scene/LoadSolidComponent.h"
-#include "world/ControlStyleJoystick.h"
-#include "world/DayNightSkyBase.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/GardenDecorations.h"
-#include "zoo/HudMenu.h"
-#include "zoo/Occluder.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetDayNightSky.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetTakeable.h"
-#include "zoo/Screenshot.h"
-#include "zoo/TutorialBox.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "world/characters/ControlStyleJoystick.h"
+#include "world/play/DayNightSkyBase.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/items/GardenDecorations.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/view/Occluder.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/view/PetDayNightSky.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/items/PetTakeable.h"
+#include "zoo/record/Screenshot.h"
+#include "zoo/view/TutorialBox.h"
 
 namespace Tovu
 {
@@ -458,6 +458,12 @@ void EsPetMain::OnRightKey(const bool down)
     }
 }
 
+// A click on the ground walks the avatar. The way: here the button, unless the hint box, a
+// heads-up button, the Esc button or the artefact in use takes it, sets the avatar's mouse-held
+// flag (PetPlayer::SetMouseDown); the next frame's DrawRoomObjects turns the cursor into the
+// world point and the object drawn under it and hands both to PetPlayer::OnMouseClick, which
+// aims the walk (AimAt); PetPlayer::Update then walks it frame by frame (Walk, its way round
+// obstacles planned by PlanWay through WalkPath) until it arrives, or is stuck.
 void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift)
 {
     if (ModalArtefact()) {

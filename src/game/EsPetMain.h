@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "core/Vec3f.h"
+#include "core/base/RCPtr.h"
+#include "core/maths/Vec3f.h"
 #include "game/Picking.h"
-#include "gui/GuiTextButton.h"
-#include "world/CameraFiling.h"
-#include "world/ControlStyle.h"
-#include "world/EngineRunningBase.h"
+#include "gui/elements/GuiTextButton.h"
+#include "world/play/CameraFiling.h"
+#include "world/characters/ControlStyle.h"
+#include "world/play/EngineRunningBase.h"
 
 namespace Tovu
 {

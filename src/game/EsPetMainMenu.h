@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiMenu.h"
+#include "core/base/RCPtr.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/menus/GuiMenu.h"
 
 namespace Tovu
 {

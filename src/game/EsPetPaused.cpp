@@ -4,10 +4,10 @@
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
 #include "game/PetStyle.h"
-#include "gui/ScreenStyle.h"
-#include "gui/SlidingMenu.h"
+#include "gui/elements/ScreenStyle.h"
+#include "gui/menus/SlidingMenu.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <vector>
 

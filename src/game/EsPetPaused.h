@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "gui/GuiMenu.h"
+#include "core/base/RCPtr.h"
+#include "gui/menus/GuiMenu.h"
 #include "runtime/EngineState.h"
 
 namespace Tovu

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "game/ShopItem.h"
-#include "gui/EngineStateText.h"
-#include "gui/GuiLayout.h"
-#include "world/CharacterList.h"
-#include "world/SimpleCamera.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/GuiLayout.h"
+#include "world/characters/CharacterList.h"
+#include "world/camera/SimpleCamera.h"
 
 #include <string>
 #include <vector>

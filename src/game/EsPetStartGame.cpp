@@ -1,26 +1,26 @@
 #include "game/EsPetStartGame.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/SaveDir.h"
-#include "core/StringUtils.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
+#include "core/files/SaveDir.h"
+#include "core/base/StringUtils.h"
 #include "game/Autosave.h"
 #include "game/OnlineManager.h"
-#include "zoo/PetAccessors.h"
-#include "gui/ScreenStyle.h"
-#include "render/TextWriter.h"
+#include "zoo/record/PetAccessors.h"
+#include "gui/elements/ScreenStyle.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "world/LevelFactory.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/LevelWorker.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/BoxMap.h"
-#include "zoo/OldYardPanes.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/LevelWorker.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/items/OldYardPanes.h"
+#include "zoo/record/ZooSession.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <vector>
 
@@ -168,7 +168,7 @@ void EsPetStartGame::BeginLoad()
     }
     m_levelFileName = m_newGame ? std::string(kFirstZoo) : player->GetLevelFileName();
     LevelWorker::SetRandomSeed(static_cast<int>(PlayerNameSeed(player ? player->GetName() : std::string())));
-    ResetPetCounters();
+    GetZooSession().Start();
 }
 
 void EsPetStartGame::StartNewGameInstead()

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "gui/EngineStateText.h"
-#include "gui/PowerGuage.h"
+#include "core/base/RCPtr.h"
+#include "gui/screens/EngineStateText.h"
+#include "gui/elements/PowerGuage.h"
 
-#include "zoo/SaveBackups.h"
+#include "zoo/record/SaveBackups.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "game/EsPetTitle.h"
 
 #include "game/PetStyle.h"
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 namespace Tovu
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/EngineStateTitle.h"
-#include "world/CharacterList.h"
+#include "gui/screens/EngineStateTitle.h"
+#include "world/characters/CharacterList.h"
 
 namespace Tovu
 {

@@ -1,11 +1,11 @@
 #include "game/EsPetUpload.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "game/OnlineManager.h"
-#include "gui/ScreenStyle.h"
-#include "render/TextWriter.h"
+#include "gui/elements/ScreenStyle.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {

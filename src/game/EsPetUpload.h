@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/EngineStateText.h"
+#include "gui/screens/EngineStateText.h"
 
 #include <string>
 

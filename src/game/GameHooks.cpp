@@ -17,32 +17,32 @@
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
-#include "gui/EngineStatePlayerMaint.h"
+#include "gui/screens/EngineStatePlayerMaint.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
-#include "world/SortScene.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/Grave.h"
-#include "zoo/LevelWorkerAddPet.h"
-#include "zoo/LevelWorkerAddPetFood.h"
-#include "zoo/LevelWorkerAddPetHouse.h"
-#include "zoo/LevelWorkerAddTask.h"
-#include "zoo/Pencil.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetDoorway.h"
-#include "zoo/PetFence.h"
-#include "zoo/PetGate.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetTree.h"
-#include "zoo/RampAndRock.h"
-#include "zoo/ShopDoorway.h"
-#include "zoo/Task.h"
-#include "zoo/TutorialBox.h"
-#include "zoo/ZooHooks.h"
+#include "world/levels/Portal.h"
+#include "world/objects/PortalDestination.h"
+#include "world/play/SortScene.h"
+#include "zoo/items/ArtefactCamera.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/items/Grave.h"
+#include "zoo/pets/LevelWorkerAddPet.h"
+#include "zoo/items/LevelWorkerAddPetFood.h"
+#include "zoo/items/LevelWorkerAddPetHouse.h"
+#include "zoo/pets/LevelWorkerAddTask.h"
+#include "zoo/items/Pencil.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetDoorway.h"
+#include "zoo/items/PetFence.h"
+#include "zoo/items/PetGate.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/items/PetTree.h"
+#include "zoo/items/RampAndRock.h"
+#include "zoo/items/ShopDoorway.h"
+#include "zoo/pets/Task.h"
+#include "zoo/view/TutorialBox.h"
+#include "zoo/record/ZooHooks.h"
 
 namespace Tovu
 {
@@ -61,6 +61,12 @@ public:
         return new PetPlayerInfo(id, name, firstFlag, secondFlag);
     }
 
+    // Saving on quit. The way: the window's close or the quit key reaches the shell's
+    // RequestQuit, which calls this; SaveCurrentPlayer (game/PetAccessors.cpp) has player 0's
+    // record write its game (PetPlayerInfo::SaveGame): the zoo through LevelServer::SaveLevel and
+    // the progress (PetPlayerInfo::Save), each first to a new file, the pair replaced kept as a
+    // backup (KeepBackup), then both renamed into place. The pause menu's "save and quit"
+    // (PauseSaveAndQuit) goes the same way and closes the game first.
     void OnProgramQuit() override
     {
         // An open game is saved once, whichever screen the quit comes from; a game lost and on

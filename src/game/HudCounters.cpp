@@ -1,15 +1,15 @@
 #include "game/HudCounters.h"
 
-#include "core/Localise.h"
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
-#include "render/TexturedQuad.h"
+#include "core/files/Localise.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <string>
 

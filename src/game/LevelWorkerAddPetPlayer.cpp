@@ -1,7 +1,7 @@
 #include "game/LevelWorkerAddPetPlayer.h"
 
-#include "world/SingleLevelWorkerFactory.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
+#include "zoo/items/PetPlayer.h"
 
 namespace Tovu
 {

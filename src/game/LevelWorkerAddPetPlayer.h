@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/LevelWorkerAddCharacters.h"
+#include "world/levels/LevelWorkerAddCharacters.h"
 
 namespace Tovu
 {

@@ -1,18 +1,18 @@
 #include "game/OnlineManager.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/GameState.h"
-#include "core/ReportError.h"
-#include "core/SaveDir.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/state/GameState.h"
+#include "core/base/ReportError.h"
+#include "core/files/SaveDir.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/StatsPage.h"
 #include "net/UrlEncode.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "world/LevelServer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/Screenshot.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,18 +1,12 @@
 #include "game/PetAccessors.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 #include "game/Autosave.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/ZooSession.h"
 
 namespace Tovu
 {
-
-namespace
-{
-
-bool g_gameOpen = false;
-
-} // namespace
 
 bool SaveCurrentPlayer()
 {
@@ -28,8 +22,8 @@ bool SaveCurrentPlayer()
     return true;
 }
 
-void SetGameOpen(const bool open) { g_gameOpen = open; }
+void SetGameOpen(const bool open) { GetZooSession().gameOpen = open; }
 
-bool IsGameOpen() { return g_gameOpen; }
+bool IsGameOpen() { return GetZooSession().gameOpen; }
 
 } // namespace Tovu

@@ -1,10 +1,10 @@
 #include "game/PetPlayerNameEditDelete.h"
 
-#include "core/ReportError.h"
-#include "core/SaveDir.h"
-#include "core/StringUtils.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/SaveBackups.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
+#include "core/files/SaveDir.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/SaveBackups.h"
 #include "runtime/PlayerNames.h"
 
 #include <algorithm>

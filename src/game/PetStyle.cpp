@@ -1,8 +1,8 @@
 #include "game/PetStyle.h"
 
-#include "core/Random.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
+#include "core/base/Random.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ScreenStyle.h"
-#include "render/Sprite.h"
+#include "gui/elements/ScreenStyle.h"
+#include "render/textures/Sprite.h"
 
 #include <vector>
 

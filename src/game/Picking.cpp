@@ -1,15 +1,15 @@
 #include "game/Picking.h"
 
-#include "core/BoundingSphere.h"
+#include "core/maths/BoundingSphere.h"
 #include "runtime/Engine.h"
-#include "world/FindGameObject.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/SortScene.h"
-#include "world/VisibleGameObject.h"
-#include "zoo/PetHouse.h"
-#include "zoo/PetTree.h"
-#include "zoo/Task.h"
+#include "world/objects/FindGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "world/play/SortScene.h"
+#include "world/objects/VisibleGameObject.h"
+#include "zoo/items/PetHouse.h"
+#include "zoo/items/PetTree.h"
+#include "zoo/pets/Task.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "core/Vec3f.h"
-#include "render/ScreenReach.h"
+#include "core/base/RCPtr.h"
+#include "core/maths/Vec3f.h"
+#include "render/gl/ScreenReach.h"
 
 #include <unordered_map>
 #include <vector>

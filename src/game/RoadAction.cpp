@@ -1,7 +1,7 @@
 #include "game/RoadAction.h"
 
-#include "zoo/PetPlayer.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/TutorialBox.h"
 
 namespace Tovu
 {

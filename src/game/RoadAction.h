@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/ControlStyle.h"
+#include "world/characters/ControlStyle.h"
 
 namespace Tovu
 {

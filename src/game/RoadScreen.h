@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/PlayerScreen.h"
+#include "world/play/PlayerScreen.h"
 
 namespace Tovu
 {

@@ -1,15 +1,15 @@
 #include "game/ShopItem.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/base/ReportError.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/SingleLevelWorkerFactory.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetTakeable.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/items/PetTakeable.h"
 
 namespace Tovu
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
-#include "scene/SolidComponent.h"
-#include "world/LevelWorker.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Shareable.h"
+#include "scene/solids/SolidComponent.h"
+#include "world/levels/LevelWorker.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,11 @@
 #include "game/StatsPage.h"
 
-#include "core/Random.h"
-#include "core/StringUtils.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetSettings.h"
+#include "core/base/Random.h"
+#include "core/base/StringUtils.h"
+#include "world/objects/GameObject.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <map>
 
@@ -13,10 +14,6 @@ namespace Tovu
 
 namespace
 {
-
-// States of a pet that no longer counts: removed, being eaten.
-constexpr int STATE_REMOVED = 2;
-constexpr int STATE_BEING_EATEN = 9;
 
 // Statistics of the record that the page shows.
 constexpr int STAT_PETS_EATEN = 0;
@@ -43,7 +40,8 @@ ZooCount CountZoo()
     ZooCount count;
     const float maxSize = GetPetSettings().maxSize;
     for (const CensusPet& pet : ListZooPets()) {
-        if (pet.state == STATE_REMOVED || pet.state == STATE_BEING_EATEN) {
+        // Removed or being eaten: it no longer counts.
+        if (pet.state == GameObject::STATE_REMOVED || pet.state == GameObject::STATE_DYING) {
             continue;
         }
         if (pet.egg) {

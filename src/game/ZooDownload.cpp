@@ -1,18 +1,18 @@
 #include "game/ZooDownload.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/GameState.h"
-#include "core/ReportError.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/state/GameState.h"
+#include "core/base/ReportError.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/LevelWorkerAddCharacters.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/LevelWorkerAddCharacters.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/record/ZooSession.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
 {
@@ -78,7 +78,7 @@ bool PlayDownloadedZoo(const std::string& levelText)
     const UntrustedNames guard(kRefusal);
     File file(true, File::IMPL_MEM);
     OpenLevelText(&file, levelText);
-    ResetPetCounters();
+    GetZooSession().Start();
     LevelServer* server = LevelServer::Instance();
     server->ClearCache();
     server->ResetFactory();

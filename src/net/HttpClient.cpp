@@ -1,6 +1,6 @@
 #include "net/HttpClient.h"
 
-#include "core/StringUtils.h"
+#include "core/base/StringUtils.h"
 #include "platform/Socket.h"
 
 #include <algorithm>

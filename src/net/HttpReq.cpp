@@ -1,6 +1,6 @@
 #include "net/HttpReq.h"
 
-#include "core/Thread.h"
+#include "core/base/Thread.h"
 #include "net/HttpClient.h"
 #include "net/XmlReader.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Mutex.h"
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
+#include "core/base/Mutex.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Shareable.h"
 #include "net/HttpClient.h"
 #include "net/HttpResult.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Shareable.h"
 
 #include <optional>
 #include <string>

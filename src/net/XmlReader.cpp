@@ -1,6 +1,6 @@
 #include "net/XmlReader.h"
 
-#include "core/ReportError.h"
+#include "core/base/ReportError.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "runtime/BassSoundPlayer.h"
 
-#include "core/GlueFile.h"
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
+#include "core/files/GlueFile.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "runtime/DataArchive.h"
 
-#include "core/GlueFile.h"
-#include "core/GlueFileMem.h"
-#include "core/ReportError.h"
+#include "core/files/GlueFile.h"
+#include "core/files/GlueFileMem.h"
+#include "core/base/ReportError.h"
 #include "runtime/Engine.h"
 
 #include <cstdio>

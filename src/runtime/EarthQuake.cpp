@@ -1,7 +1,7 @@
 #include "runtime/EarthQuake.h"
 
-#include "core/Random.h"
-#include "render/TovuGL.h"
+#include "core/base/Random.h"
+#include "render/gl/TovuGL.h"
 
 namespace Tovu
 {

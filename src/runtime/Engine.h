@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/Colour.h"
-#include "core/Message.h"
-#include "core/MessageQueue.h"
-#include "core/RCPtr.h"
-#include "render/RenderContext.h"
+#include "core/maths/Colour.h"
+#include "core/messages/Message.h"
+#include "core/messages/MessageQueue.h"
+#include "core/base/RCPtr.h"
+#include "render/gl/RenderContext.h"
 #include "runtime/EarthQuake.h"
 #include "runtime/ProgressCallback.h"
 
@@ -154,7 +154,7 @@ public:
     TextWriter* GetTextWriter() override { return m_textWriter.get(); }
     void ClearTextWriter();
 
-    // --- Start-up loading (its steps: world/EngineLoadStep.h) ---
+    // --- Start-up loading (its steps: world/play/EngineLoadStep.h) ---
     // Load of the next registered state in name order, the first on the first call: *status
     // 0 when it failed, 1 when it was the last (or none was left), 2 when more follow.
     void LoadNextState(int* status);

@@ -1,8 +1,8 @@
 #include "runtime/EngineState.h"
 
-#include "core/Message.h"
-#include "core/MessageRecipient.h"
-#include "render/TextWriter.h"
+#include "core/messages/Message.h"
+#include "core/messages/MessageRecipient.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

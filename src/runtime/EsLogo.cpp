@@ -1,8 +1,8 @@
 #include "runtime/EsLogo.h"
 
-#include "core/Colour.h"
-#include "core/Vec3f.h"
-#include "render/TovuGL.h"
+#include "core/maths/Colour.h"
+#include "core/maths/Vec3f.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/TexturedQuad.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/EngineState.h"
 
 namespace Tovu

@@ -1,10 +1,10 @@
 #include "runtime/PlayerNames.h"
 
-#include "core/File.h"
-#include "core/ReportError.h"
-#include "core/SaveDir.h"
-#include "core/Singleton.h"
-#include "core/StringUtils.h"
+#include "core/base/ReportError.h"
+#include "core/base/Singleton.h"
+#include "core/base/StringUtils.h"
+#include "core/files/File.h"
+#include "core/files/SaveDir.h"
 #include "runtime/Engine.h"
 
 #include <climits>

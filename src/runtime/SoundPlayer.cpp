@@ -1,6 +1,6 @@
 #include "runtime/SoundPlayer.h"
 
-#include "core/GlueFile.h"
+#include "core/files/GlueFile.h"
 
 namespace Tovu
 {

@@ -1,6 +1,6 @@
 #include "runtime/SoundRateLimiter.h"
 
-#include "core/Singleton.h"
+#include "core/base/Singleton.h"
 #include "runtime/Engine.h"
 
 namespace Tovu

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Shareable.h"
+#include "core/base/Shareable.h"
 
 #include <string>
 

@@ -1,17 +1,17 @@
 #include "server/GameReaders.h"
 
-#include "core/File.h"
-#include "core/StringTable.h"
+#include "core/files/File.h"
+#include "core/files/StringTable.h"
 #include "game/GameHooks.h"
 #include "game/ZooDownload.h"
 #include "runtime/DataArchive.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "server/UploadChecks.h"
 #include "server/ZooCheckers.h"
-#include "world/LevelFactorySimple.h"
-#include "zoo/LevelWorkerAddPet.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "zoo/pets/LevelWorkerAddPet.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,5 +1,5 @@
-#include "core/CollisionTri.h"
-#include "core/CollisionVolume.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/CollisionVolume.h"
 
 #include <benchmark/benchmark.h>
 

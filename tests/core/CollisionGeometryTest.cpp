@@ -1,9 +1,9 @@
-#include "core/BoundingSphere.h"
-#include "core/CollisionTri.h"
-#include "core/CollisionVolume.h"
-#include "core/Distance.h"
-#include "core/HeightPoly.h"
-#include "core/LineSeg.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Distance.h"
+#include "core/maths/HeightPoly.h"
+#include "core/maths/LineSeg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/ConfigFile.h"
-#include "core/File.h"
-#include "core/Tokeniser.h"
+#include "core/files/ConfigFile.h"
+#include "core/files/File.h"
+#include "core/files/Tokeniser.h"
 
 #include "support/TempDir.h"
 

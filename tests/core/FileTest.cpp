@@ -1,5 +1,5 @@
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 
 #include "support/TempDir.h"
 

@@ -1,8 +1,8 @@
-#include "core/File.h"
-#include "core/GameState.h"
-#include "core/PlayerInfo.h"
-#include "core/FileImplMem.h"
-#include "core/SaveDir.h"
+#include "core/files/File.h"
+#include "core/state/GameState.h"
+#include "core/state/PlayerInfo.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/SaveDir.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
-#include "core/File.h"
-#include "core/GlueFile.h"
-#include "core/GlueFileMem.h"
+#include "core/files/File.h"
+#include "core/files/GlueFile.h"
+#include "core/files/GlueFileMem.h"
 
 #include "support/TempDir.h"
 

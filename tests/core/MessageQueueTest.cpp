@@ -1,8 +1,8 @@
 #include "support/TempDir.h"
-#include "core/File.h"
-#include "core/Message.h"
-#include "core/MessageQueue.h"
-#include "core/MessageRecipient.h"
+#include "core/files/File.h"
+#include "core/messages/Message.h"
+#include "core/messages/MessageQueue.h"
+#include "core/messages/MessageRecipient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/Factory.h"
-#include "core/RCPtr.h"
-#include "core/Shareable.h"
-#include "core/Singleton.h"
+#include "core/base/Factory.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Shareable.h"
+#include "core/base/Singleton.h"
 
 #include <gtest/gtest.h>
 

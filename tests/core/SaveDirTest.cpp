@@ -1,5 +1,5 @@
-#include "core/File.h"
-#include "core/SaveDir.h"
+#include "core/files/File.h"
+#include "core/files/SaveDir.h"
 #include "platform/UserFolder.h"
 
 #include "support/ScopedEnv.h"

@@ -1,7 +1,7 @@
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/Localise.h"
-#include "core/StringTable.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/Localise.h"
+#include "core/files/StringTable.h"
 
 #include "support/TempDir.h"
 

@@ -1,5 +1,5 @@
-#include "core/ReportError.h"
-#include "core/StringUtils.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
 
 #include <gtest/gtest.h>
 

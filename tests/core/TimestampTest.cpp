@@ -1,5 +1,5 @@
-#include "core/Random.h"
-#include "core/Timestamp.h"
+#include "core/base/Random.h"
+#include "core/base/Timestamp.h"
 
 #include <gtest/gtest.h>
 

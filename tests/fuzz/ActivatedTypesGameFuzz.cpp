@@ -1,9 +1,9 @@
 // Activated-types fuzz target: the input is the block of the progress file, read from memory;
 // whatever it answers, the set it leaves saves and reads back to itself.
 // Seeds: tests/fixtures/fuzz/activated-types.txt tests/fixtures/full-progress.txt
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "zoo/ActivatedTypes.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "zoo/record/ActivatedTypes.h"
 
 #include <cstdint>
 #include <cstdlib>

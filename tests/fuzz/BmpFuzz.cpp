@@ -4,7 +4,7 @@
 // Seeds: *.bmp
 #include "FuzzLinkedData.h"
 
-#include "render/Texture.h"
+#include "render/textures/Texture.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // only when the input carries its checksum; the record never outlives the load, and every
 // name listed is valid.
 // Seeds: tests/fixtures/fuzz/change-record/*
-#include "core/RCPtr.h"
-#include "core/SaveDir.h"
+#include "core/base/RCPtr.h"
+#include "core/files/SaveDir.h"
 #include "runtime/GameSpecificEditDelete.h"
 #include "runtime/PlayerNames.h"
 

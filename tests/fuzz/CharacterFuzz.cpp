@@ -5,16 +5,16 @@
 // beside the folder of this program), so the shipped character list and "coll_hex2.leaf" are
 // read for real.
 // Seeds: zoo.lvl
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "render/CharacterManager.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
-#include "world/CharacterGameObject.h"
-#include "world/Level.h"
-#include "world/LevelWorkerAddCharacters.h"
-#include "world/Npc.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorkerAddCharacters.h"
+#include "world/characters/Npc.h"
 
 #include <cstdint>
 #include <cstdio>

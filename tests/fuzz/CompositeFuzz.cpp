@@ -4,11 +4,11 @@
 // Seeds: *.comp
 #include "FuzzLinkedData.h"
 
-#include "core/BoundingBox.h"
-#include "core/Frustum.h"
-#include "core/LineSeg.h"
-#include "core/Matrix.h"
-#include "scene/LoadSolidComponent.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/LineSeg.h"
+#include "core/maths/Matrix.h"
+#include "scene/solids/LoadSolidComponent.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 // Seeds: *.cfg
 #include "FuzzLinkedData.h"
 
-#include "core/ConfigFile.h"
+#include "core/files/ConfigFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // frames kept are only those the input holds (five fields each), and nothing is set aside for
 // the rest.
 // Seeds: demo-script*.txt
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/ControlStyleDemo.h"
 
 #include <algorithm>

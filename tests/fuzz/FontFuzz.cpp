@@ -4,8 +4,8 @@
 // Seeds: fonts.txt *-widths.txt
 #include "FuzzLinkedData.h"
 
-#include "render/Font.h"
-#include "render/FontManager.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 

@@ -4,8 +4,8 @@
 // "crate.leaf", the composites "crate.comp" and "cam.comp" (the camera's own look) of it, a gate
 // "gate.comp" whose hinge "gate-hinge.comp" turns the crate as its door, the save folder, the
 // scene types.
-#include "core/File.h"
-#include "scene/SingleCompositeFactory.h"
+#include "core/files/File.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 #include <cstdlib>
 #include <filesystem>

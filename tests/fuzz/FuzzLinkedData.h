@@ -4,9 +4,9 @@
 // (/dev/shm when there is one) that is the File root and the save folder, with every built data
 // file (the "data" folder beside the program's folder) linked under its own name, so the
 // shipped seeds load whole. Made once per run, removed at exit.
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/DefaultSettings.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 #include <cstdlib>
 #include <filesystem>

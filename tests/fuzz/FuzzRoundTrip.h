@@ -3,8 +3,8 @@
 // The round trip of the fuzz targets that read one level-file body: the first byte chooses
 // text or binary, the rest is the body. A body that loads (refused or not) must save, and what
 // it saves must read back and save again to the same bytes.
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,14 +5,14 @@
 // downloaded zoo is built before play.
 #include "FuzzLinkedData.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/GameHooks.h"
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
-#include "zoo/PetCounters.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/items/PetCounters.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,14 +2,14 @@
 // what it reads: the "portal", "portaldest", solid-object and sort-scene bodies of a level file
 // from memory, or an explosion effect file from a data folder holding one small leaf to name.
 // Seeds: tests/fixtures/fuzz/game-object/*
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "scene/ExplosionEffect.h"
-#include "scene/SingleCompositeFactory.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
-#include "world/SolidGameObject.h"
-#include "world/SortScene.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "scene/effects/ExplosionEffect.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "world/levels/Portal.h"
+#include "world/objects/PortalDestination.h"
+#include "world/objects/SolidGameObject.h"
+#include "world/play/SortScene.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 // Seeds: tests/fixtures/fuzz/glue/*
 #include "../support/MemoryArchive.h"
 
-#include "core/File.h"
-#include "core/GlueFile.h"
+#include "core/files/File.h"
+#include "core/files/GlueFile.h"
 
 #include <cstdint>
 #include <string>

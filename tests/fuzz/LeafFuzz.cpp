@@ -4,12 +4,12 @@
 // Seeds: *.leaf *.leafb
 #include "FuzzLinkedData.h"
 
-#include "core/BoundingBox.h"
-#include "core/BoundingSphere.h"
-#include "core/CollisionVolume.h"
-#include "core/FileImplMem.h"
-#include "core/Matrix.h"
-#include "scene/LeafData.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/files/FileImplMem.h"
+#include "core/maths/Matrix.h"
+#include "scene/solids/LeafData.h"
 
 #include <cstdint>
 #include <string>

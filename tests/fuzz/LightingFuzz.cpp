@@ -3,7 +3,7 @@
 // Seeds: *.lite
 #include "FuzzLinkedData.h"
 
-#include "world/Lighting.h"
+#include "world/levels/Lighting.h"
 
 #include <cstdint>
 #include <string>

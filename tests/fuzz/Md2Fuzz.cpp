@@ -2,9 +2,9 @@
 // the file, allocating by an unchecked count or overflowing; a mesh that loads must answer its
 // queries and draw any pair of frames. Run with -close_fd_mask=1 to hide the refusals' lines.
 // Seeds: *.md2
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "render/Md2Model.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "render/models/Md2Model.h"
 #include "runtime/DefaultSettings.h"
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 // saves to the same text again. The first zoo, whose pets start with such bodies, seeds it, and
 // so do pets named with the pencil (one name kept, one refused).
 // Seeds: level/level0.tovu2 tests/fixtures/fuzz/pet-entry/*
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "zoo/PetEntry.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "zoo/pets/PetEntry.h"
 
 #include <cstdint>
 #include <cstdlib>

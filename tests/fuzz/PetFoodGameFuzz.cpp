@@ -4,7 +4,7 @@
 // Seeds: level0.tovu2
 #include "FuzzDataFolder.h"
 #include "FuzzRoundTrip.h"
-#include "zoo/LevelWorkerAddPetFood.h"
+#include "zoo/items/LevelWorkerAddPetFood.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 // Seeds: level0.tovu2
 #include "FuzzDataFolder.h"
 #include "FuzzRoundTrip.h"
-#include "zoo/PetGate.h"
+#include "zoo/items/PetGate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 // and save again to the same bytes.
 // Seeds: level0.tovu2
 #include "FuzzRoundTrip.h"
-#include "zoo/LevelWorkerAddPetHouse.h"
+#include "zoo/items/LevelWorkerAddPetHouse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {

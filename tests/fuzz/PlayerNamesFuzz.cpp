@@ -1,8 +1,8 @@
 // Player-name list fuzz target: the input is a "playernames.cfg", read from memory as the list
 // reads its file; every entry kept must be a valid name.
 // Seeds: tests/fixtures/fuzz/playernames.cfg
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "runtime/PlayerNames.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // record; whatever it answers, the record it leaves saves to memory and reads back to a record
 // that saves the same bytes.
 // Seeds: tests/fixtures/full-progress.txt
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "zoo/PetPlayerInfo.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <cstdint>
 #include <cstdlib>

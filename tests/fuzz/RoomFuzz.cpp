@@ -3,9 +3,9 @@
 // Seeds: *.room
 #include "FuzzLinkedData.h"
 
-#include "core/BoundingSphere.h"
-#include "core/CollisionVolume.h"
-#include "world/Room.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionVolume.h"
+#include "world/levels/Room.h"
 
 #include <cstdint>
 #include <string>

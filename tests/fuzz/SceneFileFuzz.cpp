@@ -6,16 +6,16 @@
 // Seeds: *.move *.attr *.bill *.char charlist.txt
 #include "FuzzLinkedData.h"
 
-#include "core/BoundingBox.h"
-#include "core/File.h"
-#include "core/Frustum.h"
-#include "core/LineSeg.h"
-#include "core/Matrix.h"
-#include "render/CharacterManager.h"
+#include "core/maths/BoundingBox.h"
+#include "core/files/File.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/LineSeg.h"
+#include "core/maths/Matrix.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 #include <cstdint>
 #include <cstdio>

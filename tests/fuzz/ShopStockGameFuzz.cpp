@@ -2,8 +2,8 @@
 // memory with the game's level workers registered; every item it keeps has its model and its
 // worker.
 // Seeds: pet-shop.txt
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/GameHooks.h"
 #include "game/ShopItem.h"
 

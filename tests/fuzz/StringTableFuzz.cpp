@@ -3,8 +3,8 @@
 // Seeds: english.txt
 #include "FuzzLinkedData.h"
 
-#include "core/Localise.h"
-#include "core/StringTable.h"
+#include "core/files/Localise.h"
+#include "core/files/StringTable.h"
 
 #include <cstdint>
 #include <string>

@@ -5,16 +5,16 @@
 // the version that keeps names reads it, its name field after its place.
 // Seeds: tests/fixtures/fuzz/takeable/*
 #include "FuzzDataFolder.h"
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/LevelWorkerAddPetPlayer.h"
-#include "world/LevelServer.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/Pencil.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetTakeableComp.h"
-#include "zoo/PetTakeableMesh.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/items/ArtefactCamera.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/items/Pencil.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetTakeableComp.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 
 #include <cstdint>

@@ -3,12 +3,12 @@
 // with workers and tasks nested in awards). What loads saves, reads back and saves to the same
 // text again. The shipped task files seed it.
 // Seeds: tasks/*
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/GameHooks.h"
-#include "scene/SingleCompositeFactory.h"
-#include "zoo/LevelWorkerAddTask.h"
-#include "zoo/Task.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "zoo/pets/LevelWorkerAddTask.h"
+#include "zoo/pets/Task.h"
 
 #include <cstdint>
 #include <cstdlib>

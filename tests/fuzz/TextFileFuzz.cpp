@@ -1,10 +1,10 @@
 // Text and binary file reader fuzz target: the input is a data file's bytes, read from memory
 // as a versioned text file and as a binary file, value by value as loaders do.
 // Seeds: *.txt *.cfg *.lvl *.room *.lite *.comp *.leaf
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/Localise.h"
-#include "core/Tokeniser.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/Localise.h"
+#include "core/files/Tokeniser.h"
 
 #include <cstdint>
 #include <string>

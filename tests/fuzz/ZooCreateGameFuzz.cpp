@@ -5,7 +5,7 @@
 // Seeds: *.tovu2 zoo.lvl
 #include "FuzzZoo.h"
 
-#include "zoo/BoxMap.h"
+#include "zoo/items/BoxMap.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {

@@ -2,7 +2,7 @@
 // the zoo-list screen as the reply handler does. The zoos it keeps must be few, with ids in
 // range and short labels free of control bytes.
 // Seeds: tests/fixtures/http/zoo-list.txt
-#include "core/StringUtils.h"
+#include "core/base/StringUtils.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "net/XmlReader.h"
 

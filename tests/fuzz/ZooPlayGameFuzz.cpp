@@ -6,8 +6,8 @@
 #include "FuzzZoo.h"
 
 #include "game/EsPetMain.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetAccessors.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/record/PetAccessors.h"
 
 namespace
 {

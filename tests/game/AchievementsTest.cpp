@@ -4,14 +4,14 @@
 #include "support/HudTesting.h"
 #include "support/OnlineTesting.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "game/EsAchievements.h"
 #include "game/OnlineManager.h"
 #include "game/StatsPage.h"
-#include "render/Font.h"
+#include "render/text/Font.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 

@@ -11,18 +11,18 @@
 #include "support/ScreenCells.h"
 #include "support/TestBitmap.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "game/EsPetMain.h"
-#include "gui/GuiLayout.h"
+#include "gui/elements/GuiLayout.h"
 #include "platform/AudioMixer.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/HudMenu.h"
-#include "zoo/OrganNotes.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/Level.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/OrganNotes.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gmock/gmock.h>
 

@@ -1,18 +1,18 @@
 // The walking avatar's obstacle gather: its own shape, the room round it and the crates of its
 // room whose spheres meet its own, in rooms of 10, 50 and 200 crates on a grid round it.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/SceneFixtures.h"
 #include "support/TempDir.h"
 #include "support/ZooFixture.h"
-#include "world/Level.h"
-#include "world/Room.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeableMesh.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,11 @@
 #include "support/ParkedPets.h"
 #include "support/ProgramJourney.h"
 
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/Task.h"
-#include "zoo/TaskTrigger.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/pets/Task.h"
+#include "zoo/pets/TaskTrigger.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "support/ZooJourney.h"
 
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/Pet.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include "support/PlayView.h"
 #include "support/RoomFiles.h"
 #include "support/TempDir.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

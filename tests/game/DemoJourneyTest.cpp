@@ -8,8 +8,8 @@
 #include "game/ControlStyleDemo.h"
 #include "game/EsPetDemo.h"
 #include "runtime/Engine.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

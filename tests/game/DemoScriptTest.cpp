@@ -4,13 +4,13 @@
 #include "support/GuiTesting.h"
 #include "support/HudTesting.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/ControlStyleDemo.h"
 #include "runtime/Engine.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

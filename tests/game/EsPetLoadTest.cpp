@@ -3,11 +3,11 @@
 #include "support/LoadingTesting.h"
 #include "support/TestBitmap.h"
 
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "game/EsPetLoad.h"
-#include "gui/EngineStateChoosePlayer.h"
-#include "render/Font.h"
-#include "render/TextWriter.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
+#include "render/text/Font.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // each item leads, its idle time-out and its menu file.
 #include "support/GuiTesting.h"
 
-#include "core/GameState.h"
-#include "core/PlayerInfo.h"
+#include "core/state/GameState.h"
+#include "core/state/PlayerInfo.h"
 #include "game/EsPetMainMenu.h"
-#include "gui/EngineStateChoosePlayer.h"
-#include "gui/EngineStateGetPlayerName.h"
-#include "gui/GuiSendable.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
+#include "gui/screens/EngineStateGetPlayerName.h"
+#include "gui/menus/GuiSendable.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 

@@ -5,7 +5,7 @@
 #include "game/EsPetLoadFailed.h"
 #include "game/EsPetTitle.h"
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 
 #include <gtest/gtest.h>
 

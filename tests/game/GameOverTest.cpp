@@ -5,9 +5,9 @@
 #include "game/EsPetGameOver.h"
 #include "game/PetAccessors.h"
 #include "runtime/Engine.h"
-#include "zoo/GameLoss.h"
-#include "zoo/PetCounters.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/GameLoss.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>
 

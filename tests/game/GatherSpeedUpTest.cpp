@@ -2,14 +2,14 @@
 // changes nothing in play: a seeded pen zoo of 20 herbivores, 2 dinosaurs, 30 blocks and walls
 // run for 60 s through the play state, half of it outside the view, with the speed-up and
 // without.
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "game/EsPetMain.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 #include "support/PenZoo.h"
-#include "world/CollisionCandidates.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAiDecide.h"
+#include "world/objects/CollisionCandidates.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetAiDecide.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The yard's house on the shipped data and the real renderer, in a game started as a new player
 // starts it: with the avatar inside the ground storey the upper one has faded to a trace and the
 // camera looks down from overhead, through it, onto the avatar.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/TempDir.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetHouse.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetHouse.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,14 +9,14 @@
 #include "support/ShippedScreen.h"
 #include "support/TempDir.h"
 
-#include "core/File.h"
-#include "core/GameState.h"
+#include "core/files/File.h"
+#include "core/state/GameState.h"
 #include "game/HudCounters.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 #include "support/TestBitmap.h"
 #include "support/TestFont.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "game/HudCounters.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

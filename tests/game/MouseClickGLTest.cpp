@@ -5,7 +5,7 @@
 // and near each of its corners, and a click on the middle of what is drawn of it picks it, as
 // it does for the avatar and each pet while the pets crowd round the avatar; last, the view from
 // the camera's extremes by day and by night has no void below the horizon.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "game/EsPetMain.h"
@@ -15,13 +15,13 @@
 #include "support/PlayView.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetDayNightSky.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeable.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/view/PetDayNightSky.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // What an online reply costs: parsing replies of 64 KiB, 1 MiB and 4 MiB (on the request's
 // thread), and a download's main-thread frame, the check and the build of the zoo (its organ's
 // keyboard written in the game's fonts), for the shipped first zoo and for a zoo of 1 MiB.
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/ZooDownload.h"
 #include "net/XmlReader.h"
 #include "runtime/Engine.h"
 #include "support/ShippedEngine.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,14 +3,14 @@
 // are each told on the screen and kept in the error log, and the game plays on.
 #include "support/ProgramJourney.h"
 
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/EsPetUpload.h"
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "support/GameRunInput.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayerInfo.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gtest/gtest.h>
 

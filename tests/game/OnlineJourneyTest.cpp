@@ -5,9 +5,9 @@
 // of the player's.
 #include "support/ProgramJourney.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/SaveDir.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/SaveDir.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/OnlineManager.h"
 #include "net/HttpClient.h"
@@ -16,12 +16,12 @@
 #include "runtime/Engine.h"
 #include "support/GameRunInput.h"
 #include "support/OnlineServerProcess.h"
-#include "world/LevelServer.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/items/ArtefactCamera.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gtest/gtest.h>
 

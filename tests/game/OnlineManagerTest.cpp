@@ -3,18 +3,18 @@
 #include "support/EngineTesting.h"
 #include "support/OnlineTesting.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/GameState.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/state/GameState.h"
 #include "game/EsPetListOnlineZoos.h"
 #include "game/OnlineManager.h"
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/LevelWorkerAddRoom.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetPlayerInfo.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/LevelWorkerAddRoom.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 

@@ -9,9 +9,9 @@
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
-#include "zoo/ArtefactOrgan.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "game/EsAchievements.h"
 #include "game/EsPetGameOver.h"
 #include "game/EsPetPaused.h"
-#include "gui/GuiComposite.h"
-#include "gui/GuiLayout.h"
-#include "gui/GuiMenu.h"
+#include "gui/elements/GuiComposite.h"
+#include "gui/elements/GuiLayout.h"
+#include "gui/menus/GuiMenu.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/CellPixels.h"
@@ -17,8 +17,8 @@
 #include "support/ScreenPixel.h"
 #include "support/StyleHearts.h"
 #include "support/TempDir.h"
-#include "zoo/Pet.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

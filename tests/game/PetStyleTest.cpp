@@ -3,7 +3,7 @@
 #include "support/GuiTesting.h"
 #include "support/TestBitmap.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "game/PetStyle.h"
 #include "runtime/Engine.h"
 

@@ -2,8 +2,8 @@
 // starts it: a hungry pet asks for its fruit in a bubble over it, the fruit spinning inside;
 // the fruit dropped by it is eaten, and hearts burst over the pet. Hungry again for that fruit,
 // it walks up to one lying a few steps away that it never saw fall, and eats it.
-#include "core/Orientation.h"
-#include "core/Vec3f.h"
+#include "core/maths/Orientation.h"
+#include "core/maths/Vec3f.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
@@ -13,13 +13,13 @@
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAi.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetStats.h"
-#include "zoo/Task.h"
-#include "zoo/TaskMessage.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetAi.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/pets/Task.h"
+#include "zoo/pets/TaskMessage.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // One update of the play state (UpdateWorld) over the pen zoo: 10, 50 or 200 pets (a tenth of
 // them dinosaurs) among 200 blocks three units apart, the west half out of view, with the
 // gathers' speed-up and without.
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "game/EsPetMain.h"
 #include "support/PenZoo.h"
-#include "world/CollisionCandidates.h"
-#include "world/Level.h"
+#include "world/objects/CollisionCandidates.h"
+#include "world/levels/Level.h"
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/items/ArtefactCamera.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,7 +1,7 @@
 // The heads-up display in play as a player sees it, on the shipped data and the real renderer:
 // the counters top right, then a hint and two heads-up buttons set, the box typing the hint
 // over the hidden row, and the row once a click has closed the box.
-#include "core/Vec3f.h"
+#include "core/maths/Vec3f.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/ConsoleErrors.h"
@@ -14,12 +14,12 @@
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

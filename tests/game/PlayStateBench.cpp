@@ -1,13 +1,13 @@
 // The play state's collision pass and whole world update of one frame, over a room of moving
 // objects round the avatar.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "game/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "support/Mover.h"
 #include "support/PlayBench.h"
 #include "support/RoomFiles.h"
 #include "support/TempDir.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 
 #include <benchmark/benchmark.h>
 

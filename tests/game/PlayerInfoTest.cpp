@@ -2,9 +2,9 @@
 // which the player settings then save through the record's own Save.
 #include "support/TempDir.h"
 
-#include "core/GameState.h"
-#include "core/SaveDir.h"
-#include "zoo/PetPlayerInfo.h"
+#include "core/state/GameState.h"
+#include "core/files/SaveDir.h"
+#include "zoo/record/PetPlayerInfo.h"
 #include "runtime/GameHooks.h"
 
 #include <gtest/gtest.h>

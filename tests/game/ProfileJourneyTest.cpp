@@ -1,8 +1,8 @@
 // A player's way through the profiles from the program's start, on the build's data and the
 // recording renderer: a rename, a delete, the options and back, and the choice of a new profile
 // that starts the game, with the save folder looked at after each step.
-#include "core/GameState.h"
-#include "core/PlayerInfo.h"
+#include "core/state/GameState.h"
+#include "core/state/PlayerInfo.h"
 #include "runtime/Engine.h"
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"

@@ -2,17 +2,17 @@
 // its files, deleting it after the question, and what each refuses.
 #include "support/ProfileTesting.h"
 
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "game/EsPetBackups.h"
 #include "game/PetPlayerNameEditDelete.h"
-#include "gui/EngineStatePlayerDelete.h"
-#include "gui/EngineStatePlayerEdit.h"
-#include "gui/EngineStatePlayerMaint.h"
-#include "gui/GuiSendable.h"
-#include "render/TextWriter.h"
+#include "gui/screens/EngineStatePlayerDelete.h"
+#include "gui/screens/EngineStatePlayerEdit.h"
+#include "gui/screens/EngineStatePlayerMaint.h"
+#include "gui/menus/GuiSendable.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "zoo/SaveBackups.h"
+#include "zoo/record/SaveBackups.h"
 
 #include <gtest/gtest.h>
 

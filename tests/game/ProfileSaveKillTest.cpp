@@ -4,7 +4,7 @@
 // the old set or the new one, each with all of its files, and nothing a delete moved aside is
 // left. While a delete's record stands, none of the profile's files is gone: each is in place
 // or aside, so that a record found damaged leaves the profile whole.
-#include "core/SaveDir.h"
+#include "core/files/SaveDir.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "runtime/PlayerNames.h"
 #include "support/TempDir.h"

@@ -6,13 +6,13 @@
 #include "game/EsPetStartGame.h"
 #include "game/OnlineManager.h"
 #include "game/PetAccessors.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
 #include "runtime/Engine.h"
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // and are kept aside, a saved zoo whose progress is unreadable is kept aside and the player is
 // told on screen, and a second game on the same save folder ends at once while the first plays
 // on. Each start runs in a child process of its own, as a player's start would.
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "runtime/SoundPlayer.h"
 #include "support/GameRunInput.h"
 #include "support/ProgramInChild.h"
 #include "support/TempDir.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The screens before the zoo as a player sees them, on the shipped data and the real renderer:
 // the loading bar part way, the title's backdrop, letters and start button, and the options
 // screen's sound switch before and after a click on its item.
-#include "core/BoundingSphere.h"
-#include "core/Matrix.h"
-#include "core/Vec3f.h"
-#include "gui/EngineStateProgressBar.h"
-#include "gui/EngineStateText.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Vec3f.h"
+#include "gui/screens/EngineStateProgressBar.h"
+#include "gui/screens/EngineStateText.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/SolidComponent.h"
+#include "scene/solids/SolidComponent.h"
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/ScreenCells.h"

@@ -3,14 +3,14 @@
 // under xvfb-run with a screen of at least 1920 x 1080); and the shop's entry on the shipped data
 // (its interior, both layouts, the shopkeeper and the stock read afresh, the bell and the hint).
 #include "game/EsPetShop.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
 #include "support/GLTestWindow.h"
 #include "support/RecordingGL.h"
 #include "support/ShippedEngine.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/Screenshot.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
 #include "support/TempDir.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // items before it kept, the count rule, and the workers a stock item may not name.
 #include "support/ZooFixture.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "game/ShopItem.h"
-#include "world/Level.h"
-#include "world/LevelWorkerGameObjects.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorkerGameObjects.h"
 
 #include <gmock/gmock.h>
 

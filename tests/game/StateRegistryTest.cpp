@@ -7,8 +7,8 @@
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/GameHooks.h"
-#include "scene/SingleCompositeFactory.h"
-#include "world/SingleGameObjectFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "world/objects/SingleGameObjectFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // record's counts and the rating; and the species counts for the online statistics.
 #include "support/EngineTesting.h"
 
-#include "core/GameState.h"
-#include "core/Random.h"
+#include "core/state/GameState.h"
+#include "core/base/Random.h"
 #include "game/StatsPage.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <gmock/gmock.h>
 

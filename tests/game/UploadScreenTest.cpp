@@ -5,8 +5,8 @@
 #include "support/RecordingStyle.h"
 #include "support/RoomFiles.h"
 
-#include "core/GameState.h"
-#include "core/StringTable.h"
+#include "core/state/GameState.h"
+#include "core/files/StringTable.h"
 #include "game/EsPetMainMenu.h"
 #include "game/EsPetPaused.h"
 #include "game/EsPetUpload.h"
@@ -14,10 +14,10 @@
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/SingleCompositeFactory.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
-#include "zoo/PetPlayerInfo.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <gmock/gmock.h>
 

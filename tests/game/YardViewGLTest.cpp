@@ -3,23 +3,23 @@
 // first zoo, behind its house and behind the yard's turning sign, as the play camera looks at it, still shows; a click on scenery drawn in front of
 // something pickable (a trunk before a pet or a block, the house before a rock) picks nothing;
 // and with 300 more blocks in the yard a click on the middle of the 280th of them picks it.
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SolidComposite.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidComposite.h"
 #include "support/GameRunInput.h"
 #include "support/Mover.h"
 #include "support/ParkedPets.h"
 #include "support/PlayView.h"
 #include "support/TempDir.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTree.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTree.h"
 
 #include <gtest/gtest.h>
 

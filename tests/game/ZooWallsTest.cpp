@@ -8,15 +8,15 @@
 #include "support/ParkedPets.h"
 #include "support/ZooJourney.h"
 
-#include "core/CollisionVolume.h"
+#include "core/maths/CollisionVolume.h"
 #include "runtime/Engine.h"
-#include "world/Behaviour.h"
-#include "world/Level.h"
-#include "world/Room.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeable.h"
+#include "world/characters/Behaviour.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 #include "support/GuiTesting.h"
 #include "support/TestBitmap.h"
 
-#include "core/GameState.h"
-#include "gui/EngineStateOptions.h"
-#include "gui/GuiSendable.h"
+#include "core/state/GameState.h"
+#include "gui/screens/EngineStateOptions.h"
+#include "gui/menus/GuiSendable.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
-#include "render/Texture.h"
+#include "render/textures/Texture.h"
 
 #include <gtest/gtest.h>
 

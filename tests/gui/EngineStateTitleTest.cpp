@@ -2,11 +2,11 @@
 // failures.
 #include "support/GuiTesting.h"
 
-#include "gui/EngineStateTitle.h"
+#include "gui/screens/EngineStateTitle.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "scene/SolidComposite.h"
-#include "scene/Text3dMaker.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/text3d/Text3dMaker.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the first draw, what happens once loading is complete, and the callback that raises the bar.
 #include "support/LoadingTesting.h"
 
-#include "gui/FileCheckState.h"
-#include "gui/PowerGuage.h"
+#include "gui/screens/FileCheckState.h"
+#include "gui/elements/PowerGuage.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

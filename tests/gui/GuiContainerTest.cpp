@@ -2,12 +2,12 @@
 // sendables sliding to their targets.
 #include "support/GuiTesting.h"
 
-#include "core/Random.h"
-#include "gui/ButtonCreator.h"
-#include "gui/GuiMenu.h"
-#include "gui/GuiSendable.h"
-#include "gui/GuiTextButton.h"
-#include "gui/SendableButtonCreator.h"
+#include "core/base/Random.h"
+#include "gui/menus/ButtonCreator.h"
+#include "gui/menus/GuiMenu.h"
+#include "gui/menus/GuiSendable.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/menus/SendableButtonCreator.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

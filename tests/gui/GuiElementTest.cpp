@@ -2,13 +2,13 @@
 // drives them, the click action going up through the parents, and the command history.
 #include "support/GuiTesting.h"
 
-#include "gui/GuiButton.h"
-#include "gui/GuiCommand.h"
-#include "gui/GuiCommandHistory.h"
-#include "gui/GuiComposite.h"
-#include "gui/GuiLayerTq.h"
-#include "render/TextWriter.h"
-#include "render/TexturedQuad.h"
+#include "gui/elements/GuiButton.h"
+#include "gui/elements/GuiCommand.h"
+#include "gui/elements/GuiCommandHistory.h"
+#include "gui/elements/GuiComposite.h"
+#include "gui/elements/GuiLayerTq.h"
+#include "render/text/TextWriter.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // names; opening a GUI file by name.
 #include "support/GuiTesting.h"
 
-#include "gui/ButtonCreator.h"
-#include "gui/GuiButton.h"
-#include "gui/GuiComposite.h"
-#include "gui/GuiLayout.h"
-#include "gui/GuiMenu.h"
-#include "gui/GuiText.h"
-#include "gui/GuiTextButton.h"
-#include "gui/PowerGuage.h"
-#include "gui/SingleGuiFactory.h"
+#include "gui/menus/ButtonCreator.h"
+#include "gui/elements/GuiButton.h"
+#include "gui/elements/GuiComposite.h"
+#include "gui/elements/GuiLayout.h"
+#include "gui/menus/GuiMenu.h"
+#include "gui/elements/GuiText.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/PowerGuage.h"
+#include "gui/elements/SingleGuiFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include "support/ShippedScreen.h"
 #include "support/TempDir.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "gui/GuiTextButton.h"
-#include "gui/PowerGuage.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/PowerGuage.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 
 #include <gtest/gtest.h>
 

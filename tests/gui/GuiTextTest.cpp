@@ -2,12 +2,12 @@
 // fill.
 #include "support/GuiTesting.h"
 
-#include "gui/GuiLayerTq.h"
-#include "gui/GuiText.h"
-#include "gui/GuiTextButton.h"
-#include "gui/PowerGuage.h"
-#include "render/Font.h"
-#include "render/TexturedQuad.h"
+#include "gui/elements/GuiLayerTq.h"
+#include "gui/elements/GuiText.h"
+#include "gui/elements/GuiTextButton.h"
+#include "gui/elements/PowerGuage.h"
+#include "render/text/Font.h"
+#include "render/textures/TexturedQuad.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

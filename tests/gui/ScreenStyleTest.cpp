@@ -1,7 +1,7 @@
 // The holder of the current screen style and the calls the menu screens make on it.
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "support/RecordingStyle.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "gui/TextEntry.h"
+#include "gui/elements/TextEntry.h"
 
-#include "core/Colour.h"
-#include "render/TovuGL.h"
+#include "core/maths/Colour.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "support/LetterFixtures.h"

@@ -3,7 +3,7 @@
 // have loaded "wh8.bmp".
 #include "support/GuiTesting.h"
 
-#include "gui/EngineStateTitle.h"
+#include "gui/screens/EngineStateTitle.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "online/LoopbackHttpServer.h"
 
-#include "core/RCPtr.h"
-#include "core/ThreadRegistry.h"
+#include "core/base/RCPtr.h"
+#include "core/base/ThreadRegistry.h"
 #include "net/HttpClient.h"
 #include "net/OnlineReq.h"
 #include "net/OnlineReqManager.h"

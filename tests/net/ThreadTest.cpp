@@ -1,7 +1,7 @@
-#include "core/Mutex.h"
-#include "core/RCPtr.h"
-#include "core/Thread.h"
-#include "core/ThreadRegistry.h"
+#include "core/base/Mutex.h"
+#include "core/base/RCPtr.h"
+#include "core/base/Thread.h"
+#include "core/base/ThreadRegistry.h"
 
 #include "support/WaitUntil.h"
 

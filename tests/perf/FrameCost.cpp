@@ -23,7 +23,7 @@
 // from anywhere under xvfb-run with LP_NUM_THREADS=1 and SDL_AUDIODRIVER=dummy; it changes into
 // the build's folder, as the game runs from its own:
 //   frame_cost <scene> [settle [timed]] [steady] [autosave] [shot <file.png>]
-#include "render/PngWriter.h"
+#include "render/gl/PngWriter.h"
 #include "app/Wiring.h"
 #include "game/Autosave.h"
 #include "runtime/Engine.h"
@@ -35,19 +35,19 @@
 #include "support/TempDir.h"
 #include "support/TodayAt.h"
 #include "support/UnpacedFrames.h"
-#include "world/Level.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/LevelWorker.h"
-#include "world/SingleLevelWorkerFactory.h"
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "zoo/BoxMap.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetDayNightSky.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/LevelWorker.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/view/PetDayNightSky.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <algorithm>
 #include <cstdio>

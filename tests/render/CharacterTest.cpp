@@ -1,8 +1,8 @@
 // Characters and the character list: errors of the list, animation flags, independent copies,
 // the frame step at 10 frames a second, the blinking skin, and copies outliving a cleared list.
-#include "render/CharacterManager.h"
-#include "render/CharacterMd2.h"
-#include "render/Texture.h"
+#include "render/models/CharacterManager.h"
+#include "render/models/CharacterMd2.h"
+#include "render/textures/Texture.h"
 #include "support/CaseName.h"
 #include "support/EngineTesting.h"
 #include "support/Md2Builder.h"

@@ -2,12 +2,12 @@
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "render/Font.h"
-#include "render/TextWriter.h"
-#include "render/TexturedQuad.h"
-#include "render/TovuGL.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "render/text/Font.h"
+#include "render/text/TextWriter.h"
+#include "render/textures/TexturedQuad.h"
+#include "render/gl/TovuGL.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

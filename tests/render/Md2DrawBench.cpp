@@ -1,7 +1,7 @@
 // Drawing the shipped MD2 models between two frames on the recording renderer: one pet body
 // part, the avatar, and a frame of 50 pets of six parts each (300 draws).
-#include "core/File.h"
-#include "render/Md2Model.h"
+#include "core/files/File.h"
+#include "render/models/Md2Model.h"
 #include "runtime/DefaultSettings.h"
 #include "support/RecordingGL.h"
 

@@ -1,7 +1,7 @@
 // MD2 meshes: animations from frame names, the engine's map of the file's coordinates, damaged
 // files refused with their message (or loaded as decided), and the interpolated drawing.
-#include "core/Vec3f.h"
-#include "render/Md2Model.h"
+#include "core/maths/Vec3f.h"
+#include "render/models/Md2Model.h"
 #include "support/CaseName.h"
 #include "support/EngineTesting.h"
 #include "support/Md2Builder.h"

@@ -2,12 +2,12 @@
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
 
-#include "core/Colour.h"
-#include "core/File.h"
-#include "core/Vec3f.h"
-#include "render/TexturedQuad.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "core/maths/Colour.h"
+#include "core/files/File.h"
+#include "core/maths/Vec3f.h"
+#include "render/textures/TexturedQuad.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

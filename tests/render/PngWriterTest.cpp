@@ -1,6 +1,6 @@
 #include "support/TempDir.h"
 
-#include "render/PngWriter.h"
+#include "render/gl/PngWriter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

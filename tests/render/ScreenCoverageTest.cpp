@@ -1,4 +1,4 @@
-#include "render/ScreenCoverage.h"
+#include "render/gl/ScreenCoverage.h"
 
 #include <gtest/gtest.h>
 

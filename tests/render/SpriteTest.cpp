@@ -3,11 +3,11 @@
 #include "support/TestBitmap.h"
 #include "support/TestRenderContext.h"
 
-#include "core/File.h"
-#include "render/SingleTextureServer.h"
-#include "render/Sprite.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "core/files/File.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Sprite.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "support/TestFont.h"
 #include "support/TestRenderContext.h"
 
-#include "core/File.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
-#include "render/TextWriter.h"
-#include "render/TovuGL.h"
+#include "core/files/File.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
+#include "render/text/TextWriter.h"
+#include "render/gl/TovuGL.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

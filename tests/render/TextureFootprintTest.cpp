@@ -1,8 +1,8 @@
 #include "support/RecordingGL.h"
 
-#include "core/Matrix.h"
-#include "render/TextureFootprint.h"
-#include "render/TovuGL.h"
+#include "core/maths/Matrix.h"
+#include "render/gl/TextureFootprint.h"
+#include "render/gl/TovuGL.h"
 
 #include <gtest/gtest.h>
 

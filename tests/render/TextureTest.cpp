@@ -2,12 +2,12 @@
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
-#include "render/TextureSequence.h"
-#include "render/TovuGL.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
+#include "render/textures/TextureSequence.h"
+#include "render/gl/TovuGL.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

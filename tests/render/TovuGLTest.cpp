@@ -1,9 +1,9 @@
 #include "support/RecordingGL.h"
 
-#include "core/Colour.h"
-#include "core/Vec3f.h"
-#include "render/TovuGL.h"
-#include "render/TovuGLOpenGL.h"
+#include "core/maths/Colour.h"
+#include "core/maths/Vec3f.h"
+#include "render/gl/TovuGL.h"
+#include "render/gl/TovuGLOpenGL.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

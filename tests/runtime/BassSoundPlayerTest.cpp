@@ -1,7 +1,7 @@
 #include "runtime/BassSoundPlayer.h"
 
-#include "core/File.h"
-#include "core/GlueFileMem.h"
+#include "core/files/File.h"
+#include "core/files/GlueFileMem.h"
 #include "platform/AudioMixer.h"
 #include "support/FakeAudioLayer.h"
 #include "support/MixerLevel.h"

@@ -1,5 +1,5 @@
-#include "core/Random.h"
-#include "render/TovuGL.h"
+#include "core/base/Random.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/EarthQuake.h"
 #include "support/RecordingGL.h"
 

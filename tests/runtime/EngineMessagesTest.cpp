@@ -1,4 +1,4 @@
-#include "core/MessageRecipient.h"
+#include "core/messages/MessageRecipient.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 

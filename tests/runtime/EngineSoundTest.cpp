@@ -1,4 +1,4 @@
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
 #include "support/EngineTesting.h"

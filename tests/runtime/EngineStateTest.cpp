@@ -1,6 +1,6 @@
-#include "core/Message.h"
-#include "core/MessageRecipient.h"
-#include "render/TextWriter.h"
+#include "core/messages/Message.h"
+#include "core/messages/MessageRecipient.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 

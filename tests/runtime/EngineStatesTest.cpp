@@ -1,8 +1,8 @@
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 
-#include "render/TextWriter.h"
-#include "render/TovuGL.h"
+#include "render/text/TextWriter.h"
+#include "render/gl/TovuGL.h"
 
 #include <gtest/gtest.h>
 

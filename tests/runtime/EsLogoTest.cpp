@@ -2,13 +2,13 @@
 #include "support/TempDir.h"
 #include "support/TestBitmap.h"
 
-#include "core/File.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
-#include "render/TovuGL.h"
+#include "core/files/File.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "gui/EngineStates.h"
+#include "gui/screens/EngineStates.h"
 #include "runtime/EsLogo.h"
 
 #include <gtest/gtest.h>

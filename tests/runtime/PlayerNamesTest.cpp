@@ -1,6 +1,6 @@
 #include "runtime/PlayerNames.h"
 
-#include "core/SaveDir.h"
+#include "core/files/SaveDir.h"
 #include "runtime/Engine.h"
 
 #include "support/FileSizeLimit.h"

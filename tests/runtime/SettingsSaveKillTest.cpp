@@ -1,8 +1,8 @@
 // The player settings ("gs.cfg") and the player-name list ("playernames.cfg") saved again and
 // again by a child that is killed at a random moment: each file is always the old one or the
 // new one, whole, and the next load reads it without finding damage.
-#include "core/GameState.h"
-#include "core/SaveDir.h"
+#include "core/state/GameState.h"
+#include "core/files/SaveDir.h"
 #include "runtime/PlayerNames.h"
 #include "support/TempDir.h"
 

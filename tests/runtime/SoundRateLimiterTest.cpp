@@ -1,6 +1,6 @@
 #include "runtime/SoundRateLimiter.h"
 
-#include "core/File.h"
+#include "core/files/File.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
 #include "support/FakeAudioLayer.h"

@@ -1,13 +1,13 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "render/SingleTextureServer.h"
-#include "render/Texture.h"
-#include "scene/AttribDecorator.h"
-#include "scene/ColourAttribs.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/TextureAttribs.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "render/textures/SingleTextureServer.h"
+#include "render/textures/Texture.h"
+#include "scene/solids/AttribDecorator.h"
+#include "scene/attribs/ColourAttribs.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/attribs/TextureAttribs.h"
 
 #include <gmock/gmock.h>
 

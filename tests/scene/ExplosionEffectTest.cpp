@@ -1,9 +1,9 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
-#include "scene/ExplosionEffect.h"
-#include "render/TovuGL.h"
+#include "scene/effects/ExplosionEffect.h"
+#include "render/gl/TovuGL.h"
 #include "support/RecordingGL.h"
 
 #include <gmock/gmock.h>

@@ -4,10 +4,10 @@
 // and the textures, models and character list the build's generators wrote. The character list
 // is loaded, since the scene's characters come from it.
 
-#include "core/File.h"
-#include "render/CharacterManager.h"
+#include "core/files/File.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/DefaultSettings.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,17 +1,17 @@
 #include "support/SceneFixtures.h"
 
-#include "core/GlueFile.h"
+#include "core/files/GlueFile.h"
 #include "support/MemoryArchive.h"
 
-#include "core/BoundingBox.h"
-#include "core/CollisionVolume.h"
-#include "core/Matrix.h"
-#include "render/Texture.h"
-#include "scene/LeafData.h"
-#include "scene/LeafServer.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SolidLeaf.h"
-#include "scene/TexMethods.h"
+#include "core/maths/BoundingBox.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Matrix.h"
+#include "render/textures/Texture.h"
+#include "scene/solids/LeafData.h"
+#include "scene/solids/LeafServer.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidLeaf.h"
+#include "scene/attribs/TexMethods.h"
 
 #include <gmock/gmock.h>
 

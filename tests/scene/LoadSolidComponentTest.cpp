@@ -1,11 +1,11 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Frustum.h"
-#include "scene/AttribDecorator.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/MovingSolid.h"
-#include "scene/SolidComposite.h"
-#include "scene/SolidLeaf.h"
+#include "core/maths/Frustum.h"
+#include "scene/solids/AttribDecorator.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/MovingSolid.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/solids/SolidLeaf.h"
 
 #include <gmock/gmock.h>
 

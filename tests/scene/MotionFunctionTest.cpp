@@ -1,9 +1,9 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Orientation.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/MovingSolid.h"
-#include "scene/SingleFunctionFactory.h"
+#include "core/maths/Orientation.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/MovingSolid.h"
+#include "scene/functions/SingleFunctionFactory.h"
 
 #include <gmock/gmock.h>
 

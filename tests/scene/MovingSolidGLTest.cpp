@@ -1,9 +1,9 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Matrix.h"
-#include "render/TovuGLOpenGL.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/MovingSolid.h"
+#include "core/maths/Matrix.h"
+#include "render/gl/TovuGLOpenGL.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/MovingSolid.h"
 #include "support/GLTestWindow.h"
 #include "support/ScopedRenderer.h"
 #include "support/ScreenPixel.h"

@@ -1,11 +1,11 @@
 #include "support/SceneFixtures.h"
 
-#include "core/CollisionVolume.h"
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/MovingSolid.h"
-#include "scene/SolidComposite.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/MovingSolid.h"
+#include "scene/solids/SolidComposite.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 #include "support/LetterFixtures.h"
 
 #include "runtime/Engine.h"
-#include "scene/LetterPlacement.h"
-#include "scene/SolidComposite.h"
-#include "scene/Text3dMaker.h"
-#include "scene/TextColourizerColourList.h"
+#include "scene/text3d/LetterPlacement.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/text3d/Text3dMaker.h"
+#include "scene/text3d/TextColourizerColourList.h"
 #include "support/RecordingGL.h"
 
 #include <gmock/gmock.h>

@@ -6,7 +6,7 @@
 #include "net/HttpClient.h"
 #include "net/UrlEncode.h"
 #include "net/XmlReader.h"
-#include "render/PngWriter.h"
+#include "render/gl/PngWriter.h"
 #include "server/Gallery.h"
 #include "support/EachDatabase.h"
 #include "support/TempDir.h"

@@ -2,8 +2,8 @@
 
 // A game object's level-file body read from and written to memory.
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CollisionTri.h"
-#include "core/Vec3f.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/Vec3f.h"
 
 namespace TovuTest
 {

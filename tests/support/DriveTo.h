@@ -2,10 +2,10 @@
 
 // Heads its pet for a point at a speed, every frame, as a behaviour of the pet's own does.
 
-#include "core/Angle.h"
-#include "core/Vec3f.h"
-#include "world/Behaviour.h"
-#include "zoo/Pet.h"
+#include "core/maths/Angle.h"
+#include "core/maths/Vec3f.h"
+#include "world/characters/Behaviour.h"
+#include "zoo/pets/Pet.h"
 
 namespace TovuTest
 {

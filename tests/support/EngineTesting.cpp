@@ -1,8 +1,8 @@
 #include "support/EngineTesting.h"
 
-#include "core/File.h"
-#include "core/Message.h"
-#include "render/TovuGL.h"
+#include "core/files/File.h"
+#include "core/messages/Message.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 

@@ -1,7 +1,7 @@
 #include "support/GatheringFood.h"
 
 #include "runtime/Engine.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zoo/PetFood.h"
+#include "zoo/items/PetFood.h"
 
 namespace Tovu
 {

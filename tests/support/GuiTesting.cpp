@@ -4,8 +4,8 @@
 #include "ScreenCells.h"
 #include "TestFont.h"
 
-#include "core/FileImplMem.h"
-#include "render/FontManager.h"
+#include "core/files/FileImplMem.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 

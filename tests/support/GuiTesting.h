@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/File.h"
-#include "core/RCPtr.h"
+#include "core/files/File.h"
+#include "core/base/RCPtr.h"
 #include "support/EngineTesting.h"
 #include "support/RecordingSoundPlayer.h"
 

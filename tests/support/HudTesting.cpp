@@ -3,10 +3,10 @@
 #include "support/SceneFixtures.h"
 #include "support/TestBitmap.h"
 
-#include "gui/GuiSendable.h"
-#include "gui/GuiTextButton.h"
+#include "gui/menus/GuiSendable.h"
+#include "gui/elements/GuiTextButton.h"
 #include "runtime/Engine.h"
-#include "zoo/HudMenu.h"
+#include "zoo/view/HudMenu.h"
 
 namespace TovuTest
 {

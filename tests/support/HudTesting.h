@@ -6,7 +6,7 @@
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
 
-#include "zoo/PetCommand.h"
+#include "zoo/view/PetCommand.h"
 
 #include <string>
 #include <utility>

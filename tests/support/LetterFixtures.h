@@ -2,9 +2,9 @@
 
 // Small 3-D letter files in a scene test's data root, and the colours a line of them is drawn in.
 
-#include "core/Colour.h"
-#include "scene/SolidComposite.h"
-#include "scene/Text3dMaker.h"
+#include "core/maths/Colour.h"
+#include "scene/solids/SolidComposite.h"
+#include "scene/text3d/Text3dMaker.h"
 #include "support/RecordingGL.h"
 #include "support/SceneFixtures.h"
 

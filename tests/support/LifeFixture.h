@@ -3,7 +3,7 @@
 // A pet zoo that lives: the play state registered (its camera, the pets' camera cuts), a
 // game-over state to fade to, a running state that delivers game messages, player 0's record.
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "game/EsPetMain.h"
 #include "runtime/EngineState.h"
 #include "support/PetFixture.h"

@@ -2,10 +2,10 @@
 
 #include "support/TestBitmap.h"
 
-#include "render/TextWriter.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
-#include "world/EngineLoadStep.h"
-#include "world/LevelServer.h"
+#include "world/play/EngineLoadStep.h"
+#include "world/levels/LevelServer.h"
 
 #include <deque>
 

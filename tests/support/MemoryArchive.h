@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GlueFile.h"
+#include "core/files/GlueFile.h"
 
 #include <algorithm>
 #include <cstdint>

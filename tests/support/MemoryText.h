@@ -2,8 +2,8 @@
 
 // Blocks of the text files read from and written to memory, with the console lines they give.
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 
 #include <gtest/gtest.h>
 

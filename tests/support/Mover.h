@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/BoundingSphere.h"
-#include "core/File.h"
-#include "world/FreeMovingGameObject.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/files/File.h"
+#include "world/objects/FreeMovingGameObject.h"
 
 namespace TovuTest
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "world/EngineRunningBase.h"
-#include "world/Level.h"
+#include "core/base/RCPtr.h"
+#include "world/play/EngineRunningBase.h"
+#include "world/levels/Level.h"
 
 namespace TovuTest
 {

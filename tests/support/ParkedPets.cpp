@@ -1,9 +1,9 @@
 #include "support/ParkedPets.h"
 
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/Pet.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/pets/Pet.h"
 
 namespace TovuTest
 {

@@ -1,13 +1,13 @@
 #include "support/PenZoo.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "game/EsPetMain.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/VisibleGameObject.h"
-#include "zoo/PetCounters.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "world/objects/VisibleGameObject.h"
+#include "zoo/items/PetCounters.h"
 
 #include <gtest/gtest.h>
 

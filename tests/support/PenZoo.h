@@ -5,7 +5,7 @@
 // it, on the pet fixture's floor; the herbivores like the avatar and dislike the dinosaurs. The
 // view holds the east half (x from 0 to 40), so the pets west of the middle are out of it.
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "support/PetFixture.h"
 
 #include <vector>

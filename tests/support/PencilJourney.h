@@ -4,22 +4,22 @@
 // what it names: walks, the heads-up menu's clicks, the naming entry and the saved zoo.
 #include "support/ProgramJourney.h"
 
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiTextButton.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
 #include "support/HudTesting.h"
 #include "support/ScreenCells.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/ArtefactCamera.h"
-#include "zoo/HudMenu.h"
-#include "zoo/Pencil.h"
-#include "zoo/PetFood.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/ArtefactCamera.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/Pencil.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

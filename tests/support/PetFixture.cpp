@@ -1,13 +1,13 @@
 #include "support/PetFixture.h"
 
-#include "render/CharacterManager.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "support/Md2Builder.h"
 #include "support/TestBitmap.h"
-#include "zoo/Pet.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetSettings.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <gtest/gtest.h>
 

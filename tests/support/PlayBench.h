@@ -3,16 +3,16 @@
 // What the play state's benchmarks share: a data folder with the game's types, a zoo loaded
 // from it whole, and a new game of the play state on it.
 #include "app/Wiring.h"
-#include "core/File.h"
+#include "core/files/File.h"
 #include "game/EsPetMain.h"
 #include "game/GameHooks.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
-#include "world/Level.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 #include <string>
 

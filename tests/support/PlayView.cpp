@@ -1,16 +1,16 @@
 #include "support/PlayView.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/GameRunInput.h"
 #include "support/ParkedPets.h"
 #include "support/ScreenProjection.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/PetTakeable.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/items/PetTakeable.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 #include "support/PortalFixture.h"
 
 #include "runtime/Engine.h"
-#include "scene/SingleCompositeFactory.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "world/levels/Portal.h"
+#include "world/objects/PortalDestination.h"
 
 using namespace Tovu;
 

@@ -1,10 +1,10 @@
 #include "support/ProfileTesting.h"
 
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "scene/SingleCompositeFactory.h"
-#include "scene/Text3dMaker.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "scene/text3d/Text3dMaker.h"
 #include "support/SceneFixtures.h"
 #include "support/TestBitmap.h"
 

@@ -1,9 +1,9 @@
 #include "support/ProgramJourney.h"
 
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "zoo/PetAccessors.h"
+#include "zoo/record/PetAccessors.h"
 #include "support/GameRunInput.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/ScreenCells.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "support/OnlineTesting.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"

@@ -1,9 +1,9 @@
 #include "RecordingGL.h"
 
-#include "core/Angle.h"
-#include "core/Colour.h"
-#include "core/Vec3f.h"
-#include "render/TovuGL.h"
+#include "core/maths/Angle.h"
+#include "core/maths/Colour.h"
+#include "core/maths/Vec3f.h"
+#include "render/gl/TovuGL.h"
 
 #include <algorithm>
 #include <cmath>

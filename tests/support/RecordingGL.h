@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Matrix.h"
-#include "core/RCPtr.h"
-#include "render/TovuGLImpl.h"
+#include "core/maths/Matrix.h"
+#include "core/base/RCPtr.h"
+#include "render/gl/TovuGLImpl.h"
 
 #include <array>
 #include <string>

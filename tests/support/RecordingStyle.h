@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ScreenStyle.h"
+#include "gui/elements/ScreenStyle.h"
 
 #include <string>
 #include <vector>

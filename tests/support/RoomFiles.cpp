@@ -1,13 +1,13 @@
 #include "support/RoomFiles.h"
 
 #include "support/TempDir.h"
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelWorker.h"
-#include "world/SingleLevelWorkerFactory.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/LevelWorker.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 
 using namespace Tovu;
 

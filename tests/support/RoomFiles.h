@@ -2,7 +2,7 @@
 
 // Room and level files for tests that load levels through the level server.
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 
 #include <string>
 

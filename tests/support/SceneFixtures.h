@@ -2,15 +2,15 @@
 
 // Small scene files written into a temporary data root, and the console lines a load reports.
 
-#include "core/File.h"
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "render/TovuGL.h"
+#include "core/files/File.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/RCPtr.h"
-#include "render/TovuGL.h"
+#include "core/base/RCPtr.h"
+#include "render/gl/TovuGL.h"
 
 namespace TovuTest
 {

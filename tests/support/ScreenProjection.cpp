@@ -1,7 +1,7 @@
 #include "support/ScreenProjection.h"
 
-#include "core/Matrix.h"
-#include "render/TovuGL.h"
+#include "core/maths/Matrix.h"
+#include "render/gl/TovuGL.h"
 
 using namespace Tovu;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Vec3f.h"
+#include "core/maths/Vec3f.h"
 
 #include <utility>
 

@@ -3,12 +3,12 @@
 // Loading from the shipped data set as the build writes it, with its archive enabled as the game
 // does.
 
-#include "core/File.h"
-#include "core/GlueFile.h"
-#include "core/GlueFileMem.h"
-#include "render/FontManager.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
+#include "core/files/File.h"
+#include "core/files/GlueFile.h"
+#include "core/files/GlueFileMem.h"
+#include "render/text/FontManager.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // open: the renderer, the settings' defaults, the strings and the fonts of the data under the
 // build's folder, and the flat screen of the window as the engine draws it.
 
-#include "core/File.h"
-#include "core/StringTable.h"
-#include "render/FontManager.h"
-#include "render/TovuGL.h"
+#include "core/files/File.h"
+#include "core/files/StringTable.h"
+#include "render/text/FontManager.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 

@@ -3,10 +3,10 @@
 #include "TempDir.h"
 #include "TestBitmap.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "render/Font.h"
-#include "render/FontManager.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

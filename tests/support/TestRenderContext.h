@@ -1,8 +1,8 @@
 #pragma once
 
-#include "render/RenderContext.h"
-#include "render/TextWriter.h"
-#include "render/TovuGL.h"
+#include "render/gl/RenderContext.h"
+#include "render/text/TextWriter.h"
+#include "render/gl/TovuGL.h"
 
 #include <map>
 #include <string>

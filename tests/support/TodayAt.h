@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Timestamp.h"
+#include "core/base/Timestamp.h"
 
 #include <cstdint>
 #include <ctime>

@@ -4,9 +4,9 @@
 // room 0, the zoo's types registered, the activated types, the action menu and the hint box
 // empty, and a 1 x 1 x 1 crate solid ("crate.comp", its floor at height 0) to build items of.
 
-#include "core/RCPtr.h"
+#include "core/base/RCPtr.h"
 #include "support/SceneFixtures.h"
-#include "world/Level.h"
+#include "world/levels/Level.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "support/ZooJourney.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "support/ParkedPets.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/TutorialBox.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The first zoo played from the program's start (ProgramJourney): a new player's game, with
 // the avatar driven through the rooms as the tests of its walks need.
 
-#include "core/Vec3f.h"
+#include "core/maths/Vec3f.h"
 #include "support/ProgramJourney.h"
 
 #include <vector>

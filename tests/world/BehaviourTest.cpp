@@ -1,8 +1,8 @@
 #include "runtime/Engine.h"
 #include "support/CollisionShapes.h"
 #include "support/EngineTesting.h"
-#include "world/AvoidBehaviourBase.h"
-#include "world/Npc.h"
+#include "world/characters/AvoidBehaviourBase.h"
+#include "world/characters/Npc.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

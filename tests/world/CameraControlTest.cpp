@@ -1,14 +1,14 @@
 #include "WorldTestObjects.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
-#include "world/CharacterGameObject.h"
-#include "world/ControlStyleJoystick.h"
-#include "world/FirstPersonCamera.h"
-#include "world/KeyMap.h"
-#include "world/SimpleCamera.h"
-#include "world/SimpleTargetCamera.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/characters/ControlStyleJoystick.h"
+#include "world/camera/FirstPersonCamera.h"
+#include "world/characters/KeyMap.h"
+#include "world/camera/SimpleCamera.h"
+#include "world/camera/SimpleTargetCamera.h"
 
 #include <gmock/gmock.h>
 

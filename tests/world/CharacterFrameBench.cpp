@@ -11,19 +11,19 @@
 // all, so that every character meeting it merges all of the panes' collision each frame.
 // Standing by the panes: one character's collision gathering where it stands still beside the
 // panes (its room surroundings are kept), with and without the sort scene: the merge alone.
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "core/Orientation.h"
-#include "render/CharacterManager.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Orientation.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
-#include "scene/LoadSolidComponent.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "support/CharacterCrowd.h"
 #include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"
-#include "world/Level.h"
-#include "world/FreeMovingGameObject.h"
-#include "world/LevelServer.h"
-#include "world/SortScene.h"
+#include "world/levels/Level.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "world/levels/LevelServer.h"
+#include "world/play/SortScene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // The gathers' candidates: while a room's update loop runs they come from a grid, and the objects
 // among them whose spheres meet the asking one must be exactly those a walk over the room finds,
 // whatever moved, arrived or left earlier in the loop.
-#include "core/BoundingSphere.h"
-#include "core/File.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/files/File.h"
 #include "runtime/Engine.h"
 #include "support/OwnLevelState.h"
-#include "world/CollisionCandidates.h"
-#include "world/Level.h"
-#include "world/Room.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/CollisionCandidates.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
+#include "world/objects/VisibleGameObject.h"
 
 #include <gtest/gtest.h>
 

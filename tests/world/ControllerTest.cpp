@@ -1,11 +1,11 @@
-#include "core/Matrix.h"
-#include "core/Orientation.h"
+#include "core/maths/Matrix.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/CollisionShapes.h"
 #include "support/EngineTesting.h"
-#include "world/CharacterControl.h"
-#include "world/FallDownController.h"
-#include "world/FreeMovingGameObject.h"
+#include "world/characters/CharacterControl.h"
+#include "world/objects/FallDownController.h"
+#include "world/objects/FreeMovingGameObject.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "support/CaseName.h"
 #include "support/LoadingTesting.h"
 
-#include "core/GameState.h"
+#include "core/state/GameState.h"
 #include "runtime/Engine.h"
 #include "runtime/ProgressCallback.h"
-#include "world/EngineLoadStep.h"
-#include "world/FirstPersonCamera.h"
+#include "world/play/EngineLoadStep.h"
+#include "world/camera/FirstPersonCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "core/CollisionTri.h"
-#include "core/Frustum.h"
-#include "core/Matrix.h"
+#include "core/maths/CollisionTri.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
-#include "scene/Shadow.h"
+#include "scene/shadows/Shadow.h"
 #include "support/TempDir.h"
-#include "world/FreeMovingGameObject.h"
-#include "world/GameObjectLevel.h"
-#include "world/Platform.h"
-#include "world/PlayerMessage.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "world/objects/GameObjectLevel.h"
+#include "world/objects/Platform.h"
+#include "world/objects/PlayerMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "WorldTestObjects.h"
 
-#include "core/File.h"
-#include "core/Random.h"
+#include "core/files/File.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
-#include "world/Level.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/PlacementGrid.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/PlacementGrid.h"
 
 #include <gmock/gmock.h>
 

@@ -1,18 +1,18 @@
 #include "WorldTestObjects.h"
 
-#include "core/File.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "support/PortalFixture.h"
-#include "world/CharacterGameObject.h"
-#include "world/EngineRunningBase.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "world/Portal.h"
-#include "world/PortalDestination.h"
-#include "world/SingleGameObjectFactory.h"
-#include "world/Target.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/play/EngineRunningBase.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "world/levels/Portal.h"
+#include "world/objects/PortalDestination.h"
+#include "world/objects/SingleGameObjectFactory.h"
+#include "world/objects/Target.h"
 
 #include <gmock/gmock.h>
 

@@ -1,16 +1,16 @@
 // One frame's update of a room with free-moving objects: movement, collision gathering against
 // the room and the other objects, and the running state's pass over the room; and one frame's
 // collision pass over the same room.
-#include "core/Orientation.h"
-#include "core/File.h"
+#include "core/maths/Orientation.h"
+#include "core/files/File.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "support/Mover.h"
 #include "support/OwnLevelState.h"
 #include "support/RecordingGL.h"
 #include "support/TempDir.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
 
 #include <benchmark/benchmark.h>
 

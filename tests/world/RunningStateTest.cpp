@@ -1,15 +1,15 @@
 #include "WorldTestObjects.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
-#include "world/DayNightSkyBase.h"
-#include "world/EngineRunningBase.h"
-#include "world/Level.h"
-#include "world/LevelFactorySimple.h"
-#include "world/LevelServer.h"
-#include "world/CameraFiling.h"
-#include "world/SimpleTargetCamera.h"
+#include "world/play/DayNightSkyBase.h"
+#include "world/play/EngineRunningBase.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactorySimple.h"
+#include "world/levels/LevelServer.h"
+#include "world/play/CameraFiling.h"
+#include "world/camera/SimpleTargetCamera.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 #include "WorldTestObjects.h"
 
-#include "core/File.h"
-#include "core/Orientation.h"
-#include "scene/LoadSolidComponent.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
+#include "scene/solids/LoadSolidComponent.h"
 #include "support/EngineTesting.h"
 #include "support/RecordingGL.h"
-#include "world/SolidGameObject.h"
+#include "world/objects/SolidGameObject.h"
 
 #include <gmock/gmock.h>
 

@@ -3,15 +3,15 @@
 // Small game objects and level workers for the world tests: they write what is done to them
 // into a shared log.
 
-#include "core/BoundingSphere.h"
-#include "core/File.h"
-#include "render/TovuGL.h"
-#include "world/Level.h"
-#include "world/LevelWorker.h"
-#include "world/SingleLevelWorkerFactory.h"
-#include "scene/SingleCompositeFactory.h"
+#include "core/files/File.h"
+#include "core/maths/BoundingSphere.h"
+#include "render/gl/TovuGL.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelWorker.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
 #include "support/RoomFiles.h"
-#include "world/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 
 #include <gtest/gtest.h>
 

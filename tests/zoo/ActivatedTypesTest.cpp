@@ -1,8 +1,8 @@
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/Orientation.h"
-#include "zoo/ActivatedTypes.h"
-#include "zoo/SnapOrientation.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/maths/Orientation.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/SnapOrientation.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "runtime/Engine.h"
 #include "support/RoomFiles.h"
-#include "world/Level.h"
-#include "world/Room.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/Level.h"
+#include "world/levels/Room.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 #include "support/RoomFiles.h"
 #include "support/ZooFixture.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelServer.h"
-#include "zoo/PetDoorway.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/ShopDoorway.h"
-#include "zoo/TutorialBox.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/items/PetDoorway.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/ShopDoorway.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

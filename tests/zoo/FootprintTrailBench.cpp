@@ -1,14 +1,14 @@
 // The avatar's footprint trail: one frame's update of a walking owner, and one draw of the ring
 // as walking leaves it (the prints of the last second shown, the rest hidden), on the recording
 // renderer.
-#include "core/File.h"
-#include "core/Orientation.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "support/RecordingGL.h"
 #include "support/SceneFixtures.h"
 #include "support/TempDir.h"
-#include "zoo/FootprintTrail.h"
+#include "zoo/items/FootprintTrail.h"
 
 #include <benchmark/benchmark.h>
 

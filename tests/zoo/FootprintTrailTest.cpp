@@ -1,9 +1,9 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Orientation.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
-#include "scene/BillBoard.h"
-#include "zoo/FootprintTrail.h"
+#include "scene/solids/BillBoard.h"
+#include "zoo/items/FootprintTrail.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // turn, what a missing file does, and how both are drawn.
 #include "support/SceneFixtures.h"
 
-#include "core/Frustum.h"
-#include "core/Matrix.h"
-#include "core/Random.h"
-#include "render/GLView.h"
-#include "render/TovuGL.h"
+#include "core/maths/Frustum.h"
+#include "core/maths/Matrix.h"
+#include "core/base/Random.h"
+#include "render/gl/GLView.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
-#include "zoo/GardenDecorations.h"
+#include "zoo/items/GardenDecorations.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include "support/HudTesting.h"
 #include "support/ScreenCells.h"
 
-#include "gui/GuiCommandHistory.h"
-#include "gui/GuiSendable.h"
-#include "gui/GuiTextButton.h"
+#include "gui/elements/GuiCommandHistory.h"
+#include "gui/menus/GuiSendable.h"
+#include "gui/elements/GuiTextButton.h"
 #include "runtime/Engine.h"
-#include "zoo/HudMenu.h"
-#include "zoo/PetCommand.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/view/PetCommand.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include "runtime/Engine.h"
 #include "support/MemoryText.h"
 #include "support/PetFixture.h"
-#include "world/Level.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
-#include "zoo/LevelWorkerAddPet.h"
-#include "zoo/PetCensus.h"
-#include "zoo/PetCounters.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/pets/LevelWorkerAddPet.h"
+#include "zoo/pets/PetCensus.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // the list of every occluder alive, and the see-through parts of a room's scene.
 #include "support/ZooFixture.h"
 
-#include "core/Matrix.h"
-#include "render/TovuGL.h"
+#include "core/maths/Matrix.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
-#include "scene/AttribDecorator.h"
-#include "scene/FadeAttrib.h"
-#include "scene/LoadSolidComponent.h"
-#include "scene/SolidComposite.h"
-#include "world/Level.h"
-#include "zoo/Occluder.h"
-#include "zoo/PetPlayer.h"
+#include "scene/attribs/FadeAttrib.h"
+#include "scene/solids/AttribDecorator.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidComposite.h"
+#include "world/levels/Level.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/Occluder.h"
 
 #include <gtest/gtest.h>
 

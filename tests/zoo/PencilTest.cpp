@@ -4,13 +4,13 @@
 
 #include "support/BodyFiles.h"
 
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "world/Level.h"
-#include "zoo/Pencil.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetTakeableMesh.h"
+#include "world/levels/Level.h"
+#include "zoo/items/Pencil.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/items/PetTakeableMesh.h"
 
 #include <gmock/gmock.h>
 

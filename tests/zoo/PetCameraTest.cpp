@@ -1,10 +1,10 @@
 #include "support/SceneFixtures.h"
 
-#include "core/Message.h"
-#include "core/Orientation.h"
+#include "core/messages/Message.h"
+#include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
-#include "world/CharacterGameObject.h"
-#include "zoo/PetCamera.h"
+#include "world/characters/CharacterGameObject.h"
+#include "zoo/view/PetCamera.h"
 
 #include <gtest/gtest.h>
 

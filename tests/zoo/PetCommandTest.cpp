@@ -1,5 +1,5 @@
-#include "gui/GuiCommandHistory.h"
-#include "zoo/PetCommand.h"
+#include "gui/elements/GuiCommandHistory.h"
+#include "zoo/view/PetCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 
-#include "core/Message.h"
-#include "core/Timestamp.h"
-#include "render/TovuGL.h"
+#include "core/messages/Message.h"
+#include "core/base/Timestamp.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetDayNightSky.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/view/PetDayNightSky.h"
 
 #include <gtest/gtest.h>
 

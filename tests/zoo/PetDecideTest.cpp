@@ -3,11 +3,11 @@
 // and the log.
 #include "runtime/Engine.h"
 #include "support/PetFixture.h"
-#include "world/Level.h"
-#include "zoo/Pet.h"
-#include "zoo/PetAiDecide.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetStats.h"
+#include "world/levels/Level.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetAiDecide.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/pets/PetStats.h"
 
 #include <gtest/gtest.h>
 

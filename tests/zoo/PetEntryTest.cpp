@@ -1,13 +1,13 @@
 // The stored body of a pet's "add-pet" entry: read and written back as it was, each missing
 // field with its message, the localised name, and which entries make a pet, in which stage and
 // under which id.
-#include "core/StringTable.h"
+#include "core/files/StringTable.h"
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 #include "support/MemoryText.h"
-#include "world/CharacterGameObject.h"
-#include "zoo/PetEntry.h"
-#include "zoo/PetSettings.h"
+#include "world/characters/CharacterGameObject.h"
+#include "zoo/pets/PetEntry.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <gtest/gtest.h>
 

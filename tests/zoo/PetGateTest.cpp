@@ -2,20 +2,20 @@
 // left; locked it stays shut and says so once; each gate swings its own door.
 #include "support/ZooFixture.h"
 
-#include "core/GameState.h"
-#include "core/MessageQueue.h"
+#include "core/state/GameState.h"
+#include "core/messages/MessageQueue.h"
 #include "game/EsPetMain.h"
-#include "core/Localise.h"
+#include "core/files/Localise.h"
 #include "runtime/Engine.h"
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
-#include "world/Level.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetGate.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "world/levels/Level.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetGate.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Headings brought into [-180, 180], and the settings' divisor that must not be 0.
 #include "support/EngineTesting.h"
-#include "zoo/PetHeading.h"
-#include "zoo/PetSettings.h"
+#include "zoo/items/PetHeading.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 #include "support/BodyFiles.h"
 
 #include "game/EsPetMain.h"
-#include "core/Matrix.h"
+#include "core/maths/Matrix.h"
 #include "runtime/Engine.h"
-#include "world/Level.h"
-#include "world/LevelFactory.h"
-#include "world/LevelServer.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetCamera.h"
-#include "zoo/PetHouse.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetHouse.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <gmock/gmock.h>
 

@@ -1,12 +1,12 @@
 // What a pet wears from the mesh names of its entry: body parts with their skins, the egg, the
 // dinosaur, and the names that give no mesh.
-#include "render/CharacterManager.h"
-#include "render/CharacterMd2.h"
-#include "render/SingleTextureServer.h"
+#include "render/models/CharacterManager.h"
+#include "render/models/CharacterMd2.h"
+#include "render/textures/SingleTextureServer.h"
 #include "support/CaseName.h"
 #include "support/EngineTesting.h"
 #include "support/PetFixture.h"
-#include "zoo/PetMeshes.h"
+#include "zoo/pets/PetMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "support/CaseName.h"
 #include "support/EngineTesting.h"
 
-#include "core/File.h"
-#include "core/FileImplMem.h"
-#include "core/SaveDir.h"
-#include "zoo/PetPlayerInfo.h"
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/files/SaveDir.h"
+#include "zoo/record/PetPlayerInfo.h"
 #include "runtime/Engine.h"
-#include "zoo/ActivatedTypes.h"
+#include "zoo/record/ActivatedTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A pet's stats block: empty maps, a name met twice, ids written in ascending order, and what a
 // cut-off block answers.
 #include "support/MemoryText.h"
-#include "zoo/PetStats.h"
+#include "zoo/pets/PetStats.h"
 
 #include <gtest/gtest.h>
 

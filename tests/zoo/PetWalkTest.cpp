@@ -1,19 +1,19 @@
 // Walking: turning on the spot first, arriving, a dinosaur arriving at a pet or at anything
 // else, fleeing away from what it dislikes, foraging to whole-degree points, and the dinosaur's
 // look-out once a second for the nearest visible hatched herbivore.
-#include "core/Angle.h"
-#include "core/CollisionVolume.h"
-#include "core/Random.h"
+#include "core/maths/Angle.h"
+#include "core/maths/CollisionVolume.h"
+#include "core/base/Random.h"
 #include "runtime/Engine.h"
 #include "support/CollisionShapes.h"
 #include "support/PetFixture.h"
-#include "world/Level.h"
-#include "zoo/Dino.h"
-#include "zoo/PetAiDecide.h"
-#include "zoo/PetAiWalk.h"
-#include "zoo/PetFood.h"
-#include "zoo/PetPlayer.h"
-#include "zoo/PetSettings.h"
+#include "world/levels/Level.h"
+#include "zoo/pets/Dino.h"
+#include "zoo/pets/PetAiDecide.h"
+#include "zoo/pets/PetAiWalk.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/pets/PetSettings.h"
 
 #include <gtest/gtest.h>
 

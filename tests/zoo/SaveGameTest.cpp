@@ -1,22 +1,25 @@
 // Saving the zoo and progress pair: what a refused or failing save leaves, and that a save cut
 // short at any step, or killed at any moment, leaves the old pair or the new one, never a mix,
-// once the next load has finished it.
+// once the next load has finished it; a pair saved by an earlier build loads and saves again
+// as it was.
 #include "support/CaseName.h"
 #include "support/EngineTesting.h"
 #include "support/FileSizeLimit.h"
 #include "support/ShippedData.h"
 
 #include "app/Wiring.h"
-#include "core/File.h"
-#include "core/Orientation.h"
-#include "core/SaveDir.h"
-#include "core/Timestamp.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/SaveBackups.h"
-#include "render/CharacterManager.h"
+#include "core/files/File.h"
+#include "core/maths/Orientation.h"
+#include "core/files/SaveDir.h"
+#include "core/base/Timestamp.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/SaveBackups.h"
+#include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
-#include "world/GameObject.h"
-#include "world/LevelServer.h"
+#include "world/objects/GameObject.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServer.h"
 
 #include <gtest/gtest.h>
 
@@ -409,6 +412,41 @@ TEST_F(SaveGameTest, ABackupPutInPlaceIsThePairItKept)
     ExpectFinishedPair({const_cast<Pair*>(&old)}, "restored");
     // The backup stays for another time.
     EXPECT_EQ(ReadAll(ListBackups(m_name)[0].GetZoo()), old.zoo);
+}
+
+// A pair the game saved (a new player's first zoo, walked in and saved from the pause menu, the
+// camera and the organ activated) is read as the game continues it and saved again: both files
+// come out as they went in, and the activated kinds are the game's while it plays.
+TEST_F(SaveGameTest, APairSavedByAnEarlierBuildLoadsAndSavesAsItWas)
+{
+    const std::string fixtures = std::string(TOVU_TEST_DATA_DIR) + "/saved-game/";
+    const Pair kept{ReadAll(fixtures + "zoo.tovu2"), ReadAll(fixtures + "progress.txt")};
+    ASSERT_FALSE(kept.zoo.empty());
+    ASSERT_FALSE(kept.progress.empty());
+    std::ofstream(m_record->GetLevelFileName(), std::ios::binary) << kept.zoo;
+    std::ofstream(m_record->GetProgressFileName(), std::ios::binary) << kept.progress;
+
+    ClearActivatedTypes();
+    ASSERT_TRUE(m_record->LoadProgress());
+    EXPECT_EQ(GetActivatedTypes(), (std::set<std::string>{"camera", "organ"}));
+    std::string console;
+    LevelServer::Instance()->ClearCache();
+    const std::string zoo = m_record->GetLevelFileName();
+    ASSERT_TRUE(TovuTest::LoadShipped(
+        [&zoo] {
+            int answer = LevelFactory::STEP_MORE;
+            for (int step = 0; step < 1000 && answer == LevelFactory::STEP_MORE; ++step) {
+                answer = LevelServer::Instance()->LoadLevel(zoo, true, 0, false);
+            }
+            return answer == LevelFactory::STEP_DONE;
+        },
+        &console))
+        << console;
+
+    ASSERT_TRUE(m_record->SaveGame());
+    const Pair saved = ReadPair();
+    EXPECT_EQ(saved.progress, kept.progress);
+    EXPECT_EQ(saved.zoo, kept.zoo);
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "support/OnlineTesting.h"
 #include "support/SceneFixtures.h"
 
-#include "core/SaveDir.h"
+#include "core/files/SaveDir.h"
 #include "game/OnlineManager.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/Screenshot.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
 
 #include <gmock/gmock.h>
 #include <png.h>

@@ -1,10 +1,10 @@
 // The zoo's sky loads from the shipped data set, silently.
-#include "render/TovuGL.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"
-#include "scene/SingleCompositeFactory.h"
+#include "scene/solids/SingleCompositeFactory.h"
 #include "support/RecordingGL.h"
 #include "support/ShippedData.h"
-#include "zoo/PetDayNightSky.h"
+#include "zoo/view/PetDayNightSky.h"
 
 #include <gtest/gtest.h>
 

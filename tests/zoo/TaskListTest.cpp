@@ -1,7 +1,7 @@
 // A pet's task list: the turn with its loop position, an empty list, positions outside the list,
 // and the block's messages.
 #include "support/MemoryText.h"
-#include "zoo/TaskList.h"
+#include "zoo/pets/TaskList.h"
 
 #include <gtest/gtest.h>
 

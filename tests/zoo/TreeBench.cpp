@@ -1,19 +1,19 @@
 // The play state's world update of one frame in a yard of fruit trees (each with its two fruit
 // hanging), with the hanging fruit skipping their gather and, for the comparison, gathering;
 // and the striped preview of a carried block.
-#include "core/Orientation.h"
-#include "render/TovuGL.h"
+#include "core/maths/Orientation.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "support/GatheringFood.h"
 #include "support/PlayBench.h"
 #include "support/RoomFiles.h"
 #include "support/SceneFixtures.h"
 #include "support/ZooFixture.h"
-#include "world/LevelServer.h"
-#include "zoo/BoxMap.h"
-#include "zoo/PetAccessors.h"
-#include "zoo/PetBlock.h"
-#include "zoo/PetPlayer.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/items/BoxMap.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetBlock.h"
+#include "zoo/items/PetPlayer.h"
 
 #include <benchmark/benchmark.h>
 

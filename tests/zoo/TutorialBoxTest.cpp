@@ -6,11 +6,11 @@
 #include "support/HudTesting.h"
 #include "support/ScreenCells.h"
 
-#include "core/GameState.h"
-#include "render/Font.h"
+#include "core/state/GameState.h"
+#include "render/text/Font.h"
 #include "runtime/Engine.h"
-#include "zoo/PetPlayerInfo.h"
-#include "zoo/TutorialBox.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 

@@ -20,11 +20,11 @@ def write_tree(top, files):
 
 
 class LayerCheck(unittest.TestCase):
-    def run_check(self, files):
+    def run_check(self, files, rules=RULES):
         with tempfile.TemporaryDirectory() as top:
             write_tree(top, files)
             stamp = os.path.join(top, "stamp")
-            result = subprocess.run([sys.executable, CHECK, os.path.join(top, "src"), stamp] + RULES,
+            result = subprocess.run([sys.executable, CHECK, os.path.join(top, "src"), stamp] + rules,
                                     capture_output=True, text=True, check=False)
             return result.returncode, result.stdout, os.path.exists(stamp)
 
@@ -65,6 +65,32 @@ class LayerCheck(unittest.TestCase):
         code, out, _ = self.run_check({"core/A.cpp": '#include <render/x.h>\n#include "A.h"\n#include "gtest/gtest.h"\n',
                                        "render/x.h": ""})
         self.assertEqual((code, out), (0, ""))
+
+    def test_a_divided_folder_holds_its_sub_folders_to_their_rules(self):
+        rules = ["core=", "zoo/items=core", "zoo/pets=zoo/items,core", "game=zoo/pets,zoo/items,core"]
+        tree = {"core/File.h": "", "zoo/items/Food.h": "", "zoo/pets/Pet.h": "", "game/Play.h": ""}
+        cases = [
+            ("zoo/pets/Pet.cpp", '#include "zoo/items/Food.h"\n#include "core/File.h"\n', None),
+            ("game/Play.cpp", '#include "zoo/pets/Pet.h"\n#include "zoo/items/Food.h"\n', None),
+            ("zoo/items/Food.cpp", '#include "core/File.h"\n#include "zoo/pets/Pet.h"\n',
+             "src/zoo/items/Food.cpp:2: zoo/items may not include zoo/pets/: it is not below zoo/items"),
+            ("core/Text.cpp", '#include "zoo/items/Food.h"\n',
+             "src/core/Text.cpp:1: core may not include zoo/items/: it is not below core"),
+            ("zoo/Loose.cpp", '#include "core/File.h"\n',
+             "src/zoo/Loose.cpp:1: zoo is divided: a source belongs in one of its sub-folders"),
+            ("zoo/misc/Odd.cpp", "",
+             "src/zoo/misc/Odd.cpp:1: zoo is divided: a source belongs in one of its sub-folders"),
+            ("game/Shop.cpp", '#include "game/Play.h"\n#include "zoo/Food.h"\n',
+             "src/game/Shop.cpp:2: zoo/Food.h lies in none of the sub-folders of its folder"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path):
+                code, out, stamped = self.run_check(dict(tree, **{path: text}), rules)
+                if expected is None:
+                    self.assertEqual((code, out, stamped), (0, "", True))
+                else:
+                    self.assertEqual((code, stamped), (1, False))
+                    self.assertIn(expected, out)
 
 
 if __name__ == "__main__":

@@ -2,4 +2,4 @@
 # their skins, and the character list. The normal table is the engine's own.
 include(${CMAKE_CURRENT_LIST_DIR}/../common/Generator.cmake)
 tovu_generate(${CMAKE_CURRENT_LIST_DIR}/models.py "Building the animated models" PACKED
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/render/Md2Normals.inc)
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/render/models/Md2Normals.inc)

@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import tovubmp  # noqa: E402
 
-NORMALS_FILE = os.path.join(HERE, "..", "..", "src", "render", "Md2Normals.inc")
+NORMALS_FILE = os.path.join(HERE, "..", "..", "src", "render", "models", "Md2Normals.inc")
 
 # The built-in values of "pool_char_scale" and "pool_char_floor".
 CHAR_SCALE = 0.03

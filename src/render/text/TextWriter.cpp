@@ -1,0 +1,98 @@
+#include "render/text/TextWriter.h"
+
+#include "core/base/StringUtils.h"
+#include "render/gl/RenderContext.h"
+#include "render/gl/TovuGL.h"
+#include "render/text/Font.h"
+
+namespace Tovu
+{
+
+TextWriter::TextWriter() = default;
+
+TextWriter::~TextWriter() = default;
+
+void TextWriter::SetFont(Font* font)
+{
+    m_font = font;
+}
+
+float TextWriter::GetTextWidth(const std::string& text) const
+{
+    return m_font ? m_font->GetTextWidth(text) : 0.0f;
+}
+
+void TextWriter::PrintNoShadow(const float x, const float y, const char* text, Font* font) const
+{
+    const Font* f = font ? font : m_font.GetPtr();
+    if (f) {
+        f->Print(x, y, text);
+    }
+}
+
+void TextWriter::Print(const float x, const float y, const char* text, Font* font) const
+{
+    TovuGL::PushAttrib(TovuGL::BLENDING);
+    TovuGL::SetBlendFunc();
+    TovuGL::Enable(TovuGL::BLENDING);
+    if (m_dropShadow) {
+        RenderContext* context = RenderContext::Get();
+        context->PushColour(0.0f, 0.0f, 0.0f, 1.0f);
+        PrintNoShadow(x, y, text, font);
+        context->PopColour();
+        TovuGL::PushMatrix();
+        TovuGL::Translate(0.01f, 0.01f, 0.0f);
+        PrintNoShadow(x, y, text, font);
+        TovuGL::PopMatrix();
+    } else {
+        PrintNoShadow(x, y, text, font);
+    }
+    TovuGL::PopAttrib();
+}
+
+void TextWriter::PrintCentre(const float y, const char* text, Font* font) const
+{
+    // Measured with the font it is drawn in, whose widths hold its size already: measured with
+    // the default font and scaled by the size again, a larger text stood off the middle.
+    const Font* f = font ? font : m_font.GetPtr();
+    const float x = 12.0f - 2.0f * (f ? f->GetTextWidth(text ? text : "") : 0.0f);
+    Print(x, y, text, font);
+}
+
+std::vector<std::string> TextWriter::WrapToScreen(const std::string& text, Font* font) const
+{
+    // Four of the font's widths to a column, as PrintCentre centres, less a column's margin.
+    constexpr float kScreenWidth = 5.75f;
+    const Font* f = font ? font : m_font.GetPtr();
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : Split(text, ' ')) {
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && f && f->GetTextWidth(longer) > kScreenWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+void TextWriter::AddLine(const std::string& line)
+{
+    m_lines.push_back(line);
+    while (static_cast<int>(m_lines.size()) > m_maxLines) {
+        m_lines.pop_front();
+    }
+}
+
+void TextWriter::DrawLines() const
+{
+    int row = 0;
+    for (const std::string& line : m_lines) {
+        Print(0.0f, static_cast<float>(row++), line.c_str());
+    }
+}
+
+} // namespace Tovu

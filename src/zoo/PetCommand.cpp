@@ -1,8 +1,0 @@
-#include "zoo/PetCommand.h"
-
-namespace Tovu
-{
-
-bool PetCommand::Do() { return false; }
-
-} // namespace Tovu

@@ -1,0 +1,190 @@
+#include "zoo/items/ArtefactCamera.h"
+
+#include "core/files/File.h"
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
+#include "runtime/Engine.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "world/objects/SingleGameObjectFactory.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/record/Screenshot.h"
+#include "zoo/view/TutorialBox.h"
+
+#include <cctype>
+#include <iostream>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int FOUND_CAMERA_HINT = 5;
+constexpr int DRAG_CAMERA_HINT = 6;
+constexpr float SHUTTER_TIME = 0.5f;
+
+ArtefactCamera* FindCamera(const int id) { return Engine::Instance()->GetGameObjectAs<ArtefactCamera>(id).GetPtr(); }
+
+bool IsFirstPerson()
+{
+    const PetCamera* camera = GetPetCamera(0);
+    return camera && camera->IsFirstPerson();
+}
+
+} // namespace
+
+ArtefactCamera::UseCommand::UseCommand(const ArtefactCamera* camera) : m_cameraId(camera->GetId()) {}
+
+bool ArtefactCamera::UseCommand::Do()
+{
+    PetCommand::Do();
+    ShowTutorialOnce(Localise("Drag the mouse to move the camera around."), DRAG_CAMERA_HINT, 0);
+    SetPetCameraFirstPerson(true);
+    HudMenu* menu = HudMenu::Instance();
+    menu->Clear();
+    if (const ArtefactCamera* camera = FindCamera(m_cameraId)) {
+        menu->SetButton(0, Localise("take picture"), new TakePictureCommand(camera));
+        menu->SetButton(1, Localise("done"), new DoneCommand(camera));
+    }
+    return false;
+}
+
+ArtefactCamera::TakePictureCommand::TakePictureCommand(const ArtefactCamera* camera) : m_cameraId(camera->GetId()) {}
+
+bool ArtefactCamera::TakePictureCommand::Do()
+{
+    PetCommand::Do();
+    if (ArtefactCamera* camera = FindCamera(m_cameraId)) {
+        camera->TakePicture();
+    }
+    return false;
+}
+
+ArtefactCamera::DoneCommand::DoneCommand(const ArtefactCamera* camera) : m_cameraId(camera->GetId()) {}
+
+bool ArtefactCamera::DoneCommand::Do()
+{
+    PetCommand::Do();
+    SetPetCameraFirstPerson(false);
+    if (ArtefactCamera* camera = FindCamera(m_cameraId)) {
+        camera->ShowHeldMenu();
+    }
+    return false;
+}
+
+ArtefactCamera::ArtefactCamera()
+{
+    SetSolid(LoadSolidComponent("cam.comp"));
+    SetTypeActivated("camera");
+    m_displayName = Localise("camera");
+    m_sellValue = ToInt(Engine::Instance()->GetConfigValue("sell-camera"));
+}
+
+ArtefactCamera::~ArtefactCamera() = default;
+
+bool ArtefactCamera::Load(File& file)
+{
+    return PetTakeableComp::Load(file) && LoadCollisionVolume(file);
+}
+
+bool ArtefactCamera::Save(File& file) const
+{
+    return PetTakeableComp::Save(file) && SaveCollisionVolume(file);
+}
+
+void ArtefactCamera::Draw()
+{
+    if (!IsFirstPerson()) {
+        DrawSolid();
+    }
+}
+
+void ArtefactCamera::OnPlayerCollision(CharacterGameObject* other)
+{
+    if (PetPlayer* avatar = KindCast<PetPlayer>(other)) {
+        avatar->SetUsedArtefact(this);
+        ShowTutorialOnce(Localise("You have found a camera! Pick it up to use it!"), FOUND_CAMERA_HINT, 0);
+    }
+    PetTakeable::OnPlayerCollision(other);
+}
+
+bool ArtefactCamera::ActOnCarried() { return DropUnlessCarrierInTheAir(); }
+
+void ArtefactCamera::ShowMenu()
+{
+    HudMenu* menu = HudMenu::Instance();
+    menu->Clear();
+    menu->SetButton(0, GetPickUpText(), new ActionCommand);
+}
+
+void ArtefactCamera::ShowHeldMenu()
+{
+    PetTakeable::ShowHeldMenu();
+    HudMenu::Instance()->SetButton(1, Localise("use"), new UseCommand(this));
+}
+
+void ArtefactCamera::OnKey(const int keyCode, const bool down)
+{
+    if (!down) {
+        return;
+    }
+    const bool firstPerson = IsFirstPerson();
+    const int key = std::tolower(static_cast<unsigned char>(keyCode));
+    if (key == 'z') {
+        if (firstPerson) {
+            RequestScreenshot();
+        } else {
+            SetPetCameraFirstPerson(true);
+        }
+    } else if (key == 'x' && firstPerson) {
+        SetPetCameraFirstPerson(false);
+    }
+}
+
+void ArtefactCamera::Draw2d()
+{
+    // The shutter waits for its picture, so that the picture does not show it.
+    if (m_shutterTime < 0.0f || IsScreenshotPending()) {
+        return;
+    }
+    m_shutterTime += Engine::Instance()->GetDeltaTime();
+    if (!m_shutterTextureTried) {
+        m_shutterTextureTried = true;
+        if (!m_shutter.SetTexture("black8.bmp", "")) {
+            std::cout << "Failed to load shutter" << std::endl;
+        }
+    }
+    // Without its texture the quad draws nothing.
+    m_shutter.Draw(0.0f, 0.0f, 20.0f, 30.0f);
+    if (m_shutterTime > SHUTTER_TIME) {
+        m_shutterTime = -1.0f;
+    }
+}
+
+void ArtefactCamera::TakePicture()
+{
+    RequestScreenshot();
+    m_shutterTime = 0.0f;
+}
+
+void ArtefactCamera::Register()
+{
+    SingleGameObjectFactory::Instance()->Add("camera", [] { return static_cast<GameObject*>(new ArtefactCamera); });
+}
+
+void SetPetCameraFirstPerson(const bool on)
+{
+    if (PetCamera* camera = GetPetCamera(0)) {
+        camera->SetFirstPerson(on);
+    }
+    // Looking through the camera, the avatar stays where the view was taken from.
+    if (PetPlayer* avatar = on ? GetPlayerObject(0) : nullptr) {
+        avatar->StandStill();
+    }
+}
+
+} // namespace Tovu

@@ -1,0 +1,118 @@
+#include "zoo/items/PencilNaming.h"
+
+#include "core/files/Localise.h"
+#include "core/base/StringUtils.h"
+#include "render/text/TextWriter.h"
+#include "render/gl/TovuGL.h"
+#include "runtime/Engine.h"
+#include "world/objects/FindGameObject.h"
+#include "zoo/items/PetTakeable.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+// Screen cells of the entry: its box, the prompt's, the line's and the notice's rows, and the
+// letters' size (a 3-D letter is a unit high).
+constexpr float BOX_TOP = 8.4f;
+constexpr float BOX_LEFT = 3.0f;
+constexpr float BOX_BOTTOM = 13.8f;
+constexpr float BOX_RIGHT = 21.8f;
+constexpr float PROMPT_ROW = 9.2f;
+// The letters hang below their row.
+constexpr float LINE_ROW = 10.9f;
+constexpr float NOTICE_ROW = 12.2f;
+constexpr float KEYS_ROW = 13.0f;
+constexpr float LETTER_SCALE = 0.3f;
+// Where cell (x, y) lies in front of the camera.
+constexpr float CELL_SIZE = 0.25f;
+constexpr float CELL_TOP = 1.8f;
+constexpr float CELL_DEPTH = -5.0f;
+
+} // namespace
+
+bool PencilNaming::Open(const PetTakeable& target)
+{
+    if (!m_loaded) {
+        m_loaded = m_entry.Load();
+        if (!m_loaded) {
+            return false;
+        }
+        // Without its picture the entry still works, on the play view itself.
+        m_boxLoaded = m_box.SetTexture("gui-button-3.bmp", "gui-button-1.bmp");
+    }
+    const std::string& name = target.GetName();
+    m_entry.SetText(name, static_cast<int>(name.size()));
+    m_targetId = target.GetId();
+    m_prompt = Localise("A name for ") + target.GetCalledName() + ":";
+    m_notice.clear();
+    return true;
+}
+
+void PencilNaming::OnKey(const int keyCode, const bool down)
+{
+    if (!IsOpen()) {
+        return;
+    }
+    if (keyCode == KEY_ESCAPE) {
+        if (!down) {
+            Close();
+        }
+        return;
+    }
+    if (down) {
+        m_notice.clear();
+    }
+    switch (keyCode) {
+    case KEY_LEFT: m_entry.OnLeftKey(down); return;
+    case KEY_RIGHT: m_entry.OnRightKey(down); return;
+    default: break;
+    }
+    switch (m_entry.OnKey(keyCode, down)) {
+    case TextEntry::KEY_FINISH: Finish(); break;
+    case TextEntry::KEY_FULL: m_notice = FillFormat(Localise("$$$38"), ToString(m_entry.GetCapacity())); break;
+    case TextEntry::KEY_NOT_KEPT: m_notice = Localise("$$$39"); break;
+    default: break;
+    }
+}
+
+void PencilNaming::Finish()
+{
+    std::string name = m_entry.GetText();
+    Trim(&name);
+    // Eaten or sold while the name was typed: there is nobody left to name.
+    if (PetTakeable* target = FindGameObject<PetTakeable>(m_targetId); target && !target->IsGone()) {
+        target->SetName(name);
+    }
+    Close();
+}
+
+void PencilNaming::Draw2d()
+{
+    if (!IsOpen()) {
+        return;
+    }
+    Engine* engine = Engine::Instance();
+    if (m_boxLoaded) {
+        engine->PushColour(1.0f, 1.0f, 1.0f, 0.85f);
+        m_box.Draw(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT);
+        engine->PopColour();
+    }
+    const TextWriter* writer = engine->GetTextWriter();
+    if (writer) {
+        writer->PrintCentre(PROMPT_ROW, m_prompt.c_str());
+        writer->PrintCentre(KEYS_ROW, Localise("Enter keeps it, Esc leaves it as it was.").c_str());
+        if (!m_notice.empty()) {
+            writer->PrintCentre(NOTICE_ROW, m_notice.c_str());
+        }
+    }
+    TovuGL::PushMatrix();
+    TovuGL::Translate(0.0f, CELL_TOP - LINE_ROW * CELL_SIZE, CELL_DEPTH);
+    TovuGL::Scale(LETTER_SCALE, LETTER_SCALE, LETTER_SCALE);
+    m_entry.DrawLine(0.25f, 0.0f, 0.25f);
+    TovuGL::PopMatrix();
+}
+
+} // namespace Tovu

@@ -1,0 +1,405 @@
+#include "zoo/items/PetTakeable.h"
+
+#include "core/files/File.h"
+#include "core/files/Localise.h"
+#include "runtime/Engine.h"
+#include "runtime/EngineState.h"
+#include "scene/solids/LoadSolidComponent.h"
+#include "scene/shadows/Shadow.h"
+#include "world/objects/FindGameObject.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/ActivatedTypes.h"
+#include "zoo/items/ArtefactOrgan.h"
+#include "zoo/view/HudMenu.h"
+#include "zoo/items/ItemName.h"
+#include "zoo/record/PetAccessors.h"
+#include "zoo/items/PetFood.h"
+#include "zoo/items/PetGate.h"
+#include "zoo/items/PetPlayer.h"
+#include "zoo/view/TutorialBox.h"
+
+#include <iostream>
+#include <vector>
+
+namespace Tovu
+{
+
+namespace
+{
+
+// How far above its carrier's place a carried item is held.
+constexpr float CARRY_HEIGHT = 2.0f;
+// A dropped item starts its fall with this vertical speed (down is positive): a small hop.
+constexpr float DROP_START_SPEED = -1.0f;
+constexpr int NEAR_ITEM_HINT = 1;
+
+} // namespace
+
+bool PetTakeable::ActionCommand::Do()
+{
+    PetCommand::Do();
+    HudMenu::Instance()->Clear();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->DoAction();
+    }
+    return false;
+}
+
+bool PetTakeable::DropCommand::Do()
+{
+    PetCommand::Do();
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        avatar->DropCarried();
+    }
+    return false;
+}
+
+void GetShopIdRange(int* lower, int* upper)
+{
+    static const int first = static_cast<int>(Engine::Instance()->GetConfigFloat("lower-shop"));
+    static const int last = static_cast<int>(Engine::Instance()->GetConfigFloat("upper-shop"));
+    *lower = first;
+    *upper = last;
+}
+
+PetTakeable::PetTakeable()
+{
+    AddKind(KIND);
+    SetState(STATE_LYING);
+}
+
+PetTakeable::~PetTakeable() = default;
+
+void PetTakeable::OnAddToLevel(GameObjectLevel* /*level*/)
+{
+    Engine* engine = Engine::Instance();
+    const RCPtr<EngineState> current = engine->GetCurrentState();
+    if (!current || current != engine->GetState("pet-shop")) {
+        return;
+    }
+    std::cout << "Adding to level, ID is " << GetId() << "\n";
+    if (GetId() == -1) {
+        int lower = 0;
+        int upper = 0;
+        GetShopIdRange(&lower, &upper);
+        // The purchase has made sure that one is free.
+        SetId(FindFreeId(lower, upper));
+    }
+    if (PetPlayer* avatar = GetPlayerObject(0)) {
+        // Out of the shop's door with the avatar, whatever room the stock's entry names.
+        SetRoomId(avatar->GetRoomId());
+        avatar->SetCarried(this);
+    }
+}
+
+void PetTakeable::BeEaten(Pet* /*eater*/) { SetState(STATE_REMOVED); }
+
+void PetTakeable::Drop()
+{
+    LetFall();
+    ++m_dropCount;
+}
+
+void PetTakeable::LetFall()
+{
+    m_collisionDirty = true;
+    SetState(STATE_DROPPED);
+    SetFalling(false);
+    SetFalling(true);
+    SetVerticalSpeed(DROP_START_SPEED);
+    if (PetPlayer* carrier = GetCarrier()) {
+        carrier->SetCarried(nullptr);
+    }
+    SetCarrier(nullptr);
+}
+
+void PetTakeable::KeepPlaceQuietly()
+{
+    m_dropTimer = 0.0f;
+    m_collisionDirty = false;
+}
+
+void PetTakeable::OnPickedUp() { ++m_pickUpCount; }
+
+bool PetTakeable::ActOnCarried()
+{
+    PetPlayer* carrier = GetCarrier();
+    if (carrier && !carrier->IsFalling()) {
+        carrier->DropCarried();
+    }
+    return true;
+}
+
+bool PetTakeable::DropUnlessCarrierInTheAir()
+{
+    PetPlayer* carrier = GetCarrier();
+    if (carrier && carrier->IsFalling()) {
+        return false;
+    }
+    if (carrier) {
+        carrier->DropCarried();
+    }
+    return true;
+}
+
+bool PetTakeable::TakeBy(PetPlayer* player)
+{
+    player->SetCarried(this);
+    return true;
+}
+
+std::string PetTakeable::GetActionText() const
+{
+    return GetState() == STATE_CARRIED ? Localise("$$$64") : GetPickUpText();
+}
+
+void PetTakeable::ShowMenu()
+{
+    if (!IsTypeActivated(GetTypeNameString())) {
+        return;
+    }
+    ShowTutorialOnce(Localise("When you stand near an item you can pick up, you will see a big orange arrow above it!"),
+                     NEAR_ITEM_HINT, 0);
+    HudMenu* menu = HudMenu::Instance();
+    menu->Clear();
+    menu->SetButton(0, GetActionText(), new ActionCommand);
+}
+
+void PetTakeable::ShowHeldMenu()
+{
+    HudMenu* menu = HudMenu::Instance();
+    menu->Clear();
+    menu->SetButton(0, Localise("drop"), new DropCommand);
+}
+
+void PetTakeable::OnKey(int /*keyCode*/, bool /*down*/) {}
+
+void PetTakeable::MarkCollisionDirty()
+{
+    m_collisionDirty = true;
+    if (m_shadow) {
+        m_shadow->Invalidate();
+    }
+}
+
+std::string PetTakeable::GetTypeNameString() const { return GetTypeName(); }
+
+std::string PetTakeable::GetDisplayName() const { return m_displayName; }
+
+void PetTakeable::FollowCarrier()
+{
+    PetPlayer* carrier = GetCarrier();
+    if (!carrier) {
+        return;
+    }
+    Orientation o = *carrier->GetOrientation();
+    o.SetY(o.GetY() + CARRY_HEIGHT);
+    SetOrientation(o);
+}
+
+void PetTakeable::Update()
+{
+    Npc::Update();
+    UpdateCarried();
+}
+
+void PetTakeable::OnPlayerCollision(CharacterGameObject* other)
+{
+    if (GetState() == STATE_CARRIED) {
+        return;
+    }
+    PetPlayer* player = KindCast<PetPlayer>(other);
+    if (player && !player->GetCarried()) {
+        player->SetNearObject(this);
+    }
+}
+
+void PetTakeable::OnEnterRoom()
+{
+    m_dropTimer = 0.0f;
+    m_collisionDirty = true;
+    ResetShadowAndCollision();
+}
+
+void PetTakeable::DrawShadow()
+{
+    if (!GetCarrier()) {
+        Npc::DrawShadow();
+    }
+}
+
+void PetTakeable::RecalcOwnCollisionVolume()
+{
+    if (!GetCarrier()) {
+        Npc::RecalcOwnCollisionVolume();
+    }
+}
+
+void PetTakeable::RecalcCollisionVolume()
+{
+    if (GetCarrier()) {
+        return;
+    }
+    if (m_collisionDirty) {
+        FreeMovingGameObject::RecalcCollisionVolume();
+        m_collisionDirty = false;
+        SetFalling(true);
+    } else {
+        RecalcOwnCollisionVolume();
+    }
+}
+
+bool PetTakeable::IsObstacle(VisibleGameObject& other) const
+{
+    const PetTakeable* takeable = KindCast<PetTakeable>(&other);
+    return !KindCast<PetPlayer>(&other) && !(takeable && takeable->IsWalkedThrough()) && Npc::IsObstacle(other);
+}
+
+PetPlayer* PetTakeable::GetCarrier() const
+{
+    if (m_carrierId == 0) {
+        return nullptr;
+    }
+    return FindGameObject<PetPlayer>(m_carrierId);
+}
+
+void PetTakeable::SetCarrier(PetPlayer* carrier)
+{
+    if (!carrier) {
+        m_carrierId = 0;
+        SetDrawLast(false);
+        return;
+    }
+    m_carrierId = carrier->GetId();
+    OnPickedUp();
+    m_ownVolume.Clear();
+    MarkAllTakeablesCollisionDirty();
+    SetDrawLast(true);
+}
+
+void PetTakeable::UpdateCarried()
+{
+    const int state = GetState();
+    if (state == STATE_CARRIED) {
+        const PetPlayer* carrier = GetCarrier();
+        if (carrier && carrier->GetCarried() == this) {
+            m_dropTimer = 0.0f;
+            FollowCarrier();
+        }
+    } else if (state == STATE_DROPPED) {
+        m_dropTimer += Engine::Instance()->GetDeltaTime();
+        if (m_dropTimer > DROPPED_TIME) {
+            SetState(STATE_LYING);
+        }
+    }
+}
+
+std::string PetTakeable::GetPickUpText() const { return Localise("pick up") + " " + GetCalledName(); }
+
+std::string PetTakeable::GetCalledName() const { return m_name.empty() ? GetDisplayName() : m_name; }
+
+bool PetTakeable::IsGone() const
+{
+    const int state = GetState();
+    return state == STATE_REMOVED || state == STATE_DYING;
+}
+
+std::vector<RCPtr<PetTakeable>> PetTakeable::OthersInRoom(const GameObject& source)
+{
+    std::vector<RCPtr<PetTakeable>> others;
+    const GameObjectLevel* level = source.GetLevel();
+    if (!level) {
+        return others;
+    }
+    for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(level->GetId(), source.GetRoomId())) {
+        auto* takeable = KindCast<PetTakeable>(AsGameObject(recipient.GetPtr()));
+        if (takeable && static_cast<const GameObject*>(takeable) != &source) {
+            others.emplace_back(takeable);
+        }
+    }
+    return others;
+}
+
+void PetTakeable::NotifyFoodDropped(PetFood& food)
+{
+    // A snapshot: a listener may move or erase objects.
+    for (const RCPtr<PetTakeable>& listener : OthersInRoom(food)) {
+        listener->OnFoodDropped(food);
+    }
+}
+
+void PetTakeable::NotifyGateMoved(PetGate& gate)
+{
+    for (const RCPtr<PetTakeable>& listener : OthersInRoom(gate)) {
+        listener->OnGateMoved(gate);
+    }
+}
+
+void PetTakeable::NotifyOrganNote(ArtefactOrgan& organ)
+{
+    for (const RCPtr<PetTakeable>& listener : OthersInRoom(organ)) {
+        listener->OnOrganNote(organ);
+    }
+}
+
+bool PetTakeable::LoadPlaceAndName(File& file, const char* const placeError)
+{
+    Orientation o;
+    if (!o.Load(&file)) {
+        file.ReportError(placeError);
+        return false;
+    }
+    SetOrientation(o);
+    return ReadItemName(file, NAMED_TAKEABLES_FILE_VERSION, &m_name);
+}
+
+bool PetTakeable::SavePlaceAndName(File& file) const
+{
+    m_orientation.Save(&file);
+    WriteItemName(file, NAMED_TAKEABLES_FILE_VERSION, m_name);
+    return !file.HasError();
+}
+
+bool PetTakeable::LoadCollisionVolume(File& file)
+{
+    std::string name;
+    if (!file.GetDataLine(&name)) {
+        file.ReportError("Expected collision volume solid name for camera");
+        return false;
+    }
+    const RCPtr<SolidComponent> volume = LoadSolidComponent(name);
+    if (!volume) {
+        file.ReportError("Bad collision volume name for camera");
+        return false;
+    }
+    m_collisionVolumeName = name;
+    SetCollisionSolid(volume);
+    CreateShadow();
+    SetShadowSize(2.0f);
+    SetBoundingSphereParams(2.0f, 0.0f, 1.0f, 0.0f);
+    return true;
+}
+
+bool PetTakeable::SaveCollisionVolume(File& file) const
+{
+    file.WriteComment("// Collision volume");
+    file.WriteString(m_collisionVolumeName);
+    return !file.HasError();
+}
+
+void MarkAllTakeablesCollisionDirty()
+{
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (!level) {
+        return;
+    }
+    for (const auto& [id, recipient] :
+         Engine::Instance()->GetGameObjectsInRoom(level->GetId(), level->GetCurrentRoomId())) {
+        if (auto* takeable = KindCast<PetTakeable>(AsGameObject(recipient.GetPtr()))) {
+            takeable->MarkCollisionDirty();
+        }
+    }
+}
+
+} // namespace Tovu

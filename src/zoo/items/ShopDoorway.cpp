@@ -1,0 +1,43 @@
+#include "zoo/items/ShopDoorway.h"
+
+#include "runtime/Engine.h"
+#include "world/characters/CharacterGameObject.h"
+#include "world/objects/FindGameObject.h"
+#include "world/objects/SingleGameObjectFactory.h"
+#include "zoo/view/TutorialBox.h"
+
+namespace Tovu
+{
+
+void ShopDoorway::Update()
+{
+    if (m_enteredId == 0) {
+        return;
+    }
+    const RCPtr<GameObject> entered = FindGameObject<GameObject>(m_enteredId);
+    if (!entered || !Intersects(entered.GetPtr())) {
+        m_enteredId = 0;
+    }
+}
+
+void ShopDoorway::OnPlayerCollision(CharacterGameObject* player)
+{
+    if (!player || m_enteredId != 0 || TutorialBox::Instance()->IsVisible()) {
+        return;
+    }
+    // The engine starts no fade while another runs: the door stays armed then, so that the
+    // avatar still on it opens the shop at the next touch instead of having to step out first.
+    Engine* engine = Engine::Instance();
+    if (engine->IsInTransition()) {
+        return;
+    }
+    engine->ChangeState("pet-shop", Engine::CHANGE_FADE_OUT);
+    m_enteredId = player->GetId();
+}
+
+void ShopDoorway::Register()
+{
+    SingleGameObjectFactory::Instance()->Add("pet-shop-door", [] { return static_cast<GameObject*>(new ShopDoorway); });
+}
+
+} // namespace Tovu

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/maths/Colour.h"
+#include "core/base/RCPtr.h"
+#include "gui/elements/GuiTextButton.h"
+#include "render/textures/TexturedQuad.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace Tovu
+{
+
+class Font;
+
+// The box in the middle of the play view through which the game speaks to the player. A text
+// is typed out a character a frame; '@' separates its pages and '$' its lines, and each line is
+// wrapped to the box, beside the close button where the line would run under it. A page that
+// another follows ends in a sign of more once it is fully shown. A page whose last line ends in
+// '*' turns by itself 5 s after it is fully shown.
+// Texts that arrive while one shows wait their turn. While the box shows, a click (or the close
+// button) shows the whole page, then turns it, then closes the box or starts the next text.
+// Locked, nothing is added or cleared.
+class TutorialBox
+{
+public:
+    using Page = std::vector<std::string>;
+
+    static TutorialBox* Instance();
+
+    TutorialBox();
+
+    // The close button ("close-tutorial-button.txt") and the box picture; false after a report.
+    bool Load();
+    // Shows the text, or queues it while one shows; nothing while locked.
+    void AddText(const std::string& text);
+    // The close action: the whole page, else the next page, else the next text, else hidden.
+    // Nothing while fewer than 10 characters are shown.
+    void Next();
+    // Once a frame: the reveal time, one more character when it is due, the page's own turn.
+    void Update();
+    // The growing, open or shrinking box with the page's shown characters and the close button.
+    void Draw();
+    // While the box shows: the close button under the mouse gets the button, else a release
+    // anywhere is the close action. True when the box takes the click, press and release alike:
+    // while it shows, and for a press just after it closed by itself where it was.
+    bool OnMouseButton(bool down);
+    // While the box shows, clicks the close button and answers true.
+    bool PressClose();
+    bool IsVisible() const { return m_visible; }
+    bool IsOpen() const { return m_visible; }
+    // Drops every page and queued text and hides at once; nothing while locked.
+    void Clear();
+    void Lock() { m_locked = true; }
+    void Unlock() { m_locked = false; }
+    bool IsLocked() const { return m_locked; }
+
+    const std::vector<Page>& GetPages() const { return m_pages; }
+    // The lines a page shows at most (4 in the box of the shipped settings); a longer page of a
+    // text goes on over the next pages.
+    int GetLinesPerPage() const;
+    int GetPageIndex() const { return m_pageIndex; }
+    // The page is followed by another, of the same text.
+    bool HasMorePages() const;
+    int GetCharsShown() const { return m_charsShown; }
+    float GetRevealTime() const { return m_revealTime; }
+    bool IsAutoAdvance() const { return m_autoAdvance; }
+    size_t GetQueueLength() const { return m_queue.size(); }
+    GuiTextButton* GetCloseButton() const { return m_closeButton.GetPtr(); }
+
+private:
+    void StartPage();
+    // The text's lines, split in '$', become its pages; the last says whether another follows.
+    void LayOutPages(std::vector<std::string> lines, bool pageFollows);
+    // Where line <index> of a page of <count> lines is printed, in screen rows.
+    float LineTop(int index, int count) const;
+    // The width, in the font's units, line <index> of <count> may take: short of the close
+    // button beside it, and of the sign of more when it ends a page that another follows.
+    float LineWidth(int index, int count, bool withMoreSign, const Font* font) const;
+    // Once the whole page shows, its time to be read begins.
+    void NoteFullyShown();
+    void Hide();
+    bool IsJustClosedUnderMouse() const;
+    void DrawBox(float scale);
+    // Null when no page shows.
+    const Page* CurrentPage() const;
+
+    std::vector<Page> m_pages;
+    // For each page: another page follows it.
+    std::vector<bool> m_morePages;
+    int m_pageIndex = 0;
+    bool m_visible = false;
+    float m_revealTime = 0.0f;
+    int m_charsShown = 0;
+    bool m_autoAdvance = false;
+    float m_autoAdvanceDelay = 5.0f;
+    // The reveal time when the page was first fully shown; negative before.
+    float m_fullyShownTime = -1.0f;
+    // The engine's time when the box last closed by itself.
+    double m_closedByItselfTime = -1.0e9;
+    bool m_pressTaken = false;
+    std::deque<std::string> m_queue;
+    bool m_locked = false;
+    RCPtr<GuiTextButton> m_closeButton;
+    TexturedQuad m_boxImage;
+    Colour m_boxColour;
+    float m_top;
+    float m_left;
+    float m_bottom;
+    float m_right;
+};
+
+// The close button's click: Next on the box.
+void TutorialBoxNext();
+// Shows the text only the first time for the player: false when the player's hint flag is set
+// already or the player has no record; otherwise sets the flag, even when the locked box drops
+// the text, adds the text and answers true.
+bool ShowTutorialOnce(const std::string& text, int hintId, int player);
+
+} // namespace Tovu
