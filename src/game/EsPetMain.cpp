@@ -5,7 +5,7 @@
 #include "game/ControlStylePetMouse.h"
 #include "game/HudCounters.h"
 #include "game/OnlineManager.h"
-#include "game/GameHooks.h"
+#include "game/GameTypes.h"
 #include "game/PetAccessors.h"
 #include "game/PetPlayerNameEditDelete.h"
 #include "game/PetStyle.h"

@@ -7,9 +7,6 @@ namespace Tovu
 // state change, so that no registration depends on static initialisers.
 void RegisterGameStates();
 
-// Registers the game's level workers, game objects and GUI types with their factories.
-void RegisterGameTypes();
-
 // Installs the game's answers to the engine (GameHooks) and to the zoo (ZooHooks), before the
 // first state change; again changes nothing.
 void ConnectGame();

@@ -2,7 +2,7 @@
 
 #include "core/files/File.h"
 #include "core/files/StringTable.h"
-#include "game/GameHooks.h"
+#include "game/GameTypes.h"
 #include "game/ZooDownload.h"
 #include "runtime/DataArchive.h"
 #include "runtime/DefaultSettings.h"

@@ -13,7 +13,7 @@
 #include "core/base/StringUtils.h"
 #include "core/files/Tokeniser.h"
 #include "core/maths/Vec3f.h"
-#include "game/GameHooks.h"
+#include "game/GameTypes.h"
 #include "gui/menus/ButtonCreator.h"
 #include "gui/elements/GuiButton.h"
 #include "gui/elements/GuiLayout.h"

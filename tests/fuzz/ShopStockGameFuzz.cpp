@@ -4,7 +4,7 @@
 // Seeds: pet-shop.txt
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/GameHooks.h"
+#include "game/GameTypes.h"
 #include "game/ShopItem.h"
 
 #include "FuzzDataFolder.h"

@@ -5,7 +5,7 @@
 // Seeds: *.tovu2 tests/fixtures/fuzz/zoo/*
 #include "FuzzDataFolder.h"
 
-#include "game/GameHooks.h"
+#include "game/GameTypes.h"
 #include "game/ZooDownload.h"
 
 #include <cstdint>

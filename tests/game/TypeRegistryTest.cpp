@@ -1,5 +1,5 @@
 #include "core/base/RCPtr.h"
-#include "game/GameHooks.h"
+#include "game/GameTypes.h"
 #include "game/LevelWorkerAddPetPlayer.h"
 #include "gui/elements/SingleGuiFactory.h"
 #include "world/levels/Level.h"
