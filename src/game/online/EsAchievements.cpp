@@ -1,8 +1,8 @@
-#include "game/EsAchievements.h"
+#include "game/online/EsAchievements.h"
 
 #include "core/base/ReportError.h"
-#include "game/OnlineManager.h"
-#include "game/StatsPage.h"
+#include "game/online/OnlineManager.h"
+#include "game/online/StatsPage.h"
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/Font.h"
 #include "render/text/FontManager.h"

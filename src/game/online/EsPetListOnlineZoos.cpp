@@ -1,9 +1,9 @@
-#include "game/EsPetListOnlineZoos.h"
+#include "game/online/EsPetListOnlineZoos.h"
 
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
-#include "game/OnlineManager.h"
-#include "game/ZooDownload.h"
+#include "game/online/OnlineManager.h"
+#include "game/online/ZooDownload.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/FontManager.h"

@@ -1,7 +1,7 @@
-#include "game/EsPetUpload.h"
+#include "game/online/EsPetUpload.h"
 
 #include "core/files/Localise.h"
-#include "game/OnlineManager.h"
+#include "game/online/OnlineManager.h"
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"

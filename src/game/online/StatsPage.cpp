@@ -1,4 +1,4 @@
-#include "game/StatsPage.h"
+#include "game/online/StatsPage.h"
 
 #include "core/base/Random.h"
 #include "core/base/StringUtils.h"

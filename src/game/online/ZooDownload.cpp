@@ -1,4 +1,4 @@
-#include "game/ZooDownload.h"
+#include "game/online/ZooDownload.h"
 
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"

@@ -1,4 +1,4 @@
-#include "game/ControlStyleDemo.h"
+#include "game/play/ControlStyleDemo.h"
 
 #include "core/files/File.h"
 #include "runtime/Engine.h"

@@ -1,4 +1,4 @@
-#include "game/ControlStylePetMouse.h"
+#include "game/play/ControlStylePetMouse.h"
 
 namespace Tovu
 {

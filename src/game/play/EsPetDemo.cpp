@@ -1,10 +1,10 @@
-#include "game/EsPetDemo.h"
+#include "game/play/EsPetDemo.h"
 
 #include "core/state/GameState.h"
 #include "core/maths/Orientation.h"
 #include "core/base/Random.h"
 #include "core/base/ReportError.h"
-#include "game/ControlStyleDemo.h"
+#include "game/play/ControlStyleDemo.h"
 #include "gui/screens/EngineStateTitle.h"
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"

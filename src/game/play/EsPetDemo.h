@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "gui/elements/GuiLayout.h"
 #include "render/textures/TexturedQuad.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "core/maths/Vec3f.h"
-#include "game/Picking.h"
+#include "game/play/Picking.h"
 #include "gui/elements/GuiTextButton.h"
 #include "world/play/CameraFiling.h"
 #include "world/characters/ControlStyle.h"

@@ -1,6 +1,6 @@
-#include "game/GameTypes.h"
+#include "game/play/GameTypes.h"
 
-#include "game/LevelWorkerAddPetPlayer.h"
+#include "game/play/LevelWorkerAddPetPlayer.h"
 #include "world/levels/Portal.h"
 #include "world/objects/PortalDestination.h"
 #include "world/play/SortScene.h"

@@ -1,4 +1,4 @@
-#include "game/HudCounters.h"
+#include "game/play/HudCounters.h"
 
 #include "core/files/Localise.h"
 #include "core/base/ReportError.h"

@@ -1,4 +1,4 @@
-#include "game/LevelWorkerAddPetPlayer.h"
+#include "game/play/LevelWorkerAddPetPlayer.h"
 
 #include "world/levels/SingleLevelWorkerFactory.h"
 #include "zoo/items/PetPlayer.h"

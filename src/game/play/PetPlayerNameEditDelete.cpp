@@ -1,4 +1,4 @@
-#include "game/PetPlayerNameEditDelete.h"
+#include "game/play/PetPlayerNameEditDelete.h"
 
 #include "core/base/ReportError.h"
 #include "core/base/StringUtils.h"

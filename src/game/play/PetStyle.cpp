@@ -1,4 +1,4 @@
-#include "game/PetStyle.h"
+#include "game/play/PetStyle.h"
 
 #include "core/base/Random.h"
 #include "render/textures/SingleTextureServer.h"

@@ -1,4 +1,4 @@
-#include "game/Picking.h"
+#include "game/play/Picking.h"
 
 #include "core/maths/BoundingSphere.h"
 #include "runtime/Engine.h"

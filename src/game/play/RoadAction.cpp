@@ -1,4 +1,4 @@
-#include "game/RoadAction.h"
+#include "game/play/RoadAction.h"
 
 #include "zoo/items/PetPlayer.h"
 #include "zoo/view/TutorialBox.h"

@@ -1,8 +1,8 @@
-#include "game/Autosave.h"
+#include "game/save/Autosave.h"
 
 #include "core/state/GameState.h"
 #include "core/base/StringUtils.h"
-#include "game/PetAccessors.h"
+#include "game/save/PetAccessors.h"
 #include "runtime/Engine.h"
 #include "zoo/view/TutorialBox.h"
 

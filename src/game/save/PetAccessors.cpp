@@ -1,7 +1,7 @@
-#include "game/PetAccessors.h"
+#include "game/save/PetAccessors.h"
 
 #include "core/base/ReportError.h"
-#include "game/Autosave.h"
+#include "game/save/Autosave.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/ZooSession.h"
 

@@ -1,4 +1,4 @@
-#include "game/EsPetBackups.h"
+#include "game/screens/EsPetBackups.h"
 
 #include "core/files/Localise.h"
 #include "core/base/ReportError.h"

@@ -1,7 +1,7 @@
-#include "game/EsPetGameOver.h"
+#include "game/screens/EsPetGameOver.h"
 
 #include "core/files/Localise.h"
-#include "game/PetAccessors.h"
+#include "game/save/PetAccessors.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/FontManager.h"

@@ -1,4 +1,4 @@
-#include "game/EsPetLoad.h"
+#include "game/screens/EsPetLoad.h"
 
 #include "core/files/Localise.h"
 #include "gui/screens/EngineStateChoosePlayer.h"

@@ -1,4 +1,4 @@
-#include "game/EsPetLoadFailed.h"
+#include "game/screens/EsPetLoadFailed.h"
 
 #include "core/base/ReportError.h"
 #include "gui/elements/ScreenStyle.h"

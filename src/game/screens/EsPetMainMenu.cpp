@@ -1,7 +1,7 @@
-#include "game/EsPetMainMenu.h"
+#include "game/screens/EsPetMainMenu.h"
 
 #include "core/state/GameState.h"
-#include "game/OnlineManager.h"
+#include "game/online/OnlineManager.h"
 #include "gui/screens/EngineStateChoosePlayer.h"
 #include "gui/screens/EngineStateGetPlayerName.h"
 #include "gui/elements/ScreenStyle.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/RCPtr.h"
-#include "game/ShopItem.h"
+#include "game/screens/ShopItem.h"
 #include "gui/screens/EngineStateText.h"
 #include "gui/elements/GuiLayout.h"
 #include "world/characters/CharacterList.h"

@@ -1,6 +1,6 @@
-#include "game/EsPetTitle.h"
+#include "game/screens/EsPetTitle.h"
 
-#include "game/PetStyle.h"
+#include "game/play/PetStyle.h"
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"

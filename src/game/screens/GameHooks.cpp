@@ -1,21 +1,21 @@
-#include "game/GameHooks.h"
+#include "game/screens/GameHooks.h"
 
-#include "game/EsAchievements.h"
-#include "game/EsPetBackups.h"
-#include "game/EsPetListOnlineZoos.h"
-#include "game/EsPetDemo.h"
-#include "game/EsPetGameOver.h"
-#include "game/EsPetLoad.h"
-#include "game/EsPetLoadFailed.h"
-#include "game/EsPetMain.h"
-#include "game/EsPetMainMenu.h"
-#include "game/EsPetPaused.h"
-#include "game/EsPetShop.h"
-#include "game/EsPetStartGame.h"
-#include "game/EsPetUpload.h"
-#include "game/EsPetTitle.h"
-#include "game/OnlineManager.h"
-#include "game/PetAccessors.h"
+#include "game/online/EsAchievements.h"
+#include "game/screens/EsPetBackups.h"
+#include "game/online/EsPetListOnlineZoos.h"
+#include "game/play/EsPetDemo.h"
+#include "game/screens/EsPetGameOver.h"
+#include "game/screens/EsPetLoad.h"
+#include "game/screens/EsPetLoadFailed.h"
+#include "game/play/EsPetMain.h"
+#include "game/screens/EsPetMainMenu.h"
+#include "game/screens/EsPetPaused.h"
+#include "game/screens/EsPetShop.h"
+#include "game/screens/EsPetStartGame.h"
+#include "game/online/EsPetUpload.h"
+#include "game/screens/EsPetTitle.h"
+#include "game/online/OnlineManager.h"
+#include "game/save/PetAccessors.h"
 #include "gui/screens/EngineStatePlayerMaint.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
@@ -42,7 +42,7 @@ public:
     }
 
     // Saving on quit. The way: the window's close or the quit key reaches the shell's
-    // RequestQuit, which calls this; SaveCurrentPlayer (game/PetAccessors.cpp) has player 0's
+    // RequestQuit, which calls this; SaveCurrentPlayer (game/save/PetAccessors.cpp) has player 0's
     // record write its game (PetPlayerInfo::SaveGame): the zoo through LevelServer::SaveLevel and
     // the progress (PetPlayerInfo::Save), each first to a new file, the pair replaced kept as a
     // backup (KeepBackup), then both renamed into place. The pause menu's "save and quit"

@@ -1,4 +1,4 @@
-#include "game/ShopItem.h"
+#include "game/screens/ShopItem.h"
 
 #include "core/files/File.h"
 #include "core/base/ReportError.h"
