@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
-#include "game/GameHooks.h"
+#include "game/screens/GameHooks.h"
+#include "game/play/GameTypes.h"
 #include "gui/screens/EngineStates.h"
 #include "runtime/Shell.h"
 #include "scene/solids/SingleCompositeFactory.h"

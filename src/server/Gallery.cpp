@@ -1,6 +1,6 @@
 #include "server/Gallery.h"
 
-#include "game/OnlineManager.h"
+#include "game/online/OnlineManager.h"
 #include "server/GameReaders.h"
 #include "server/Markup.h"
 

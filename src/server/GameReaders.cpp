@@ -2,8 +2,8 @@
 
 #include "core/files/File.h"
 #include "core/files/StringTable.h"
-#include "game/GameHooks.h"
-#include "game/ZooDownload.h"
+#include "game/play/GameTypes.h"
+#include "game/online/ZooDownload.h"
 #include "runtime/DataArchive.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"

@@ -1,7 +1,7 @@
 #include "server/OnlineService.h"
 
-#include "game/EsPetListOnlineZoos.h"
-#include "game/OnlineManager.h"
+#include "game/online/EsPetListOnlineZoos.h"
+#include "game/online/OnlineManager.h"
 #include "runtime/PlayerNames.h"
 #include "server/Gallery.h"
 #include "server/Markup.h"

@@ -1,6 +1,6 @@
 #include "server/ZooCheckers.h"
 
-#include "game/ZooDownload.h"
+#include "game/online/ZooDownload.h"
 #include "server/UploadChecks.h"
 
 #include <sys/prctl.h>

@@ -4,7 +4,7 @@
 // Seeds: demo-script*.txt
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/ControlStyleDemo.h"
+#include "game/play/ControlStyleDemo.h"
 
 #include <algorithm>
 #include <cstdint>

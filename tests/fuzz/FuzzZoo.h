@@ -7,7 +7,7 @@
 
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/GameHooks.h"
+#include "game/play/GameTypes.h"
 #include "render/models/CharacterManager.h"
 #include "runtime/Engine.h"
 #include "world/levels/LevelFactory.h"

@@ -4,8 +4,8 @@
 // Seeds: pet-shop.txt
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/GameHooks.h"
-#include "game/ShopItem.h"
+#include "game/play/GameTypes.h"
+#include "game/screens/ShopItem.h"
 
 #include "FuzzDataFolder.h"
 

@@ -7,7 +7,7 @@
 #include "FuzzDataFolder.h"
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/LevelWorkerAddPetPlayer.h"
+#include "game/play/LevelWorkerAddPetPlayer.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/items/ArtefactCamera.h"
 #include "zoo/items/ArtefactOrgan.h"

@@ -5,7 +5,7 @@
 // Seeds: tasks/*
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/GameHooks.h"
+#include "game/play/GameTypes.h"
 #include "scene/solids/SingleCompositeFactory.h"
 #include "zoo/pets/LevelWorkerAddTask.h"
 #include "zoo/pets/Task.h"

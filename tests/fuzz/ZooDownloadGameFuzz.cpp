@@ -5,8 +5,8 @@
 // Seeds: *.tovu2 tests/fixtures/fuzz/zoo/*
 #include "FuzzDataFolder.h"
 
-#include "game/GameHooks.h"
-#include "game/ZooDownload.h"
+#include "game/play/GameTypes.h"
+#include "game/online/ZooDownload.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // range and short labels free of control bytes.
 // Seeds: tests/fixtures/http/zoo-list.txt
 #include "core/base/StringUtils.h"
-#include "game/EsPetListOnlineZoos.h"
+#include "game/online/EsPetListOnlineZoos.h"
 #include "net/XmlReader.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // Seeds: *.tovu2 zoo.lvl
 #include "FuzzZoo.h"
 
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "zoo/items/BoxMap.h"
 #include "zoo/record/PetAccessors.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/files/File.h"
 #include "core/state/GameState.h"
-#include "game/EsAchievements.h"
+#include "game/online/EsAchievements.h"
 #include "render/gl/TovuGL.h"
 #include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"

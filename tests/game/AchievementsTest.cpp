@@ -5,9 +5,9 @@
 #include "support/OnlineTesting.h"
 
 #include "core/state/GameState.h"
-#include "game/EsAchievements.h"
-#include "game/OnlineManager.h"
-#include "game/StatsPage.h"
+#include "game/online/EsAchievements.h"
+#include "game/online/OnlineManager.h"
+#include "game/online/StatsPage.h"
 #include "render/text/Font.h"
 #include "runtime/Engine.h"
 #include "zoo/pets/PetCensus.h"

@@ -8,10 +8,10 @@
 #include "support/BodyFiles.h"
 #include "support/TestBitmap.h"
 
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "core/state/GameState.h"
 #include "core/files/SaveDir.h"
-#include "game/OnlineManager.h"
+#include "game/online/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "zoo/record/ActivatedTypes.h"

@@ -12,7 +12,7 @@
 #include "support/TestBitmap.h"
 
 #include "core/files/File.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "gui/elements/GuiLayout.h"
 #include "platform/AudioMixer.h"
 #include "runtime/BassSoundPlayer.h"

@@ -5,8 +5,8 @@
 #include "support/GameRunInput.h"
 #include "support/ProgramJourney.h"
 
-#include "game/ControlStyleDemo.h"
-#include "game/EsPetDemo.h"
+#include "game/play/ControlStyleDemo.h"
+#include "game/play/EsPetDemo.h"
 #include "runtime/Engine.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"

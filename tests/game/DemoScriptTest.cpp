@@ -6,7 +6,7 @@
 
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/ControlStyleDemo.h"
+#include "game/play/ControlStyleDemo.h"
 #include "runtime/Engine.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/items/PetPlayer.h"

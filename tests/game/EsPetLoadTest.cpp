@@ -4,7 +4,7 @@
 #include "support/TestBitmap.h"
 
 #include "core/files/StringTable.h"
-#include "game/EsPetLoad.h"
+#include "game/screens/EsPetLoad.h"
 #include "gui/screens/EngineStateChoosePlayer.h"
 #include "render/text/Font.h"
 #include "render/text/TextWriter.h"

@@ -4,7 +4,7 @@
 
 #include "core/state/GameState.h"
 #include "core/state/PlayerInfo.h"
-#include "game/EsPetMainMenu.h"
+#include "game/screens/EsPetMainMenu.h"
 #include "gui/screens/EngineStateChoosePlayer.h"
 #include "gui/screens/EngineStateGetPlayerName.h"
 #include "gui/menus/GuiSendable.h"

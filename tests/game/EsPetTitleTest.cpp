@@ -2,8 +2,8 @@
 // load-failed screen's OK button and layout.
 #include "support/GuiTesting.h"
 
-#include "game/EsPetLoadFailed.h"
-#include "game/EsPetTitle.h"
+#include "game/screens/EsPetLoadFailed.h"
+#include "game/screens/EsPetTitle.h"
 #include "runtime/Engine.h"
 #include "scene/solids/SingleCompositeFactory.h"
 

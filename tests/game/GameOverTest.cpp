@@ -2,8 +2,8 @@
 // fade shared by visits; the hand-over from the loss.
 #include "support/GuiTesting.h"
 
-#include "game/EsPetGameOver.h"
-#include "game/PetAccessors.h"
+#include "game/screens/EsPetGameOver.h"
+#include "game/save/PetAccessors.h"
 #include "runtime/Engine.h"
 #include "zoo/pets/GameLoss.h"
 #include "zoo/items/PetCounters.h"

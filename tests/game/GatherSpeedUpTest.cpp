@@ -3,7 +3,7 @@
 // run for 60 s through the play state, half of it outside the view, with the speed-up and
 // without.
 #include "core/base/Random.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "support/PenZoo.h"

@@ -11,7 +11,7 @@
 
 #include "core/files/File.h"
 #include "core/state/GameState.h"
-#include "game/HudCounters.h"
+#include "game/play/HudCounters.h"
 #include "render/gl/TovuGL.h"
 #include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"

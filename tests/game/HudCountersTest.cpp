@@ -7,7 +7,7 @@
 #include "support/TestFont.h"
 
 #include "core/state/GameState.h"
-#include "game/HudCounters.h"
+#include "game/play/HudCounters.h"
 #include "render/text/Font.h"
 #include "render/text/FontManager.h"
 #include "runtime/Engine.h"

@@ -8,7 +8,7 @@
 #include "core/maths/Orientation.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "support/GameRunInput.h"
 #include "support/Mover.h"
 #include "support/ParkedPets.h"

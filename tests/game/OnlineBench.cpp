@@ -3,7 +3,7 @@
 // keyboard written in the game's fonts), for the shipped first zoo and for a zoo of 1 MiB.
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/ZooDownload.h"
+#include "game/online/ZooDownload.h"
 #include "net/XmlReader.h"
 #include "runtime/Engine.h"
 #include "support/ShippedEngine.h"

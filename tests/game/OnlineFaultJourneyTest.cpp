@@ -4,9 +4,9 @@
 #include "support/ProgramJourney.h"
 
 #include "core/files/Localise.h"
-#include "game/EsPetListOnlineZoos.h"
-#include "game/EsPetUpload.h"
-#include "game/OnlineManager.h"
+#include "game/online/EsPetListOnlineZoos.h"
+#include "game/online/EsPetUpload.h"
+#include "game/online/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "support/GameRunInput.h"
 #include "zoo/record/PetAccessors.h"

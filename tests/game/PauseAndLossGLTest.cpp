@@ -2,9 +2,9 @@
 // renderer, in a game started as a new player starts it: the page's first pair rises from its
 // start row; once the dinosaur has eaten the last hatched herbivore, the loss's notice shows,
 // and when it is closed the line fades in over the yes and no buttons.
-#include "game/EsAchievements.h"
-#include "game/EsPetGameOver.h"
-#include "game/EsPetPaused.h"
+#include "game/online/EsAchievements.h"
+#include "game/screens/EsPetGameOver.h"
+#include "game/screens/EsPetPaused.h"
 #include "gui/elements/GuiComposite.h"
 #include "gui/elements/GuiLayout.h"
 #include "gui/menus/GuiMenu.h"

@@ -4,7 +4,7 @@
 #include "support/TestBitmap.h"
 
 #include "core/base/Random.h"
-#include "game/PetStyle.h"
+#include "game/play/PetStyle.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // them dinosaurs) among 200 blocks three units apart, the west half out of view, with the
 // gathers' speed-up and without.
 #include "core/base/Random.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "support/PenZoo.h"
 #include "world/objects/CollisionCandidates.h"
 #include "world/levels/Level.h"

@@ -1,7 +1,7 @@
 // The play state's collision pass and whole world update of one frame, over a room of moving
 // objects round the avatar.
 #include "core/maths/Orientation.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "support/Mover.h"
 #include "support/PlayBench.h"

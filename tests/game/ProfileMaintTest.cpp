@@ -3,8 +3,8 @@
 #include "support/ProfileTesting.h"
 
 #include "core/files/StringTable.h"
-#include "game/EsPetBackups.h"
-#include "game/PetPlayerNameEditDelete.h"
+#include "game/screens/EsPetBackups.h"
+#include "game/play/PetPlayerNameEditDelete.h"
 #include "gui/screens/EngineStatePlayerDelete.h"
 #include "gui/screens/EngineStatePlayerEdit.h"
 #include "gui/screens/EngineStatePlayerMaint.h"

@@ -5,7 +5,7 @@
 // left. While a delete's record stands, none of the profile's files is gone: each is in place
 // or aside, so that a record found damaged leaves the profile whole.
 #include "core/files/SaveDir.h"
-#include "game/PetPlayerNameEditDelete.h"
+#include "game/play/PetPlayerNameEditDelete.h"
 #include "runtime/PlayerNames.h"
 #include "support/TempDir.h"
 

@@ -3,9 +3,9 @@
 // achievements to the title, and plays again as that player.
 #include "support/ProgramJourney.h"
 
-#include "game/EsPetStartGame.h"
-#include "game/OnlineManager.h"
-#include "game/PetAccessors.h"
+#include "game/screens/EsPetStartGame.h"
+#include "game/online/OnlineManager.h"
+#include "game/save/PetAccessors.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"
 #include "runtime/Engine.h"

@@ -2,7 +2,7 @@
 // setting's scale, written as PNG and synced) at two window sizes, on the real renderer (run
 // under xvfb-run with a screen of at least 1920 x 1080); and the shop's entry on the shipped data
 // (its interior, both layouts, the shopkeeper and the stock read afresh, the bell and the hint).
-#include "game/EsPetShop.h"
+#include "game/screens/EsPetShop.h"
 #include "render/gl/TovuGL.h"
 #include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"

@@ -1,7 +1,7 @@
 // Yelva's shop on the shipped data and the real renderer, entered from a game started as a new
 // player starts it: the shopkeeper stands behind the shelf, the first item's name is written
 // over it, and the organ turns on the shelf as the organ it is.
-#include "game/EsPetShop.h"
+#include "game/screens/EsPetShop.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"

@@ -4,7 +4,7 @@
 
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
-#include "game/ShopItem.h"
+#include "game/screens/ShopItem.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelWorkerGameObjects.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/state/GameState.h"
 #include "core/files/SaveDir.h"
-#include "game/EsPetMain.h"
-#include "game/EsPetShop.h"
-#include "game/PetAccessors.h"
+#include "game/play/EsPetMain.h"
+#include "game/screens/EsPetShop.h"
+#include "game/save/PetAccessors.h"
 #include "runtime/Engine.h"
 #include "runtime/GameHooks.h"
 #include "scene/solids/LoadSolidComponent.h"

@@ -4,7 +4,7 @@
 
 #include "core/state/GameState.h"
 #include "core/base/Random.h"
-#include "game/StatsPage.h"
+#include "game/online/StatsPage.h"
 #include "runtime/Engine.h"
 #include "zoo/pets/PetCensus.h"
 #include "zoo/record/PetPlayerInfo.h"

@@ -12,7 +12,7 @@
 #include "core/files/FileImplMem.h"
 #include "core/base/Random.h"
 #include "core/base/Timestamp.h"
-#include "game/EsPetStartGame.h"
+#include "game/screens/EsPetStartGame.h"
 #include "runtime/Engine.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/pets/Award.h"

@@ -1,6 +1,6 @@
 #include "core/base/RCPtr.h"
-#include "game/GameHooks.h"
-#include "game/LevelWorkerAddPetPlayer.h"
+#include "game/play/GameTypes.h"
+#include "game/play/LevelWorkerAddPetPlayer.h"
 #include "gui/elements/SingleGuiFactory.h"
 #include "world/levels/Level.h"
 #include "world/objects/SingleGameObjectFactory.h"

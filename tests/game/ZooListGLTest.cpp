@@ -1,7 +1,7 @@
 // The online zoo list on the shipped data and the real renderer, from the program's start with
 // a server named in the player's settings: the main menu's fourth item opens the list, which
 // shows the server's first four zoos as a column of buttons, the fifth waiting for the next page.
-#include "game/EsPetListOnlineZoos.h"
+#include "game/online/EsPetListOnlineZoos.h"
 #include "runtime/Shell.h"
 #include "support/GameRunInput.h"
 #include "support/OnlineTesting.h"

@@ -25,7 +25,7 @@
 //   frame_cost <scene> [settle [timed]] [steady] [autosave] [shot <file.png>]
 #include "render/gl/PngWriter.h"
 #include "app/Wiring.h"
-#include "game/Autosave.h"
+#include "game/save/Autosave.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "runtime/Shell.h"

@@ -1,8 +1,8 @@
 // The real server as the game meets it, on SQLite and on PostgreSQL (when the test run started
 // a cluster): the game's own client and readers against the program on a loopback port, a whole
 // online journey, the journey's zoos still there after a kill -9, the refusals and the limits.
-#include "game/EsPetListOnlineZoos.h"
-#include "game/OnlineManager.h"
+#include "game/online/EsPetListOnlineZoos.h"
+#include "game/online/OnlineManager.h"
 #include "net/HttpClient.h"
 #include "net/UrlEncode.h"
 #include "net/XmlReader.h"

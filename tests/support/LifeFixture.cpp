@@ -5,7 +5,7 @@
 #include "core/state/GameState.h"
 #include "core/base/Random.h"
 #include "core/files/StringTable.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "world/levels/LevelFactorySimple.h"

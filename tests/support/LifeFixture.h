@@ -4,7 +4,7 @@
 // game-over state to fade to, a running state that delivers game messages, player 0's record.
 
 #include "core/base/RCPtr.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "runtime/EngineState.h"
 #include "support/PetFixture.h"
 

@@ -1,6 +1,6 @@
 #include "support/OnlineTesting.h"
 
-#include "game/OnlineManager.h"
+#include "game/online/OnlineManager.h"
 
 #include <chrono>
 #include <thread>

@@ -2,7 +2,7 @@
 
 #include "core/maths/Frustum.h"
 #include "core/maths/Matrix.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"

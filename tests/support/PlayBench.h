@@ -4,8 +4,8 @@
 // from it whole, and a new game of the play state on it.
 #include "app/Wiring.h"
 #include "core/files/File.h"
-#include "game/EsPetMain.h"
-#include "game/GameHooks.h"
+#include "game/play/EsPetMain.h"
+#include "game/screens/GameHooks.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
 #include "support/RecordingGL.h"

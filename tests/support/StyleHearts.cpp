@@ -1,6 +1,6 @@
 #include "support/StyleHearts.h"
 
-#include "game/PetStyle.h"
+#include "game/play/PetStyle.h"
 
 namespace TovuTest
 {

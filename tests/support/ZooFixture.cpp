@@ -1,7 +1,7 @@
 #include "support/ZooFixture.h"
 
 #include "core/maths/Orientation.h"
-#include "game/GameHooks.h"
+#include "game/play/GameTypes.h"
 #include "runtime/Engine.h"
 #include "support/HudTesting.h"
 #include "support/RoomFiles.h"

@@ -4,7 +4,7 @@
 
 #include "core/state/GameState.h"
 #include "core/messages/MessageQueue.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "core/files/Localise.h"
 #include "runtime/Engine.h"
 #include "support/RoomFiles.h"

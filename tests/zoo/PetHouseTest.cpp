@@ -4,7 +4,7 @@
 
 #include "support/BodyFiles.h"
 
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "core/maths/Matrix.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"

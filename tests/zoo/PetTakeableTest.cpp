@@ -10,7 +10,7 @@
 #include "core/files/File.h"
 #include "core/files/FileImplMem.h"
 #include "core/maths/Orientation.h"
-#include "game/RoadAction.h"
+#include "game/play/RoadAction.h"
 #include "gui/elements/GuiCommandHistory.h"
 #include "gui/menus/GuiSendable.h"
 #include "gui/elements/GuiTextButton.h"

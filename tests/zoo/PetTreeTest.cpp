@@ -6,7 +6,7 @@
 
 #include "core/maths/Orientation.h"
 #include "core/base/Random.h"
-#include "game/EsPetMain.h"
+#include "game/play/EsPetMain.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactorySimple.h"

@@ -5,7 +5,7 @@
 #include "support/SceneFixtures.h"
 
 #include "core/files/SaveDir.h"
-#include "game/OnlineManager.h"
+#include "game/online/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/Screenshot.h"

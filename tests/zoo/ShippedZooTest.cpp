@@ -11,7 +11,7 @@
 #include "core/maths/Matrix.h"
 #include "core/messages/Message.h"
 #include "core/files/StringTable.h"
-#include "game/ControlStyleDemo.h"
+#include "game/play/ControlStyleDemo.h"
 #include "render/models/CharacterManager.h"
 #include "render/gl/TovuGL.h"
 #include "runtime/DefaultSettings.h"

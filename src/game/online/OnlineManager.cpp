@@ -1,0 +1,427 @@
+#include "game/online/OnlineManager.h"
+
+#include "core/files/File.h"
+#include "core/files/FileImplMem.h"
+#include "core/state/GameState.h"
+#include "core/base/ReportError.h"
+#include "core/files/SaveDir.h"
+#include "game/online/EsPetListOnlineZoos.h"
+#include "game/online/StatsPage.h"
+#include "net/UrlEncode.h"
+#include "runtime/Engine.h"
+#include "runtime/Shell.h"
+#include "world/levels/LevelServer.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr const char* kScript = "/vnx-online.pl";
+constexpr int kDefaultUploadBlock = 10000;
+
+constexpr int kShortDeadlineMs = 30000;
+constexpr int kLongDeadlineMs = 120000;
+constexpr std::size_t kDownloadCap = 4 * 1024 * 1024;
+constexpr std::size_t kListCap = 256 * 1024;
+constexpr std::size_t kReplyCap = 16 * 1024;
+
+// The first text of child `second` of child `first` of the document when that node carries
+// the name, else null.
+const std::string* NamedText(const XmlNode& document, int first, int second, const char* name)
+{
+    const XmlNode node = document.GetChild(first).GetChild(second);
+    return StringsEqual(node.GetName(), name) ? node.GetText(0) : nullptr;
+}
+
+class PetOnlineReqId : public OnlineReq
+{
+public:
+    PetOnlineReqId(const std::string& url, const HttpLimits& limits, OnlineManager* manager,
+                   PetPlayerInfo* player)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::REQUEST_ID, limits, true),
+          m_manager(manager), m_player(player)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        if (!result.GetSuccess()) {
+            return;
+        }
+        const std::string* text = NamedText(result.GetDocument(), 0, 1, "id");
+        const int id = text ? ParseOnlineId(*text) : -1;
+        // A record that got its id meanwhile keeps it; a record that is no longer the one
+        // playing must not hand its id to the manager, or statistics would go out under it.
+        if (id == -1 || m_player->GetOnlineId() != -1) {
+            return;
+        }
+        m_player->SetOnlineId(id);
+        if (GetPetPlayerInfo(0) == m_player.GetPtr()) {
+            m_manager->SetOnlineId(id);
+        }
+    }
+
+private:
+    OnlineManager* m_manager;
+    const RCPtr<PetPlayerInfo> m_player;
+};
+
+// The server took the request: its reply's first element holds the status "ok" first. Any
+// other reply, a 2xx page without it included, took nothing.
+bool SaysOk(const HttpResult& result)
+{
+    const std::string* status = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 0, "status") : nullptr;
+    return status && *status == "ok";
+}
+
+// The error text of a failed exchange, or what the reply lacked.
+std::string WhyNotOk(const HttpResult& result)
+{
+    return result.GetSuccess() ? "the server's reply does not say it took it" : result.GetErrorText();
+}
+
+// The copy task that follows an upload names what was uploaded: 6 a zoo, 7 a picture.
+OnlineManager::UploadKind UploadKindOf(const int copyTask)
+{
+    return copyTask == 6 ? OnlineManager::ZOO_UPLOAD : OnlineManager::PICTURE_UPLOAD;
+}
+
+class PetOnlineUpload : public OnlineReq
+{
+public:
+    PetOnlineUpload(const std::string& url, const HttpLimits& limits, OnlineManager* manager,
+                    int followUpTask)
+        : OnlineReq(url, HttpClient::Post, OnlineManager::UPLOAD, limits, true),
+          m_manager(manager), m_followUpTask(followUpTask)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        if (SaysOk(result)) {
+            m_manager->RequestCopyUploadedFile(m_followUpTask);
+        } else {
+            Engine::Instance()->ReportError("UPLOAD FAILED: " + WhyNotOk(result));
+            m_manager->SetUploadOutcome(UploadKindOf(m_followUpTask), OnlineManager::UPLOAD_FAILED);
+        }
+    }
+
+private:
+    OnlineManager* m_manager;
+    int m_followUpTask;
+};
+
+class PetOnlineCopyUploadedFile : public OnlineReq
+{
+public:
+    PetOnlineCopyUploadedFile(const std::string& url, const HttpLimits& limits, OnlineManager* manager, int task)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::COPY_UPLOADED_FILE, limits, true), m_manager(manager),
+          m_task(task)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        const bool kept = SaysOk(result);
+        if (!kept) {
+            Engine::Instance()->ReportError("Copy request failed: " + WhyNotOk(result));
+        }
+        m_manager->SetUploadOutcome(UploadKindOf(m_task), kept ? OnlineManager::UPLOAD_SENT : OnlineManager::UPLOAD_FAILED);
+    }
+
+private:
+    OnlineManager* m_manager;
+    int m_task;
+};
+
+// The reply goes to the zoo-list screen, whether or not it is current.
+class PetListReq : public OnlineReq
+{
+public:
+    PetListReq(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::LIST_REQ, limits, true)
+    {
+    }
+
+    void HandleResult() override
+    {
+        const HttpResult result = GetResult();
+        EsPetListOnlineZoos* screen = GetZooListScreen();
+        if (!result.GetSuccess()) {
+            Engine::Instance()->ReportError("Zoo list request failed: " + result.GetErrorText());
+            if (screen) {
+                screen->OnZooListFailed();
+            }
+            return;
+        }
+        if (!HoldsZooList(result.GetDocument())) {
+            Engine::Instance()->ReportError("Zoo list request failed: the server's reply is not a list of zoos");
+        }
+        if (screen) {
+            screen->SetZooList(result.GetDocument());
+        }
+    }
+};
+
+// Acted on only while the zoo-list screen is current and waits for a download: a reply that
+// lands after the player went on must not replace the game now playing.
+class PetOnlineDownload : public OnlineReq
+{
+public:
+    PetOnlineDownload(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::DOWNLOAD, limits, true)
+    {
+    }
+
+    void HandleResult() override
+    {
+        EsPetListOnlineZoos* screen = GetZooListScreen();
+        if (!screen || Engine::Instance()->GetCurrentState().GetPtr() != screen ||
+            !screen->IsDownloadPending()) {
+            return;
+        }
+        const HttpResult result = GetResult();
+        const std::string* level = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 1, "data") : nullptr;
+        if (!level) {
+            Engine::Instance()->ReportError("Zoo download failed: " +
+                                            (result.GetSuccess() ? std::string("the server's reply holds no zoo")
+                                                                 : result.GetErrorText()));
+        }
+        screen->OnDownloadReply(level);
+    }
+};
+
+// The server reads the statistics; the game does nothing with its answer.
+class PetSendStatsReq : public OnlineReq
+{
+public:
+    PetSendStatsReq(const std::string& url, const HttpLimits& limits)
+        : OnlineReq(url, HttpClient::Get, OnlineManager::SEND_STATS, limits)
+    {
+    }
+
+    void HandleResult() override {}
+};
+
+// "i:v," for each counter that is not 0, the four species counts as 100 to 103, and the
+// hearts as 200.
+std::string StatsText(const PetPlayerInfo& player)
+{
+    std::string text;
+    for (int i = 0; i < PetPlayerInfo::NUM_STATS; ++i) {
+        if (player.GetStat(i) != 0) {
+            text += std::to_string(i) + ":" + std::to_string(player.GetStat(i)) + ",";
+        }
+    }
+    std::vector<std::pair<int, int>> species;
+    StatsPage::GetSpeciesCounts(&species);
+    for (const auto& [index, count] : species) {
+        text += std::to_string(100 + index) + ":" + std::to_string(count) + ",";
+    }
+    return text + "200:" + std::to_string(player.GetHearts());
+}
+
+// A record that is never saved (a downloaded zoo's) or has no id names nobody on the server.
+bool NamesAPlayer(const PetPlayerInfo* player)
+{
+    return player && !player->IsNoSave() && player->GetOnlineId() != -1;
+}
+
+int UploadBlockBytes()
+{
+    static const int block = [] {
+        const float value = Engine::Instance()->GetConfigFloat("upload-buf-size");
+        // A block below one byte would never end the read.
+        return value >= 1.0f && value <= static_cast<float>(INT_MAX / 2)
+                   ? static_cast<int>(value)
+                   : kDefaultUploadBlock;
+    }();
+    return block;
+}
+
+} // namespace
+
+int ParseOnlineId(const std::string& text)
+{
+    if (text.empty() || text.size() > 10) {
+        return -1;
+    }
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= INT_MAX ? static_cast<int>(value) : -1;
+}
+
+bool IsServerNamed()
+{
+    const GameState* settings = Engine::Instance()->GetGameState();
+    const std::string server = settings ? settings->GetValue("server") : std::string();
+    return !server.empty() && server != kDefaultServerBase;
+}
+
+OnlineManager* OnlineManager::Instance()
+{
+    static OnlineManager manager([] {
+        const GameState* settings = Engine::Instance()->GetGameState();
+        return settings ? settings->GetValue("server") : std::string();
+    }());
+    return &manager;
+}
+
+OnlineManager::OnlineManager(const std::string& serverBase) : m_url(serverBase + kScript) {}
+
+OnlineManager::~OnlineManager() = default;
+
+void OnlineManager::Update() { m_requests.Update(); }
+
+void OnlineManager::SetOnlineId(const int id) { m_onlineId = id >= 1 ? id : -1; }
+
+void OnlineManager::RequestPlayerId(PetPlayerInfo* player)
+{
+    m_onlineId = -1;
+    if (!player) {
+        return;
+    }
+    const std::string url = m_url + "?task=2&playername=" + UrlEncodeValue(player->GetName());
+    Send(new PetOnlineReqId(url, LimitsFor(REQUEST_ID), this, player), 1);
+}
+
+void OnlineManager::UploadZoo(PetPlayerInfo* player)
+{
+    if (!NamesAPlayer(player)) {
+        m_uploads[ZOO_UPLOAD] = UPLOAD_FAILED;
+        return;
+    }
+    File file(true, File::IMPL_MEM);
+    file.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
+    if (!LevelServer::Instance()->SaveFactory(&file)) {
+        ReportError("Failed to save level to mem?!?!");
+        m_uploads[ZOO_UPLOAD] = UPLOAD_FAILED;
+        return;
+    }
+    const std::string url = m_url + "?task=3&playerid=" + std::to_string(player->GetOnlineId()) +
+                            "&level=" + UrlEncodeValue(file.GetMemImpl()->GetBuffer());
+    Sent(ZOO_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 6), 2));
+}
+
+void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
+{
+    // PathExists, not FileExists: the console line would name the player.
+    const std::string name = player ? player->GetPictureFileName(n) : std::string();
+    if (!player || !PathExists(name)) {
+        m_uploads[PICTURE_UPLOAD] = UPLOAD_NONE;
+        return;
+    }
+    File file(false, File::IMPL_STD);
+    if (!NamesAPlayer(player) || !file.OpenRead(name, true, false)) {
+        m_uploads[PICTURE_UPLOAD] = UPLOAD_FAILED;
+        return;
+    }
+    std::string url = m_url + "?task=4&playerid=" + std::to_string(player->GetOnlineId()) + "&image=";
+    const int block = UploadBlockBytes();
+    std::vector<char> buffer(static_cast<std::size_t>(block));
+    int read;
+    do {
+        read = file.GetBinary(block, buffer.data());
+        url += UrlEncodeAll(buffer.data(), static_cast<std::size_t>(std::max(read, 0)));
+    } while (read == block);
+    Sent(PICTURE_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 7), 2));
+}
+
+void OnlineManager::RequestCopyUploadedFile(const int task)
+{
+    if (m_onlineId == -1) {
+        m_uploads[UploadKindOf(task)] = UPLOAD_FAILED;
+        return;
+    }
+    const std::string url =
+        m_url + "?task=" + std::to_string(task) + "&playerid=" + std::to_string(m_onlineId);
+    if (!Send(new PetOnlineCopyUploadedFile(url, LimitsFor(COPY_UPLOADED_FILE), this, task), 2)) {
+        m_uploads[UploadKindOf(task)] = UPLOAD_FAILED;
+    }
+}
+
+void OnlineManager::Sent(const UploadKind kind, const bool queued)
+{
+    // A dropped upload leaves the one of its kind that still waits to tell how it went.
+    if (queued || m_uploads[kind] != UPLOAD_WAITING) {
+        m_uploads[kind] = queued ? UPLOAD_WAITING : UPLOAD_FAILED;
+    }
+}
+
+void OnlineManager::SendStats(PetPlayerInfo* player)
+{
+    if (!player || player->IsNoSave() || m_onlineId == -1) {
+        return;
+    }
+    const std::string url = m_url + "?task=10&playerid=" + std::to_string(m_onlineId) +
+                            "&stats=" + UrlEncodeValue(StatsText(*player));
+    Send(new PetSendStatsReq(url, LimitsFor(SEND_STATS)), 1);
+}
+
+void OnlineManager::RequestZooList()
+{
+    Send(new PetListReq(m_url + "?task=1", LimitsFor(LIST_REQ)), 1);
+}
+
+void OnlineManager::RequestZooDownload(const int zooId)
+{
+    Send(new PetOnlineDownload(m_url + "?task=5&id=" + std::to_string(zooId), LimitsFor(DOWNLOAD)), 1);
+}
+
+int OnlineManager::CountRequests(const std::string& name) const
+{
+    return m_requests.CountReqs(name);
+}
+
+void OnlineManager::UseServer(const std::string& serverBase)
+{
+    m_requests.Clear();
+    m_onlineId = -1;
+    m_url = serverBase + kScript;
+    m_uploads[ZOO_UPLOAD] = UPLOAD_NONE;
+    m_uploads[PICTURE_UPLOAD] = UPLOAD_NONE;
+}
+
+void OnlineManager::CapWaits(const int waitMs, const int deadlineMs)
+{
+    m_waitCapMs = waitMs;
+    m_deadlineCapMs = deadlineMs;
+}
+
+HttpLimits OnlineManager::LimitsFor(const std::string& name) const
+{
+    HttpLimits limits;
+    const bool big = name == UPLOAD || name == DOWNLOAD;
+    limits.deadlineMs = big ? kLongDeadlineMs : kShortDeadlineMs;
+    limits.maxReplyBytes = name == DOWNLOAD ? kDownloadCap : (name == LIST_REQ ? kListCap : kReplyCap);
+    if (m_waitCapMs > 0) {
+        limits.timeoutMs = std::min(limits.timeoutMs, m_waitCapMs);
+    }
+    if (m_deadlineCapMs > 0) {
+        limits.deadlineMs = std::min(limits.deadlineMs, m_deadlineCapMs);
+    }
+    return limits;
+}
+
+bool OnlineManager::Send(OnlineReq* request, const int maxOfName)
+{
+    return m_requests.AddReq(RCPtr<OnlineReq>(request), maxOfName);
+}
+
+} // namespace Tovu

@@ -1,0 +1,127 @@
+#include "game/play/HudCounters.h"
+
+#include "core/files/Localise.h"
+#include "core/base/ReportError.h"
+#include "core/base/StringUtils.h"
+#include "render/text/Font.h"
+#include "render/text/FontManager.h"
+#include "render/textures/TexturedQuad.h"
+#include "runtime/Engine.h"
+#include "zoo/items/PetCounters.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
+
+#include <string>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr float kHeartMoveTime = 0.1f;
+
+// The numbers' font at the counters' size for as long as it lives; the font's own size after.
+class CounterFont
+{
+public:
+    explicit CounterFont(const float size) : m_font(FontManager::Instance()->GetFont("cheri-1.0"))
+    {
+        if (m_font) {
+            m_savedSize = m_font->GetSize();
+            m_font->SetSize(size);
+        }
+    }
+    ~CounterFont()
+    {
+        if (m_font) {
+            m_font->SetSize(m_savedSize);
+        }
+    }
+    CounterFont(const CounterFont&) = delete;
+    CounterFont& operator=(const CounterFont&) = delete;
+
+    // Text at cell (x, y) when there is a font.
+    void Print(const float x, const float y, const std::string& text) const
+    {
+        if (m_font) {
+            m_font->Print(x, y, text.c_str());
+        }
+    }
+    void SetSize(const float size) const
+    {
+        if (m_font) {
+            m_font->SetSize(size);
+        }
+    }
+
+private:
+    Font* m_font;
+    float m_savedSize = 1.0f;
+};
+
+// At most one pending heart into the total, with its sound and the first time its hint.
+void MovePendingHeart(PetPlayerInfo* record)
+{
+    static float timer = 0.0f;
+    timer += Engine::Instance()->GetDeltaTime();
+    if (timer <= kHeartMoveTime) {
+        return;
+    }
+    timer = 0.0f;
+    const int n = record->TakePendingHearts(1);
+    if (n == 0) {
+        return;
+    }
+    record->AddHearts(n);
+    static const std::string sound = Engine::Instance()->GetConfigValue("golf_wav_14");
+    Engine::Instance()->PlayWav(sound, 1.0f);
+    ShowTutorialOnce(Localise("When you make a pet happy, you get hearts. I am sure you will be a good zookeeper and "
+                              "will get lots and lots of hearts!"),
+                     3, 0);
+}
+
+} // namespace
+
+void DrawHudCounters(const int player)
+{
+    static TexturedQuad petIcon;
+    static const bool petIconLoaded = petIcon.SetTexture("pet-count.bmp", "pet-count-a.bmp");
+    (void)petIconLoaded;
+    PetPlayerInfo* record = GetPetPlayerInfo(player);
+    if (!record) {
+        return;
+    }
+    MovePendingHeart(record);
+    static const float heartX = Engine::Instance()->GetConfigFloat("vnx-heart-x");
+    static const float fontSize = Engine::Instance()->GetConfigFloat("vnx-heart-font-size");
+    DrawHeartCounter(record->GetHearts(), 0.3f, heartX);
+    const CounterFont font(fontSize);
+    petIcon.Draw(1.7f, heartX, 3.7f, heartX + 2.0f);
+    const int pets = GetNumHerbivorePets();
+    // Text printed at row y in size s fills the rows y + 1 - s to y + 1: the count 1.9 to 2.9, its
+    // half-size label 3.0 to 3.5, apart and both on the critter face (rows 1.7 to 3.7).
+    font.Print(heartX + 0.2f, 1.9f, ToString(pets));
+    font.SetSize(fontSize * 0.5f);
+    font.Print(heartX + 0.2f, 2.5f, Localise(pets == 1 ? "Pet" : "Pets"));
+}
+
+void DrawHeartCounter(const int count, const float top, const float left)
+{
+    static TexturedQuad heart;
+    static const bool heartLoaded = [] {
+        const bool loaded = heart.SetTexture("heart4.bmp", "heart4_a.bmp");
+        if (!loaded) {
+            ReportError("Failed to load heart?!");
+        }
+        return loaded;
+    }();
+    (void)heartLoaded;
+    heart.Draw(top, left, top + 1.4f, left + 2.0f);
+    static const float fontSize = Engine::Instance()->GetConfigFloat("vnx-heart-font-size");
+    const CounterFont font(fontSize);
+    const std::string text = ToString(count);
+    font.Print(left + 0.8f - static_cast<float>(text.size()) * 0.125f, top + 0.2f, text);
+}
+
+} // namespace Tovu

@@ -1,0 +1,41 @@
+#include "game/screens/EsPetLoadFailed.h"
+
+#include "core/base/ReportError.h"
+#include "gui/elements/ScreenStyle.h"
+#include "runtime/Engine.h"
+
+namespace Tovu
+{
+
+void LoadFailedOk() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
+
+bool EsPetLoadFailed::Load()
+{
+    // The button is looked up by name: a layout without it fails as a broken one.
+    m_layout = GuiLayout::LoadWithAction("layout-vnx-load-failed.txt", "ok-button", &LoadFailedOk);
+    if (!m_layout) {
+        ReportError("Failed to load GUI for load failed");
+        return false;
+    }
+    return true;
+}
+
+void EsPetLoadFailed::Draw() { DrawScreenStyleOnly(); }
+
+void EsPetLoadFailed::Draw2d()
+{
+    DrawScreenStyleOverlayBackground();
+    if (m_layout) {
+        m_layout->DrawAndUpdate();
+    }
+    DrawScreenStyleOverlayForeground();
+}
+
+void EsPetLoadFailed::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+{
+    if (m_layout) {
+        m_layout->OnMouseButton(left, ctrl, shift);
+    }
+}
+
+} // namespace Tovu

@@ -1,0 +1,126 @@
+#include "game/screens/EsPetMainMenu.h"
+
+#include "core/state/GameState.h"
+#include "game/online/OnlineManager.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
+#include "gui/screens/EngineStateGetPlayerName.h"
+#include "gui/elements/ScreenStyle.h"
+#include "gui/menus/SlidingMenu.h"
+#include "render/text/TextWriter.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "runtime/PlayerNames.h"
+#include "runtime/Shell.h"
+
+#include <iostream>
+
+namespace Tovu
+{
+
+namespace
+{
+
+constexpr int MAIN_MENU_ITEMS = 4;
+
+} // namespace
+
+void PlayCallback()
+{
+    Engine* engine = Engine::Instance();
+    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(engine->GetState("choose-player").GetPtr())) {
+        choose->SetNumPlayers(1);
+    }
+    PlayerNames* names = PlayerNames::Instance();
+    names->Load();
+    if (names->GetNumNames() > 0) {
+        engine->ChangeState("choose-player", Engine::CHANGE_NOW);
+        return;
+    }
+    engine->ChangeState("get-name", Engine::CHANGE_NOW);
+    if (auto* getName = dynamic_cast<EngineStateGetPlayerName*>(engine->GetState("get-name").GetPtr())) {
+        getName->SetPlayerIndex(0);
+    }
+}
+
+void OnlineZoosCallback() { Engine::Instance()->ChangeState("pet-list-zoos", Engine::CHANGE_NOW); }
+
+void PlayerMaintCallback() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+
+void OptionsCallback()
+{
+    Engine* engine = Engine::Instance();
+    if (const RCPtr<EngineState> options = engine->GetState("options")) {
+        options->SetNextStateName(GetMainMenuStateName());
+    }
+    engine->ChangeState("options", Engine::CHANGE_NOW);
+}
+
+bool EsPetMainMenu::Load()
+{
+    const bool online = IsServerNamed();
+    const int items = online ? MAIN_MENU_ITEMS + 1 : MAIN_MENU_ITEMS;
+    m_menu = LoadSlidingMenu(online ? "pet-main-menu-online.txt" : "pet-main-menu.txt", "Main menu", items);
+    if (!m_menu) {
+        return false;
+    }
+    // Quit stays the last item: online, the list of zoos comes before it.
+    const GuiCallback offline[MAIN_MENU_ITEMS] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback, &RequestQuit};
+    const GuiCallback withServer[MAIN_MENU_ITEMS + 1] = {&PlayCallback, &PlayerMaintCallback, &OptionsCallback,
+                                                         &OnlineZoosCallback, &RequestQuit};
+    for (int i = 0; i < items; ++i) {
+        m_menu->GetChild(i)->SetCallback(online ? withServer[i] : offline[i]);
+    }
+    m_menu->SetPos(4.0f, Engine::Instance()->GetConfigFloat("pool_choose_button_x1"));
+    return true;
+}
+
+void EsPetMainMenu::SetActive(const bool active)
+{
+    std::cout << "MAIN MENU!! active: " << (active ? 1 : 0) << std::endl;
+    EngineStateText::SetActive(active);
+    Engine* engine = Engine::Instance();
+    if (!m_rowSpaceRead) {
+        m_rowSpaceRead = true;
+        m_rowSpace = engine->GetConfigFloat("pool_choose_button_h_space");
+    }
+    if (!active) {
+        return;
+    }
+    engine->PlayWav(engine->GetConfigValue("portal"), 1.0f);
+    if (m_menu) {
+        SlideInMenu(m_menu.GetPtr(), m_rowSpace);
+    }
+    engine->GetGameState()->ClearPlayerInfos();
+    SetTimeout(20.0f);
+    SetElapsedTime(0.0f);
+}
+
+void EsPetMainMenu::Draw() { DrawScreenStyleOnly(); }
+
+void EsPetMainMenu::Draw2d()
+{
+    DrawScreenStyleOverlayBackground();
+    if (m_menu) {
+        m_menu->DrawAndUpdate();
+    }
+    Engine::Instance()->GetTextWriter()->PrintNoShadow(22.0f, 0.0f, "v.1.0");
+    DrawScreenStyleOverlayForeground();
+}
+
+void EsPetMainMenu::OnMouseMove(const int x, const int y)
+{
+    if (m_menu) {
+        m_menu->OnMouseMove(x, y);
+    }
+}
+
+void EsPetMainMenu::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+{
+    if (m_menu) {
+        m_menu->OnMouseButton(left, ctrl, shift);
+    }
+}
+
+void EsPetMainMenu::OnTimeout() { Engine::Instance()->ChangeState("pet-demo", Engine::CHANGE_NOW); }
+
+} // namespace Tovu

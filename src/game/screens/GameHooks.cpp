@@ -1,0 +1,113 @@
+#include "game/screens/GameHooks.h"
+
+#include "game/online/EsAchievements.h"
+#include "game/screens/EsPetBackups.h"
+#include "game/online/EsPetListOnlineZoos.h"
+#include "game/play/EsPetDemo.h"
+#include "game/screens/EsPetGameOver.h"
+#include "game/screens/EsPetLoad.h"
+#include "game/screens/EsPetLoadFailed.h"
+#include "game/play/EsPetMain.h"
+#include "game/screens/EsPetMainMenu.h"
+#include "game/screens/EsPetPaused.h"
+#include "game/screens/EsPetShop.h"
+#include "game/screens/EsPetStartGame.h"
+#include "game/online/EsPetUpload.h"
+#include "game/screens/EsPetTitle.h"
+#include "game/online/OnlineManager.h"
+#include "game/save/PetAccessors.h"
+#include "gui/screens/EngineStatePlayerMaint.h"
+#include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
+#include "zoo/view/PetCamera.h"
+#include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
+#include "zoo/record/ZooHooks.h"
+
+namespace Tovu
+{
+
+namespace
+{
+
+class PetGameHooks : public GameHooks, public ZooHooks
+{
+public:
+    const char* GetMainMenuStateName() override { return "pet-main-menu"; }
+
+    PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const bool firstFlag,
+                                 const bool secondFlag) override
+    {
+        return new PetPlayerInfo(id, name, firstFlag, secondFlag);
+    }
+
+    // Saving on quit. The way: the window's close or the quit key reaches the shell's
+    // RequestQuit, which calls this; SaveCurrentPlayer (game/save/PetAccessors.cpp) has player 0's
+    // record write its game (PetPlayerInfo::SaveGame): the zoo through LevelServer::SaveLevel and
+    // the progress (PetPlayerInfo::Save), each first to a new file, the pair replaced kept as a
+    // backup (KeepBackup), then both renamed into place. The pause menu's "save and quit"
+    // (PauseSaveAndQuit) goes the same way and closes the game first.
+    void OnProgramQuit() override
+    {
+        // An open game is saved once, whichever screen the quit comes from; a game lost and on
+        // its way to game over (the box locked by the loss) is not, since its last save is what
+        // "yes" starts again from.
+        if (IsGameOpen()) {
+            SetGameOpen(false);
+            if (!TutorialBox::Instance()->IsLocked()) {
+                SaveCurrentPlayer();
+            }
+        }
+    }
+
+    PetCamera* GetPetCamera(const int player) override
+    {
+        Engine* engine = Engine::Instance();
+        auto* play = KindCast<EsPetMain>(engine->GetCurrentState().GetPtr());
+        if (!play) {
+            play = KindCast<EsPetMain>(engine->GetState("pet-main").GetPtr());
+        }
+        return play ? KindCast<PetCamera>(play->GetCamera(player)) : nullptr;
+    }
+
+    bool IsDemoMode() override
+    {
+        return KindCast<EsPetDemo>(Engine::Instance()->GetCurrentState().GetPtr()) != nullptr;
+    }
+
+    void OnPictureTaken(PetPlayerInfo* record, const int n) override
+    {
+        OnlineManager::Instance()->UploadPicture(record, n);
+    }
+};
+
+} // namespace
+
+void RegisterGameStates()
+{
+    Engine* engine = Engine::Instance();
+    engine->AddState("pet-load", new EsPetLoad);
+    engine->AddState("pet-load-failed", new EsPetLoadFailed);
+    engine->AddState("pet-title", new EsPetTitle);
+    engine->AddState("pet-main", new EsPetMain);
+    engine->AddState("pet-main-menu", new EsPetMainMenu);
+    engine->AddState("pet-demo", new EsPetDemo);
+    engine->AddState("pet-start", new EsPetStartGame);
+    engine->AddState("pet-paused", new EsPetPaused);
+    engine->AddState("achievements", new EsAchievements);
+    engine->AddState("pet-game-over", new EsPetGameOver);
+    engine->AddState("pet-list-zoos", new EsPetListOnlineZoos);
+    engine->AddState("pet-upload", new EsPetUpload);
+    engine->AddState("pet-shop", new EsPetShop);
+    engine->AddState("pet-backups", new EsPetBackups);
+    EngineStatePlayerMaint::SetBackupsStateName("pet-backups");
+}
+
+void ConnectGame()
+{
+    static PetGameHooks hooks;
+    InstallGameHooks(&hooks);
+    InstallZooHooks(&hooks);
+}
+
+} // namespace Tovu
