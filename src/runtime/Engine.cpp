@@ -10,7 +10,6 @@
 #include "core/state/GameState.h"
 #include "render/gl/TovuGL.h"
 #include "render/models/CharacterManager.h"
-#include "render/text/Font.h"
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/EngineState.h"
@@ -760,20 +759,9 @@ void Engine::DrawNotices()
     // Below the console lines, in smaller yellow letters that stand apart from the screen's
     // own texts; a path in a notice is longer than one line.
     PushColour(1.0f, 0.9f, 0.2f, 1.0f);
-    Font* font = m_textWriter->GetFont();
-    const float size = font ? font->GetSize() : 1.0f;
-    if (font) {
-        font->SetSize(kNoticeSize);
-    }
     float row = static_cast<float>(m_textWriter->GetLines().size()) + kNoticeRow;
     for (const std::string& notice : m_notices) {
-        for (const std::string& line : m_textWriter->WrapToScreen(notice)) {
-            m_textWriter->Print(0.2f, row, line.c_str());
-            row += kNoticeSize;
-        }
-    }
-    if (font) {
-        font->SetSize(size);
+        row = m_textWriter->PrintWrapped(0.2f, row, notice, kNoticeSize, kNoticeSize, TextWriter::ALIGN_LEFT);
     }
     PopColour();
 }

@@ -104,19 +104,7 @@ void EsPetBackups::Draw2d()
     // What the last click did stands in the heading's place: the list below says the rest.
     const std::string heading = !m_outcome.empty() ? m_outcome
                                 : FillFormat(Localise(m_backups.empty() ? "$$$79" : "$$$78"), m_name);
-    Font* font = writer->GetFont();
-    const float size = font ? font->GetSize() : 1.0f;
-    if (font) {
-        font->SetSize(kHeadingSize);
-    }
-    float row = kHeadingRow;
-    for (const std::string& line : writer->WrapToScreen(heading)) {
-        writer->PrintCentre(row, line.c_str());
-        row += kHeadingLineSpace;
-    }
-    if (font) {
-        font->SetSize(size);
-    }
+    writer->PrintWrapped(0.0f, kHeadingRow, heading, kHeadingSize, kHeadingLineSpace, TextWriter::ALIGN_CENTRE);
     if (m_menu) {
         m_menu->DrawAndUpdate();
     }

@@ -79,6 +79,28 @@ std::vector<std::string> TextWriter::WrapToScreen(const std::string& text, Font*
     return lines;
 }
 
+float TextWriter::PrintWrapped(const float x, float y, const std::string& text, const float size, const float lineSpace,
+                               const Align align) const
+{
+    Font* font = m_font.GetPtr();
+    const float oldSize = font ? font->GetSize() : 1.0f;
+    if (font) {
+        font->SetSize(size);
+    }
+    for (const std::string& line : WrapToScreen(text)) {
+        if (align == ALIGN_CENTRE) {
+            PrintCentre(y, line.c_str());
+        } else {
+            Print(x, y, line.c_str());
+        }
+        y += lineSpace;
+    }
+    if (font) {
+        font->SetSize(oldSize);
+    }
+    return y;
+}
+
 void TextWriter::AddLine(const std::string& line)
 {
     m_lines.push_back(line);

@@ -40,6 +40,10 @@ public:
     // The text broken at blanks into lines as wide as the screen's 24 columns at most (a word
     // wider than that on a line of its own), measured with the font as PrintCentre measures.
     std::vector<std::string> WrapToScreen(const std::string& text, Font* font = nullptr) const;
+    // The text wrapped to the screen in the default font at the given size (put back after),
+    // each line lineSpace rows below the last, from column x or centred; the row after it.
+    enum Align { ALIGN_LEFT, ALIGN_CENTRE };
+    float PrintWrapped(float x, float y, const std::string& text, float size, float lineSpace, Align align) const;
 
     // Appends a console line, dropping the oldest beyond 16.
     void AddLine(const std::string& line);
