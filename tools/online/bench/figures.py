@@ -13,7 +13,9 @@ Runs the built tovu-online-server on loopback, pinned to cores 0-3, with wrk pin
 - 100 slow clients trickling their headers while a normal client asks for the list;
 - a 100 MB body, refused on its headers.
 Everything it starts it stops; its folders are removed. TOVU_BENCH_ONLY=kills runs only the
-kills; TOVU_BENCH_SECONDS sets each wrk run's length (10)."""
+kills, TOVU_BENCH_ONLY=list,uploads only the list and the SQLite uploads; TOVU_BENCH_SECONDS sets
+each wrk run's length (10); TOVU_BENCH_SERVER_CORES and TOVU_BENCH_CLIENT_CORES the cores (as
+taskset takes them) of the servers and of wrk, on a machine whose other cores are busy."""
 import os, random, re, shutil, signal, socket, subprocess, sys, tempfile, threading, time
 import urllib.parse, urllib.request
 
@@ -21,7 +23,20 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.ab
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build"))
 SERVER = os.path.join(BUILD, "tovu-online-server")
 GAME_DATA = os.path.join(BUILD, "data")
-SERVER_CORES, CLIENT_CORES = "0-3", "4-7"
+SERVER_CORES = os.environ.get("TOVU_BENCH_SERVER_CORES", "0-3")
+CLIENT_CORES = os.environ.get("TOVU_BENCH_CLIENT_CORES", "4-7")
+
+
+def core_count(cores):
+    count = 0
+    for part in cores.split(","):
+        first, _, last = part.partition("-")
+        count += int(last or first) - int(first) + 1
+    return count
+
+
+# The server's threads and nginx's workers, one a core of theirs.
+SERVER_THREADS = core_count(SERVER_CORES)
 DURATION = os.environ.get("TOVU_BENCH_SECONDS", "10")
 
 
@@ -38,7 +53,7 @@ class Server:
     def start(self):
         self.proc = subprocess.Popen(
             ["taskset", "-c", SERVER_CORES, SERVER, "--data", self.data, "--listen", f"127.0.0.1:{self.port}",
-             "--database", self.database, "--game-data", GAME_DATA, "--rate-limit", "0", "--threads", "4"],
+             "--database", self.database, "--game-data", GAME_DATA, "--rate-limit", "0", "--threads", str(SERVER_THREADS)],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         line = self.proc.stderr.readline().decode()
         if "listening on" not in line:
@@ -99,7 +114,7 @@ def nginx_static(folder, body):
     open(os.path.join(root, "list.xml"), "wb").write(body)
     port = free_port()
     conf = os.path.join(folder, "nginx.conf")
-    open(conf, "w").write(f"""worker_processes 4;
+    open(conf, "w").write(f"""worker_processes {SERVER_THREADS};
 pid {folder}/nginx.pid;
 error_log {folder}/error.log;
 daemon off;
@@ -249,6 +264,18 @@ def print_kills(kills):
           f"\"ok\": {kills[3]} lost, {kills[4]} torn |")
 
 
+def print_list(list_body, list_rate, list_p99, static_rate, static_p99):
+    print(f"| figure | value |\n|---|---|")
+    print(f"| list reply | {len(list_body)} bytes, 20 zoos |")
+    print(f"| list, SQLite, 64 connections | {list_rate:.0f} req/s, p99 {list_p99:.2f} ms |")
+    print(f"| nginx static file of the same size | {static_rate:.0f} req/s, p99 {static_p99:.2f} ms |")
+    print(f"| list / nginx | {list_rate / static_rate:.0%} of the rate, p99 x{list_p99 / static_p99:.1f} |")
+
+
+def print_sqlite_uploads(sqlite_up):
+    print(f"| uploads (20 KB zoo), SQLite, 64 connections | {sqlite_up[0]:.0f} uploads/s, p99 {sqlite_up[1]:.2f} ms a request, {sqlite_up[2]} non-2xx |")
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="tovu-bench-")
     if os.environ.get("TOVU_BENCH_ONLY") == "kills":
@@ -272,6 +299,10 @@ def main():
         server.stop()
         zoo = zoo_of_20kb()
         sqlite_up = upload_figures(folder, "sqlite:", zoo)
+        if os.environ.get("TOVU_BENCH_ONLY") == "list,uploads":
+            print_list(list_body, list_rate, list_p99, static_rate, static_p99)
+            print_sqlite_uploads(sqlite_up)
+            return
         pg = subprocess.run(["bash", os.path.join(TOP, "scripts", "postgres-cluster.sh"), "start"],
                             capture_output=True, text=True, check=True).stdout.split("\n")
         pg_dir = pg[0]
@@ -283,13 +314,9 @@ def main():
         kills = kill_figures(folder)
         slow = slow_client_figure(folder)
         big = big_body_figure(folder)
-        print(f"| figure | value |\n|---|---|")
-        print(f"| list reply | {len(list_body)} bytes, 20 zoos |")
-        print(f"| list, SQLite, 64 connections | {list_rate:.0f} req/s, p99 {list_p99:.2f} ms |")
-        print(f"| nginx static file of the same size | {static_rate:.0f} req/s, p99 {static_p99:.2f} ms |")
-        print(f"| list / nginx | {list_rate / static_rate:.0%} of the rate, p99 x{list_p99 / static_p99:.1f} |")
+        print_list(list_body, list_rate, list_p99, static_rate, static_p99)
         print(f"| list, PostgreSQL (no zoos), 64 connections | {pg_list[0]:.0f} req/s, p99 {pg_list[1]:.2f} ms |")
-        print(f"| uploads (20 KB zoo), SQLite, 64 connections | {sqlite_up[0]:.0f} uploads/s, p99 {sqlite_up[1]:.2f} ms a request, {sqlite_up[2]} non-2xx |")
+        print_sqlite_uploads(sqlite_up)
         print(f"| uploads (20 KB zoo), PostgreSQL, 64 connections | {pg_up[0]:.0f} uploads/s, p99 {pg_up[1]:.2f} ms a request, {pg_up[2]} non-2xx |")
         print_kills(kills)
         print(f"| 100 slow clients | a normal list served in {slow[0]:.1f} ms; the slow ones closed after {slow[1]:.1f} s |")
