@@ -1,4 +1,5 @@
 #include "core/files/File.h"
+#include "core/files/FileImplMem.h"
 #include "core/files/GlueFile.h"
 #include "core/files/GlueFileMem.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,4 +262,64 @@ TEST(GluePacker, RefusesNamesTheGameCouldNotLookUpSafely)
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.glue.tmp"));
     }
     EXPECT_EQ(RunPacker({dir.File("out.glue")}), 1);
+}
+
+// Lines and strings are taken whole from an entry held in memory and a byte at a time from a
+// disk file: at the length bounds both read what a memory file does.
+TEST_P(GlueTest, LinesAtTheLengthBoundsReadAlikeFromAnEntryADiskFileAndMemory)
+{
+    const std::string longest(File::MAX_LINE_LENGTH, 'a');
+    const std::string bom = "\xef\xbb\xbf";
+    const std::string nul(1, '\0');
+    struct Case
+    {
+        const char* name;
+        bool binary;
+        std::string bytes;
+        std::vector<std::string> lines;  // read before the first failure
+        const char* stop;                // what it reported, "" for a quiet end
+    };
+    const Case cases[] = {
+        {"the longest line with CR LF", false, longest + "\r\n7", {longest, "7"}, ""},
+        {"the longest line and a CR at the end", false, longest + "\r", {longest}, ""},
+        {"a byte-order mark before the longest line", false, bom + longest + "\n", {}, "Line too long."},
+        {"one byte over with its LF", false, "1\n" + longest + "a\n", {"1"}, "mem.txt, Line 2: \nLine too long."},
+        {"one byte over at the end", false, longest + "a", {}, "Line too long."},
+        {"two bytes over, the second a CR", false, longest + "a\r\n", {}, "Line too long."},
+        {"blank lines and no end", false, "a\n\n\r\nb", {"a", "", "", "b"}, ""},
+        {"the longest string", true, longest + nul + "b" + nul, {longest, "b"}, ""},
+        {"a string one byte over", true, longest + "a" + nul, {}, "String too long."},
+        {"the longest string without its NUL", true, longest, {}, "wanted the end of a string"},
+        {"an empty string and a cut one", true, nul + "ab", {""}, "wanted the end of a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t size = static_cast<std::uint32_t>(c.bytes.size());
+        m_dir.Write("mem.txt", c.bytes);
+        m_dir.Write("lines.glue", U32(1) + U32(8 + size) + c.bytes + Record("mem.txt", size));
+        ASSERT_TRUE(SetGlueFile("lines.glue", MakeArchive()));
+        for (const int kind : {File::IMPL_MEM, File::IMPL_STD, File::IMPL_DATA}) {
+            SCOPED_TRACE(kind);
+            File file(false, kind);
+            if (kind == File::IMPL_MEM) {
+                file.GetMemImpl()->SetBuffer(c.bytes);
+            }
+            ASSERT_TRUE(file.OpenRead("mem.txt", c.binary));
+            std::vector<std::string> lines;
+            std::string line;
+            testing::internal::CaptureStdout();
+            while (file.GetLine(&line)) {
+                lines.push_back(line);
+            }
+            const std::string output = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(lines, c.lines);
+            if (*c.stop == '\0') {
+                EXPECT_EQ(output, "");
+            } else {
+                EXPECT_NE(output.find(c.stop), std::string::npos) << output;
+            }
+            EXPECT_EQ(file.HasError(), *c.stop != '\0' || c.binary);
+        }
+        ReleaseGlueFile();
+    }
 }

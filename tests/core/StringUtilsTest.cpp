@@ -17,6 +17,7 @@ TEST(StringUtils, TrimRemovesBlanksAndLineEndsButKeepsTabs)
         {" \r\n ", ""},
         {"", ""},
         {"a b", "a b"},
+        {"\r\n x\t y \r", "x\t y"},
     };
     for (const Case& c : cases) {
         std::string s = c.in;

@@ -37,8 +37,9 @@ int Trim(std::string* text)
         text->clear();
         return 0;
     }
-    const std::string::size_type last = text->find_last_not_of(kTrimmed);
-    *text = text->substr(first, last - first + 1);
+    // In place: a line read again and again keeps its buffer.
+    text->erase(text->find_last_not_of(kTrimmed) + 1);
+    text->erase(0, first);
     return static_cast<int>(text->size());
 }
 

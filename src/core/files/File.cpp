@@ -199,37 +199,34 @@ bool File::GetLine(std::string* line)
         return false;
     }
     line->clear();
-    char c = 0;
     if (m_binary) {
-        while (m_impl->GetBinary(1, &c) == 1) {
-            if (c == '\0') {
-                return true;
-            }
-            if (static_cast<int>(line->size()) >= MAX_LINE_LENGTH) {
-                return Fail("String too long.");
-            }
-            line->push_back(c);
+        // A string of the longest length and its NUL, or one byte more than the longest.
+        const int taken = m_impl->GetUntil('\0', MAX_LINE_LENGTH + 1, line);
+        if (taken > 0 && line->back() == '\0') {
+            line->pop_back();
+            return true;
+        }
+        if (taken > MAX_LINE_LENGTH) {
+            return Fail("String too long.");
         }
         // Also a clean end of the data: a binary file holds no trailing blank strings.
-        if (!line->empty()) {
+        if (taken > 0) {
             return Fail("Unexpected end of file, wanted the end of a string.");
         }
         m_error = true;
         return false;
     }
-    if (m_impl->GetBinary(1, &c) != 1) {
+    // The longest line with a CR and its LF, or one byte more than the longest line and its CR.
+    const int taken = m_impl->GetUntil('\n', MAX_LINE_LENGTH + 2, line);
+    if (taken == 0) {
         return false;
     }
     ++m_lineCount;
-    do {
-        if (c == '\n') {
-            break;
-        }
-        if (static_cast<int>(line->size()) > MAX_LINE_LENGTH) {
-            return Fail("Line too long.");
-        }
-        line->push_back(c);
-    } while (m_impl->GetBinary(1, &c) == 1);
+    if (line->back() == '\n') {
+        line->pop_back();
+    } else if (taken > MAX_LINE_LENGTH + 1) {
+        return Fail("Line too long.");
+    }
     if (!line->empty() && line->back() == '\r') {
         line->pop_back();
     }

@@ -36,6 +36,20 @@ int FileImplGlue::GetBinary(int count, void* buffer)
     return got;
 }
 
+int FileImplGlue::GetUntil(const char end, const int most, std::string* out)
+{
+    if (!m_archive || most <= 0 || m_name.empty()) {
+        return 0;
+    }
+    const std::uint32_t n = std::min(static_cast<std::uint32_t>(most), m_size - m_position);
+    // An archive held in memory lends its bytes; one read through a stream copies no more than
+    // a line's worth.
+    const BinaryData block = m_archive->GetBinary(m_offset + m_position, static_cast<int>(n));
+    const int taken = AppendUntil(reinterpret_cast<const char*>(block.GetBytes()), block.GetSize(), end, out);
+    m_position += static_cast<std::uint32_t>(taken);
+    return taken;
+}
+
 void FileImplGlue::Seek(int position)
 {
     m_position = position < 0 ? 0 : std::min(static_cast<std::uint32_t>(position), m_size);

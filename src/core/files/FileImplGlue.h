@@ -21,6 +21,7 @@ public:
     bool OpenWrite(const std::string& directory, const std::string& name, bool binary,
                    bool truncate) override;
     int GetBinary(int count, void* buffer) override;
+    int GetUntil(char end, int most, std::string* out) override;
     void Seek(int position) override;
     int GetSize() override;
     bool WriteBinary(const void* bytes, int count) override;

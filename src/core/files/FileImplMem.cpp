@@ -30,6 +30,14 @@ int FileImplMem::GetBinary(int count, void* buffer)
     return n;
 }
 
+int FileImplMem::GetUntil(const char end, const int most, std::string* out)
+{
+    const int left = static_cast<int>(m_buffer.size()) - m_position;
+    const int taken = AppendUntil(m_buffer.data() + m_position, most < left ? most : left, end, out);
+    m_position += taken;
+    return taken;
+}
+
 void FileImplMem::Seek(int position)
 {
     const int size = static_cast<int>(m_buffer.size());
