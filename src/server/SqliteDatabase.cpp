@@ -1,5 +1,7 @@
 #include "server/SqliteDatabase.h"
 
+#include "server/LogCheckpoints.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -53,6 +55,7 @@ SqliteDatabase::~SqliteDatabase()
 
 bool SqliteDatabase::Open(const std::string& path)
 {
+    m_path = path;
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "Could not open the database %s: %s\n", path.c_str(),
@@ -60,7 +63,7 @@ bool SqliteDatabase::Open(const std::string& path)
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyWaitMs);
-    // Checkpoints run after the commit has let the next writer in (see Commit), not within it.
+    // Checkpoints run on a thread of their own once a commit finds the log long (see Commit).
     sqlite3_wal_hook(m_db, &NoteLogPages, &m_logPages);
     // With the log written ahead, a commit is in the file before the reply goes: an answered
     // upload outlives a kill of the process, and the log is synced at each checkpoint, so a
@@ -165,10 +168,10 @@ bool SqliteDatabase::Commit()
     }
     m_writing.unlock();
     // A passive checkpoint waits for no one, and writers go on beside it; with the log synced
-    // only here, a commit in the log still outlives a kill of the process.
+    // only there, a commit in the log still outlives a kill of the process.
     if (m_logPages >= kCheckpointPages) {
         m_logPages = 0;
-        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        AskForCheckpoint(m_path);
     }
     return true;
 }

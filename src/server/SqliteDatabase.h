@@ -36,6 +36,7 @@ private:
     // The statement prepared once for its text.
     sqlite3_stmt* Prepared(const std::string& sql);
 
+    std::string m_path;
     sqlite3* m_db = nullptr;
     std::map<std::string, sqlite3_stmt*> m_statements;
     bool m_uniqueKeyFailed = false;

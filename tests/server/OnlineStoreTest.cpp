@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <set>
+#include <thread>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -169,6 +172,25 @@ TEST_P(OnlineStoreTest, WhatOneConnectionKeptAnotherFinds)
     OnlineStore::Found found = OnlineStore::NOT_FOUND;
     ASSERT_TRUE(store->GetZoo(zoos[0].zooId, &record, &found));
     EXPECT_EQ(record.level, std::string("zoo\0with bytes", 14));
+}
+
+// The log is copied into the database file while the store is open, not only as it closes: a
+// server that runs for months keeps a log of a few megabytes.
+TEST_P(OnlineStoreTest, TheLogIsCopiedIntoTheDatabaseFileWhileTheStoreIsOpen)
+{
+    if (databaseUrl != "sqlite:") {
+        GTEST_SKIP() << "PostgreSQL keeps its own log";
+    }
+    const std::string zoo(20 * 1024, 'z');
+    for (int i = 0; i < 300; ++i) {
+        Keep(Player("p" + std::to_string(i)), OnlineStore::ZOO, zoo);
+    }
+    const std::filesystem::path file = folder.Path() / "online.sqlite";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::file_size(file) < 4u * 1024 * 1024 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GE(std::filesystem::file_size(file), 4u * 1024 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OnlineStoreTest, DATABASES, DatabaseName);
