@@ -93,10 +93,12 @@ bool PetBlock::Load(File& file)
 
 void PetBlock::UseSolid(const RCPtr<SolidComponent>& solid, const Orientation& place)
 {
+    // Placed first, so that the solid's collision volume and sphere are worked out once, where
+    // it stands: a zoo holds dozens of blocks, and the server reads every uploaded zoo.
+    SetOrientation(place);
     SetCollisionSolid(solid);
     CreateShadow();
     SetSolid(solid);
-    SetOrientation(place);
     const BoundingSphere* sphere = solid->GetBoundingSphere();
     const float radius = sphere ? sphere->GetRadius() : 0.0f;
     SetBoundingSphereParams(radius, 0.0f, radius * 0.5f, 0.0f);
