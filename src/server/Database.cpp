@@ -27,4 +27,6 @@ SqlValue SqlValue::Blob(const std::string& bytes)
     return v;
 }
 
+bool Database::ChangeMark(long long*) { return false; }
+
 } // namespace Tovu

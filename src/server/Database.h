@@ -38,6 +38,10 @@ public:
     virtual bool BeginWrite() = 0;
     virtual bool Commit() = 0;
     virtual void Rollback() = 0;
+    // A number that moves whenever a change may have been committed since it was last taken, on
+    // this connection or any other, in any process; false where the database keeps none, and
+    // what it would tell is then read again each time.
+    virtual bool ChangeMark(long long* mark);
 };
 
 } // namespace Tovu

@@ -192,11 +192,21 @@ bool OnlineStore::ChangeListVersion(const long long about)
 
 bool OnlineStore::ListVersion(long long* version)
 {
+    // Taken before the version is read: a change between the two makes the next mark differ.
+    long long mark = 0;
+    const bool marked = m_db->ChangeMark(&mark);
+    if (marked && m_versionMarked && mark == m_versionMark) {
+        *version = m_version;
+        return true;
+    }
     std::vector<SqlRow> rows;
     if (!m_db->Run("SELECT CAST(SUM(n) AS BIGINT) FROM list_version", {}, &rows) || rows.empty()) {
         return false;
     }
     *version = rows[0][0].integer;
+    m_version = *version;
+    m_versionMark = mark;
+    m_versionMarked = marked;
     return true;
 }
 

@@ -83,6 +83,10 @@ private:
     bool ChangeListVersion(long long about);
 
     std::unique_ptr<Database> m_db;
+    // The list version last read, under the database's change mark taken before it.
+    long long m_version = 0;
+    long long m_versionMark = 0;
+    bool m_versionMarked = false;
 };
 
 // A whole number from 1 to 2147483647 (what the game's id field holds), from the system's

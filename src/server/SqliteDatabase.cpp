@@ -186,4 +186,16 @@ void SqliteDatabase::Rollback()
     }
 }
 
+bool SqliteDatabase::ChangeMark(long long* mark)
+{
+    // The data version moves with every commit of another connection, the count of changed rows
+    // with every change of this one; both only grow, so their sum moves with either.
+    std::vector<SqlRow> rows;
+    if (!Run("PRAGMA data_version", {}, &rows) || rows.empty()) {
+        return false;
+    }
+    *mark = rows[0][0].integer + static_cast<long long>(sqlite3_total_changes64(m_db));
+    return true;
+}
+
 } // namespace Tovu

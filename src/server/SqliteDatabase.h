@@ -31,6 +31,7 @@ public:
     bool BeginWrite() override;
     bool Commit() override;
     void Rollback() override;
+    bool ChangeMark(long long* mark) override;
 
 private:
     // The statement prepared once for its text.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -172,6 +173,56 @@ TEST_P(OnlineStoreTest, WhatOneConnectionKeptAnotherFinds)
     OnlineStore::Found found = OnlineStore::NOT_FOUND;
     ASSERT_TRUE(store->GetZoo(zoos[0].zooId, &record, &found));
     EXPECT_EQ(record.level, std::string("zoo\0with bytes", 14));
+}
+
+// Each connection's list version moves with every change to the list, made on that connection or
+// on another, and stays with a change the list does not show: a serving thread keeps the list
+// it built until then.
+TEST_P(OnlineStoreTest, TheListVersionMovesWithEachChangeToTheListOnEitherConnection)
+{
+    const std::unique_ptr<OnlineStore> other = Open();
+    ASSERT_TRUE(other);
+    const long long ann = Player("ann");
+    const long long bob = Player("bob");
+    const auto keep = [](OnlineStore* via, const long long player, const OnlineStore::UploadKind kind) {
+        OnlineStore::Found found = OnlineStore::NOT_FOUND;
+        return via->StageUpload(player, kind, "data", &found) && via->KeepUpload(player, kind, &found) &&
+               found == OnlineStore::FOUND;
+    };
+    const auto removeFirstZoo = [this](OnlineStore* via) {
+        OnlineStore::Found found = OnlineStore::NOT_FOUND;
+        return via->RemoveZoo(Zoos().at(0).zooId, &found) && found == OnlineStore::FOUND;
+    };
+    struct Step
+    {
+        const char* change;
+        std::function<bool()> make;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"a zoo kept on the first connection", [&] { return keep(store.get(), ann, OnlineStore::ZOO); }, true},
+        {"a picture kept on the first", [&] { return keep(store.get(), ann, OnlineStore::PICTURE); }, false},
+        {"a zoo kept on the second", [&] { return keep(other.get(), bob, OnlineStore::ZOO); }, true},
+        {"a player added on the second", [&] { long long id = 0; return other->AddPlayer("cy", &id); }, false},
+        {"a zoo kept again on the first", [&] { return keep(store.get(), ann, OnlineStore::ZOO); }, true},
+        {"a zoo removed on the second", [&] { return removeFirstZoo(other.get()); }, true},
+        {"a player removed on the first", [&] {
+             OnlineStore::Found found = OnlineStore::NOT_FOUND;
+             return store->RemovePlayer(ann, &found) && found == OnlineStore::FOUND;
+         }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        long long before[2] = {};
+        ASSERT_TRUE(store->ListVersion(&before[0]));
+        ASSERT_TRUE(other->ListVersion(&before[1]));
+        ASSERT_TRUE(step.make());
+        long long after[2] = {};
+        ASSERT_TRUE(store->ListVersion(&after[0]));
+        ASSERT_TRUE(other->ListVersion(&after[1]));
+        EXPECT_EQ(after[0] != before[0], step.moves);
+        EXPECT_EQ(after[1] != before[1], step.moves);
+    }
 }
 
 // The log is copied into the database file while the store is open, not only as it closes: a
