@@ -23,6 +23,8 @@ using tcp = asio::ip::tcp;
 namespace
 {
 
+constexpr std::size_t kReadBytes = 16 * 1024;
+
 // Each serving thread's store, and the service over it (made after it, so gone before it).
 thread_local std::unique_ptr<OnlineStore> t_store;
 thread_local std::unique_ptr<OnlineService> t_service;
@@ -84,6 +86,9 @@ public:
     Session(tcp::socket socket, HttpServer::State* state) : m_stream(std::move(socket)), m_state(state)
     {
         ++m_state->open;
+        // Each read takes what fits in the buffer's free room, which Beast starts at 512
+        // bytes: an uploaded zoo of 30 KB came in sixty reads.
+        m_buffer.reserve(kReadBytes);
     }
     ~Session() { --m_state->open; }
 
