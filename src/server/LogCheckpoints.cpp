@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace Tovu
 {
@@ -28,11 +29,11 @@ public:
         }
     }
 
-    void Ask(const std::string& path)
+    void Ask(const std::string& path, std::mutex* writers)
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_pending.insert(path);
+            m_pending.emplace(path, writers);
             // Started by the first ask, after any checker has been forked.
             if (!m_thread.joinable()) {
                 m_thread = std::thread([this] { Serve(); });
@@ -51,20 +52,24 @@ private:
             if (m_stopping) {
                 return;
             }
-            const std::string path = *m_pending.begin();
+            const auto [path, writers] = *m_pending.begin();
             m_pending.erase(m_pending.begin());
             lock.unlock();
-            Checkpoint(path);
+            Checkpoint(path, writers);
             lock.lock();
         }
     }
 
-    static void Checkpoint(const std::string& path)
+    static void Checkpoint(const std::string& path, std::mutex* writers)
     {
         sqlite3* db = nullptr;
         // A connection finds the log at its first read; until then it has none to checkpoint.
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
             sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Under a steady stream of uploads a checkpoint beside the writers never finds the log
+            // copied whole, and the log would grow without end.
+            const std::lock_guard<std::mutex> held(*writers);
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         }
         sqlite3_close(db);
@@ -72,17 +77,17 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_asked;
-    std::set<std::string> m_pending;
+    std::set<std::pair<std::string, std::mutex*>> m_pending;
     bool m_stopping = false;
     std::thread m_thread;
 };
 
 } // namespace
 
-void AskForCheckpoint(const std::string& path)
+void AskForCheckpoint(const std::string& path, std::mutex* writers)
 {
     static Checkpointer checkpointer;
-    checkpointer.Ask(path);
+    checkpointer.Ask(path, writers);
 }
 
 } // namespace Tovu

@@ -169,9 +169,15 @@ bool SqliteDatabase::Commit()
     m_writing.unlock();
     // A passive checkpoint waits for no one, and writers go on beside it; with the log synced
     // only there, a commit in the log still outlives a kill of the process.
-    if (m_logPages >= kCheckpointPages) {
-        m_logPages = 0;
-        AskForCheckpoint(m_path);
+    // Once for each kCheckpointPages the log has grown by since this connection last asked:
+    // commits made while a checkpoint runs leave the log long, and a checkpoint after each of
+    // them would sync the disk for a few pages at a time.
+    if (m_logPages < m_askedAtPages) {
+        m_askedAtPages = 0;
+    }
+    if (m_logPages >= m_askedAtPages + kCheckpointPages) {
+        m_askedAtPages = m_logPages;
+        AskForCheckpoint(m_path, &WriteMutex());
     }
     return true;
 }

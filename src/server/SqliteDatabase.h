@@ -43,8 +43,10 @@ private:
     bool m_uniqueKeyFailed = false;
     // Held from BeginWrite to the commit or rollback.
     std::unique_lock<std::mutex> m_writing;
-    // The log's length after the last commit.
+    // The log's length after the last commit, and when this connection last asked for it to
+    // be checkpointed (0 once the log has started again from its beginning).
     int m_logPages = 0;
+    int m_askedAtPages = 0;
 };
 
 } // namespace Tovu

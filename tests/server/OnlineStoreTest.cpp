@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -242,6 +243,38 @@ TEST_P(OnlineStoreTest, TheLogIsCopiedIntoTheDatabaseFileWhileTheStoreIsOpen)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_GE(std::filesystem::file_size(file), 4u * 1024 * 1024);
+}
+
+// Under uploads on several connections at once, with no pause for a checkpoint to catch up,
+// the log is still copied whole now and then and starts again: it stays within what a few
+// checkpoints' time of writes adds, where it would otherwise grow by hundreds of megabytes.
+TEST_P(OnlineStoreTest, TheLogStaysShortUnderUploadsOnSeveralConnections)
+{
+    if (databaseUrl != "sqlite:") {
+        GTEST_SKIP() << "PostgreSQL keeps its own log";
+    }
+    const std::string zoo(20 * 1024, 'z');
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 3; ++w) {
+        writers.emplace_back([&, w] {
+            const std::unique_ptr<OnlineStore> own = Open();
+            long long player = 0;
+            if (!own || !own->AddPlayer("w" + std::to_string(w), &player)) {
+                ADD_FAILURE() << "no store for writer " << w;
+                return;
+            }
+            OnlineStore::Found found = OnlineStore::NOT_FOUND;
+            while (std::chrono::steady_clock::now() < until) {
+                EXPECT_TRUE(own->StageUpload(player, OnlineStore::ZOO, zoo, &found) &&
+                            own->KeepUpload(player, OnlineStore::ZOO, &found));
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_LT(std::filesystem::file_size(folder.Path() / "online.sqlite-wal"), 128u * 1024 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OnlineStoreTest, DATABASES, DatabaseName);
