@@ -1,13 +1,11 @@
 #include "server/HttpServer.h"
 
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -41,16 +39,6 @@ std::string ClientAddress(const tcp::endpoint& peer, const http::request<http::s
     return peer.address().to_string();
 }
 
-// A context for a thread that runs it alone.
-std::unique_ptr<asio::io_context> ThreadContext() { return std::make_unique<asio::io_context>(1); }
-
-std::vector<std::unique_ptr<asio::io_context>> OneContext()
-{
-    std::vector<std::unique_ptr<asio::io_context>> contexts;
-    contexts.push_back(ThreadContext());
-    return contexts;
-}
-
 } // namespace
 
 struct HttpServer::State
@@ -59,15 +47,9 @@ struct HttpServer::State
     StoreMaker makeStore;
     RateLimiter rates;
     ListCache lists;
-    // One context a serving thread, each run by its thread alone: a connection stays on the
-    // thread that took it, so its handlers need no strand and no thread hands work to another.
-    // The first holds the listener, which deals the connections out in turn.
-    std::vector<std::unique_ptr<asio::io_context>> contexts = OneContext();
-    std::size_t nextContext = 0;
-    tcp::acceptor acceptor{*contexts[0]};
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
     std::atomic<int> open{0};
-    std::mutex stopping;
-    bool stopped = false;
 
     State(const HttpServerLimits& l, StoreMaker maker)
         : limits(l), makeStore(std::move(maker)), rates(l.ratePerSecond, l.rateBurst)
@@ -91,8 +73,6 @@ public:
         m_buffer.reserve(kReadBytes);
     }
     ~Session() { --m_state->open; }
-
-    beast::tcp_stream::executor_type GetExecutor() { return m_stream.get_executor(); }
 
     void Read()
     {
@@ -202,9 +182,7 @@ private:
 
 void HttpServer::State::Accept()
 {
-    asio::io_context& next = *contexts[nextContext];
-    nextContext = (nextContext + 1) % contexts.size();
-    acceptor.async_accept(next, [this](const beast::error_code& error, tcp::socket socket) {
+    acceptor.async_accept(asio::make_strand(io), [this](const beast::error_code& error, tcp::socket socket) {
         if (error) {
             if (error == asio::error::operation_aborted) {
                 return;
@@ -213,9 +191,7 @@ void HttpServer::State::Accept()
             beast::error_code ignored;
             socket.close(ignored);
         } else {
-            // Started on the thread that serves it.
-            const auto session = std::make_shared<Session>(std::move(socket), this);
-            asio::post(session->GetExecutor(), [session] { session->Read(); });
+            std::make_shared<Session>(std::move(socket), this)->Read();
         }
         Accept();
     });
@@ -269,39 +245,17 @@ int HttpServer::GetPort() const
 
 void HttpServer::Run(const int threads)
 {
-    using Work = asio::executor_work_guard<asio::io_context::executor_type>;
-    std::vector<Work> idle;
-    {
-        const std::lock_guard<std::mutex> lock(m_state->stopping);
-        if (m_state->stopped) {
-            return;
-        }
-        while (static_cast<int>(m_state->contexts.size()) < threads) {
-            m_state->contexts.push_back(ThreadContext());
-        }
-        // A thread whose connections have all closed waits for the next one.
-        for (const std::unique_ptr<asio::io_context>& context : m_state->contexts) {
-            idle.push_back(asio::make_work_guard(*context));
-        }
-    }
     m_state->Accept();
     std::vector<std::thread> pool;
-    for (std::size_t i = 1; i < m_state->contexts.size(); ++i) {
-        pool.emplace_back([context = m_state->contexts[i].get()] { context->run(); });
+    for (int i = 1; i < threads; ++i) {
+        pool.emplace_back([this] { m_state->io.run(); });
     }
-    m_state->contexts[0]->run();
+    m_state->io.run();
     for (std::thread& thread : pool) {
         thread.join();
     }
 }
 
-void HttpServer::Stop()
-{
-    const std::lock_guard<std::mutex> lock(m_state->stopping);
-    m_state->stopped = true;
-    for (const std::unique_ptr<asio::io_context>& context : m_state->contexts) {
-        context->stop();
-    }
-}
+void HttpServer::Stop() { m_state->io.stop(); }
 
 } // namespace Tovu

@@ -30,9 +30,9 @@ struct HttpServerLimits
     double rateBurst = 200.0;
 };
 
-// The HTTP side of the server, on Boost.Beast over Asio: connections are dealt out to a few
-// threads, each serving its own without waiting on a slow one, each request read whole (within
-// the limits) before it is answered by the thread's OnlineService.
+// The HTTP side of the server, on Boost.Beast over Asio: connections are served by a few
+// threads without one blocking another, each request read whole (within the limits) before it
+// is answered by the thread's OnlineService.
 class HttpServer
 {
 public:
