@@ -177,10 +177,11 @@ TEST_F(FontTest, PrintDrawsEachCellAndAdvancesByItsWidth)
 
 // A sheet of 16 x 16-texel cells whose alpha inks part of two cells: '!' a bar in its middle,
 // '"' its top-left texel; the space has none. Printed on the flat screen at 800 x 600, each
-// glyph's quad covers its ink grown by the filter's texel and two pixels' worth of texels (kept
-// inside the cell), with the texture coordinates the whole cell's quad has at those points, so
-// it shows what the whole cell showed; the space's cell, which would blend in nothing, is not
-// drawn. Where the footprint is not known (no viewport yet) the cells are drawn whole.
+// glyph's quad covers its ink grown by the filter's texel and, drawn smaller than its texels,
+// two pixels' worth of texels (kept inside the cell), with the texture coordinates the whole
+// cell's quad has at those points, so it shows what the whole cell showed; the space's cell,
+// which would blend in nothing, is not drawn. Where the footprint is not known (no viewport
+// yet) the cells are drawn whole.
 TEST_F(FontTest, PrintDrawsTheInkOfEachCellWhereTheWholeCellHasIt)
 {
     dir.Write("ink.bmp", MakeBmp(256, 32, Rgb{255, 255, 255}));
@@ -206,8 +207,8 @@ TEST_F(FontTest, PrintDrawsTheInkOfEachCellWhereTheWholeCellHasIt)
         Part bar;
         Part corner;
     } cases[] = {
-        // 64 pixels across a cell of 16 texels: a quarter of a texel each, so two texels more.
-        {"magnified", 2.0f, true, {5 / 16.0f, 2 / 16.0f, 11 / 16.0f, 14 / 16.0f}, {0.0f, 13 / 16.0f, 3 / 16.0f, 1.0f}},
+        // 64 pixels across a cell of 16 texels, so only the filter's texel more.
+        {"magnified", 2.0f, true, {6 / 16.0f, 3 / 16.0f, 10 / 16.0f, 13 / 16.0f}, {0.0f, 14 / 16.0f, 2 / 16.0f, 1.0f}},
         // 8 pixels across: two texels each, five more.
         {"minified", 0.25f, true, {2 / 16.0f, 0.0f, 14 / 16.0f, 1.0f}, {0.0f, 10 / 16.0f, 6 / 16.0f, 1.0f}},
         {"no viewport", 2.0f, false, {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}},

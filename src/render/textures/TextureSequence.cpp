@@ -19,9 +19,11 @@ namespace
 {
 
 // How far past a texel with alpha a drawn glyph can show some of it: the filter's own texel, and
-// two pixels' worth of texels for the mipmaps of a glyph drawn smaller than its cell.
+// for a glyph drawn smaller than its cell, whose mipmaps are read, two pixels' worth of texels
+// more. A texel no smaller than a pixel is only ever magnified.
 constexpr float FILTER_TEXELS = 1.0f;
 constexpr float SPARE_PIXELS = 2.0f;
+constexpr float MAGNIFIED = 1.0f;
 
 } // namespace
 
@@ -99,6 +101,9 @@ int TextureSequence::FilterReach(const float size) const
     TovuGL::GetMatrix(TovuGL::PROJECTION, projection.GetElements());
     const TovuGL::Quad quad = CellQuad(0, size, Shares{});
     const float texels = MostTexelsPerPixel(modelview, projection, TovuGL::GetViewport(), quad.v, 4, width, height);
+    if (texels <= MAGNIFIED) {
+        return int(FILTER_TEXELS);
+    }
     if (!(FILTER_TEXELS + SPARE_PIXELS * texels < float(wholeCell))) {
         return wholeCell;
     }
