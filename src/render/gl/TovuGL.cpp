@@ -61,6 +61,8 @@ void BeforeDraw()
 void SetImpl(const RCPtr<TovuGLImpl>& impl)
 {
     s_impl = impl;
+    // The old implementation's viewport is none of the new one's.
+    s_viewport = ViewportRect{};
 }
 
 RCPtr<TovuGLImpl> GetImpl()

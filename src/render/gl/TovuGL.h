@@ -30,7 +30,7 @@ void Init();
 void InitFrame(float r, float g, float b);
 void SetPerspectiveProjection(float fovDegrees, float aspect);
 void Viewport(int x, int y, int width, int height);
-// The last viewport set through Viewport; empty before the first.
+// The last viewport set through Viewport since SetImpl; empty before the first.
 ViewportRect GetViewport();
 void LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
             float upX, float upY, float upZ);
