@@ -47,7 +47,13 @@ constexpr float LABEL_LETTER = 0.125f;
 constexpr float EVERYTHING = -1.0f;
 constexpr float NO_LETTERS = 0.0f;
 
-bool IsWide(const TovuGL::Quad& quad, const float width) { return std::fabs(quad.v[1].x - quad.v[0].x - width) < 1e-4f; }
+// A letter is drawn over its ink only, so its quad's width varies; the scale of its texture does
+// not: the font's sheet of 16 cells across spans 16 letter widths.
+bool IsWide(const TovuGL::Quad& quad, const float width)
+{
+    const float across = quad.v[1].u - quad.v[0].u;
+    return across > 0.0f && std::fabs((quad.v[1].x - quad.v[0].x) / across / 16.0f - width) < 1e-4f;
+}
 
 // The real renderer drawing only the letters of one width, so that the count and its label are
 // seen apart; or everything, or everything but the letters.

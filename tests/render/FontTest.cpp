@@ -155,7 +155,10 @@ TEST_F(FontTest, PrintDrawsEachCellAndAdvancesByItsWidth)
         "Translate",
         "PushMatrix", "SetTextureMode", "DrawQuad", "PopMatrix", "Translate",
         "PopMatrix", "Enable", "Enable", "Disable", "PopAttrib"};
-    EXPECT_EQ(gl->Names(), expected);
+    // Reading the matrices for the glyphs' footprint draws nothing.
+    std::vector<std::string> names = gl->Names();
+    std::erase(names, "GetMatrix");
+    EXPECT_EQ(names, expected);
     const auto translates = gl->Named("Translate");
     EXPECT_FLOAT_EQ(translates[0].args[0], 2 * 0.25f - 3.1f);
     EXPECT_FLOAT_EQ(translates[0].args[1], 1.8f - 3 * 0.25f);
@@ -170,6 +173,71 @@ TEST_F(FontTest, PrintDrawsEachCellAndAdvancesByItsWidth)
     EXPECT_FLOAT_EQ(quads[2].args[6], 1 / 16.0f);
     EXPECT_FLOAT_EQ(quads[0].args[8], 0.5f);
     EXPECT_EQ(TovuGL::GetFlags(), TovuGL::DEPTH_TEST | TovuGL::LIGHTING) << "flags restored";
+}
+
+// A sheet of 16 x 16-texel cells whose alpha inks part of two cells: '!' a bar in its middle,
+// '"' its top-left texel; the space has none. Printed on the flat screen at 800 x 600, each
+// glyph's quad covers its ink grown by the filter's texel and, drawn smaller than its texels,
+// two pixels' worth of texels (kept inside the cell), with the texture coordinates the whole
+// cell's quad has at those points, so it shows what the whole cell showed; the space's cell,
+// which would blend in nothing, is not drawn. Where the footprint is not known (no viewport
+// yet) the cells are drawn whole.
+TEST_F(FontTest, PrintDrawsTheInkOfEachCellWhereTheWholeCellHasIt)
+{
+    dir.Write("ink.bmp", MakeBmp(256, 32, Rgb{255, 255, 255}));
+    dir.Write("ink-a.bmp", MakeBmp(256, 32, [](const int x, const int y) {
+                  const bool bar = x >= 16 + 7 && x <= 16 + 8 && y >= 4 && y <= 11;
+                  const bool corner = x == 32 && y == 0;
+                  return bar || corner ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+              }));
+    dir.Write("widths.txt", Widths());
+    Font font("ink");
+    ASSERT_TRUE(LoadFont(&font, "1.0\nink.bmp\nink-a.bmp\n16\n2\n32\nwidths.txt\n"));
+    gl->TrackMatrices();
+    TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+    struct Part
+    {
+        float left, bottom, right, top; // shares of the cell
+    };
+    const struct
+    {
+        const char* name;
+        float size;
+        bool viewport;
+        Part bar;
+        Part corner;
+    } cases[] = {
+        // 64 pixels across a cell of 16 texels, so only the filter's texel more.
+        {"magnified", 2.0f, true, {6 / 16.0f, 3 / 16.0f, 10 / 16.0f, 13 / 16.0f}, {0.0f, 14 / 16.0f, 2 / 16.0f, 1.0f}},
+        // 8 pixels across: two texels each, five more.
+        {"minified", 0.25f, true, {2 / 16.0f, 0.0f, 14 / 16.0f, 1.0f}, {0.0f, 10 / 16.0f, 6 / 16.0f, 1.0f}},
+        {"no viewport", 2.0f, false, {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TovuGL::Viewport(0, 0, c.viewport ? 800 : 0, c.viewport ? 600 : 0);
+        font.SetSize(c.size);
+        gl->Clear();
+        font.Print(0.0f, 0.0f, " !\"");
+        const auto quads = gl->Named("DrawQuad");
+        ASSERT_EQ(quads.size(), 2u) << "the space draws nothing";
+        EXPECT_EQ(gl->Named("Translate").size(), 4u) << "but advances the pen";
+        const float side = 0.25f * c.size;
+        for (size_t i = 0; i < 2; ++i) {
+            const Part& p = i == 0 ? c.bar : c.corner;
+            const std::vector<float>& v = quads[i].args;
+            // Lower left, lower right, upper right, upper left.
+            const float corners[4][2] = {{p.left, p.bottom}, {p.right, p.bottom}, {p.right, p.top}, {p.left, p.top}};
+            for (int k = 0; k < 4; ++k) {
+                SCOPED_TRACE("glyph " + std::to_string(i) + " corner " + std::to_string(k));
+                EXPECT_FLOAT_EQ(v[k * 8 + 0], side * corners[k][0]);
+                EXPECT_FLOAT_EQ(v[k * 8 + 1], side * corners[k][1]);
+                // The whole cell maps its quad onto u from cell / 16 over 1 / 16, v from 0.5 over 0.5.
+                EXPECT_FLOAT_EQ(v[k * 8 + 6], (float(i + 1) + v[k * 8 + 0] / side) / 16.0f);
+                EXPECT_FLOAT_EQ(v[k * 8 + 7], 0.5f + 0.5f * v[k * 8 + 1] / side);
+            }
+        }
+    }
 }
 
 TEST_F(FontTest, PrintOfNullTextDrawsNothing)

@@ -1,7 +1,8 @@
 // The shipped pictures and letters drawn by the real renderer at 800 x 600 show nothing outside
 // their own outline: the pause screen's heart and the counters' heart as sprites, a shadowed line
 // in each shipped font as the menu screens print it. The outline comes from the picture's alpha
-// file or the glyph's own cell of the font's alpha sheet, grown by the filter's reach.
+// file or the glyph's own cell of the font's alpha sheet, grown by the filter's reach. And a
+// printed letter, drawn over its ink alone, shows what its whole cell shows.
 #include "support/GLTestWindow.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
@@ -13,6 +14,7 @@
 #include "render/text/FontManager.h"
 #include "render/textures/SingleTextureServer.h"
 #include "render/textures/Sprite.h"
+#include "render/textures/TexturedQuad.h"
 #include "render/text/TextWriter.h"
 #include "render/textures/Texture.h"
 #include "render/gl/TovuGL.h"
@@ -292,6 +294,77 @@ TEST_F(FringeGLTest, AShadowedLineShowsNothingOutsideItsLetters)
             }
             const Fringe fringe = Outside(shot, Outline(pieces), {0, 0, 0});
             EXPECT_EQ(fringe.pixels, 0) << "the brightest at " << fringe.where;
+        }
+        font->SetSize(ownSize);
+    }
+}
+
+// Every character of each font, printed one by one at the font's own size and at half of it,
+// against its whole cell drawn as a textured quad at the same place: within its letter's outline
+// the printed letter, drawn over its ink and the filter's reach only, shows what the whole cell
+// shows. (Outside it the whole cell may show a sliver of a neighbour's ink, even across the
+// sheet's edge, which the letter no longer draws.)
+TEST_F(FringeGLTest, APrintedLetterShowsWhatItsWholeCellShows)
+{
+    const struct
+    {
+        const char* font;
+        const char* sheet;
+        const char* alpha;
+    } fonts[] = {{"cheri-1.0", "font-cheri.bmp", "font-cheri-a.bmp"}, {"tooltip", "font-tooltip.bmp", "font-tooltip-a.bmp"}};
+    for (const auto& f : fonts) {
+        Font* font = FontManager::Instance()->GetFont(f.font);
+        ASSERT_NE(font, nullptr) << f.font;
+        TexturedQuad whole;
+        ASSERT_TRUE(whole.SetTexture(f.sheet, f.alpha));
+        const Texture* coverage = CoverageOf(f.alpha);
+        ASSERT_NE(coverage, nullptr) << f.alpha;
+        const int cell = coverage->GetWidth() / 16;
+        const float ownSize = font->GetSize();
+        for (const float size : {ownSize, ownSize * 0.5f}) {
+            font->SetSize(size);
+            // Rows of letters a cell and a half apart, as many codes as the screen holds at a time.
+            const float step = size + 0.5f;
+            const int across = int(22.0f / step);
+            const int down = int(14.0f / step);
+            for (int first = 0; first < 256; first += across * down) {
+                SCOPED_TRACE(std::string(f.font) + " at " + std::to_string(size) + " from code " + std::to_string(first));
+                std::vector<unsigned char> shots[2];
+                std::vector<Piece> pieces;
+                for (const bool printed : {true, false}) {
+                    TovuGL::InitFrame(0.0f, 0.0f, 0.0f);
+                    Engine::Instance()->PushAbsoluteColour(1.0f, 1.0f, 1.0f, 1.0f);
+                    for (int code = first; code < std::min(256, first + across * down); ++code) {
+                        const float x = 1.0f + float((code - first) % across) * step;
+                        const float y = 1.0f + float((code - first) / across) * step;
+                        const int glyph = code - font->GetStartChar();
+                        const int row = glyph / 16;
+                        const int column = glyph % 16;
+                        if (printed) {
+                            const char text[2] = {static_cast<char>(code), 0};
+                            font->Print(x, y, text);
+                            const float left = x * 0.25f - 3.1f;
+                            const float bottom = 1.8f - y * 0.25f;
+                            pieces.push_back({left, bottom, left + size * 0.25f, bottom + size * 0.25f, column * cell,
+                                              (15 - row) * cell, (column + 1) * cell, (16 - row) * cell, coverage});
+                        } else {
+                            whole.SetTextureArea(float(row) / 16.0f, float(column) / 16.0f, float(row + 1) / 16.0f,
+                                                 float(column + 1) / 16.0f);
+                            // The print's baseline at row y is the quad's bottom edge at y + 1.
+                            whole.Draw(y + 1.0f - size, x, y + 1.0f, x + size);
+                        }
+                    }
+                    Engine::Instance()->PopColour();
+                    shots[printed ? 0 : 1] = Shot();
+                }
+                const std::vector<char> inside = Outline(pieces);
+                const Fringe differs = Worst(shots[1], [&](const int x, const int row, const Rgb& p) {
+                    const Rgb q = PixelAt(shots[0], WIDTH, x, row);
+                    const int levels = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                    return inside[size_t(row) * WIDTH + x] ? levels : 0;
+                });
+                EXPECT_EQ(differs.pixels, 0) << "the whole cell's, where they differ most: " << differs.where;
+            }
         }
         font->SetSize(ownSize);
     }

@@ -319,7 +319,7 @@ TEST_F(TextureTest, SequenceCellsRunLeftToRightThenDown)
     ASSERT_TRUE(sequence.Load("grid.bmp", "", 16, 16, 0.25f, 0.25f));
     EXPECT_EQ(gl->Count("CreateTexture"), 1);
     gl->Clear();
-    sequence.Draw(33, 2.0f);
+    sequence.Draw(33, 2.0f, sequence.FilterReach(2.0f));
     EXPECT_EQ(gl->Names(), (std::vector<std::string>{"SetTextureMode", "DrawQuad"}));
     const std::vector<float> v = gl->Named("DrawQuad").at(0).args;
     ASSERT_EQ(v.size(), 32u);
@@ -357,7 +357,7 @@ TEST_F(TextureTest, SequenceWithoutCellsOrWithTooManyIsRefused)
         EXPECT_FALSE(sequence.Load("cells.bmp", "", grid.across, grid.down, 0.25f, 0.25f)) << grid.across;
         EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr(grid.message)) << grid.across;
         EXPECT_EQ(sequence.GetCellCount(), 0) << grid.across;
-        sequence.Draw(3, 1.0f);
+        sequence.Draw(3, 1.0f, sequence.FilterReach(1.0f));
     }
     EXPECT_EQ(gl->Count("DrawQuad"), 0);
     EXPECT_EQ(gl->Count("CreateTexture"), 0);

@@ -110,6 +110,22 @@ TEST_F(TovuGLFrontEnd, SetImplReleasesTheOldRenderer)
     EXPECT_EQ(second->Named("Translate").at(0).args, (std::vector<float>{1, 2, 3}));
 }
 
+// The viewport the front end answers with (which sizes what text draws of its glyphs) is the one
+// given to the renderer now installed, none after another is installed.
+TEST_F(TovuGLFrontEnd, TheViewportIsTheInstalledRenderersLast)
+{
+    const auto show = [](const ViewportRect& v) {
+        return std::vector<int>{v.x, v.y, v.width, v.height};
+    };
+    EXPECT_EQ(show(TovuGL::GetViewport()), (std::vector<int>{0, 0, 0, 0}));
+    TovuGL::Viewport(0, 0, 800, 600);
+    TovuGL::Viewport(10, 20, 300, 200);
+    EXPECT_EQ(show(TovuGL::GetViewport()), (std::vector<int>{10, 20, 300, 200}));
+    EXPECT_EQ(gl->Named("Viewport").back().args, (std::vector<float>{10, 20, 300, 200}));
+    TovuGL::SetImpl(new RecordingGL);
+    EXPECT_EQ(show(TovuGL::GetViewport()), (std::vector<int>{0, 0, 0, 0}));
+}
+
 TEST_F(TovuGLFrontEnd, MouseToWorldCopiesTheRenderersPoint)
 {
     gl->SetMouseToWorldResult(1.5f, -2.0f, -5.0f);

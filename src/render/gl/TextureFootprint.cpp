@@ -49,14 +49,15 @@ float TexelsPerPixel(const WindowPoint& a, const WindowPoint& b, const WindowPoi
 
 } // namespace
 
-bool IsMagnifiedEverywhere(const Matrix& modelview, const Matrix& projection, const ViewportRect& viewport,
-                           const TovuGL::Vertex* vertices, const int count, const int textureWidth,
-                           const int textureHeight)
+float MostTexelsPerPixel(const Matrix& modelview, const Matrix& projection, const ViewportRect& viewport,
+                         const TovuGL::Vertex* vertices, const int count, const int textureWidth,
+                         const int textureHeight)
 {
     if (count <= 0 || count % 4 != 0 || textureWidth <= 0 || textureHeight <= 0) {
-        return false;
+        return INFINITY;
     }
     const Matrix view = MultiplyMatrices(modelview, projection);
+    float most = 0.0f;
     for (int q = 0; q < count; q += 4) {
         WindowPoint corners[4];
         float firstW = 0.0f;
@@ -70,7 +71,7 @@ bool IsMagnifiedEverywhere(const Matrix& modelview, const Matrix& projection, co
                 firstW = cw;
             }
             if (!(cw > 0.0f) || std::fabs(cw - firstW) > SAME_W * std::fabs(firstW)) {
-                return false;
+                return INFINITY;
             }
             corners[i].x = viewport.x + (cx / cw * 0.5f + 0.5f) * viewport.width;
             corners[i].y = viewport.y + (cy / cw * 0.5f + 0.5f) * viewport.height;
@@ -80,12 +81,19 @@ bool IsMagnifiedEverywhere(const Matrix& modelview, const Matrix& projection, co
         // Whichever way the quad is cut into triangles, each of them is one of these four.
         const int triangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
         for (const auto& tri : triangles) {
-            if (!(TexelsPerPixel(corners[tri[0]], corners[tri[1]], corners[tri[2]]) <= MOST_TEXELS_PER_PIXEL)) {
-                return false;
-            }
+            const float texels = TexelsPerPixel(corners[tri[0]], corners[tri[1]], corners[tri[2]]);
+            most = texels > most || std::isnan(texels) ? texels : most;
         }
     }
-    return true;
+    return std::isnan(most) ? INFINITY : most;
+}
+
+bool IsMagnifiedEverywhere(const Matrix& modelview, const Matrix& projection, const ViewportRect& viewport,
+                           const TovuGL::Vertex* vertices, const int count, const int textureWidth,
+                           const int textureHeight)
+{
+    return MostTexelsPerPixel(modelview, projection, viewport, vertices, count, textureWidth, textureHeight) <=
+           MOST_TEXELS_PER_PIXEL;
 }
 
 } // namespace Tovu

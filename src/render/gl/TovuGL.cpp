@@ -23,6 +23,7 @@ bool s_backdropDepthMask = true;
 unsigned s_draws = 0;
 unsigned s_seeThroughDraws = 0;
 bool s_inBackdrop = false;
+ViewportRect s_viewport;
 
 // A draw that hides what it covers and leaves its depth there: a backdrop drawn after it
 // where the depth is still clear looks as if drawn before it.
@@ -60,6 +61,8 @@ void BeforeDraw()
 void SetImpl(const RCPtr<TovuGLImpl>& impl)
 {
     s_impl = impl;
+    // The old implementation's viewport is none of the new one's.
+    s_viewport = ViewportRect{};
 }
 
 RCPtr<TovuGLImpl> GetImpl()
@@ -111,9 +114,15 @@ void SetPerspectiveProjection(const float fovDegrees, const float aspect)
 void Viewport(const int x, const int y, const int width, const int height)
 {
     DrawPendingBackdrop();
+    s_viewport = ViewportRect{x, y, width, height};
     if (s_impl) {
         s_impl->Viewport(x, y, width, height);
     }
+}
+
+ViewportRect GetViewport()
+{
+    return s_viewport;
 }
 
 void LookAt(const float eyeX, const float eyeY, const float eyeZ, const float targetX,

@@ -3,6 +3,7 @@
 #include "core/base/RCPtr.h"
 #include "render/gl/TovuGLImpl.h"
 #include "render/gl/TovuGLVertex.h"
+#include "render/gl/ViewportRect.h"
 
 namespace Tovu
 {
@@ -29,6 +30,8 @@ void Init();
 void InitFrame(float r, float g, float b);
 void SetPerspectiveProjection(float fovDegrees, float aspect);
 void Viewport(int x, int y, int width, int height);
+// The last viewport set through Viewport since SetImpl; empty before the first.
+ViewportRect GetViewport();
 void LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
             float upX, float upY, float upZ);
 void SetColour(float r, float g, float b, float a);

@@ -103,11 +103,12 @@ void Font::Print(const float x, const float y, const char* text) const
     TovuGL::PushMatrix();
     TovuGL::Translate(x * 0.25f - 3.1f, 1.8f - y * 0.25f, -5.0f);
     m_glyphs.Bind();
+    const int reach = m_glyphs.FilterReach(m_pointSize);
     for (const char* p = text; *p; ++p) {
         const int cell = static_cast<unsigned char>(*p) - m_startChar;
         if (cell >= 0 && cell < m_glyphs.GetCellCount()) {
             TovuGL::PushMatrix();
-            m_glyphs.Draw(cell, m_pointSize);
+            m_glyphs.Draw(cell, m_pointSize, reach);
             TovuGL::PopMatrix();
         }
         TovuGL::Translate(GetCharWidth(*p), 0.0f, 0.0f);
