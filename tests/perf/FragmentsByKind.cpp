@@ -22,14 +22,35 @@ struct Run
     std::string kind;
 };
 
+// The runs waiting are read once there are this many: with a hundred and more queries in one
+// frame's bins (the crowded yard) Mesa's llvmpipe was seen to spoil the heap.
+constexpr size_t MOST_WAITING = 16;
+
 std::vector<GLuint> g_free;
 std::vector<Run> g_runs;
+// The frame's counts read so far, and those of the frames counted.
+std::map<std::string, double> g_frame;
 std::map<std::string, double> g_totals;
 std::string g_kind;
 int g_frames = 0;
 
+// The waiting runs' counts into the frame's.
+void ReadRuns()
+{
+    for (const Run& run : g_runs) {
+        GLuint64 fragments = 0;
+        glGetQueryObjectui64v(run.query, GL_QUERY_RESULT, &fragments);
+        g_frame[run.kind] += static_cast<double>(fragments);
+        g_free.push_back(run.query);
+    }
+    g_runs.clear();
+}
+
 void Begin(const std::string& kind)
 {
+    if (g_runs.size() >= MOST_WAITING) {
+        ReadRuns();
+    }
     if (g_free.empty()) {
         GLuint query = 0;
         glGenQueries(1, &query);
@@ -95,15 +116,11 @@ bool Start()
 void EndFrame(const bool counted)
 {
     glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-    for (const Run& run : g_runs) {
-        GLuint64 fragments = 0;
-        glGetQueryObjectui64v(run.query, GL_QUERY_RESULT, &fragments);
-        if (counted) {
-            g_totals[run.kind] += static_cast<double>(fragments);
-        }
-        g_free.push_back(run.query);
+    ReadRuns();
+    for (const auto& [kind, fragments] : g_frame) {
+        g_totals[kind] += counted ? fragments : 0.0;
     }
-    g_runs.clear();
+    g_frame.clear();
     g_frames += counted ? 1 : 0;
     Begin(g_kind);
 }
