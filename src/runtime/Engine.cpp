@@ -222,12 +222,14 @@ void Engine::Draw()
     BeginLetterbox();
     TovuGL::PushMatrix();
     m_earthQuake.Apply(m_deltaTime);
+    TovuGL::SetDrawKind("3-D view");
     if (m_currentState) {
         m_currentState->Draw();
     }
     TovuGL::PopMatrix();
     EndLetterbox();
     TovuGL::PushMatrix();
+    TovuGL::SetDrawKind("2-D overlay");
     if (m_currentState) {
         m_currentState->Draw2d();
     }

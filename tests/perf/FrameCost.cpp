@@ -19,10 +19,14 @@
 // last is done) and the sky's clock stands at noon ("sky" keeps its dusk): the figure is then
 // not what the game costs, but it varies less from run to run, to compare two builds of one
 // screen. With "autosave" (a zoo scene) the game saves itself half way through the timed frames,
-// as its autosave does, and the figures add the longest frame and the save's own time. Run it
+// as its autosave does, and the figures add the longest frame and the save's own time. With
+// "kinds" the timed frames' fragments are counted by the kind of thing drawn (sky and land,
+// floor, walls, shadows, ...), and a line for each kind says how many screens of them a frame
+// shades. Run it
 // from anywhere under xvfb-run with LP_NUM_THREADS=1 and SDL_AUDIODRIVER=dummy; it changes into
 // the build's folder, as the game runs from its own:
-//   frame_cost <scene> [settle [timed]] [steady] [autosave] [shot <file.png>]
+//   frame_cost <scene> [settle [timed]] [steady] [autosave] [kinds] [shot <file.png>]
+#include "perf/FragmentsByKind.h"
 #include "render/gl/PngWriter.h"
 #include "app/Wiring.h"
 #include "game/save/Autosave.h"
@@ -182,6 +186,7 @@ struct Run
     std::string shot;
     bool steady = false;
     bool autosave = false;
+    bool kinds = false;
     // The longest wall-clock time between two timed frames' ends, and the autosave's own.
     double lastFrameEnd = 0.0;
     double longestFrame = 0.0;
@@ -250,6 +255,14 @@ void AfterFrame()
     }
     if (++g_run.on == 1) {
         g_run.reached = WallSeconds();
+        if (g_run.kinds && !TovuTest::FragmentsByKind::Start()) {
+            g_run.failed = true;
+            RequestQuit();
+            return;
+        }
+    }
+    if (g_run.kinds) {
+        TovuTest::FragmentsByKind::EndFrame(g_run.on > g_run.settle);
     }
     if (g_run.on == 1 && g_run.scene == "held") {
         // Left of the avatar, where the yard is open: it walks across it, the point under the
@@ -303,6 +316,21 @@ void AfterFrame()
     }
 }
 
+// Each kind's fragments a frame in screens of the window, and all of them.
+void PrintKinds()
+{
+    const double screen = static_cast<double>(Engine::Instance()->GetViewportWidth()) *
+                          static_cast<double>(Engine::Instance()->GetViewportHeight());
+    double all = 0.0;
+    for (const TovuTest::FragmentsByKind::Share& share : TovuTest::FragmentsByKind::Shares()) {
+        std::printf("frame_cost %s kinds: %-20s %.3f screens\n", g_run.scene.c_str(), share.kind.c_str(),
+                    share.fragments / screen);
+        all += share.fragments;
+    }
+    std::printf("frame_cost %s kinds: %-20s %.3f screens over %d frames\n", g_run.scene.c_str(), "all", all / screen,
+                TovuTest::FragmentsByKind::CountedFrames());
+}
+
 bool IsScene(const std::string& name)
 {
     for (const char* scene : {"title", "demo", "zoo", "held", "sky", "pets"}) {
@@ -324,6 +352,10 @@ int main(int argc, char** argv)
         g_run.shot = args.back();
         args.resize(args.size() - 2);
     }
+    if (!args.empty() && args.back() == "kinds") {
+        g_run.kinds = true;
+        args.pop_back();
+    }
     if (!args.empty() && args.back() == "autosave") {
         g_run.autosave = true;
         args.pop_back();
@@ -333,7 +365,7 @@ int main(int argc, char** argv)
         args.pop_back();
     }
     if (args.empty() || !IsScene(args[0]) || args.size() > 3) {
-        std::fputs("usage: frame_cost title|demo|zoo|held|sky|pets [settle [timed]] [steady] [autosave] [shot <file.png>]\n",
+        std::fputs("usage: frame_cost title|demo|zoo|held|sky|pets [settle [timed]] [steady] [autosave] [kinds] [shot <file.png>]\n",
                    stderr);
         return 2;
     }
@@ -370,5 +402,8 @@ int main(int argc, char** argv)
     const int status = RunGame();
     SetAfterFrameHook(nullptr);
     std::printf("frame_cost %s: %s\n", g_run.scene.c_str(), g_run.result.empty() ? "ended early" : g_run.result.c_str());
+    if (g_run.kinds && TovuTest::FragmentsByKind::CountedFrames() > 0) {
+        PrintKinds();
+    }
     return status != 0 || g_run.failed || g_run.result.empty() ? 1 : 0;
 }

@@ -291,6 +291,59 @@ TEST_F(TovuGLFrontEnd, DrawsAreCountedAndThoseThatShowWhatIsBehindApart)
     }
 }
 
+// The kinds a watcher was told of, in order.
+std::vector<std::string> g_kindsTold;
+void TellKind(const std::string& kind) { g_kindsTold.push_back(kind); }
+
+// A backdrop whose draw names itself, as the sky's meshes do.
+class NamedBackdrop : public QuadBackdrop
+{
+public:
+    void DrawBackdrop() override
+    {
+        TovuGL::SetDrawKind("skybox.leaf");
+        QuadBackdrop::DrawBackdrop();
+    }
+};
+
+// A watcher hears of each change of kind before the draws it names: the backdrop's draws under
+// its own name, whatever kind brought it out, and that kind again after it.
+TEST_F(TovuGLFrontEnd, AWatcherHearsEachNewKindAndTheBackdropsDrawsApart)
+{
+    struct Case {
+        const char* name;
+        bool namesItself;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> table{
+        {"unnamed backdrop", false, {"floor", "shadows", "backdrop", "shadows", "HUD"}},
+        {"named backdrop", true, {"floor", "shadows", "backdrop", "skybox.leaf", "shadows", "HUD"}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        g_kindsTold.clear();
+        TovuGL::Init();
+        TovuGL::Enable(TovuGL::DEPTH_TEST);
+        TovuGL::SetDrawKindWatcher(&TellKind);
+        QuadBackdrop unnamed;
+        NamedBackdrop named;
+        TovuGL::SetPendingBackdrop(c.namesItself ? &named : &unnamed);
+        TovuGL::SetDrawKind("floor");
+        TovuGL::DrawTriList(TovuGL::TriangleList(1));
+        TovuGL::SetDrawKind("floor");
+        TovuGL::DrawTriList(TovuGL::TriangleList(1));
+        TovuGL::SetDrawKind("shadows");
+        TovuGL::Enable(TovuGL::BLENDING);
+        TovuGL::DrawTriList(TovuGL::TriangleList(1));
+        TovuGL::SetDrawKind("HUD");
+        EXPECT_EQ(g_kindsTold, c.told);
+        TovuGL::SetDrawKindWatcher(nullptr);
+        TovuGL::SetDrawKind("walls");
+        EXPECT_EQ(g_kindsTold, c.told) << "no watcher, no calls";
+        TovuGL::Disable(TovuGL::BLENDING);
+    }
+}
+
 TEST_F(TovuGLFrontEnd, ColouredTrianglesReachTheRendererWithTheirColours)
 {
     const TovuGL::TriangleList triangles = {

@@ -24,6 +24,8 @@ unsigned s_draws = 0;
 unsigned s_seeThroughDraws = 0;
 bool s_inBackdrop = false;
 ViewportRect s_viewport;
+DrawKindWatcher s_kindWatcher = nullptr;
+std::string s_drawKind;
 
 // A draw that hides what it covers and leaves its depth there: a backdrop drawn after it
 // where the depth is still clear looks as if drawn before it.
@@ -386,6 +388,20 @@ void SetPendingBackdrop(Backdrop* backdrop)
 
 DrawCounts GetDrawCounts() { return DrawCounts{s_draws, s_seeThroughDraws}; }
 
+void SetDrawKind(const std::string& kind)
+{
+    if (s_kindWatcher && kind != s_drawKind) {
+        s_drawKind = kind;
+        s_kindWatcher(kind);
+    }
+}
+
+void SetDrawKindWatcher(const DrawKindWatcher watcher)
+{
+    s_kindWatcher = watcher;
+    s_drawKind.clear();
+}
+
 void DrawPendingBackdrop()
 {
     Backdrop* const backdrop = s_backdrop;
@@ -399,7 +415,10 @@ void DrawPendingBackdrop()
     SetFlags(s_backdropFlags);
     SetDepthMask(s_backdropDepthMask);
     s_inBackdrop = true;
+    const std::string kind = s_kindWatcher ? s_drawKind : std::string();
+    SetDrawKind("backdrop");
     backdrop->DrawBackdrop();
+    SetDrawKind(kind);
     s_inBackdrop = false;
     s_impl->EndBackdrop();
     // EndBackdrop has put the renderer's own flags and depth mask back.

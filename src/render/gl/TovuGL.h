@@ -5,6 +5,8 @@
 #include "render/gl/TovuGLVertex.h"
 #include "render/gl/ViewportRect.h"
 
+#include <string>
+
 namespace Tovu
 {
 
@@ -114,6 +116,15 @@ struct DrawCounts
     unsigned seeThrough;
 };
 DrawCounts GetDrawCounts();
+
+// Names what the draws from here on show (a mesh's file name, "shadows", "2-D overlay"), so that
+// a benchmark can count the fragments of each kind; nothing happens while no watcher is set.
+// A backdrop's draws are named "backdrop" unless they name their own, and the kind in force
+// before it holds again after it.
+void SetDrawKind(const std::string& kind);
+// Called with each kind that differs from the last, before its draws; null stops the calls.
+using DrawKindWatcher = void (*)(const std::string& kind);
+void SetDrawKindWatcher(DrawKindWatcher watcher);
 
 } // namespace TovuGL
 } // namespace Tovu

@@ -44,6 +44,7 @@ void CharacterMd2::Draw() const
 
 void CharacterMd2::BindSkin() const
 {
+    TovuGL::SetDrawKind(GetName());
     if (const Texture* skin = GetSkin()) {
         skin->Bind();
     }
@@ -83,11 +84,13 @@ void CharacterMd2::DrawInOrder(const std::vector<RCPtr<Character>>& characters)
         const Texture* const own = md2 ? md2->GetSkin() : nullptr;
         if (own == nullptr) {
             drawRun();
+            TovuGL::SetDrawKind(character->GetName());
             character->Draw();
             continue;
         }
         if (own != skin) {
             drawRun();
+            TovuGL::SetDrawKind(character->GetName());
             skin = own;
         }
         pending = true;

@@ -34,6 +34,7 @@ void ShadowBatch::Flush()
     if (m_triangles.empty()) {
         return;
     }
+    TovuGL::SetDrawKind("shadows");
     m_texture->Bind();
     TovuGL::PushAttrib(TovuGL::BLENDING);
     TovuGL::Enable(TovuGL::BLENDING);

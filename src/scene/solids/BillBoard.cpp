@@ -45,6 +45,7 @@ TovuGL::Quad BillBoard::MakeQuad(const Matrix& m, const Vec3f& at) const
 
 void BillBoard::BeginDraw() const
 {
+    TovuGL::SetDrawKind(m_name);
     if (m_texture != nullptr) {
         m_texture->Bind();
     }

@@ -227,6 +227,7 @@ void LeafData::Draw() const
     if (!m_visible || !m_textureMethod) {
         return;
     }
+    TovuGL::SetDrawKind(m_name);
     m_textureMethod->Bind();
     m_textureMethod->Use();
     TovuGL::DrawTriList(m_triangles);
