@@ -82,7 +82,7 @@ TEST_F(TextWriterTest, DropShadowDrawsABlackCopyFirst)
 {
     writer.Print(1.0f, 2.0f, "12");
     const std::vector<std::string> outline = gl->NamesExcept(
-        {"PushMatrix", "PopMatrix", "SetTextureMode", "DrawQuad", "UseTexture", "Disable"});
+        {"PushMatrix", "PopMatrix", "GetMatrix", "SetTextureMode", "DrawQuad", "UseTexture", "Disable"});
     const std::vector<std::string> expected = {
         "PushAttrib", "SetBlendFunc", "Enable",                 // blending for the text
         "SetColour",                                            // black
