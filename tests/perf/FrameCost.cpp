@@ -14,12 +14,13 @@
 // and prints frames per second, CPU milliseconds per frame (the figure
 // ../shared/bench/frame-cost.sh gives of a program), the resident size and how long after the
 // start the screen showed its first frame; with "shot <file.png>" it writes the frame at
-// <settle> as a picture instead, the sky's clock at noon, so that two builds' pictures of a
-// screen compare pixel for pixel. With "steady" the frames are not paced (each starts when the
-// last is done) and the sky's clock stands at noon ("sky" keeps its dusk): the figure is then
-// not what the game costs, but it varies less from run to run, to compare two builds of one
-// screen. With "autosave" (a zoo scene) the game saves itself half way through the timed frames,
-// as its autosave does, and the figures add the longest frame and the save's own time. With
+// <settle> as a picture instead, the sky's clock at noon ("sky" keeps its dusk), so that two
+// builds' pictures of a screen compare pixel for pixel. With "steady" the frames are not paced
+// (each starts when the last is done) and the sky's clock stands at noon ("sky" keeps its
+// dusk): the figure is then not what the game costs, but it varies less from run to run, to
+// compare two builds of one screen. With "autosave" (a zoo scene) the game saves itself half
+// way through the timed frames, as its autosave does, and the figures add the longest frame and
+// the save's own time. With
 // "kinds" the timed frames' fragments are counted by the kind of thing drawn (sky and land,
 // floor, walls, shadows, ...), and a line for each kind says how many screens of them a frame
 // shades. Run it
@@ -388,11 +389,9 @@ int main(int argc, char** argv)
     if (g_run.steady) {
         unpaced.emplace();
     }
-    if (!g_run.shot.empty()) {
-        PetDayNightSky::SetClock(&AtNoon);
-    } else if (g_run.scene == "sky") {
+    if (g_run.scene == "sky") {
         PetDayNightSky::SetClock(&AtDusk);
-    } else if (g_run.steady) {
+    } else if (!g_run.shot.empty() || g_run.steady) {
         PetDayNightSky::SetClock(&AtNoon);
     }
     const TovuTest::TempDir save;

@@ -3,11 +3,9 @@
 // in each shipped font as the menu screens print it. The outline comes from the picture's alpha
 // file or the glyph's own cell of the font's alpha sheet, grown by the filter's reach. And a
 // printed letter, drawn over its ink alone, shows what its whole cell shows.
-#include "support/GLTestWindow.h"
 #include "support/ScreenCells.h"
 #include "support/ScreenPixel.h"
-#include "support/ShippedScreen.h"
-#include "support/TempDir.h"
+#include "support/ShippedWindowTest.h"
 
 #include "core/files/File.h"
 #include "render/text/Font.h"
@@ -136,35 +134,9 @@ Fringe Outside(const std::vector<unsigned char>& shot, const std::vector<char>& 
     });
 }
 
-// One window for the program: the texture server keeps what it uploaded into the first context.
-class FringeGLTest : public ::testing::Test
+class FringeGLTest : public ShippedWindowTest<WIDTH, HEIGHT>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = new GLTestWindow(WIDTH, HEIGHT);
-        if (!window->IsOpen()) {
-            return;
-        }
-        save = new TempDir;
-        setenv("TOVU_SAVE_DIR", save->Path().c_str(), 1);
-        console = new std::string;
-        loaded = StartShippedScreen(new TovuGLOpenGL, WIDTH, HEIGHT, console);
-    }
-    static void TearDownTestSuite()
-    {
-        TovuGL::SetImpl(nullptr);
-        File::SetRoot("", "/");
-        delete console;
-        delete save;
-        delete window;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(window->IsOpen());
-        ASSERT_TRUE(loaded) << *console;
-    }
-
     // The alpha file as the test reads it, kept for the test's length.
     const Texture* CoverageOf(const std::string& name)
     {
@@ -172,24 +144,8 @@ protected:
         return coverages.back()->Load(name) ? coverages.back().get() : nullptr;
     }
 
-    static std::vector<unsigned char> Shot()
-    {
-        std::vector<unsigned char> shot(size_t(WIDTH) * HEIGHT * 3);
-        TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
-        return shot;
-    }
-
-    static GLTestWindow* window;
-    static TempDir* save;
-    static bool loaded;
-    static std::string* console;
     std::vector<std::unique_ptr<Texture>> coverages;
 };
-
-GLTestWindow* FringeGLTest::window = nullptr;
-TempDir* FringeGLTest::save = nullptr;
-bool FringeGLTest::loaded = false;
-std::string* FringeGLTest::console = nullptr;
 
 // A sprite as the style's hearts are drawn, unturned, at a few sizes (the pause screen's hearts
 // are 1 to 4 cells), over a black ground and over a pale one; in the picture's colours (with the

@@ -148,6 +148,77 @@ TEST_F(PetDayNightSkyTest, DrawsTheBoxesByTheBlendAndRestoresTheFlags)
     }
 }
 
+// Boxes of one leaf each, alike but for their pictures, are drawn as one box while the sky turns,
+// its texture the two pictures mixed by the blend and mixed again only when the blend moves.
+// Boxes that differ in shape are drawn one over the other, as billboards are.
+TEST_F(PetDayNightSkyTest, AlikeLeafBoxesAreDrawnOnceWithTheirPicturesMixed)
+{
+    m_camera->SetLookUp(20.0f);
+    const std::string dayPicture = Name("day", "bmp");
+    const std::string nightPicture = Name("night", "bmp");
+    Write(dayPicture, SmallBmp(200, 100, 0));
+    Write(nightPicture, SmallBmp(0, 50, 100));
+    const std::vector<LeafVertex> inward = {{-10, -10, -10, 0, 0}, {10, -10, -10, 1, 0}, {10, 10, -10, 1, 1}};
+    const auto box = [&](const std::string& picture, const std::vector<LeafVertex>& vertices) {
+        LeafSpec spec;
+        spec.textureFlag = 1;
+        spec.texture = picture;
+        spec.vertices = vertices;
+        return Box(WriteLeaf("box", spec));
+    };
+    struct ShapeCase
+    {
+        const char* what;
+        std::vector<LeafVertex> night;
+        bool mixed;
+    };
+    std::vector<LeafVertex> moved = inward;
+    moved[2].u = 0.5f;
+    const ShapeCase cases[] = {{"alike", inward, true}, {"another texture corner", moved, false}};
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("skybox.comp", box(dayPicture, inward));
+        Write("nightbox.comp", box(nightPicture, c.night));
+        const RCPtr<PetDayNightSky> sky = SkyAt(6, 0);
+        m_gl->Clear();
+        sky->Draw();
+        EXPECT_EQ(m_gl->Named("DrawTriList").size(), c.mixed ? 1u : 2u);
+        const std::vector<RecordingGL::Call> made = m_gl->Named("CreateTexture");
+        if (!c.mixed) {
+            EXPECT_TRUE(made.empty());
+            continue;
+        }
+        // Half of each, red, green and blue, and the rows' padding left at 0.
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(made[0].pixels.size(), 16u);
+        EXPECT_EQ(std::vector<int>(made[0].pixels.begin(), made[0].pixels.begin() + 8),
+                  (std::vector<int>{100, 75, 50, 100, 75, 50, 0, 0}));
+        const float mixedId = made[0].args[0];
+        EXPECT_EQ(m_gl->Named("UseTexture").back().args[0], mixedId);
+
+        // The same minute: the same texture.
+        m_gl->Clear();
+        sky->Draw();
+        EXPECT_TRUE(m_gl->Named("CreateTexture").empty());
+        EXPECT_EQ(m_gl->Named("UseTexture").back().args[0], mixedId);
+
+        // Half an hour on, three quarters of the day, in a new texture that replaces the old.
+        SetClockTo(6, 30);
+        sky->Update();
+        m_gl->Clear();
+        sky->Draw();
+        const std::vector<RecordingGL::Call> remade = m_gl->Named("CreateTexture");
+        ASSERT_EQ(remade.size(), 1u);
+        EXPECT_EQ(std::vector<int>(remade[0].pixels.begin(), remade[0].pixels.begin() + 3),
+                  (std::vector<int>{150, 88, 25}));
+        ASSERT_EQ(m_gl->Named("DestroyTexture").size(), 1u);
+        EXPECT_EQ(m_gl->Named("DestroyTexture")[0].args[0], mixedId);
+        EXPECT_EQ(m_gl->Named("DrawTriList").size(), 1u);
+        EXPECT_EQ(TovuGL::GetAttribDepth(), 0);
+        EXPECT_EQ(Engine::Instance()->GetColourStackSize(), 0);
+    }
+}
+
 // The boxes' lower halves are the ground round the zoo: from above too they fill the view.
 TEST_F(PetDayNightSkyTest, SeenFromAboveWithTheTimeOfDayFollowingTheClock)
 {

@@ -43,10 +43,15 @@ bool PetDayNightSky::Load()
     m_sparkleEnd = engine->GetConfigFloat("sparkle_end");
     m_dayLightLevel = engine->GetConfigFloat("day_lightlevel");
     m_nightLightLevel = engine->GetConfigFloat("night_lightlevel");
-    return m_lighting.Load("Normal.lite") && LoadSolid("sun", &m_sun) && LoadSolid("moon", &m_moon) &&
-           m_sparkle.Load(engine->GetConfigValue("sun_sparkle")) &&
-           m_shootingStar.Load(engine->GetConfigValue("shooting_star")) && LoadSolid("day_box", &m_dayBox) &&
-           LoadSolid("night_box", &m_nightBox);
+    const bool loaded = m_lighting.Load("Normal.lite") && LoadSolid("sun", &m_sun) && LoadSolid("moon", &m_moon) &&
+                        m_sparkle.Load(engine->GetConfigValue("sun_sparkle")) &&
+                        m_shootingStar.Load(engine->GetConfigValue("shooting_star")) &&
+                        LoadSolid("day_box", &m_dayBox) && LoadSolid("night_box", &m_nightBox);
+    // Boxes that cannot be mixed are drawn one over the other.
+    if (loaded) {
+        m_mixedBox.Load(m_dayBox, m_nightBox);
+    }
+    return loaded;
 }
 
 void PetDayNightSky::ApplyLighting() { m_lighting.Apply(); }
@@ -96,6 +101,10 @@ void PetDayNightSky::Draw()
         DrawBox(m_nightBox);
     } else if (m_blend > 1.0f - ONE_BOX_MARGIN) {
         DrawBox(m_dayBox);
+    } else if (m_mixedBox.IsLoaded() && Engine::Instance()->GetColour().a >= 1.0f) {
+        // Under a faded colour the layered boxes let the clear colour through twice over, which
+        // one box does not.
+        m_mixedBox.Draw(m_blend);
     } else {
         TovuGL::PushAttrib(TovuGL::ALL_FLAGS);
         TovuGL::Enable(TovuGL::BLENDING);

@@ -6,6 +6,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "world/play/DayNightSkyBase.h"
 #include "world/levels/Lighting.h"
+#include "zoo/view/MixedSkyBox.h"
 
 namespace Tovu
 {
@@ -62,6 +63,8 @@ private:
     BillBoard m_shootingStar;
     RCPtr<SolidComponent> m_dayBox;
     RCPtr<SolidComponent> m_nightBox;
+    // The two boxes as one while the sky turns, when they are alike enough.
+    MixedSkyBox m_mixedBox;
     float m_dayLightLevel = 0.0f;
     float m_nightLightLevel = 0.0f;
     int m_viewCameraId = 0;
