@@ -216,6 +216,13 @@ TEST_F(PetDayNightSkyTest, AlikeLeafBoxesAreDrawnOnceWithTheirPicturesMixed)
         EXPECT_EQ(m_gl->Named("DrawTriList").size(), 1u);
         EXPECT_EQ(TovuGL::GetAttribDepth(), 0);
         EXPECT_EQ(Engine::Instance()->GetColourStackSize(), 0);
+
+        // Under a faded colour what shows through the boxes is what the layers let through.
+        Engine::Instance()->PushAbsoluteColour(1.0f, 1.0f, 1.0f, 0.5f);
+        m_gl->Clear();
+        sky->Draw();
+        Engine::Instance()->PopColour();
+        EXPECT_EQ(m_gl->Named("DrawTriList").size(), 2u);
     }
 }
 
