@@ -16,7 +16,6 @@
 #include "render/text/TextWriter.h"
 #include "render/textures/Texture.h"
 #include "render/gl/TovuGL.h"
-#include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
 
 #include <gtest/gtest.h>

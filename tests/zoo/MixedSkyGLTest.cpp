@@ -3,7 +3,6 @@
 #include "support/ScreenPixel.h"
 #include "support/ShippedWindowTest.h"
 #include "render/gl/TovuGL.h"
-#include "render/gl/TovuGLOpenGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "scene/solids/SingleCompositeFactory.h"

@@ -105,12 +105,12 @@ void MixedSkyBox::Mix(const float dayShare)
 {
     const std::vector<unsigned char>& day = m_day.GetPixels();
     const std::vector<unsigned char>& night = m_night.GetPixels();
-    // What blending the night's fragment at alpha 1 - share over the day's gives, per byte; the
-    // rows' padding mixes to padding.
+    // What blending the night's fragment at alpha 1 - share over the day's gives, per byte (a
+    // share of two bytes is a byte); the rows' padding mixes to padding.
     const float nightShare = 1.0f - dayShare;
     for (size_t i = 0; i < m_mixed.size(); ++i) {
         const float value = dayShare * static_cast<float>(day[i]) + nightShare * static_cast<float>(night[i]);
-        m_mixed[i] = static_cast<unsigned char>(std::clamp(std::lround(value), 0L, 255L));
+        m_mixed[i] = static_cast<unsigned char>(std::lround(value));
     }
     if (m_textureId != 0) {
         TovuGL::DestroyTexture(&m_textureId);
