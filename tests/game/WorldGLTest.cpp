@@ -397,8 +397,19 @@ private:
                 fruit.push_back(id);
             }
         }
+        // Their own pixels: a fruit filed out takes its shadow on the grass with it.
+        std::vector<float> shadowSizes;
         for (const int id : fruit) {
-            m_seen.fruit.push_back(PatchOf(with, Covered(with, id)));
+            const RCPtr<PetFood> food = Engine::Instance()->GetGameObjectAs<PetFood>(id);
+            shadowSizes.push_back(food->GetShadowSize());
+            food->SetShadowSize(0.0f);
+        }
+        const std::vector<unsigned char> unshaded = DrawnAgain();
+        for (const int id : fruit) {
+            m_seen.fruit.push_back(PatchOf(unshaded, Covered(unshaded, id)));
+        }
+        for (std::size_t i = 0; i < fruit.size(); ++i) {
+            Engine::Instance()->GetGameObjectAs<PetFood>(fruit[i])->SetShadowSize(shadowSizes[i]);
         }
     }
 

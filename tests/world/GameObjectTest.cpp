@@ -3,6 +3,7 @@
 #include "core/maths/Matrix.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
+#include "scene/shadows/BasicShadow.h"
 #include "scene/shadows/Shadow.h"
 #include "support/TempDir.h"
 #include "world/objects/FreeMovingGameObject.h"
@@ -96,6 +97,49 @@ public:
     }
     mutable int gathers = 0;
 };
+
+// A floor of 2 x 2 tiles from -8 to 8 at height 0, each tile two triangles gathered whole when
+// its circle meets the region, as a room's leaves are.
+class TiledLevel : public GameObjectLevel
+{
+public:
+    int GetId() const override { return 7; }
+    int GetCurrentRoomId() const override { return 3; }
+    void CollectCollisionVolume(CollisionVolume* out, const BoundingSphere& region) const override
+    {
+        for (float x = -7; x < 8; x += 2) {
+            for (float z = -7; z < 8; z += 2) {
+                if (!BoundingSphere(Vec3f(x, 0, z), std::sqrt(2.0f)).Intersects(region)) {
+                    continue;
+                }
+                const Vec3f corners[] = {Vec3f(x - 1, 0, z - 1), Vec3f(x - 1, 0, z + 1), Vec3f(x + 1, 0, z + 1),
+                                         Vec3f(x + 1, 0, z - 1)};
+                for (const int second : {1, 2}) {
+                    CollisionTri tri;
+                    tri.SetVertex(corners[0], 0);
+                    tri.SetVertex(corners[second], 1);
+                    tri.SetVertex(corners[second + 1], 2);
+                    out->AddTri(tri);
+                }
+            }
+        }
+    }
+};
+
+// The area of a shadow's pieces seen from above.
+double PiecesArea(const BasicShadow& shadow)
+{
+    double area = 0.0;
+    for (const ShadowPolygon& piece : shadow.GetPolygons()) {
+        const auto& v = piece.vertices;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const auto& a = v[i];
+            const auto& b = v[(i + 1) % v.size()];
+            area += 0.5 * (static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z);
+        }
+    }
+    return area;
+}
 
 class CountingShadow : public Shadow
 {
@@ -377,6 +421,40 @@ TEST_F(GameObjectTest, ShadowsRebuildOnlyWhenTheCasterMoves)
     m->SetShadowSize(0);
     m->DrawShadow();
     EXPECT_EQ(shadow->draws, 5);
+}
+
+// A caster's shadow reaches beyond its collision sphere, and so beyond the surroundings gathered
+// for its collisions: it is cut on all the floor under its square all the same.
+TEST_F(GameObjectTest, AShadowWiderThanItsCastersSphereLiesOnEveryTileUnderIt)
+{
+    const RCPtr<TiledLevel> level = new TiledLevel();
+    struct Case
+    {
+        const char* what;
+        Vec3f at;
+        float size;
+    };
+    const Case cases[] = {
+        {"on a tile's middle, a square of nine tiles", Vec3f(1, 0, 1), 3.0f},
+        {"on four tiles' corner", Vec3f(0, 0, 0), 2.0f},
+        {"on two tiles' edge, the corners far off", Vec3f(0, 0, 1), 2.5f},
+        {"raised a quarter of the way to no shadow, the square shrunk", Vec3f(-3, 2.5f, 3), 4.0f},
+    };
+    Engine::Instance()->SetConfigValue("shadow_max_height", "10");
+    Shadow::LoadConfig();
+    for (const Case& c : cases) {
+        const RCPtr<TestMover> m = new TestMover(1);
+        m->SetLevel(level.GetPtr());
+        m->SetShadowSize(c.size);
+        m->SetOrientation(Orientation(c.at.x, c.at.y, c.at.z, 0, 0, 0));
+        m->RecalcCollisionVolume();
+        m->DrawShadow();
+        const auto* shadow = dynamic_cast<const BasicShadow*>(m->GetShadow());
+        ASSERT_NE(shadow, nullptr);
+        const double half = shadow->GetAlpha() * c.size;
+        EXPECT_NEAR(PiecesArea(*shadow), 4.0 * half * half, 1e-3) << c.what;
+        EXPECT_GT(half, 0.0) << c.what;
+    }
 }
 
 TEST_F(GameObjectTest, ShadowOutlivingItsCasterDoesNotPointBack)

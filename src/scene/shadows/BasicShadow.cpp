@@ -8,6 +8,9 @@
 #include "scene/shadows/ShadowBatch.h"
 #include "scene/shadows/ShadowClip.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tovu
 {
 
@@ -39,6 +42,13 @@ void BasicShadow::SetHeightRange(const float above, const float below)
 {
     m_heightAbove = above;
     m_heightBelow = below;
+}
+
+BoundingSphere BasicShadow::GetGroundRegion(const float x, const float y, const float z, const float size) const
+{
+    // The ground under the caster counts from a unit above it.
+    const float reach = std::max({m_heightAbove, m_heightBelow, 1.0f});
+    return BoundingSphere(Vec3f(x, y, z), std::sqrt(2.0f * size * size + reach * reach));
 }
 
 void BasicShadow::Rebuild(const float x, float y, const float z, const float size, const CollisionVolume& ground)

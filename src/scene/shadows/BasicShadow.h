@@ -25,6 +25,8 @@ public:
     // shadow's alpha.
     void DrawCached() override;
     void Rebuild(float x, float y, float z, float size, const CollisionVolume& ground) override;
+    // Reaches the square's corners at the bottom and top of the height range as well.
+    BoundingSphere GetGroundRegion(float x, float y, float z, float size) const override;
     // The square of half-side alpha x size round the last position.
     virtual void MakeOutline();
     // Texture coordinates of a point: the texture spans the square of half-side size round

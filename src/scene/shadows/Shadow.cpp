@@ -2,6 +2,8 @@
 
 #include "runtime/Engine.h"
 
+#include <cmath>
+
 namespace Tovu
 {
 
@@ -31,9 +33,19 @@ float Shadow::GetMaxHeight()
     return s_maxHeight;
 }
 
+bool Shadow::NeedsRebuild(const float x, const float y, const float z, const float size) const
+{
+    return m_forceRebuild || x != m_lastX || y != m_lastY || z != m_lastZ || size != m_lastSize;
+}
+
+BoundingSphere Shadow::GetGroundRegion(const float x, const float y, const float z, const float size) const
+{
+    return BoundingSphere(Vec3f(x, y, z), std::sqrt(2.0f) * size);
+}
+
 void Shadow::Draw(const float x, const float y, const float z, const float size, const CollisionVolume& ground)
 {
-    if (m_forceRebuild || x != m_lastX || y != m_lastY || z != m_lastZ || size != m_lastSize) {
+    if (NeedsRebuild(x, y, z, size)) {
         m_lastX = x;
         m_lastY = y;
         m_lastZ = z;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Shareable.h"
+#include "core/maths/BoundingSphere.h"
 
 namespace Tovu
 {
@@ -20,6 +21,12 @@ public:
     // Rebuilds when the position or size differs from the last rebuild (exactly) or a
     // rebuild was forced, then draws what was built.
     virtual void Draw(float x, float y, float z, float size, const CollisionVolume& ground);
+    // Whether a Draw at this place and size would rebuild.
+    bool NeedsRebuild(float x, float y, float z, float size) const;
+    // Where the floors a shadow at (x, y, z) of the given size can fall on lie: a caster gathers
+    // them there for a rebuild, as what it gathered for its collisions may end short of its
+    // shadow. Here the sphere round the square of half-side size.
+    virtual BoundingSphere GetGroundRegion(float x, float y, float z, float size) const;
     // Draws the pieces of the last rebuild.
     virtual void DrawCached() = 0;
     // Cuts the pieces for a caster at (x, y, z) of the given size on the ground.

@@ -192,7 +192,8 @@ void CharacterGameObject::DrawShadow()
         !(m_shadowSize > 0.0f)) {
         return;
     }
-    m_shadow->Draw(m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(), m_shadowSize, m_movingVolume);
+    DrawShadowOnFloors(*m_shadow, m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(), m_shadowSize,
+                       &m_shadowGround);
 }
 
 CollisionVolume* CharacterGameObject::GetOwnCollisionVolume()

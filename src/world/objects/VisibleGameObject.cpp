@@ -53,8 +53,20 @@ void VisibleGameObject::DrawShadow()
     const BoundingSphere* sphere = GetBoundingSphere();
     if (m_shadowSize > 0.0f && sphere && m_shadow) {
         const Vec3f& c = sphere->GetCentre();
-        m_shadow->Draw(c.x, c.y, c.z, m_shadowSize, m_surroundings);
+        DrawShadowOnFloors(*m_shadow, c.x, c.y, c.z, m_shadowSize, &m_shadowGround);
     }
+}
+
+void VisibleGameObject::DrawShadowOnFloors(Shadow& shadow, const float x, const float y, const float z,
+                                           const float size, CollisionVolume* const ground)
+{
+    if (shadow.NeedsRebuild(x, y, z, size)) {
+        ground->Clear();
+        if (const GameObjectLevel* level = GetLevel()) {
+            level->CollectCollisionVolume(ground, shadow.GetGroundRegion(x, y, z, size));
+        }
+    }
+    shadow.Draw(x, y, z, size, *ground);
 }
 
 void VisibleGameObject::DrawIfInFrustum(const Frustum& frustum)

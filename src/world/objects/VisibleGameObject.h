@@ -26,7 +26,7 @@ public:
     void Update() override;
     bool IsVisible() const override;
 
-    // Draws the shadow under the sphere's centre on the surroundings.
+    // Draws the shadow under the sphere's centre on the floors under it.
     virtual void DrawShadow();
     // Draws when the bounding sphere is in the frustum, and remembers whether it was.
     virtual void DrawIfInFrustum(const Frustum& frustum);
@@ -70,8 +70,15 @@ public:
     const Vec3f& GetLastGatherCentre() const { return m_lastGatherCentre; }
 
 protected:
+    // Draws the shadow at (x, y, z), gathering into ground the room's floors under it first
+    // when it is to rebuild. The surroundings reach only as far as the collision sphere, and a
+    // shadow cut on them alone lost its pieces beyond.
+    void DrawShadowOnFloors(Shadow& shadow, float x, float y, float z, float size, CollisionVolume* ground);
+
     RCPtr<Shadow> m_shadow;
     CollisionVolume m_surroundings;
+    // The floors the shadow was last cut on.
+    CollisionVolume m_shadowGround;
     Vec3f m_lastGatherCentre{-1000.0f, -1000.0f, -1000.0f};
     float m_shadowSize = 0.5f;
     CollisionVolume m_ownVolume;

@@ -162,8 +162,8 @@ void PetBlock::DrawShadow()
     engine->PushColour(brightness, brightness, brightness, brightness);
     TovuGL::PushMatrix();
     m_stripeScroll.Apply();
-    m_placementShadow.Draw(m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(), PREVIEW_SIZE,
-                           *GetCollisionVolume());
+    DrawShadowOnFloors(m_placementShadow, m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(),
+                       PREVIEW_SIZE, &m_placementGround);
     batch->Flush();
     m_stripeScroll.Restore();
     TovuGL::PopMatrix();

@@ -91,6 +91,7 @@ private:
     BoundingBox ComputeBoxAt(const Orientation& place);
 
     PetBlockShadow m_placementShadow;
+    CollisionVolume m_placementGround;
     TextureScrollAttrib m_stripeScroll{1.0f, 0.0f, 1.0f};
     BoundingBox m_placementBox;
     // The stripes are looked for once.

@@ -124,8 +124,8 @@ void PetTree::SetOrientation(const Orientation& o)
 void PetTree::DrawShadow()
 {
     if (Shadow* shadow = GetShadow()) {
-        shadow->Draw(m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(), GetShadowSize(),
-                     *GetCollisionVolume());
+        DrawShadowOnFloors(*shadow, m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(),
+                           GetShadowSize(), &m_shadowGround);
     }
 }
 
