@@ -316,6 +316,36 @@ TEST_F(OpenGLTest, BlendingIsLeftOffOnlyForDrawsThatWouldReplaceWhatIsBehindThem
     File::SetRoot("", "");
 }
 
+// A blended draw writing depth hides what is drawn behind it later, unless it showed nothing
+// there: a see-through square of fragments left a hole in a shadow drawn after it.
+TEST_F(OpenGLTest, ABlendedFragmentOfAlphaZeroLeavesTheDepthAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        float alpha;
+        std::vector<int> seen;
+    };
+    const Case cases[] = {
+        {"alpha zero: the red behind, drawn later, shows", 0.0f, {255, 0, 0}},
+        {"alpha a half: it hides the red and shows over the blue", 0.5f, {127, 127, 255}},
+        {"alpha one: it hides the red", 1.0f, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TovuGL::InitFrame(0.0f, 0.0f, 1.0f);
+        TovuGL::Enable(TovuGL::BLENDING);
+        DrawColoured(-2, -2, 2, 2, -5, 1, 1, 1, c.alpha);
+        TovuGL::Disable(TovuGL::BLENDING);
+        DrawColoured(-4, -4, 4, 4, -10, 1, 0, 0, 1);
+        const std::vector<int> middle = Pixel(WIDTH / 2, HEIGHT / 2);
+        ASSERT_EQ(middle.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(middle[i], c.seen[i], 1) << "channel " << i;
+        }
+    }
+}
+
 TEST_F(OpenGLTest, AQuadThatMagnifiesItsTextureEverywhereReadsNoMipmapsAndDrawsTheSamePixels)
 {
     // A 4 x 4 checker, so that every filter shows in the pixels.

@@ -132,6 +132,7 @@ void TovuGLOpenGL::Init()
     TovuGL::Enable(TovuGL::DEPTH_TEST);
     glEnable(GL_COLOR_MATERIAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glAlphaFunc(GL_GREATER, 0.0f);
     SetBlending(false);
     m_state.blendingAsked = false;
 }
@@ -315,11 +316,16 @@ void TovuGLOpenGL::ApplyBlending(const float alpha)
 
 void TovuGLOpenGL::SetBlending(const bool on)
 {
+    // A blended fragment of alpha zero leaves the colour as it was; the alpha test keeps it from
+    // writing its depth too, which hid what was drawn behind it later (a shadow, the bubbles)
+    // in the square of a picture's clear corners.
     if (on != m_state.blendingOn) {
         if (on) {
             glEnable(GL_BLEND);
+            glEnable(GL_ALPHA_TEST);
         } else {
             glDisable(GL_BLEND);
+            glDisable(GL_ALPHA_TEST);
         }
         m_state.blendingOn = on;
     }
