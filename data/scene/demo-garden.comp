@@ -1,50 +1,17 @@
 // File version
 1
 
-// The demo's garden: a small yard of four floor patches, 16 x 16, walled in, with a flower bed
+// The demo's garden: a small yard of 16 x 16, walled in, with a flower bed
 // and a lamp in its near corners.
 // Number of components
-10
+7
 
 // Component
-floor-patch.comp
+garden-floor.leaf
 // Translation x, y, z
--4
-0
--4
-// Rotation x, y, z
 0
 0
 0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
-4
-0
--4
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
--4
-0
-4
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
-4
-0
-4
 // Rotation x, y, z
 0
 0

@@ -1,104 +1,17 @@
 // File version
 1
 
-// Nine patches: the 24 x 24 floor of the first room.
+// The 24 x 24 floor of the first room: one leaf, as a floor of tiles had every pixel along its
+// seams shaded twice, once for the tile on each side.
 // Number of components
-9
+1
 
 // Component
-floor-patch.comp
-// Translation x, y, z
--8
-0
--8
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
-0
-0
--8
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
-8
-0
--8
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
--8
-0
-0
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
+floor.leaf
 // Translation x, y, z
 0
 0
 0
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
-8
-0
-0
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
--8
-0
-8
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
-0
-0
-8
-// Rotation x, y, z
-0
-0
-0
-
-// Component
-floor-patch.comp
-// Translation x, y, z
-8
-0
-8
 // Rotation x, y, z
 0
 0

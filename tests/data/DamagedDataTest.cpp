@@ -159,9 +159,9 @@ const Kind kKinds[] = {
     {"room1.room", false, [](const std::string& name) { return Room(0).Load(name); }, kCuts},
     {"room1.lite", false, [](const std::string& name) { return Lighting().Load(name); }, kCuts},
     {"room1.comp", false, [](const std::string& name) { return LoadSolidComponent(name) != nullptr; }, kCuts},
-    {"floor-tile.leaf", false,
+    {"floor.leaf", false,
      [](const std::string& name) { return LeafServer::Instance()->GetLeafData(name) != nullptr; }, kCuts},
-    {"floor-tile.leaf", true,
+    {"floor.leaf", true,
      [](const std::string& name) { return LeafServer::Instance()->GetLeafData(name) != nullptr; }, kCuts},
     // A cut string table reports the strings it lacks and keeps the others, as the game has
     // always done; its cuts are below.

@@ -65,16 +65,16 @@ protected:
     RCPtr<SolidComponent> m_room;
 };
 
-TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
+TEST_F(FirstSceneTest, OneFloorUnderItsCompositeAndFourWalls)
 {
-    int tiles = 0;
+    int floors = 0;
     std::map<std::string, int> others;
     ForEachLeaf([&](const SolidLeaf& leaf, const int depth) {
         const BoundingSphere& s = leaf.GetSphere();
-        if (leaf.GetName() == "floor-tile.leaf") {
-            ++tiles;
-            EXPECT_EQ(depth, 3);
-            EXPECT_NEAR(s.GetRadius(), 2.0f * std::sqrt(2.0f), 1e-4f);
+        if (leaf.GetName() == "floor.leaf") {
+            ++floors;
+            EXPECT_EQ(depth, 2);
+            EXPECT_NEAR(s.GetRadius(), 12.0f * std::sqrt(2.0f), 1e-4f);
         } else {
             ++others[leaf.GetName()];
             if (leaf.GetName() == "wall.leaf" || leaf.GetName() == "step.leaf" || leaf.GetName() == "block.leaf") {
@@ -82,7 +82,7 @@ TEST_F(FirstSceneTest, FloorOfTilesUnderNestedCompositesAndFourWalls)
             }
         }
     });
-    EXPECT_EQ(tiles, 36);
+    EXPECT_EQ(floors, 1);
     EXPECT_EQ(others, (std::map<std::string, int>{{"block.leaf", 1},
                                                   {"doorway.leaf", 1},
                                                   {"flower-bed.leaf", 1},
@@ -101,12 +101,12 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
 {
     CollisionVolume volume;
     m_room->CollectCollisionVolume(&volume, BoundingSphere(Vec3f(0, 0, 0), 100));
-    // The tiles, and the tops of the step, the block, the flower bed, the gate, the sign's post
+    // The floor's two triangles, and the tops of the step, the block, the flower bed, the gate, the sign's post
     // and board, the lamp's post and the eight characters' prisms; two triangles a side for the
     // four walls and the five sides of each box, and the sides and bottoms of the prisms (the
     // avatar, the dinosaur and six parts of a rabbit). The pond, the sign's face and the bulb do
     // not collide.
-    EXPECT_EQ(volume.GetHeightPolys().size(), 86u + 8 * 4);
+    EXPECT_EQ(volume.GetHeightPolys().size(), 16u + 8 * 4);
     ASSERT_EQ(volume.GetWalls().size(), 64u + 8 * 16);
     for (const float x : {-11.5f, -3.9f, 0.0f, 4.1f, 11.5f}) {
         for (const float z : {-11.5f, 0.3f, 11.5f}) {
@@ -141,7 +141,7 @@ TEST_F(FirstSceneTest, LeavesAreWoundCounterClockwiseFromTheirVisibleSide)
     ForEachLeaf([](const SolidLeaf& leaf, int) {
         for (const TovuGL::Triangle& t : leaf.GetLeafData()->GetTriangles()) {
             const Vec3f normal(t.v[0].nx, t.v[0].ny, t.v[0].nz);
-            if (leaf.GetName() == "floor-tile.leaf") {
+            if (leaf.GetName() == "floor.leaf") {
                 EXPECT_GT(normal.y, 0.7f);
             } else if (leaf.GetName() == "wall.leaf" || leaf.GetName() == "sign-face.leaf" ||
                        leaf.GetName() == "doorway.leaf") {
@@ -159,7 +159,7 @@ TEST_F(FirstSceneTest, LeavesAreWoundCounterClockwiseFromTheirVisibleSide)
     });
 }
 
-TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
+TEST_F(FirstSceneTest, CullingDrawsOnlyWhatIsInView)
 {
     // An orthographic view straight down on the 8 x 8 corner round (8, 0, -8).
     Matrix projection = Identity();
@@ -172,16 +172,17 @@ TEST_F(FirstSceneTest, CullingDrawsOnlyTheTilesInView)
     Frustum::Instance()->SetPlanes(projection, view);
     m_gl->Clear();
     m_room->DrawIfVisible(*Frustum::Instance());
+    // At least the floor and the corner's two walls, few of the rest.
     const int drawn = m_gl->Count("DrawTriList");
-    EXPECT_GT(drawn, 4);
-    EXPECT_LT(drawn, 20);
+    EXPECT_GE(drawn, 3);
+    EXPECT_LT(drawn, 10);
 
     m_gl->Clear();
     m_room->Draw();
-    // 36 tiles, 4 walls, the step, the block, 8 characters (the avatar, the dinosaur and six
+    // The floor, 4 walls, the step, the block, 8 characters (the avatar, the dinosaur and six
     // parts of a rabbit), and the gate, the flower bed, the sign's three and the lamp's two leaves,
     // the pond and the doorway.
-    EXPECT_EQ(m_gl->Count("DrawTriList"), 59);
+    EXPECT_EQ(m_gl->Count("DrawTriList"), 24);
 }
 
 } // namespace
