@@ -1,6 +1,8 @@
 #include "core/files/File.h"
 #include "core/messages/Message.h"
 #include "render/models/Character.h"
+#include "scene/shadows/BasicShadow.h"
+#include "world/objects/GameObjectLevel.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
 #include "scene/solids/SingleCompositeFactory.h"
@@ -90,6 +92,57 @@ public:
 
     RCPtr<FakeCharacter> mesh;
 };
+
+// A level whose room is one floor at height 0 round the origin.
+class FloorLevel : public GameObjectLevel
+{
+public:
+    int GetId() const override { return 7; }
+    int GetCurrentRoomId() const override { return 3; }
+    void CollectCollisionVolume(CollisionVolume* out, const BoundingSphere&) const override
+    {
+        out->AddTri(FloorAt(0));
+    }
+};
+
+// A crate on that floor: its top, x and z from -1 to 1 at height 1, is a floor to movers.
+class Crate : public VisibleGameObject
+{
+public:
+    explicit Crate(const int id)
+    {
+        SetId(id);
+        const Vec3f up(0, 1, 0);
+        m_ownVolume.AddTri(TovuTest::Facing(Vec3f(-1, 1, -1), Vec3f(1, 1, -1), Vec3f(1, 1, 1), up));
+        m_ownVolume.AddTri(TovuTest::Facing(Vec3f(-1, 1, -1), Vec3f(1, 1, 1), Vec3f(-1, 1, 1), up));
+    }
+    void Draw() override {}
+    BoundingSphere* GetBoundingSphere() override { return &m_sphere; }
+    void UpdateBoundingSphere(const Matrix&) override {}
+    const char* GetTypeName() const override { return "crate"; }
+    bool Save(File&) const override { return true; }
+
+private:
+    BoundingSphere m_sphere{Vec3f(0, 0.5f, 0), 1.5f};
+};
+
+// The area seen from above of a shadow's pieces at about the given height.
+double AreaAtHeight(const BasicShadow& shadow, const float y)
+{
+    double area = 0.0;
+    for (const ShadowPolygon& piece : shadow.GetPolygons()) {
+        const auto& v = piece.vertices;
+        if (std::fabs(v.front().y - y) > 0.1f) {
+            continue;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const auto& a = v[i];
+            const auto& b = v[(i + 1) % v.size()];
+            area += 0.5 * (static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z);
+        }
+    }
+    return area;
+}
 
 class CharacterTest : public TovuTest::EngineTest
 {
@@ -331,6 +384,46 @@ TEST_F(CharacterTest, EnteringTheRoomRestoresAndHurtsOncePerContact)
     npc.SetState(GameObject::STATE_HELD);
     npc.OnPlayerCollision(&player);
     EXPECT_EQ(player.GetPainTime(), 0.0f);
+}
+
+// A character's shadow falls on what it moves among as well as on the room: on the top of a
+// crate beside it, unless the crate is gone.
+TEST_F(CharacterTest, AShadowFallsOnTheTopOfACrateBesideItAsOnTheFloor)
+{
+    Engine* engine = Engine::Instance();
+    engine->SetConfigValue("shadow_max_height", "10");
+    Shadow::LoadConfig();
+    const RCPtr<FloorLevel> level = new FloorLevel();
+    struct Case
+    {
+        const char* what;
+        int crateState;
+        double onTheCrate;
+    };
+    // A unit up, the shadow's half-side is 0.9 x 1.5 round x = 1.5: x from 0.15 over the crate's
+    // top to its edge at 1, z from -1 to 1 on it.
+    const Case cases[] = {
+        {"a crate standing", 0, 0.85 * 2.0},
+        {"a crate removed", GameObject::STATE_REMOVED, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RCPtr<TestCharacter> npc = new TestCharacter();
+        npc->SetId(1);
+        npc->SetLevel(level.GetPtr());
+        npc->SetShadowSize(1.5f);
+        npc->SetOrientation(Orientation(1.5f, 1, 0, 0, 0, 0));
+        const RCPtr<Crate> crate = new Crate(2);
+        crate->SetState(c.crateState);
+        engine->AddGameObject(7, 3, npc);
+        engine->AddGameObject(7, 3, crate);
+        npc->DrawShadow();
+        const auto* shadow = dynamic_cast<const BasicShadow*>(npc->GetShadow());
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_NEAR(AreaAtHeight(*shadow, 1.04f), c.onTheCrate, 1e-3);
+        EXPECT_NEAR(AreaAtHeight(*shadow, 0.04f), 2.7 * 2.7, 1e-3) << "all the square on the floor";
+        engine->ClearGameObjects();
+    }
 }
 
 TEST_F(CharacterTest, HeadingSmootherTurnsTheShortWay)

@@ -13,6 +13,8 @@
 #include "scene/shadows/Shadow.h"
 #include "scene/solids/SolidComponent.h"
 #include "world/characters/CharacterControl.h"
+#include "world/objects/CollisionCandidates.h"
+#include "world/objects/GameObjectLevel.h"
 #include "world/objects/PlayerMessage.h"
 
 #include <climits>
@@ -194,6 +196,24 @@ void CharacterGameObject::DrawShadow()
     }
     DrawShadowOnFloors(*m_shadow, m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(), m_shadowSize,
                        &m_shadowGround);
+}
+
+void CharacterGameObject::GatherShadowGround(const BoundingSphere& region, CollisionVolume* const ground)
+{
+    FreeMovingGameObject::GatherShadowGround(region, ground);
+    const GameObjectLevel* level = GetLevel();
+    if (!level) {
+        return;
+    }
+    std::vector<VisibleGameObject*> candidates;
+    CollisionCandidates::Find(level->GetId(), level->GetCurrentRoomId(), region, &candidates);
+    for (VisibleGameObject* other : candidates) {
+        const CollisionVolume* volume = other->GetOwnCollisionVolume();
+        const BoundingSphere* sphere = other->GetBoundingSphere();
+        if (other != this && volume && sphere && sphere->Intersects(region) && IsObstacle(*other)) {
+            ground->MergeHeightPolys(*volume);
+        }
+    }
 }
 
 CollisionVolume* CharacterGameObject::GetOwnCollisionVolume()

@@ -37,6 +37,9 @@ public:
     bool Save(File& file) const override;
     // At the position, on the moving volume; none while dead, dying or fading.
     void DrawShadow() override;
+    // The room's floors and the tops of the obstacles it moves among, a crate's or a
+    // platform's, as its movement has them.
+    void GatherShadowGround(const BoundingSphere& region, CollisionVolume* ground) override;
     // None while dying or fading.
     CollisionVolume* GetOwnCollisionVolume() override;
     // The collision solid placed at the object.

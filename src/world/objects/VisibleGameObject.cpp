@@ -62,11 +62,16 @@ void VisibleGameObject::DrawShadowOnFloors(Shadow& shadow, const float x, const 
 {
     if (shadow.NeedsRebuild(x, y, z, size)) {
         ground->Clear();
-        if (const GameObjectLevel* level = GetLevel()) {
-            level->CollectCollisionVolume(ground, shadow.GetGroundRegion(x, y, z, size));
-        }
+        GatherShadowGround(shadow.GetGroundRegion(x, y, z, size), ground);
     }
     shadow.Draw(x, y, z, size, *ground);
+}
+
+void VisibleGameObject::GatherShadowGround(const BoundingSphere& region, CollisionVolume* const ground)
+{
+    if (const GameObjectLevel* level = GetLevel()) {
+        level->CollectCollisionVolume(ground, region);
+    }
 }
 
 void VisibleGameObject::DrawIfInFrustum(const Frustum& frustum)

@@ -74,6 +74,8 @@ protected:
     // when it is to rebuild. The surroundings reach only as far as the collision sphere, and a
     // shadow cut on them alone lost its pieces beyond.
     void DrawShadowOnFloors(Shadow& shadow, float x, float y, float z, float size, CollisionVolume* ground);
+    // Adds the floors a shadow over the region falls on to ground: the room's.
+    virtual void GatherShadowGround(const BoundingSphere& region, CollisionVolume* ground);
 
     RCPtr<Shadow> m_shadow;
     CollisionVolume m_surroundings;
