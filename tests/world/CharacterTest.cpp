@@ -8,6 +8,7 @@
 #include "scene/solids/SingleCompositeFactory.h"
 #include "support/CollisionShapes.h"
 #include "support/EngineTesting.h"
+#include "support/ShadowArea.h"
 #include "support/FakeAudioLayer.h"
 #include "world/characters/Behaviour.h"
 #include "world/characters/CharacterGameObject.h"
@@ -125,24 +126,6 @@ public:
 private:
     BoundingSphere m_sphere{Vec3f(0, 0.5f, 0), 1.5f};
 };
-
-// The area seen from above of a shadow's pieces at about the given height.
-double AreaAtHeight(const BasicShadow& shadow, const float y)
-{
-    double area = 0.0;
-    for (const ShadowPolygon& piece : shadow.GetPolygons()) {
-        const auto& v = piece.vertices;
-        if (std::fabs(v.front().y - y) > 0.1f) {
-            continue;
-        }
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const auto& a = v[i];
-            const auto& b = v[(i + 1) % v.size()];
-            area += 0.5 * (static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z);
-        }
-    }
-    return area;
-}
 
 class CharacterTest : public TovuTest::EngineTest
 {
@@ -420,8 +403,8 @@ TEST_F(CharacterTest, AShadowFallsOnTheTopOfACrateBesideItAsOnTheFloor)
         npc->DrawShadow();
         const auto* shadow = dynamic_cast<const BasicShadow*>(npc->GetShadow());
         ASSERT_NE(shadow, nullptr);
-        EXPECT_NEAR(AreaAtHeight(*shadow, 1.04f), c.onTheCrate, 1e-3);
-        EXPECT_NEAR(AreaAtHeight(*shadow, 0.04f), 2.7 * 2.7, 1e-3) << "all the square on the floor";
+        EXPECT_NEAR(TovuTest::ShadowAreaAt(*shadow, 1.04f), c.onTheCrate, 1e-3);
+        EXPECT_NEAR(TovuTest::ShadowAreaAt(*shadow, 0.04f), 2.7 * 2.7, 1e-3) << "all the square on the floor";
         engine->ClearGameObjects();
     }
 }

@@ -5,6 +5,7 @@
 #include "runtime/EngineState.h"
 #include "scene/shadows/BasicShadow.h"
 #include "scene/shadows/Shadow.h"
+#include "support/ShadowArea.h"
 #include "support/TempDir.h"
 #include "world/objects/FreeMovingGameObject.h"
 #include "world/objects/GameObjectLevel.h"
@@ -125,21 +126,6 @@ public:
         }
     }
 };
-
-// The area of a shadow's pieces seen from above.
-double PiecesArea(const BasicShadow& shadow)
-{
-    double area = 0.0;
-    for (const ShadowPolygon& piece : shadow.GetPolygons()) {
-        const auto& v = piece.vertices;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const auto& a = v[i];
-            const auto& b = v[(i + 1) % v.size()];
-            area += 0.5 * (static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z);
-        }
-    }
-    return area;
-}
 
 class CountingShadow : public Shadow
 {
@@ -452,7 +438,7 @@ TEST_F(GameObjectTest, AShadowWiderThanItsCastersSphereLiesOnEveryTileUnderIt)
         const auto* shadow = dynamic_cast<const BasicShadow*>(m->GetShadow());
         ASSERT_NE(shadow, nullptr);
         const double half = shadow->GetAlpha() * c.size;
-        EXPECT_NEAR(PiecesArea(*shadow), 4.0 * half * half, 1e-3) << c.what;
+        EXPECT_NEAR(TovuTest::ShadowArea(*shadow), 4.0 * half * half, 1e-3) << c.what;
         EXPECT_GT(half, 0.0) << c.what;
     }
 }
