@@ -14,6 +14,10 @@ namespace
 // How far inside an edge of its own a pixel's centre must lie, in pixels: far more than the
 // rounding of the rasteriser's fixed-point vertices or of our own transform of them.
 constexpr float MARGIN = 0.25f;
+// A triangle of less area than this, in square pixels, is left out: it covers a few pixels of a
+// band at most, and matching its edges with its neighbours' costs as much as a large one's. The
+// yard's pets and avatar are thousands of them.
+constexpr float LEAST_AREA = 24.0f;
 // Uncovered runs of a band closer than this are drawn as one rectangle: a few pixels more shaded
 // cost less than another draw.
 constexpr int MERGE_GAP = 32;
@@ -53,6 +57,9 @@ void ScreenCoverage::AddTriangle(const float x[3], const float y[3])
         }
     }
     const float turn = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (std::fabs(turn) < 2.0f * LEAST_AREA) {
+        return;
+    }
     if (turn > 0.0f) {
         m_triangles.push_back(Triangle{{{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}}});
     } else if (turn < 0.0f) {
@@ -93,27 +100,32 @@ void ScreenCoverage::CoverTriangle(const Triangle& triangle, const bool shared[3
     const float top = std::max({c[0].y, c[1].y, c[2].y}) - static_cast<float>(m_viewport.y);
     const int firstRow = std::max(0, static_cast<int>(std::floor(bottom)));
     const int endRow = std::min(m_viewport.height, static_cast<int>(std::ceil(top)));
+    // Left of a to b by the margin: dx * (yc - a.y) - dy * (xc - a.x) >= margin, where the
+    // margin is the edge's own length times MARGIN, and none where the edge is shared.
+    float dx[3];
+    float dy[3];
+    float margin[3];
+    for (int i = 0; i < 3; ++i) {
+        const Point& a = c[i];
+        const Point& b = c[(i + 1) % 3];
+        dx[i] = b.x - a.x;
+        dy[i] = b.y - a.y;
+        margin[i] = shared[i] ? 0.0f : MARGIN * std::sqrt(dx[i] * dx[i] + dy[i] * dy[i]);
+    }
     for (int row = firstRow; row < endRow; ++row) {
-        // The centres of the row inside every edge: left of it by the margin where the edge is
-        // the triangle's alone, anywhere on its left where it is shared.
+        // The centres of the row inside every edge.
         const float yc = static_cast<float>(m_viewport.y + row) + 0.5f;
         float low = -1e30f;
         float high = 1e30f;
         bool inside = true;
         for (int i = 0; i < 3 && inside; ++i) {
-            const Point& a = c[i];
-            const Point& b = c[(i + 1) % 3];
-            const float dx = b.x - a.x;
-            const float dy = b.y - a.y;
-            const float margin = shared[i] ? 0.0f : MARGIN * std::sqrt(dx * dx + dy * dy);
-            // Left of a to b: dx * (yc - a.y) - dy * (xc - a.x) >= margin.
-            const float rest = dx * (yc - a.y) - margin;
-            if (dy == 0.0f) {
+            const float rest = dx[i] * (yc - c[i].y) - margin[i];
+            if (dy[i] == 0.0f) {
                 inside = rest >= 0.0f;
-            } else if (dy > 0.0f) {
-                high = std::min(high, a.x + rest / dy);
+            } else if (dy[i] > 0.0f) {
+                high = std::min(high, c[i].x + rest / dy[i]);
             } else {
-                low = std::max(low, a.x + rest / dy);
+                low = std::max(low, c[i].x + rest / dy[i]);
             }
         }
         if (!inside) {

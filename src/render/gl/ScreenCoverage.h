@@ -20,7 +20,7 @@ public:
     // Nothing covered yet, over the viewport given in window pixels.
     void Reset(const ViewportRect& viewport);
     // A triangle in window coordinates (x right, y up, pixel (i, j) from (i, j) to (i+1, j+1),
-    // its centre at (i + 0.5, j + 0.5)).
+    // its centre at (i + 0.5, j + 0.5)). A very small one is left out, as not worth its cost.
     void AddTriangle(const float x[3], const float y[3]);
     // Rectangles that hold every pixel of the viewport not surely covered, the rows taken in bands
     // of bandHeight; few and coarse rather than tight. Empty when everything is covered.
