@@ -15,22 +15,30 @@ namespace TovuTest::FragmentsByKind
 namespace
 {
 
-// A query of the frame and the kind it counted.
+// The queries of a run of the frame, and the kind they counted.
 struct Run
 {
-    GLuint query = 0;
+    GLuint fragments = 0;
+    GLuint passed = 0;
     std::string kind;
+};
+
+struct Counts
+{
+    double fragments = 0.0;
+    double passed = 0.0;
 };
 
 // The runs waiting are read once there are this many: with a hundred and more queries in one
 // frame's bins (the crowded yard) Mesa's llvmpipe was seen to spoil the heap.
 constexpr size_t MOST_WAITING = 16;
 
-std::vector<GLuint> g_free;
+// Queries free to use again, each a fragment count's and a passed samples' pair.
+std::vector<std::pair<GLuint, GLuint>> g_free;
 std::vector<Run> g_runs;
 // The frame's counts read so far, and those of the frames counted.
-std::map<std::string, double> g_frame;
-std::map<std::string, double> g_totals;
+std::map<std::string, Counts> g_frame;
+std::map<std::string, Counts> g_totals;
 std::string g_kind;
 int g_frames = 0;
 
@@ -39,9 +47,13 @@ void ReadRuns()
 {
     for (const Run& run : g_runs) {
         GLuint64 fragments = 0;
-        glGetQueryObjectui64v(run.query, GL_QUERY_RESULT, &fragments);
-        g_frame[run.kind] += static_cast<double>(fragments);
-        g_free.push_back(run.query);
+        GLuint64 passed = 0;
+        glGetQueryObjectui64v(run.fragments, GL_QUERY_RESULT, &fragments);
+        glGetQueryObjectui64v(run.passed, GL_QUERY_RESULT, &passed);
+        Counts& counts = g_frame[run.kind];
+        counts.fragments += static_cast<double>(fragments);
+        counts.passed += static_cast<double>(passed);
+        g_free.emplace_back(run.fragments, run.passed);
     }
     g_runs.clear();
 }
@@ -52,13 +64,20 @@ void Begin(const std::string& kind)
         ReadRuns();
     }
     if (g_free.empty()) {
-        GLuint query = 0;
-        glGenQueries(1, &query);
-        g_free.push_back(query);
+        GLuint queries[2] = {0, 0};
+        glGenQueries(2, queries);
+        g_free.emplace_back(queries[0], queries[1]);
     }
-    g_runs.push_back(Run{g_free.back(), KindOf(kind)});
+    g_runs.push_back(Run{g_free.back().first, g_free.back().second, KindOf(kind)});
     g_free.pop_back();
-    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, g_runs.back().query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, g_runs.back().fragments);
+    glBeginQuery(GL_SAMPLES_PASSED, g_runs.back().passed);
+}
+
+void End()
+{
+    glEndQuery(GL_SAMPLES_PASSED);
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
 }
 
 void OnKind(const std::string& kind)
@@ -67,7 +86,7 @@ void OnKind(const std::string& kind)
         g_kind = kind;
         return;
     }
-    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    End();
     g_kind = kind;
     Begin(kind);
 }
@@ -115,10 +134,12 @@ bool Start()
 
 void EndFrame(const bool counted)
 {
-    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    End();
     ReadRuns();
-    for (const auto& [kind, fragments] : g_frame) {
-        g_totals[kind] += counted ? fragments : 0.0;
+    for (const auto& [kind, counts] : g_frame) {
+        Counts& totals = g_totals[kind];
+        totals.fragments += counted ? counts.fragments : 0.0;
+        totals.passed += counted ? counts.passed : 0.0;
     }
     g_frame.clear();
     g_frames += counted ? 1 : 0;
@@ -130,8 +151,10 @@ int CountedFrames() { return g_frames; }
 std::vector<Share> Shares()
 {
     std::vector<Share> shares;
-    for (const auto& [kind, total] : g_totals) {
-        shares.push_back(Share{kind, g_frames > 0 ? total / g_frames : 0.0});
+    for (const auto& [kind, totals] : g_totals) {
+        // No frame counted adds nothing to the totals.
+        const double frames = std::max(g_frames, 1);
+        shares.push_back(Share{kind, totals.fragments / frames, totals.passed / frames});
     }
     std::sort(shares.begin(), shares.end(), [](const Share& a, const Share& b) { return a.fragments > b.fragments; });
     return shares;

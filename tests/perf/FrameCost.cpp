@@ -23,7 +23,9 @@
 // the save's own time. With
 // "kinds" the timed frames' fragments are counted by the kind of thing drawn (sky and land,
 // floor, walls, shadows, ...), and a line for each kind says how many screens of them a frame
-// shades. Run it
+// shades and how many of those passed the alpha and depth tests as they were drawn: the rest were
+// shaded for nothing (hidden by what was drawn before, clear texels, a 4 x 4 block's pixels
+// outside the triangle), though a fragment that passed may still be covered later. Run it
 // from anywhere under xvfb-run with LP_NUM_THREADS=1 and SDL_AUDIODRIVER=dummy; it changes into
 // the build's folder, as the game runs from its own:
 //   frame_cost <scene> [settle [timed]] [steady] [autosave] [kinds] [shot <file.png>]
@@ -317,19 +319,22 @@ void AfterFrame()
     }
 }
 
-// Each kind's fragments a frame in screens of the window, and all of them.
+// Each kind's fragments a frame in screens of the window, and all of them; and how many of them
+// passed the tests when they were drawn.
 void PrintKinds()
 {
     const double screen = static_cast<double>(Engine::Instance()->GetViewportWidth()) *
                           static_cast<double>(Engine::Instance()->GetViewportHeight());
     double all = 0.0;
+    double passed = 0.0;
     for (const TovuTest::FragmentsByKind::Share& share : TovuTest::FragmentsByKind::Shares()) {
-        std::printf("frame_cost %s kinds: %-20s %.3f screens\n", g_run.scene.c_str(), share.kind.c_str(),
-                    share.fragments / screen);
+        std::printf("frame_cost %s kinds: %-20s %.3f screens, %.3f passed\n", g_run.scene.c_str(), share.kind.c_str(),
+                    share.fragments / screen, share.passed / screen);
         all += share.fragments;
+        passed += share.passed;
     }
-    std::printf("frame_cost %s kinds: %-20s %.3f screens over %d frames\n", g_run.scene.c_str(), "all", all / screen,
-                TovuTest::FragmentsByKind::CountedFrames());
+    std::printf("frame_cost %s kinds: %-20s %.3f screens, %.3f passed, over %d frames\n", g_run.scene.c_str(), "all",
+                all / screen, passed / screen, TovuTest::FragmentsByKind::CountedFrames());
 }
 
 bool IsScene(const std::string& name)
