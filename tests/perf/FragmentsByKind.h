@@ -7,8 +7,9 @@
 // one kind (TovuGL::SetDrawKind) is counted by the driver's pipeline statistics
 // (GL_ARB_pipeline_statistics_query, fragment shader invocations), early depth rejects
 // included, as Mesa's own count has them; and how many of them passed the alpha and depth tests
-// then (occlusion queries, GL_SAMPLES_PASSED), which the picture may need. A kind groups the names of what draws it: the meshes',
-// billboards' and characters' file names, and the renderer's own words.
+// then (occlusion queries, GL_SAMPLES_PASSED), which the picture may need. A kind groups the
+// names of what draws it: the meshes', billboards' and characters' file names, and the
+// renderer's own words.
 namespace TovuTest::FragmentsByKind
 {
 

@@ -62,7 +62,7 @@ void ScreenCoverage::AddTriangle(const float x[3], const float y[3])
     }
     if (turn > 0.0f) {
         m_triangles.push_back(Triangle{{{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}}});
-    } else if (turn < 0.0f) {
+    } else {
         m_triangles.push_back(Triangle{{{x[0], y[0]}, {x[2], y[2]}, {x[1], y[1]}}});
     }
 }
