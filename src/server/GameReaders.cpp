@@ -61,12 +61,6 @@ bool IsZooTheGameLoads(const std::string& level)
     if (level.empty() || level.size() > kMaxZooBytes) {
         return false;
     }
-    // The reply that serves the zoo is XML, which carries no other control byte.
-    for (const char c : level) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            return false;
-        }
-    }
     bool loads = false;
     if (CheckInZooChecker(level, &loads)) {
         return loads;

@@ -9,10 +9,16 @@
 #include "world/levels/LevelFactorySimple.h"
 #include "world/levels/LevelServer.h"
 #include "world/levels/LevelWorkerAddCharacters.h"
+#include "world/levels/LevelWorkerAddRoom.h"
+#include "world/levels/Room.h"
 #include "zoo/items/BoxMap.h"
+#include "zoo/pets/LevelWorkerAddPet.h"
+#include "zoo/pets/PetSettings.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/ZooSession.h"
 #include "zoo/record/PetPlayerInfo.h"
+
+#include <cmath>
 
 namespace Tovu
 {
@@ -37,11 +43,97 @@ bool GivesTheAvatar(const LevelWorker& worker)
            !characters->GetNames().empty();
 }
 
+// The zoo travels as the text of an XML element: UTF-8, with no control byte but tab and the
+// line ends.
+bool IsXmlText(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r') {
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        // Two to four bytes, no shorter form of a smaller code, no surrogate, nothing past U+10FFFF.
+        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+            return false;
+        }
+        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+        const unsigned char least = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char most = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (second < least || second > most) {
+            return false;
+        }
+        for (int k = 2; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// A pet as the game itself writes one: in one of its stages, of a size it can grow to.
+bool IsPetTheGameWrites(const PetEntry& entry)
+{
+    const int stages = static_cast<int>(entry.stageNames.size());
+    const bool stage = entry.currentStage >= 0 && entry.currentStage < stages;
+    const bool size = std::isfinite(entry.size) && entry.size > 0.0f && entry.size <= GetPetSettings().maxSize;
+    if (!stage || !size) {
+        ReportError("Downloaded zoo: a pet of stage " + std::to_string(entry.currentStage) + " of " +
+                    std::to_string(stages) + " or of size " + std::to_string(entry.size));
+    }
+    return stage && size;
+}
+
+// Every room file the worker names is one of the game's rooms, read whole: the build would fail
+// on any other.
+bool AddsRoomsTheGameHas(const LevelWorkerAddRoom& worker)
+{
+    for (const std::string& name : worker.GetNames()) {
+        const RCPtr<Room> room = new Room(0);
+        if (!room->Load(name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a downloaded zoo holds beyond what its workers read, checked once they are read: every
+// entry kept (none left out for a place or a room it cannot have), a version the game writes,
+// rooms it has, pets it could have made.
+bool HoldsWhatTheGameWrites(const LevelFactorySimple& factory)
+{
+    const int version = factory.GetFileVersion();
+    if (factory.GetNumRefused() > 0 || version < 1 || version > LevelServer::FILE_VERSION) {
+        ReportError("Downloaded zoo: version " + std::to_string(version) + ", " +
+                    std::to_string(factory.GetNumRefused()) + " entries left out");
+        return false;
+    }
+    for (const RCPtr<LevelWorker>& worker : factory.GetWorkers()) {
+        const auto* rooms = dynamic_cast<const LevelWorkerAddRoom*>(worker.GetPtr());
+        const auto* pet = dynamic_cast<const LevelWorkerAddPet*>(worker.GetPtr());
+        if ((rooms && !AddsRoomsTheGameHas(*rooms)) || (pet && !IsPetTheGameWrites(pet->GetEntry()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText)
 {
     const UntrustedNames guard(kRefusal);
+    if (!IsXmlText(levelText)) {
+        ReportError("Downloaded zoo: not UTF-8 text");
+        return nullptr;
+    }
     File file(true, File::IMPL_MEM);
     if (!OpenLevelText(&file, levelText)) {
         return nullptr;
@@ -64,7 +156,7 @@ RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText)
         room = room || std::string(worker->GetTypeName()) == "add_room";
         avatar = avatar || GivesTheAvatar(*worker);
     }
-    return room && avatar ? factory : nullptr;
+    return room && avatar && HoldsWhatTheGameWrites(*factory) ? factory : nullptr;
 }
 
 bool CheckDownloadedZoo(const std::string& levelText) { return static_cast<bool>(ReadDownloadedZoo(levelText)); }

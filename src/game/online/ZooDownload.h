@@ -16,9 +16,12 @@ class LevelFactorySimple;
 // Workers a downloaded zoo may hold.
 constexpr int kMaxDownloadedWorkers = 4096;
 
-// Reads the level text into a detached factory without building it: the factory when every
-// worker reads, there are at most kMaxDownloadedWorkers, and it has a room and an avatar for the
-// player; null otherwise.
+// Reads the level text into a detached factory without building it: the factory when the text is
+// UTF-8 with no control byte but tab and line ends, of a version the game writes, every worker
+// reads and none is left out, there are at most kMaxDownloadedWorkers, every room file it names is
+// a room of the data folder, every pet is in one of its stages and of a size a pet grows to, and
+// it has a room and an avatar for the player; null otherwise, with a console line. The one test
+// of a zoo from outside: the game's download and the online server's upload both pass through it.
 RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText);
 // ReadDownloadedZoo found it whole.
 bool CheckDownloadedZoo(const std::string& levelText);
