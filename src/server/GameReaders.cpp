@@ -78,7 +78,9 @@ std::vector<ZooPet> ReadZooPets(const std::string& level)
         return pets;
     }
     for (const RCPtr<LevelWorker>& worker : factory->GetWorkers()) {
-        if (const auto* pet = dynamic_cast<const LevelWorkerAddPet*>(worker.GetPtr())) {
+        const auto* pet = dynamic_cast<const LevelWorkerAddPet*>(worker.GetPtr());
+        // Dead and eaten pets stay in the zoo's file but not in the zoo.
+        if (pet && pet->GetEntry().MakesPet()) {
             const PetEntry& entry = pet->GetEntry();
             pets.push_back(ZooPet{entry.hasName != 0 ? entry.name : std::string(), KindOf(entry)});
         }

@@ -25,7 +25,8 @@ struct ZooPet
     std::string name;
     std::string kind;
 };
-// The pets of a zoo the game loads, in the zoo's order; none for one it does not.
+// The pets of a zoo the game loads, in the zoo's order, without the dead and eaten; none for one
+// it does not.
 std::vector<ZooPet> ReadZooPets(const std::string& level);
 
 } // namespace Tovu

@@ -7,22 +7,29 @@
 namespace Tovu
 {
 
-// The game's zoo list reply, built once and kept until the list changes, shared by every
-// serving thread. A reply is kept under the list version read before its rows were, so a
-// change that commits while it is built makes the reply older than its tag, never newer:
-// it is then built again at the next request rather than served stale.
+// The replies built from the newest zoos, each built once and kept until the list changes,
+// shared by every serving thread: the game's zoo list and the gallery's first page. A reply is
+// kept under the list version read before its rows were, so a change that commits while it is
+// built makes the reply older than its tag, never newer: it is then built again at the next
+// request rather than served stale.
 class ListCache
 {
 public:
-    // The reply kept for that version; null when none is.
-    std::shared_ptr<const std::string> Find(long long version) const;
+    enum Reply { ZOO_LIST = 0, GALLERY_FRONT = 1, REPLIES = 2 };
+
+    // The reply of that kind kept for that version; null when none is.
+    std::shared_ptr<const std::string> Find(long long version, Reply kind = ZOO_LIST) const;
     // Keeps the reply unless one of a later version is already kept.
-    void Keep(long long version, std::shared_ptr<const std::string> reply);
+    void Keep(long long version, std::shared_ptr<const std::string> reply, Reply kind = ZOO_LIST);
 
 private:
+    struct Kept
+    {
+        long long version = -1;
+        std::shared_ptr<const std::string> reply;
+    };
     mutable std::mutex m_mutex;
-    long long m_version = -1;
-    std::shared_ptr<const std::string> m_reply;
+    Kept m_kept[REPLIES];
 };
 
 } // namespace Tovu

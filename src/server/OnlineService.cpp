@@ -4,6 +4,7 @@
 #include "game/online/OnlineManager.h"
 #include "runtime/PlayerNames.h"
 #include "server/Gallery.h"
+#include "server/GallerySummaries.h"
 #include "server/Markup.h"
 #include "server/GameReaders.h"
 #include "server/UploadChecks.h"
@@ -104,7 +105,7 @@ WebReply OnlineService::Answer(const WebRequest& request)
     if (request.method != "GET" && request.method != "HEAD") {
         return PlainReply(405, "Only GET is answered here.");
     }
-    return AnswerGalleryPage(m_store, path, mark == std::string::npos ? std::string() : request.target.substr(mark + 1));
+    return AnswerGalleryPage(m_store, m_lists, path, mark == std::string::npos ? std::string() : request.target.substr(mark + 1));
 }
 
 WebReply OnlineService::AnswerTask(const WebRequest& request)
@@ -166,8 +167,12 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (playerId == -1) {
             return PlainReply(404, "No such player.");
         }
+        const OnlineStore::UploadKind kind = zoo ? OnlineStore::ZOO : OnlineStore::PICTURE;
+        // Made here, outside the store's transactions; one that cannot be made is made at the next start.
+        std::string summary;
+        const bool summarised = MakeSummary(kind, data, &summary);
         OnlineStore::Found found = OnlineStore::NOT_FOUND;
-        const bool ran = m_store->StageUpload(playerId, zoo ? OnlineStore::ZOO : OnlineStore::PICTURE, data, &found);
+        const bool ran = m_store->StageUpload(playerId, kind, data, &found, summarised ? &summary : nullptr);
         return Outcome(ran, found, "No such player.");
     }
     if (task == "6" || task == "7") {

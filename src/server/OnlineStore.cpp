@@ -1,5 +1,7 @@
 #include "server/OnlineStore.h"
 
+#include "server/Thumbnail.h"
+
 #include <sys/random.h>
 
 #include <chrono>
@@ -28,10 +30,16 @@ long long Now()
 
 SqlValue Id(const long long id) { return SqlValue::Integer(id); }
 
+#define TOVU_NEWEST_PICTURE "(SELECT c.id FROM pictures c WHERE c.player_id = z.player_id ORDER BY c.seq DESC LIMIT 1)"
 const char* const kSummaryColumns =
-    "z.id, p.name, COALESCE(s.stats, ''), "
-    "COALESCE((SELECT c.id FROM pictures c WHERE c.player_id = z.player_id ORDER BY c.seq DESC LIMIT 1), 0) "
-    "FROM zoos z JOIN players p ON p.id = z.player_id LEFT JOIN stats s ON s.player_id = z.player_id ";
+    "z.id, p.name, COALESCE(s.stats, ''), COALESCE(" TOVU_NEWEST_PICTURE ", 0), "
+    "COALESCE((SELECT t.width FROM thumbnails t WHERE t.picture_id = " TOVU_NEWEST_PICTURE "), 0), "
+    "COALESCE((SELECT t.height FROM thumbnails t WHERE t.picture_id = " TOVU_NEWEST_PICTURE "), 0), "
+    "z.seq, COALESCE(zp.pets, '') "
+    "FROM zoos z JOIN players p ON p.id = z.player_id LEFT JOIN stats s ON s.player_id = z.player_id "
+    "LEFT JOIN zoo_pets zp ON zp.zoo_id = z.id ";
+#undef TOVU_NEWEST_PICTURE
+constexpr int kSummaryColumnCount = 8;
 
 ZooSummary ReadSummary(const SqlRow& row)
 {
@@ -40,6 +48,10 @@ ZooSummary ReadSummary(const SqlRow& row)
     summary.playerName = row[1].bytes;
     summary.stats = row[2].bytes;
     summary.pictureId = row[3].integer;
+    summary.thumbnailWidth = static_cast<int>(row[4].integer);
+    summary.thumbnailHeight = static_cast<int>(row[5].integer);
+    summary.uploaded = row[6].integer;
+    summary.pets = row[7].bytes;
     return summary;
 }
 
@@ -72,6 +84,15 @@ bool OnlineStore::CreateSchema()
         "CREATE TABLE IF NOT EXISTS stats (player_id BIGINT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE, "
         "stats TEXT NOT NULL, seq BIGINT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS list_version (id INTEGER PRIMARY KEY, n BIGINT NOT NULL)",
+        // The gallery's summaries, beside what they summarise: a database kept before them gets
+        // the tables here and their rows when the server starts.
+        "CREATE TABLE IF NOT EXISTS staged_summaries (player_id BIGINT NOT NULL REFERENCES players(id) ON DELETE CASCADE, "
+        "kind INTEGER NOT NULL, summary " + blob + " NOT NULL, PRIMARY KEY (player_id, kind))",
+        "CREATE TABLE IF NOT EXISTS zoo_pets (zoo_id BIGINT PRIMARY KEY REFERENCES zoos(id) ON DELETE CASCADE, "
+        "pets TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS thumbnails (picture_id BIGINT PRIMARY KEY REFERENCES pictures(id) ON DELETE CASCADE, "
+        "png " + blob + " NOT NULL, width INTEGER NOT NULL, height INTEGER NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS zoos_gallery ON zoos (seq, id)",
     };
     return InTransaction([&](bool*) {
         for (const std::string& sql : statements) {
@@ -119,7 +140,8 @@ bool OnlineStore::AddPlayer(const std::string& name, long long* playerId)
     });
 }
 
-bool OnlineStore::StageUpload(const long long playerId, const UploadKind kind, const std::string& data, Found* found)
+bool OnlineStore::StageUpload(const long long playerId, const UploadKind kind, const std::string& data, Found* found,
+                              const std::string* summary)
 {
     return InTransaction([&](bool*) {
         std::vector<SqlRow> rows;
@@ -128,10 +150,63 @@ bool OnlineStore::StageUpload(const long long playerId, const UploadKind kind, c
         }
         *found = rows.empty() ? NOT_FOUND : FOUND;
         return rows.empty() ||
-               m_db->Run("INSERT INTO staged (player_id, kind, data) VALUES ($1, $2, $3) "
-                         "ON CONFLICT (player_id, kind) DO UPDATE SET data = excluded.data",
-                         {Id(playerId), SqlValue::Integer(kind), SqlValue::Blob(data)}, nullptr);
+               (m_db->Run("INSERT INTO staged (player_id, kind, data) VALUES ($1, $2, $3) "
+                          "ON CONFLICT (player_id, kind) DO UPDATE SET data = excluded.data",
+                          {Id(playerId), SqlValue::Integer(kind), SqlValue::Blob(data)}, nullptr) &&
+                (!summary
+                     ? m_db->Run("DELETE FROM staged_summaries WHERE player_id = $1 AND kind = $2",
+                                 {Id(playerId), SqlValue::Integer(kind)}, nullptr)
+                     : m_db->Run("INSERT INTO staged_summaries (player_id, kind, summary) VALUES ($1, $2, $3) "
+                                 "ON CONFLICT (player_id, kind) DO UPDATE SET summary = excluded.summary",
+                                 {Id(playerId), SqlValue::Integer(kind), SqlValue::Blob(*summary)}, nullptr)));
     });
+}
+
+bool OnlineStore::WriteSummary(const UploadKind kind, const long long id, const std::string& summary)
+{
+    if (kind == ZOO) {
+        return m_db->Run("INSERT INTO zoo_pets (zoo_id, pets) VALUES ($1, $2) "
+                         "ON CONFLICT (zoo_id) DO UPDATE SET pets = excluded.pets",
+                         {Id(id), SqlValue::Text(summary)}, nullptr);
+    }
+    int width = 0;
+    int height = 0;
+    if (!ReadPngSize(summary, &width, &height)) {
+        std::fprintf(stderr, "The thumbnail of picture %lld is no PNG\n", id);
+        return false;
+    }
+    return m_db->Run("INSERT INTO thumbnails (picture_id, png, width, height) VALUES ($1, $2, $3, $4) "
+                     "ON CONFLICT (picture_id) DO UPDATE SET png = excluded.png, width = excluded.width, "
+                     "height = excluded.height",
+                     {Id(id), SqlValue::Blob(summary), SqlValue::Integer(width), SqlValue::Integer(height)}, nullptr);
+}
+
+bool OnlineStore::SetSummary(const UploadKind kind, const long long id, const std::string& summary)
+{
+    return InTransaction([&](bool*) { return WriteSummary(kind, id, summary) && ChangeListVersion(id); });
+}
+
+bool OnlineStore::ListUnsummarised(const UploadKind kind, const long long afterId, const int count,
+                                   std::vector<long long>* ids)
+{
+    std::vector<SqlRow> rows;
+    const char* sql = kind == ZOO ? "SELECT z.id FROM zoos z LEFT JOIN zoo_pets zp ON zp.zoo_id = z.id "
+                                    "WHERE zp.zoo_id IS NULL AND z.id > $1 ORDER BY z.id LIMIT $2"
+                                  : "SELECT c.id FROM pictures c LEFT JOIN thumbnails t ON t.picture_id = c.id "
+                                    "WHERE t.picture_id IS NULL AND c.id > $1 ORDER BY c.id LIMIT $2";
+    if (!m_db->Run(sql, {Id(afterId), SqlValue::Integer(count)}, &rows)) {
+        return false;
+    }
+    for (const SqlRow& row : rows) {
+        ids->push_back(row[0].integer);
+    }
+    return true;
+}
+
+bool OnlineStore::GetUploadData(const UploadKind kind, const long long id, std::string* data, Found* found)
+{
+    return ReadBytes(kind == ZOO ? "SELECT level FROM zoos WHERE id = $1" : "SELECT png FROM pictures WHERE id = $1", id,
+                     data, found);
 }
 
 bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Found* found)
@@ -147,6 +222,11 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
             return true;
         }
         const SqlValue data = SqlValue::Blob(rows[0][0].bytes);
+        std::vector<SqlRow> summaries;
+        if (!m_db->Run("SELECT summary FROM staged_summaries WHERE player_id = $1 AND kind = $2",
+                       {Id(playerId), SqlValue::Integer(kind)}, &summaries)) {
+            return false;
+        }
         const long long id = RandomId();
         const long long now = Now();
         bool kept;
@@ -162,10 +242,24 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
                              {Id(playerId), SqlValue::Integer(PICTURES_KEPT)}, nullptr);
         }
         *idTaken = !kept && m_db->LastFailedOnUniqueKey();
-        return kept &&
+        if (!kept) {
+            return false;
+        }
+        // A zoo kept again keeps its id.
+        std::vector<SqlRow> zoo;
+        if (kind == ZOO && (!m_db->Run("SELECT id FROM zoos WHERE player_id = $1", {Id(playerId)}, &zoo) || zoo.empty())) {
+            return false;
+        }
+        const long long keptId = kind == ZOO ? zoo[0][0].integer : id;
+        const bool summarised = summaries.empty()
+                                    ? kind != ZOO || m_db->Run("DELETE FROM zoo_pets WHERE zoo_id = $1", {Id(keptId)}, nullptr)
+                                    : WriteSummary(kind, keptId, summaries[0][0].bytes);
+        return summarised &&
                m_db->Run("DELETE FROM staged WHERE player_id = $1 AND kind = $2",
                          {Id(playerId), SqlValue::Integer(kind)}, nullptr) &&
-               (kind != ZOO || ChangeListVersion(playerId));
+               m_db->Run("DELETE FROM staged_summaries WHERE player_id = $1 AND kind = $2",
+                         {Id(playerId), SqlValue::Integer(kind)}, nullptr) &&
+               ChangeListVersion(playerId);
     });
 }
 
@@ -223,6 +317,50 @@ bool OnlineStore::ListZoos(const int offset, const int count, std::vector<ZooSum
     return true;
 }
 
+bool OnlineStore::ListWhere(const std::string& where, const std::string& order, const std::vector<SqlValue>& params,
+                            std::vector<ZooSummary>* zoos)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run(std::string("SELECT ") + kSummaryColumns + where + " ORDER BY " + order, params, &rows)) {
+        return false;
+    }
+    for (const SqlRow& row : rows) {
+        zoos->push_back(ReadSummary(row));
+    }
+    return true;
+}
+
+bool OnlineStore::ListOlderZoos(const GalleryMark* mark, const int count, std::vector<ZooSummary>* zoos)
+{
+    if (!mark) {
+        return ListWhere("", "z.seq DESC, z.id DESC LIMIT $1", {SqlValue::Integer(count)}, zoos);
+    }
+    return ListWhere("WHERE (z.seq, z.id) < ($1, $2)", "z.seq DESC, z.id DESC LIMIT $3",
+                     {Id(mark->uploaded), Id(mark->zooId), SqlValue::Integer(count)}, zoos);
+}
+
+bool OnlineStore::ListNewerZoos(const GalleryMark& mark, const int count, std::vector<ZooSummary>* zoos)
+{
+    std::vector<ZooSummary> nearestFirst;
+    if (!ListWhere("WHERE (z.seq, z.id) > ($1, $2)", "z.seq, z.id LIMIT $3",
+                   {Id(mark.uploaded), Id(mark.zooId), SqlValue::Integer(count)}, &nearestFirst)) {
+        return false;
+    }
+    zoos->insert(zoos->end(), nearestFirst.rbegin(), nearestFirst.rend());
+    return true;
+}
+
+bool OnlineStore::CountNewerZoos(const GalleryMark& mark, int* count)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run("SELECT COUNT(*) FROM zoos WHERE (seq, id) > ($1, $2)", {Id(mark.uploaded), Id(mark.zooId)}, &rows) ||
+        rows.empty()) {
+        return false;
+    }
+    *count = static_cast<int>(rows[0][0].integer);
+    return true;
+}
+
 bool OnlineStore::CountZoos(int* count)
 {
     std::vector<SqlRow> rows;
@@ -244,33 +382,45 @@ bool OnlineStore::GetZoo(const long long zooId, ZooRecord* zoo, Found* found)
         return true;
     }
     zoo->level = rows[0][0].bytes;
-    zoo->summary = ReadSummary(SqlRow(rows[0].begin() + 1, rows[0].end()));
+    zoo->summary = ReadSummary(SqlRow(rows[0].begin() + 1, rows[0].begin() + 1 + kSummaryColumnCount));
     std::vector<SqlRow> pictures;
-    if (!m_db->Run("SELECT c.id FROM pictures c JOIN zoos z ON z.player_id = c.player_id WHERE z.id = $1 "
-                   "ORDER BY c.seq DESC",
+    if (!m_db->Run("SELECT c.id, COALESCE(t.width, 0), COALESCE(t.height, 0) FROM pictures c "
+                   "JOIN zoos z ON z.player_id = c.player_id LEFT JOIN thumbnails t ON t.picture_id = c.id "
+                   "WHERE z.id = $1 ORDER BY c.seq DESC",
                    {Id(zooId)}, &pictures)) {
         return false;
     }
     for (const SqlRow& row : pictures) {
         zoo->pictureIds.push_back(row[0].integer);
+        zoo->thumbnailSizes.emplace_back(static_cast<int>(row[1].integer), static_cast<int>(row[2].integer));
+    }
+    return true;
+}
+
+bool OnlineStore::ReadBytes(const char* sql, const long long id, std::string* bytes, Found* found)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run(sql, {Id(id)}, &rows)) {
+        return false;
+    }
+    *found = rows.empty() ? NOT_FOUND : FOUND;
+    if (!rows.empty()) {
+        *bytes = rows[0][0].bytes;
     }
     return true;
 }
 
 bool OnlineStore::GetPicture(const long long pictureId, std::string* png, Found* found)
 {
-    std::vector<SqlRow> rows;
-    if (!m_db->Run("SELECT png FROM pictures WHERE id = $1", {Id(pictureId)}, &rows)) {
-        return false;
-    }
-    *found = rows.empty() ? NOT_FOUND : FOUND;
-    if (!rows.empty()) {
-        *png = rows[0][0].bytes;
-    }
-    return true;
+    return ReadBytes("SELECT png FROM pictures WHERE id = $1", pictureId, png, found);
 }
 
-bool OnlineStore::Remove(const char* sql, const long long id, Found* found, const bool listed)
+bool OnlineStore::GetThumbnail(const long long pictureId, std::string* png, Found* found)
+{
+    return ReadBytes("SELECT png FROM thumbnails WHERE picture_id = $1", pictureId, png, found);
+}
+
+bool OnlineStore::Remove(const char* sql, const long long id, Found* found)
 {
     return InTransaction([&](bool*) {
         std::vector<SqlRow> rows;
@@ -278,23 +428,23 @@ bool OnlineStore::Remove(const char* sql, const long long id, Found* found, cons
             return false;
         }
         *found = rows.empty() ? NOT_FOUND : FOUND;
-        return rows.empty() || !listed || ChangeListVersion(id);
+        return rows.empty() || ChangeListVersion(id);
     });
 }
 
 bool OnlineStore::RemovePlayer(const long long playerId, Found* found)
 {
-    return Remove("DELETE FROM players WHERE id = $1", playerId, found, true);
+    return Remove("DELETE FROM players WHERE id = $1", playerId, found);
 }
 
 bool OnlineStore::RemoveZoo(const long long zooId, Found* found)
 {
-    return Remove("DELETE FROM zoos WHERE id = $1", zooId, found, true);
+    return Remove("DELETE FROM zoos WHERE id = $1", zooId, found);
 }
 
 bool OnlineStore::RemovePicture(const long long pictureId, Found* found)
 {
-    return Remove("DELETE FROM pictures WHERE id = $1", pictureId, found, false);
+    return Remove("DELETE FROM pictures WHERE id = $1", pictureId, found);
 }
 
 bool OnlineStore::ListForAdmin(const std::string& what, std::vector<std::string>* lines)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tovu
@@ -18,6 +19,21 @@ struct ZooSummary
     std::string stats;
     // The player's newest picture; 0 when it has none.
     long long pictureId = 0;
+    // Its thumbnail's size; 0 while it has none.
+    int thumbnailWidth = 0;
+    int thumbnailHeight = 0;
+    // When the zoo was kept, microseconds since 1970 (UTC), and with the id its place on the
+    // gallery's pages.
+    long long uploaded = 0;
+    // The zoo's pets counted by kind, "rabbit:3,dino:1"; "" for a zoo kept before they were.
+    std::string pets;
+};
+
+// A place in the gallery's order, newest first: the zoos after it are older.
+struct GalleryMark
+{
+    long long uploaded = 0;
+    long long zooId = 0;
 };
 
 // A kept zoo: its level text and the player's pictures, newest first.
@@ -26,6 +42,8 @@ struct ZooRecord
     ZooSummary summary;
     std::string level;
     std::vector<long long> pictureIds;
+    // Width and height of each picture's thumbnail, 0 and 0 while it has none.
+    std::vector<std::pair<int, int>> thumbnailSizes;
 };
 
 // Everything the server keeps, in its database: players, the upload each waits to confirm,
@@ -48,21 +66,38 @@ public:
 
     bool AddPlayer(const std::string& name, long long* playerId);
     // Holds the upload of that kind for the player until KeepUpload; a later one replaces it.
-    bool StageUpload(long long playerId, UploadKind kind, const std::string& data, Found* found);
+    // summary: what the gallery shows of it, made once from it: a zoo's pets by kind, a
+    // picture's thumbnail; without one it is made when the server next starts.
+    bool StageUpload(long long playerId, UploadKind kind, const std::string& data, Found* found,
+                     const std::string* summary = nullptr);
     // The held upload becomes the player's zoo (the same zoo id as before, listed as newest)
-    // or a new picture.
+    // or a new picture, with its summary.
     bool KeepUpload(long long playerId, UploadKind kind, Found* found);
     bool SetStats(long long playerId, const std::string& stats, Found* found);
 
-    // A number that changes in every transaction that changes which zoos the game's list shows
-    // or their names: a zoo kept, a zoo or player removed, whichever process or connection
-    // commits it.
+    // A number that changes in every transaction that changes which zoos the game's list and the
+    // gallery's first page show or what they show of them: a zoo or a picture kept or removed, a
+    // player removed, a summary made, whichever process or connection commits it.
     bool ListVersion(long long* version);
     // Newest first, from the offset on.
     bool ListZoos(int offset, int count, std::vector<ZooSummary>* zoos);
+    // The gallery's pages: up to count zoos older than the mark (from the newest without one),
+    // newest first; or, newer, the count zoos just newer than the mark, newest first.
+    bool ListOlderZoos(const GalleryMark* mark, int count, std::vector<ZooSummary>* zoos);
+    bool ListNewerZoos(const GalleryMark& mark, int count, std::vector<ZooSummary>* zoos);
+    // How many zoos are newer than the mark.
+    bool CountNewerZoos(const GalleryMark& mark, int* count);
     bool CountZoos(int* count);
     bool GetZoo(long long zooId, ZooRecord* zoo, Found* found);
     bool GetPicture(long long pictureId, std::string* png, Found* found);
+    bool GetThumbnail(long long pictureId, std::string* png, Found* found);
+
+    // What a database kept before the gallery's summaries lacks: the zoos without their pets,
+    // the pictures without a thumbnail: up to count ids above afterId, in order.
+    bool ListUnsummarised(UploadKind kind, long long afterId, int count, std::vector<long long>* ids);
+    // Reads the zoo's level or the picture's PNG, for its summary.
+    bool GetUploadData(UploadKind kind, long long id, std::string* data, Found* found);
+    bool SetSummary(UploadKind kind, long long id, const std::string& summary);
 
     // For the person running the server; a player goes with everything of theirs.
     bool RemovePlayer(long long playerId, Found* found);
@@ -73,11 +108,17 @@ public:
     bool ListForAdmin(const std::string& what, std::vector<std::string>* lines);
 
 private:
+    bool ListWhere(const std::string& where, const std::string& order, const std::vector<SqlValue>& params,
+                   std::vector<ZooSummary>* zoos);
+    // The bytes of the one row the statement finds by its id.
+    bool ReadBytes(const char* sql, long long id, std::string* bytes, Found* found);
+    // Within a transaction: the summary written for the zoo or picture of that id.
+    bool WriteSummary(UploadKind kind, long long id, const std::string& summary);
     // Runs the statements of body in one write transaction, again with fresh ids while a
     // chosen id turns out taken.
     bool InTransaction(const std::function<bool(bool* idTaken)>& body);
-    // listed: what it removes can be on the game's list.
-    bool Remove(const char* sql, long long id, Found* found, bool listed);
+    // Whatever it removes can be on the list or the gallery's first page.
+    bool Remove(const char* sql, long long id, Found* found);
     // Within the transaction of a change to the list, about that player or zoo; the last
     // statement before the commit, as it holds its row of the version until then.
     bool ChangeListVersion(long long about);

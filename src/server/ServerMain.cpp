@@ -1,6 +1,7 @@
 // tovu-online-server: the game's online service, its zoos, pictures and statistics kept in a
 // database, and their web gallery. See ServerUsage for the command line.
 
+#include "server/GallerySummaries.h"
 #include "server/HttpServer.h"
 #include "server/ServerOptions.h"
 #include "server/StoreOpening.h"
@@ -83,7 +84,6 @@ int main(int argc, char** argv)
     if (options.admin) {
         return RunAdmin(store.get(), options.command);
     }
-    store.reset();
 
     // Uploaded zoos are read as the game reads them, against the game's own data files.
     const std::string gameData = options.gameData.empty() ? DefaultGameData(argv[0]) : options.gameData;
@@ -96,6 +96,12 @@ int main(int argc, char** argv)
     if (!Tovu::PrepareGameReaders(gameData)) {
         return 1;
     }
+    // A database kept before the gallery's summaries gets them before any page is served; its
+    // connection closes before the checkers are forked.
+    if (!Tovu::CompleteSummaries(store.get())) {
+        return 1;
+    }
+    store.reset();
     const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     // Before the first thread, and before the listening socket, which the checkers must not hold.
     if (!Tovu::StartZooCheckers(threads, Tovu::HttpServerLimits().requestSeconds)) {

@@ -8,7 +8,8 @@
 #include "net/XmlReader.h"
 #include "render/gl/PngWriter.h"
 #include "server/Gallery.h"
-#include "support/EachDatabase.h"
+#include "support/ServerOnEachDatabase.h"
+#include "support/OnlineGalleryTesting.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,7 @@ using namespace TovuTest;
 namespace
 {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadFile(const std::string& path) { return ReadWholeFile(path); }
 
 // The game's XML reader hands over a text without the blanks and line ends at its end.
 std::string AsTheGameReadsIt(std::string text)
@@ -51,7 +46,7 @@ std::string AsTheGameReadsIt(std::string text)
     return text;
 }
 
-std::string ShippedZoo() { return ReadFile(std::string(TOVU_BUILD_DATA_DIR) + "/level0.tovu2"); }
+std::string ShippedZoo() { return ShippedZooText(); }
 
 // A picture as the game writes one: RGB rows of the shrunk viewport.
 std::string GamePicture(const TempDir& dir)
@@ -121,19 +116,9 @@ std::vector<int> PixelOf(const std::string& path, const int x, const int y)
     return {pixels[at], pixels[at + 1], pixels[at + 2]};
 }
 
-class OnlineServerTest : public EachDatabase
+class OnlineServerTest : public ServerOnEachDatabase
 {
 protected:
-    void SetUp() override
-    {
-        EachDatabase::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl);
-        ASSERT_TRUE(server->Start());
-    }
-
     std::string Script() const { return server->BaseUrl() + "/cgi-bin/vnx-online.pl"; }
     HttpResult Get(const std::string& query) const { return HttpClient().Request(Script() + "?" + query, HttpClient::Get); }
     HttpResult Post(const std::string& form) const { return HttpClient().Request(Script() + "?" + form, HttpClient::Post); }
@@ -156,17 +141,7 @@ protected:
     // Headless Chromium on the page: its DOM, with a screenshot written to shot when one is named.
     std::string Browse(const std::string& path, const std::string& shot = "") const
     {
-        std::vector<std::string> args = {"/usr/bin/chromium", "--headless", "--disable-gpu", "--disable-quic",
-                                         "--no-first-run", "--disable-background-networking",
-                                         "--disable-component-update", "--disable-sync",
-                                         "--user-data-dir=" + files.File("browser"), "--window-size=1200,900"};
-        // Chromium's sandbox refuses to run as root.
-        if (geteuid() == 0) {
-            args.push_back("--no-sandbox");
-        }
-        args.push_back(shot.empty() ? "--dump-dom" : "--screenshot=" + shot);
-        args.push_back(server->BaseUrl() + path);
-        return RunForOutput(args);
+        return BrowseServerPage(*server, path, files.File("browser"), 1200, 900, shot);
     }
     std::vector<OnlineZoo> List() const { return ReadZooList(ParseXml(Get("task=1").GetText())); }
     std::string Download(const int zooId) const
@@ -177,9 +152,7 @@ protected:
         return result.GetSuccess() && text ? *text : "(none)";
     }
 
-    TempDir data;
     TempDir files;
-    std::unique_ptr<OnlineServerProcess> server;
 };
 
 TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
@@ -210,7 +183,7 @@ TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
         }
         const std::string gallery = HttpClient().Request(server->BaseUrl() + "/gallery/zoo/" + std::to_string(zoos[1].id), HttpClient::Get).GetText();
         EXPECT_NE(gallery.find("Hearts: 5"), std::string::npos) << gallery;
-        EXPECT_NE(gallery.find("<img src=\"/gallery/picture/"), std::string::npos);
+        EXPECT_NE(gallery.find("<img src=\"/gallery/thumb/"), std::string::npos);
         if (run == 0) {
             server->Kill();
             ASSERT_TRUE(server->Start());
@@ -276,18 +249,21 @@ TEST_P(OnlineServerTest, TheGalleryShowsInABrowserPagedWithPicturesAndNames)
     }
     const std::string first = Browse("/gallery");
     EXPECT_EQ(Count(first, "<li class=\"zoo\">"), GALLERY_PAGE) << first;
-    EXPECT_EQ(Count(first, "<img src=\"/gallery/picture/"), GALLERY_PAGE);
+    EXPECT_EQ(Count(first, "<img src=\"/gallery/thumb/"), GALLERY_PAGE);
     EXPECT_EQ(Count(first, ">keeper 9's zoo</span>"), 1);
     EXPECT_EQ(Count(first, "class=\"older\""), 1);
     EXPECT_EQ(Count(first, "class=\"newer\""), 0);
-    const std::string second = Browse("/gallery?page=2");
+    const std::size_t older = first.find("<a class=\"older\" href=\"");
+    ASSERT_NE(older, std::string::npos);
+    const std::size_t link = older + std::string("<a class=\"older\" href=\"").size();
+    const std::string second = Browse(first.substr(link, first.find('"', link) - link));
     EXPECT_EQ(Count(second, "<li class=\"zoo\">"), 2) << second;
     EXPECT_EQ(Count(second, ">keeper 0's zoo</span>"), 1);
     EXPECT_EQ(Count(second, "class=\"newer\""), 1);
     EXPECT_EQ(Count(second, "class=\"older\""), 0);
     const std::string zooPage = Browse("/gallery/zoo/" + std::to_string(List().back().id));
     EXPECT_EQ(Count(zooPage, "<span class=\"petname\">BUN AND CO</span>"), 1) << zooPage;
-    EXPECT_EQ(Count(zooPage, "<img src=\"/gallery/picture/"), 1);
+    EXPECT_EQ(Count(zooPage, "<img src=\"/gallery/thumb/"), 1);
 
     // The first zoo's picture is drawn where its card puts it: not the page's background.
     const std::string shot = files.File("gallery.png");

@@ -202,7 +202,8 @@ TEST_P(OnlineStoreTest, TheListVersionMovesWithEachChangeToTheListOnEitherConnec
     };
     const Step steps[] = {
         {"a zoo kept on the first connection", [&] { return keep(store.get(), ann, OnlineStore::ZOO); }, true},
-        {"a picture kept on the first", [&] { return keep(store.get(), ann, OnlineStore::PICTURE); }, false},
+        // The gallery's first page shows each zoo's newest picture.
+        {"a picture kept on the first", [&] { return keep(store.get(), ann, OnlineStore::PICTURE); }, true},
         {"a zoo kept on the second", [&] { return keep(other.get(), bob, OnlineStore::ZOO); }, true},
         {"a player added on the second", [&] { long long id = 0; return other->AddPlayer("cy", &id); }, false},
         {"a zoo kept again on the first", [&] { return keep(store.get(), ann, OnlineStore::ZOO); }, true},

@@ -8,14 +8,13 @@
 #include "net/XmlReader.h"
 #include "runtime/Engine.h"
 #include "server/GameReaders.h"
-#include "support/EachDatabase.h"
+#include "support/ServerOnEachDatabase.h"
+#include "support/OnlineGalleryTesting.h"
 #include "support/TempDir.h"
 #include "world/levels/LevelServer.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -23,18 +22,10 @@ using namespace TovuTest;
 namespace
 {
 
-std::string ShippedZoo()
-{
-    std::ifstream in(std::string(TOVU_BUILD_DATA_DIR) + "/level0.tovu2", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The zoo with its first "from" replaced by "to".
 std::string Changed(const std::string& from, const std::string& to)
 {
-    std::string zoo = ShippedZoo();
+    std::string zoo = ShippedZooText();
     const std::size_t at = zoo.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? zoo : zoo.replace(at, from.size(), to);
@@ -43,7 +34,7 @@ std::string Changed(const std::string& from, const std::string& to)
 // The value written after the first comment line "comment" of a pet entry.
 std::string PetValue(const std::string& comment, const std::string& value)
 {
-    std::string zoo = ShippedZoo();
+    std::string zoo = ShippedZooText();
     const std::size_t pet = zoo.find("\nadd-pet\n");
     const std::size_t line = zoo.find(comment + "\n", pet);
     EXPECT_NE(line, std::string::npos) << comment;
@@ -61,7 +52,7 @@ struct HostileZoo
 std::vector<HostileZoo> HostileZoos()
 {
     return {
-        {"the shipped zoo", ShippedZoo(), true},
+        {"the shipped zoo", ShippedZooText(), true},
         {"a room above the data folder", Changed("room1.room", "../../../../etc/passwd"), false},
         {"an absolute room name", Changed("room1.room", "/etc/passwd"), false},
         {"a room file the data lacks", Changed("room1.room", "nowhere.room"), false},
@@ -84,7 +75,7 @@ std::vector<HostileZoo> HostileZoos()
     };
 }
 
-class ZooVerdictTest : public EachDatabase
+class ZooVerdictTest : public ServerOnEachDatabase
 {
 protected:
     static void SetUpTestSuite()
@@ -97,18 +88,13 @@ protected:
 
     void SetUp() override
     {
-        EachDatabase::SetUp();
+        ServerOnEachDatabase::SetUp();
         if (IsSkipped()) {
             return;
         }
-        server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl);
-        ASSERT_TRUE(server->Start());
-        const HttpResult made =
-            HttpClient().Request(Script() + "?task=2&playername=ann", HttpClient::Get);
-        const XmlNode reply = ParseXml(made.GetText());
-        const std::string* id = reply.GetChild(0).GetChild(1).GetText(0);
-        ASSERT_TRUE(made.GetSuccess() && id);
-        player = *id;
+        const int id = NewOnlinePlayer(*server, "ann");
+        ASSERT_GT(id, 0);
+        player = std::to_string(id);
     }
 
     std::string Script() const { return server->BaseUrl() + "/cgi-bin/vnx-online.pl"; }
@@ -141,8 +127,6 @@ protected:
         return played;
     }
 
-    TempDir data;
-    std::unique_ptr<OnlineServerProcess> server;
     std::string player;
 };
 
