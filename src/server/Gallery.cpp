@@ -75,10 +75,20 @@ std::string MarkText(const ZooSummary& zoo) { return std::to_string(zoo.uploaded
 
 GalleryMark MarkOf(const ZooSummary& zoo) { return GalleryMark{zoo.uploaded, zoo.zooId}; }
 
-// The page of the zoos older than the mark; "" the first page.
-std::string PageLink(const std::string& markText)
+// The page of the zoos older than the mark, numbered; "" the first page. The number goes with the
+// mark: counting the zoos before a page far from the first would cost more than the page.
+std::string PageLink(const std::string& markText, const int number)
 {
-    return markText.empty() ? "/gallery" : "/gallery?before=" + markText;
+    return markText.empty() ? "/gallery" : "/gallery?before=" + markText + "&amp;page=" + std::to_string(number);
+}
+
+// The page number a link gave; 0 for none a page could have.
+int ParsePageNumber(const std::string& text)
+{
+    const long long number = text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos
+                                 ? 0
+                                 : std::atoll(text.c_str());
+    return number >= 2 ? static_cast<int>(number) : 0;
 }
 
 // The upload's day, in UTC, for people and for machines.
@@ -157,7 +167,8 @@ bool PagesNav(OnlineStore* store, const int number, const std::vector<ZooSummary
     }
     const auto newerPage = [&](const int k) {
         const std::size_t reach = static_cast<std::size_t>(k * GALLERY_PAGE) + 1;
-        return number - k == 1 || newer.size() < reach ? PageLink("") : PageLink(MarkText(newer[newer.size() - reach]));
+        return number - k == 1 || newer.size() < reach ? PageLink("", 1)
+                                                       : PageLink(MarkText(newer[newer.size() - reach]), number - k);
     };
     std::string links;
     for (int k = std::min(kNearPages, number - 1); k >= 1; --k) {
@@ -166,7 +177,8 @@ bool PagesNav(OnlineStore* store, const int number, const std::vector<ZooSummary
     links += "<span class=\"current page\">" + std::to_string(number) + "</span>";
     // Page number + 1 follows this page's last zoo; each one after, the last of the one before.
     for (int k = 1; k <= kNearPages && older.size() >= static_cast<std::size_t>((k - 1) * GALLERY_PAGE) + 1; ++k) {
-        const std::string link = k == 1 ? PageLink(MarkText(shown.back())) : PageLink(MarkText(older[static_cast<std::size_t>((k - 1) * GALLERY_PAGE) - 1]));
+        const ZooSummary& mark = k == 1 ? shown.back() : older[static_cast<std::size_t>((k - 1) * GALLERY_PAGE) - 1];
+        const std::string link = PageLink(MarkText(mark), number + k);
         links += "<a href=\"" + link + "\">" + std::to_string(number + k) + "</a>";
     }
     *nav = "<nav>";
@@ -178,19 +190,21 @@ bool PagesNav(OnlineStore* store, const int number, const std::vector<ZooSummary
     }
     *nav += links;
     if (!older.empty()) {
-        *nav += "<a class=\"older\" href=\"" + PageLink(MarkText(shown.back())) + "\">Older zoos</a>";
+        *nav += "<a class=\"older\" href=\"" + PageLink(MarkText(shown.back()), number + 1) + "\">Older zoos</a>";
     }
     *nav += "</nav>\n";
     return true;
 }
 
-std::string CardsHtml(const std::vector<ZooSummary>& zoos, const std::string& from)
+// from: the page's mark and number, to come back to from a zoo's page.
+std::string CardsHtml(const std::vector<ZooSummary>& zoos, const std::string& markText, const int number)
 {
+    const std::string from = markText.empty() ? "" : "?from=" + markText + "&amp;page=" + std::to_string(number);
     std::string body = "<ul class=\"zoos\">\n";
     for (const ZooSummary& zoo : zoos) {
         const std::string label = zoo.playerName + "'s zoo";
         body += "<li class=\"zoo\"><a href=\"/gallery/zoo/" + std::to_string(zoo.zooId) +
-                (from.empty() ? "" : "?from=" + from) + "\">" +
+                from + "\">" +
                 ThumbnailHtml(zoo.pictureId, zoo.thumbnailWidth, zoo.thumbnailHeight, label) + "<span class=\"name\">" +
                 EscapeMarkup(label) + "</span></a>" + DateHtml(zoo.uploaded) + PetsHtml(zoo.pets) + "</li>\n";
     }
@@ -218,21 +232,25 @@ WebReply ZooPages(OnlineStore* store, ListCache* lists, const std::string& query
         }
     }
     std::vector<ZooSummary> zoos;
+    int number = markText.empty() ? 1 : ParsePageNumber(FormValue(query, "page"));
     int newer = 0;
     if (!store->ListOlderZoos(markText.empty() ? nullptr : &mark, GALLERY_PAGE, &zoos) ||
-        (!markText.empty() && !store->CountNewerZoos(mark, &newer))) {
+        (number == 0 && !store->CountNewerZoos(mark, &newer))) {
         return GalleryFailure();
     }
     if (!markText.empty() && zoos.empty()) {
         return ErrorPage(404, "No such page of zoos.");
     }
-    // The zoos before the page: those newer than its mark, and the mark's own.
-    const int number = markText.empty() ? 1 : (newer + 1 + GALLERY_PAGE - 1) / GALLERY_PAGE + 1;
+    // A mark without its number: the page that holds its first zoo, after those newer than the
+    // mark and the mark's own.
+    if (number == 0) {
+        number = (newer + 1) / GALLERY_PAGE + 1;
+    }
     std::string nav;
     if (!zoos.empty() && !PagesNav(store, number, zoos, &nav)) {
         return GalleryFailure();
     }
-    const std::string html = Page("Online zoos", CardsHtml(zoos, markText) + nav);
+    const std::string html = Page("Online zoos", CardsHtml(zoos, markText, number) + nav);
     if (markText.empty()) {
         lists->Keep(version, std::make_shared<const std::string>(html), ListCache::GALLERY_FRONT);
     }
@@ -253,8 +271,10 @@ WebReply OneZoo(OnlineStore* store, const std::string& idText, const std::string
     // Back to the page the visitor came from, written again from its numbers.
     GalleryMark from;
     const bool cameFromPage = ParseMark(FormValue(query, "from"), &from);
-    const std::string back =
-        cameFromPage ? PageLink(std::to_string(from.uploaded) + "-" + std::to_string(from.zooId)) : PageLink("");
+    const int fromNumber = ParsePageNumber(FormValue(query, "page"));
+    const std::string back = cameFromPage && fromNumber > 0
+                                 ? PageLink(std::to_string(from.uploaded) + "-" + std::to_string(from.zooId), fromNumber)
+                                 : PageLink("", 1);
     const std::string label = zoo.summary.playerName + "'s zoo";
     std::string body = "<p>Uploaded " + DateHtml(zoo.summary.uploaded) + ": " + PetsHtml(zoo.summary.pets) + "</p>\n<h2>" +
                        EscapeMarkup(zoo.summary.playerName) + "'s statistics</h2>" + StatsHtml(zoo.summary.stats) +

@@ -171,9 +171,13 @@ TEST_P(GalleryTest, PagesKeepTheirZoosAsNewOnesArriveAndAreNumbered)
     const std::string front = Page("/gallery");
     EXPECT_EQ(Names(front).front(), "keeper 12's zoo");
     // The numbered links lead to the pages after this one.
-    const std::vector<std::string> numbers = All(front, "<a href=\"(/gallery\\?before=[0-9]+-[0-9]+)\">2</a>");
+    const std::vector<std::string> numbers = All(front, "<a href=\"(/gallery\\?before=[0-9]+-[0-9]+&amp;page=2)\">2</a>");
     ASSERT_EQ(numbers.size(), 1u) << front;
-    EXPECT_EQ(Names(Page(numbers[0])).front(), "keeper 4's zoo");
+    const std::string third = Page(std::regex_replace(numbers[0], std::regex("&amp;"), "&"));
+    EXPECT_EQ(Names(third).front(), "keeper 4's zoo");
+    EXPECT_NE(third.find("<span class=\"current page\">2</span>"), std::string::npos) << third;
+    // A mark given without its number is counted.
+    EXPECT_NE(Page(older.substr(0, older.find('&'))).find("<span class=\"current page\">2</span>"), std::string::npos);
 }
 
 TEST_P(GalleryTest, AZooPageLeadsBackToThePageItWasOpenedFrom)

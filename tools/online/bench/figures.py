@@ -10,14 +10,20 @@ Runs the built tovu-online-server on loopback, pinned to cores 0-3, with wrk pin
   cluster of the script's own (scripts/postgres-cluster.sh);
 - 200 kill -9 of the server during a stream of uploads: every upload answered "ok" is served
   whole after the restarts, none torn;
+- with 100,000 players and zoos stored (SQLite): the zoo list and the gallery's first and
+  5,000th page at 64 connections beside nginx serving each reply as a static file, in one run;
+- kill -9 during a stream of zoo and picture uploads, on SQLite and on PostgreSQL, with every
+  answered zoo and picture checked after every restart;
 - 100 slow clients trickling their headers while a normal client asks for the list;
 - a 100 MB body, refused on its headers.
 Everything it starts it stops; its folders are removed. TOVU_BENCH_ONLY=kills runs only the
-kills, TOVU_BENCH_ONLY=list,uploads only the list and the SQLite uploads; TOVU_BENCH_SECONDS sets
+kills, TOVU_BENCH_ONLY=list,uploads only the list and the SQLite uploads, TOVU_BENCH_ONLY=gallery
+the 100,000 zoos, TOVU_BENCH_ONLY=checked-kills the kills checked after each restart
+(TOVU_BENCH_KILLS of them on each database, 200); TOVU_BENCH_SECONDS sets
 each wrk run's length (10); TOVU_BENCH_SERVER_CORES and TOVU_BENCH_CLIENT_CORES the cores (as
 taskset takes them) of the servers and of wrk, on a machine whose other cores are busy."""
-import os, random, re, shutil, signal, socket, subprocess, sys, tempfile, threading, time
-import urllib.parse, urllib.request
+import os, random, re, shutil, signal, socket, sqlite3, struct, subprocess, sys, tempfile, threading, time
+import urllib.error, urllib.parse, urllib.request, zlib
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build"))
@@ -108,10 +114,10 @@ def wrk(url, connections, threads, script=None, env=None):
     return rate, p99ms, int(errors.group(1)) if errors else 0
 
 
-def nginx_static(folder, body):
+def nginx_static(folder, body, name="list.xml"):
     root = os.path.join(folder, "www")
     os.makedirs(root)
-    open(os.path.join(root, "list.xml"), "wb").write(body)
+    open(os.path.join(root, name), "wb").write(body)
     port = free_port()
     conf = os.path.join(folder, "nginx.conf")
     open(conf, "w").write(f"""worker_processes {SERVER_THREADS};
@@ -131,11 +137,11 @@ http {{
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
         try:
-            ask(f"http://127.0.0.1:{port}/list.xml")
+            ask(f"http://127.0.0.1:{port}/{name}")
             break
         except OSError:
             time.sleep(0.05)
-    return proc, f"http://127.0.0.1:{port}/list.xml"
+    return proc, f"http://127.0.0.1:{port}/{name}"
 
 
 def upload_figures(folder, database, zoo):
@@ -259,6 +265,189 @@ def big_body_figure(folder):
     return reply.split(b"\r\n")[0].decode(), elapsed * 1000, sent
 
 
+def game_png(width, height, n):
+    """An 8-bit RGB PNG as the game writes its pictures, its pixels drawn from n."""
+    rows = b"".join(b"\x00" + bytes(((x * 7 + n) & 255, (y * 5 + n // 256) & 255, (x + y + n) & 255)
+                                    [c] for x in range(width) for c in range(3)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def stored_zoos(folder, count):
+    """A SQLite data folder holding count players, each with a zoo and a picture: the server makes
+    the tables, then the rows go in directly (an upload each would take hours). The zoos' level
+    texts are short stand-ins, which neither the list nor the gallery's pages read; each has its
+    pets counted and its picture a thumbnail, as an upload leaves them."""
+    data = os.path.join(folder, "many")
+    server = Server(data)
+    server.start()
+    server.stop()
+    db = sqlite3.connect(os.path.join(data, "online.sqlite"))
+    ids = random.sample(range(1, 2 ** 31), 3 * count)
+    players, zoos, pictures = ids[:count], ids[count:2 * count], ids[2 * count:]
+    thumbnail = game_png(32, 24, 1)
+    base = int(time.time() * 1e6) - count * 1000
+    db.executemany("INSERT INTO players (id, name, created) VALUES (?, ?, ?)",
+                   ((p, "keeper %d" % i, base + i) for i, p in enumerate(players)))
+    db.executemany("INSERT INTO zoos (id, player_id, level, seq) VALUES (?, ?, ?, ?)",
+                   ((z, p, b"// stand-in", base + i * 1000) for i, (z, p) in enumerate(zip(zoos, players))))
+    db.executemany("INSERT INTO zoo_pets (zoo_id, pets) VALUES (?, ?)", ((z, "rabbit:3,cat:1,dino:1") for z in zoos))
+    db.executemany("INSERT INTO pictures (id, player_id, png, seq) VALUES (?, ?, ?, ?)",
+                   ((c, p, thumbnail, base + i * 1000) for i, (c, p) in enumerate(zip(pictures, players))))
+    db.executemany("INSERT INTO thumbnails (picture_id, png, width, height) VALUES (?, ?, 32, 24)",
+                   ((c, thumbnail) for c in pictures))
+    db.execute("UPDATE list_version SET n = n + 1")
+    db.commit()
+    # The mark of the zoo before the 5,000th page: page n follows the zoo 8 (n - 1) from the newest.
+    seq, zoo = db.execute("SELECT seq, id FROM zoos ORDER BY seq DESC, id DESC LIMIT 1 OFFSET ?",
+                          (8 * 4999 - 1,)).fetchone()
+    db.close()
+    return data, "%d-%d" % (seq, zoo)
+
+
+def gallery_figures(folder, count=100000):
+    """The list and the gallery's first and 5,000th page over count stored zoos, each beside nginx
+    serving the same reply as a static file, in one run."""
+    data, mark = stored_zoos(folder, count)
+    server = Server(data)
+    server.start()
+    base = f"http://127.0.0.1:{server.port}"
+    pages = [("zoo list (task 1)", server.script() + "?task=1"), ("gallery, first page", base + "/gallery"),
+             ("gallery, 5,000th page", base + "/gallery?before=" + mark)]
+    threads = core_count(CLIENT_CORES)
+    rows = []
+    for what, url in pages:
+        body = ask(url)[1]
+        nginx, static_url = nginx_static(os.path.join(folder, "nginx-" + str(len(rows))), body, "reply")
+        own = wrk(url, 64, threads)
+        static = wrk(static_url, 64, threads)
+        nginx.terminate()
+        nginx.wait()
+        rows.append((what, len(body), own, static))
+    server.stop()
+    return count, rows
+
+
+def print_gallery(gallery):
+    count, rows = gallery
+    print(f"| {count} players and zoos stored (SQLite), 64 connections, wrk {core_count(CLIENT_CORES)} threads on "
+          f"cores {CLIENT_CORES}, server and nginx {SERVER_THREADS} on {SERVER_CORES} | |")
+    for what, size, own, static in rows:
+        print(f"| {what}, {size} bytes | {own[0]:.0f} req/s, p99 {own[1]:.2f} ms, {own[2]} non-2xx; nginx {static[0]:.0f} "
+              f"req/s, p99 {static[1]:.2f} ms; {own[0] / static[0]:.0%} of nginx's rate |")
+
+
+def checked_kill_figures(folder, database, rounds):
+    """kill -9 during streams of zoo and picture uploads; after every restart each player's
+    newest answered zoo and picture (or a later one the kill cut the answer of) are served whole,
+    and every picture kept is one that was sent."""
+    server = Server(os.path.join(folder, "checked-kills-" + database[:6].strip(":")), database)
+    server.start()
+    players = [(new_player(server, "c%d" % i), "c%d" % i) for i in range(6)]
+    base = open(os.path.join(GAME_DATA, "level0.tovu2")).read()
+    version, rest = base.split("\n", 2)[:2], base.split("\n", 2)[2]
+    lock = threading.Lock()
+    counter = [0]
+    zoo_ok, picture_ok, sent = {}, {}, {}
+    answered = [0, 0]
+
+    def level(n):
+        return "\n".join(version) + "\n// upload %d\n" % n + rest
+
+    def send(player, task, field, data, keep):
+        form = ("task=%s&playerid=%s&%s=%s" % (task, player, field, urllib.parse.quote(data, safe=""))).encode()
+        return ask(server.script(), form)[0] == 200 and ask(server.script() + "?task=%s&playerid=%s" % (keep, player))[0] == 200
+
+    def stream(player, stop):
+        while not stop.is_set():
+            with lock:
+                counter[0] += 1
+                n = counter[0]
+            try:
+                if n % 2:
+                    if send(player, 3, "level", level(n), 6):
+                        with lock:
+                            zoo_ok[player] = max(zoo_ok.get(player, 0), n)
+                            answered[0] += 1
+                else:
+                    png = game_png(64, 48, n)
+                    with lock:
+                        sent[png] = n
+                    if send(player, 4, "image", png, 7):
+                        with lock:
+                            picture_ok[player] = max(picture_ok.get(player, 0), n)
+                            answered[1] += 1
+            except (OSError, urllib.error.HTTPError):
+                time.sleep(0.01)
+
+    lost = torn = checks = 0
+    for _ in range(rounds):
+        stop = threading.Event()
+        threads = [threading.Thread(target=stream, args=(p, stop)) for p, _ in players]
+        for t in threads:
+            t.start()
+        time.sleep(random.uniform(0.05, 0.3))
+        server.kill()
+        stop.set()
+        for t in threads:
+            t.join()
+        server.start()
+        listed = dict((name.decode(), int(zid)) for zid, name in
+                      re.findall(rb"<zoo><id>(\d+)</id><name>(\w+)&#39;s zoo</name></zoo>", ask(server.script() + "?task=1")[1]))
+        for player, name in players:
+            if player not in zoo_ok:
+                continue
+            checks += 1
+            if name not in listed:
+                lost += 1
+                continue
+            served = re.search(r"<data>(.*)</data>", ask(server.script() + "?task=5&id=%d" % listed[name])[1].decode(), re.S).group(1)
+            served = served.replace("&#39;", "'").replace("&quot;", '"').replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&")
+            marker = re.search(r"// upload (\d+)", served)
+            # A later upload may have been kept as the kill cut its answer off; never an earlier one.
+            if not marker or int(marker.group(1)) < zoo_ok[player]:
+                lost += 1
+            elif served != level(int(marker.group(1))):
+                torn += 1
+            page = ask(f"http://127.0.0.1:{server.port}/gallery/zoo/%d" % listed[name])[1].decode()
+            kept = re.findall(r'<a href="(/gallery/picture/\d+\.png)">', page)
+            newest = None
+            for i, path in enumerate(kept):
+                checks += 1
+                png = ask(f"http://127.0.0.1:{server.port}" + path)[1]
+                if png not in sent:
+                    torn += 1
+                elif i == 0:
+                    newest = sent[png]
+            if player in picture_ok and (newest is None or newest < picture_ok[player]):
+                lost += 1
+    server.stop()
+    return database, rounds, counter[0], answered, checks, lost, torn
+
+
+def print_checked_kills(figure):
+    database, rounds, tried, answered, checks, lost, torn = figure
+    print(f"| kill -9 during zoo and picture uploads, {'SQLite' if database == 'sqlite:' else 'PostgreSQL'}, "
+          f"checked after every restart | {rounds} kills, "
+          f"{tried} uploads tried, {answered[0]} zoos and {answered[1]} pictures answered ok; {checks} checks: "
+          f"{lost} lost, {torn} torn |")
+
+
+def checked_kills(folder):
+    rounds = int(os.environ.get("TOVU_BENCH_KILLS", "200"))
+    figures = [checked_kill_figures(folder, "sqlite:", rounds)]
+    pg = subprocess.run(["bash", os.path.join(TOP, "scripts", "postgres-cluster.sh"), "start"],
+                        capture_output=True, text=True, check=True).stdout.split("\n")
+    try:
+        figures.append(checked_kill_figures(folder, pg[1], rounds))
+    finally:
+        subprocess.run(["bash", os.path.join(TOP, "scripts", "postgres-cluster.sh"), "stop", pg[0]])
+    return figures
+
+
 def print_kills(kills):
     print(f"| kill -9 during uploads | {kills[0]} kills, {kills[1]} uploads tried, {kills[2]} players with an "
           f"\"ok\": {kills[3]} lost, {kills[4]} torn |")
@@ -281,6 +470,17 @@ def main():
     if os.environ.get("TOVU_BENCH_ONLY") == "kills":
         kills = kill_figures(folder)
         print_kills(kills)
+        shutil.rmtree(folder, ignore_errors=True)
+        return
+    if os.environ.get("TOVU_BENCH_ONLY") == "gallery":
+        print(f"| figure | value |\n|---|---|")
+        print_gallery(gallery_figures(folder))
+        shutil.rmtree(folder, ignore_errors=True)
+        return
+    if os.environ.get("TOVU_BENCH_ONLY") == "checked-kills":
+        print(f"| figure | value |\n|---|---|")
+        for figure in checked_kills(folder):
+            print_checked_kills(figure)
         shutil.rmtree(folder, ignore_errors=True)
         return
     pg_dir = None
@@ -312,6 +512,8 @@ def main():
         pg_list = wrk(pg_server.script() + "?task=1", 64, 4)
         pg_server.stop()
         kills = kill_figures(folder)
+        gallery = gallery_figures(folder)
+        checked = checked_kills(folder)
         slow = slow_client_figure(folder)
         big = big_body_figure(folder)
         print_list(list_body, list_rate, list_p99, static_rate, static_p99)
@@ -319,6 +521,9 @@ def main():
         print_sqlite_uploads(sqlite_up)
         print(f"| uploads (20 KB zoo), PostgreSQL, 64 connections | {pg_up[0]:.0f} uploads/s, p99 {pg_up[1]:.2f} ms a request, {pg_up[2]} non-2xx |")
         print_kills(kills)
+        print_gallery(gallery)
+        for figure in checked:
+            print_checked_kills(figure)
         print(f"| 100 slow clients | a normal list served in {slow[0]:.1f} ms; the slow ones closed after {slow[1]:.1f} s |")
         print(f"| 100 MB body | \"{big[0]}\" after {big[1]:.1f} ms; {big[2]} bytes sent before the server closed |")
     finally:
