@@ -71,9 +71,9 @@ bool ParseMark(const std::string& text, GalleryMark* mark)
     return true;
 }
 
-std::string MarkText(const ZooSummary& zoo) { return std::to_string(zoo.uploaded) + "-" + std::to_string(zoo.zooId); }
-
 GalleryMark MarkOf(const ZooSummary& zoo) { return GalleryMark{zoo.uploaded, zoo.zooId}; }
+
+std::string MarkText(const GalleryMark& mark) { return std::to_string(mark.uploaded) + "-" + std::to_string(mark.zooId); }
 
 // The page of the zoos older than the mark, numbered; "" the first page. The number goes with the
 // mark: counting the zoos before a page far from the first would cost more than the page.
@@ -155,31 +155,27 @@ std::string ThumbnailHtml(const long long pictureId, const int width, const int 
 // older ones; false when the database fails.
 bool PagesNav(OnlineStore* store, const int number, const std::vector<ZooSummary>& shown, std::string* nav)
 {
-    // The zoos of the newer pages near this one, newest first: page number - k starts after
-    // the zoo k pages nearer the newest than this page's first.
-    std::vector<ZooSummary> newer;
-    const GalleryMark first = MarkOf(shown.front());
-    const GalleryMark last = MarkOf(shown.back());
-    std::vector<ZooSummary> older;
-    if ((number > 1 && !store->ListNewerZoos(first, kNearPages * GALLERY_PAGE + 1, &newer)) ||
-        !store->ListOlderZoos(&last, (kNearPages - 1) * GALLERY_PAGE + 1, &older)) {
+    // The zoos nearest this page on each side, nearest first: page number - k follows the zoo
+    // k pages nearer the newest than this page's first, page number + k the last zoo of the
+    // page before it.
+    std::vector<GalleryMark> newer;
+    std::vector<GalleryMark> older;
+    if ((number > 1 && !store->ListMarks(MarkOf(shown.front()), false, kNearPages * GALLERY_PAGE + 1, &newer)) ||
+        !store->ListMarks(MarkOf(shown.back()), true, (kNearPages - 1) * GALLERY_PAGE + 1, &older)) {
         return false;
     }
     const auto newerPage = [&](const int k) {
-        const std::size_t reach = static_cast<std::size_t>(k * GALLERY_PAGE) + 1;
-        return number - k == 1 || newer.size() < reach ? PageLink("", 1)
-                                                       : PageLink(MarkText(newer[newer.size() - reach]), number - k);
+        const std::size_t at = static_cast<std::size_t>(k * GALLERY_PAGE);
+        return number - k == 1 || newer.size() <= at ? PageLink("", 1) : PageLink(MarkText(newer[at]), number - k);
     };
     std::string links;
     for (int k = std::min(kNearPages, number - 1); k >= 1; --k) {
         links += "<a href=\"" + newerPage(k) + "\">" + std::to_string(number - k) + "</a>";
     }
     links += "<span class=\"current page\">" + std::to_string(number) + "</span>";
-    // Page number + 1 follows this page's last zoo; each one after, the last of the one before.
-    for (int k = 1; k <= kNearPages && older.size() >= static_cast<std::size_t>((k - 1) * GALLERY_PAGE) + 1; ++k) {
-        const ZooSummary& mark = k == 1 ? shown.back() : older[static_cast<std::size_t>((k - 1) * GALLERY_PAGE) - 1];
-        const std::string link = PageLink(MarkText(mark), number + k);
-        links += "<a href=\"" + link + "\">" + std::to_string(number + k) + "</a>";
+    for (int k = 1; k <= kNearPages && older.size() > static_cast<std::size_t>((k - 1) * GALLERY_PAGE); ++k) {
+        const GalleryMark mark = k == 1 ? MarkOf(shown.back()) : older[static_cast<std::size_t>((k - 1) * GALLERY_PAGE) - 1];
+        links += "<a href=\"" + PageLink(MarkText(mark), number + k) + "\">" + std::to_string(number + k) + "</a>";
     }
     *nav = "<nav>";
     if (number > 1) {
@@ -190,7 +186,7 @@ bool PagesNav(OnlineStore* store, const int number, const std::vector<ZooSummary
     }
     *nav += links;
     if (!older.empty()) {
-        *nav += "<a class=\"older\" href=\"" + PageLink(MarkText(shown.back()), number + 1) + "\">Older zoos</a>";
+        *nav += "<a class=\"older\" href=\"" + PageLink(MarkText(MarkOf(shown.back())), number + 1) + "\">Older zoos</a>";
     }
     *nav += "</nav>\n";
     return true;
@@ -273,7 +269,7 @@ WebReply OneZoo(OnlineStore* store, const std::string& idText, const std::string
     const bool cameFromPage = ParseMark(FormValue(query, "from"), &from);
     const int fromNumber = ParsePageNumber(FormValue(query, "page"));
     const std::string back = cameFromPage && fromNumber > 0
-                                 ? PageLink(std::to_string(from.uploaded) + "-" + std::to_string(from.zooId), fromNumber)
+                                 ? PageLink(MarkText(from), fromNumber)
                                  : PageLink("", 1);
     const std::string label = zoo.summary.playerName + "'s zoo";
     std::string body = "<p>Uploaded " + DateHtml(zoo.summary.uploaded) + ": " + PetsHtml(zoo.summary.pets) + "</p>\n<h2>" +

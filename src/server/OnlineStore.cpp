@@ -30,15 +30,15 @@ long long Now()
 
 SqlValue Id(const long long id) { return SqlValue::Integer(id); }
 
-#define TOVU_NEWEST_PICTURE "(SELECT c.id FROM pictures c WHERE c.player_id = z.player_id ORDER BY c.seq DESC LIMIT 1)"
+// The player's newest picture, and its thumbnail, joined once a zoo.
 const char* const kSummaryColumns =
-    "z.id, p.name, COALESCE(s.stats, ''), COALESCE(" TOVU_NEWEST_PICTURE ", 0), "
-    "COALESCE((SELECT t.width FROM thumbnails t WHERE t.picture_id = " TOVU_NEWEST_PICTURE "), 0), "
-    "COALESCE((SELECT t.height FROM thumbnails t WHERE t.picture_id = " TOVU_NEWEST_PICTURE "), 0), "
+    "z.id, p.name, COALESCE(s.stats, ''), COALESCE(np.id, 0), COALESCE(t.width, 0), COALESCE(t.height, 0), "
     "z.seq, COALESCE(zp.pets, '') "
     "FROM zoos z JOIN players p ON p.id = z.player_id LEFT JOIN stats s ON s.player_id = z.player_id "
-    "LEFT JOIN zoo_pets zp ON zp.zoo_id = z.id ";
-#undef TOVU_NEWEST_PICTURE
+    "LEFT JOIN zoo_pets zp ON zp.zoo_id = z.id "
+    "LEFT JOIN pictures np ON np.id = "
+    "(SELECT c.id FROM pictures c WHERE c.player_id = z.player_id ORDER BY c.seq DESC LIMIT 1) "
+    "LEFT JOIN thumbnails t ON t.picture_id = np.id ";
 constexpr int kSummaryColumnCount = 8;
 
 ZooSummary ReadSummary(const SqlRow& row)
@@ -339,14 +339,17 @@ bool OnlineStore::ListOlderZoos(const GalleryMark* mark, const int count, std::v
                      {Id(mark->uploaded), Id(mark->zooId), SqlValue::Integer(count)}, zoos);
 }
 
-bool OnlineStore::ListNewerZoos(const GalleryMark& mark, const int count, std::vector<ZooSummary>* zoos)
+bool OnlineStore::ListMarks(const GalleryMark& mark, const bool older, const int count, std::vector<GalleryMark>* marks)
 {
-    std::vector<ZooSummary> nearestFirst;
-    if (!ListWhere("WHERE (z.seq, z.id) > ($1, $2)", "z.seq, z.id LIMIT $3",
-                   {Id(mark.uploaded), Id(mark.zooId), SqlValue::Integer(count)}, &nearestFirst)) {
+    std::vector<SqlRow> rows;
+    if (!m_db->Run(older ? "SELECT seq, id FROM zoos WHERE (seq, id) < ($1, $2) ORDER BY seq DESC, id DESC LIMIT $3"
+                         : "SELECT seq, id FROM zoos WHERE (seq, id) > ($1, $2) ORDER BY seq, id LIMIT $3",
+                   {Id(mark.uploaded), Id(mark.zooId), SqlValue::Integer(count)}, &rows)) {
         return false;
     }
-    zoos->insert(zoos->end(), nearestFirst.rbegin(), nearestFirst.rend());
+    for (const SqlRow& row : rows) {
+        marks->push_back(GalleryMark{row[0].integer, row[1].integer});
+    }
     return true;
 }
 

@@ -82,9 +82,10 @@ public:
     // Newest first, from the offset on.
     bool ListZoos(int offset, int count, std::vector<ZooSummary>* zoos);
     // The gallery's pages: up to count zoos older than the mark (from the newest without one),
-    // newest first; or, newer, the count zoos just newer than the mark, newest first.
+    // newest first.
     bool ListOlderZoos(const GalleryMark* mark, int count, std::vector<ZooSummary>* zoos);
-    bool ListNewerZoos(const GalleryMark& mark, int count, std::vector<ZooSummary>* zoos);
+    // The marks of up to count zoos nearest the mark on the older or the newer side, nearest first.
+    bool ListMarks(const GalleryMark& mark, bool older, int count, std::vector<GalleryMark>* marks);
     // How many zoos are newer than the mark.
     bool CountNewerZoos(const GalleryMark& mark, int* count);
     bool CountZoos(int* count);

@@ -142,7 +142,8 @@ TEST_P(GalleryTest, ACardShowsAThumbnailOfItsSizeTheUploadsDateAndTheZoosOwnPets
     std::strftime(today, sizeof(today), "%Y-%m-%d", &day);
     EXPECT_NE(page.find("<time datetime=\"" + std::string(today)), std::string::npos) << page;
     EXPECT_NE(page.find("<span class=\"petcount\">3 rabbits, 1 cat, 1 squirrel, 1 dog, 1 dino</span>"), std::string::npos) << page;
-    EXPECT_EQ(page.find("99"), std::string::npos);
+    EXPECT_EQ(page.find("class=\"stats\""), std::string::npos);
+    EXPECT_EQ(page.find("99 rabbits"), std::string::npos);
 }
 
 TEST_P(GalleryTest, PagesKeepTheirZoosAsNewOnesArriveAndAreNumbered)

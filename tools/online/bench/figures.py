@@ -316,7 +316,7 @@ def gallery_figures(folder, count=100000):
     server.start()
     base = f"http://127.0.0.1:{server.port}"
     pages = [("zoo list (task 1)", server.script() + "?task=1"), ("gallery, first page", base + "/gallery"),
-             ("gallery, 5,000th page", base + "/gallery?before=" + mark)]
+             ("gallery, 5,000th page", base + "/gallery?before=" + mark + "&page=5000")]
     threads = core_count(CLIENT_CORES)
     rows = []
     for what, url in pages:
