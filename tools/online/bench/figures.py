@@ -158,6 +158,40 @@ def upload_figures(folder, database, zoo):
     return rate / 2, p99, errors
 
 
+class Numbers:
+    """The uploads' numbers, one each, shared by the streams."""
+
+    def __init__(self):
+        self.lock, self.last = threading.Lock(), 0
+
+    def next(self):
+        with self.lock:
+            self.last += 1
+            return self.last
+
+
+def kill_during(server, players, stream):
+    """One round: each player's stream of uploads runs until a kill -9 of the server at a random
+    moment; the server is started again."""
+    stop = threading.Event()
+    threads = [threading.Thread(target=stream, args=(p, stop)) for p, _ in players]
+    for t in threads:
+        t.start()
+    time.sleep(random.uniform(0.05, 0.3))
+    server.kill()
+    stop.set()
+    for t in threads:
+        t.join()
+    server.start()
+
+
+def listed_zoos(server):
+    """The game's list: each zoo's id by its player's name."""
+    body = ask(server.script() + "?task=1")[1]
+    return dict((name.decode(), int(zid)) for zid, name in
+                re.findall(rb"<zoo><id>(\d+)</id><name>(\w+)&#39;s zoo</name></zoo>", body))
+
+
 def kill_figures(folder, rounds=200):
     server = Server(os.path.join(folder, "kills"))
     server.start()
@@ -165,16 +199,14 @@ def kill_figures(folder, rounds=200):
     base = open(os.path.join(GAME_DATA, "level0.tovu2")).read()
     version, rest = base.split("\n", 2)[:2], base.split("\n", 2)[2]
     texts, confirmed, lock = {}, {}, threading.Lock()
-    counter = [0]
+    numbers = Numbers()
 
     def level(n):
         return "\n".join(version) + "\n// upload %d\n" % n + rest
 
     def stream(player, stop):
         while not stop.is_set():
-            with lock:
-                counter[0] += 1
-                n = counter[0]
+            n = numbers.next()
             try:
                 if upload(server, player, level(n)):
                     with lock:
@@ -183,19 +215,8 @@ def kill_figures(folder, rounds=200):
                 time.sleep(0.01)
 
     for _ in range(rounds):
-        stop = threading.Event()
-        threads = [threading.Thread(target=stream, args=(p, stop)) for p, _ in players]
-        for t in threads:
-            t.start()
-        time.sleep(random.uniform(0.05, 0.3))
-        server.kill()
-        stop.set()
-        for t in threads:
-            t.join()
-        server.start()
-    status, body = ask(server.script() + "?task=1")
-    listed = dict((name.decode(), int(zid)) for zid, name in
-                  re.findall(rb"<zoo><id>(\d+)</id><name>(\w+)&#39;s zoo</name></zoo>", body))
+        kill_during(server, players, stream)
+    listed = listed_zoos(server)
     lost = torn = 0
     for player, name in players:
         if player not in confirmed:
@@ -213,7 +234,7 @@ def kill_figures(folder, rounds=200):
                 "&amp;", "&") != level(marker):
             torn += 1
     server.stop()
-    return rounds, counter[0], sum(1 for p, _ in players if p in confirmed), lost, torn
+    return rounds, numbers.last, sum(1 for p, _ in players if p in confirmed), lost, torn
 
 
 def slow_client_figure(folder):
@@ -350,7 +371,7 @@ def checked_kill_figures(folder, database, rounds):
     base = open(os.path.join(GAME_DATA, "level0.tovu2")).read()
     version, rest = base.split("\n", 2)[:2], base.split("\n", 2)[2]
     lock = threading.Lock()
-    counter = [0]
+    numbers = Numbers()
     zoo_ok, picture_ok, sent = {}, {}, {}
     answered = [0, 0]
 
@@ -363,9 +384,7 @@ def checked_kill_figures(folder, database, rounds):
 
     def stream(player, stop):
         while not stop.is_set():
-            with lock:
-                counter[0] += 1
-                n = counter[0]
+            n = numbers.next()
             try:
                 if n % 2:
                     if send(player, 3, "level", level(n), 6):
@@ -385,18 +404,8 @@ def checked_kill_figures(folder, database, rounds):
 
     lost = torn = checks = 0
     for _ in range(rounds):
-        stop = threading.Event()
-        threads = [threading.Thread(target=stream, args=(p, stop)) for p, _ in players]
-        for t in threads:
-            t.start()
-        time.sleep(random.uniform(0.05, 0.3))
-        server.kill()
-        stop.set()
-        for t in threads:
-            t.join()
-        server.start()
-        listed = dict((name.decode(), int(zid)) for zid, name in
-                      re.findall(rb"<zoo><id>(\d+)</id><name>(\w+)&#39;s zoo</name></zoo>", ask(server.script() + "?task=1")[1]))
+        kill_during(server, players, stream)
+        listed = listed_zoos(server)
         for player, name in players:
             if player not in zoo_ok:
                 continue
@@ -425,7 +434,7 @@ def checked_kill_figures(folder, database, rounds):
             if player in picture_ok and (newest is None or newest < picture_ok[player]):
                 lost += 1
     server.stop()
-    return database, rounds, counter[0], answered, checks, lost, torn
+    return database, rounds, numbers.last, answered, checks, lost, torn
 
 
 def print_checked_kills(figure):
