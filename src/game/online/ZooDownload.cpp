@@ -19,6 +19,7 @@
 #include "zoo/record/PetPlayerInfo.h"
 
 #include <cmath>
+#include <set>
 
 namespace Tovu
 {
@@ -92,14 +93,21 @@ bool IsPetTheGameWrites(const PetEntry& entry)
 }
 
 // Every room file the worker names is one of the game's rooms, read whole: the build would fail
-// on any other.
+// on any other. A room read once under a data root is read again only under another: the data
+// folder does not change while the program runs, and a zoo names the same few rooms.
 bool AddsRoomsTheGameHas(const LevelWorkerAddRoom& worker)
 {
+    static std::set<std::string> roomsRead;
     for (const std::string& name : worker.GetNames()) {
+        const std::string where = File::GetRoot() + "\n" + name;
+        if (roomsRead.count(where) != 0) {
+            continue;
+        }
         const RCPtr<Room> room = new Room(0);
         if (!room->Load(name)) {
             return false;
         }
+        roomsRead.insert(where);
     }
     return true;
 }
