@@ -8,11 +8,11 @@
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactorySimple.h"
 #include "world/levels/LevelServer.h"
-#include "world/levels/LevelWorkerAddCharacters.h"
 #include "zoo/items/BoxMap.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/ZooSession.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/ZooText.h"
 
 namespace Tovu
 {
@@ -29,42 +29,12 @@ bool OpenLevelText(File* file, const std::string& levelText)
     return file->OpenRead(kMemoryName, false, true);
 }
 
-// The avatar of player 0 is the first character of an "add-pet-player" worker.
-bool GivesTheAvatar(const LevelWorker& worker)
-{
-    const auto* characters = dynamic_cast<const LevelWorkerAddCharacters*>(&worker);
-    return characters && std::string(worker.GetTypeName()) == "add-pet-player" &&
-           !characters->GetNames().empty();
-}
-
 } // namespace
 
 RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText)
 {
     const UntrustedNames guard(kRefusal);
-    File file(true, File::IMPL_MEM);
-    if (!OpenLevelText(&file, levelText)) {
-        return nullptr;
-    }
-    const RCPtr<LevelFactorySimple> factory = new LevelFactorySimple;
-    int answer;
-    do {
-        answer = factory->LoadStep(&file);
-        // The count comes first: a zoo declaring too many is refused before they are read.
-        if (factory->GetNumWorkers() > kMaxDownloadedWorkers) {
-            return nullptr;
-        }
-    } while (answer == LevelFactory::STEP_MORE);
-    if (answer != LevelFactory::STEP_DONE) {
-        return nullptr;
-    }
-    bool room = false;
-    bool avatar = false;
-    for (const RCPtr<LevelWorker>& worker : factory->GetWorkers()) {
-        room = room || std::string(worker->GetTypeName()) == "add_room";
-        avatar = avatar || GivesTheAvatar(*worker);
-    }
-    return room && avatar ? factory : nullptr;
+    return ReadZooText(levelText, kMemoryName, kMaxDownloadedWorkers);
 }
 
 bool CheckDownloadedZoo(const std::string& levelText) { return static_cast<bool>(ReadDownloadedZoo(levelText)); }
