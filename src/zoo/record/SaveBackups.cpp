@@ -294,12 +294,9 @@ bool MoveBackups(const std::string& player, const std::string& newName)
         ::fstatat(all.Get(), player.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return true;
     }
-    if (::fstatat(all.Get(), newName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        ReportError("Couldn't move the backups of " + player + ": " + GetBackupFolder(newName) + " exists");
-        return false;
-    }
-    if (::renameat(all.Get(), player.c_str(), all.Get(), newName.c_str()) != 0) {
-        ReportError("Couldn't move the backups of " + player + ": " + std::strerror(errno));
+    if (::renameat2(all.Get(), player.c_str(), all.Get(), newName.c_str(), RENAME_NOREPLACE) != 0) {
+        ReportError("Couldn't move the backups of " + player + " to " + GetBackupFolder(newName) + ": " +
+                    std::strerror(errno));
         return false;
     }
     ::fsync(all.Get());
