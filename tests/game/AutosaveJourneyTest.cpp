@@ -137,8 +137,15 @@ TEST_F(AutosaveJourney, SavesEveryIntervalOfPlayNotWhilePausedNorInADownloadedZo
         int saves;
         float savedAt[256];
     };
-    for (const int waitMs : {40, 170, 330}) {
-        SCOPED_TRACE("killed after " + std::to_string(waitMs) + " ms");
+    // Each kill once the child has made that many saves and a few milliseconds more, so that it
+    // lands at other moments of the interval whatever the machine's speed.
+    const struct
+    {
+        int saves;
+        int moreMs;
+    } kills[] = {{1, 0}, {1, 9}, {2, 23}, {3, 41}};
+    for (const auto& when : kills) {
+        SCOPED_TRACE("killed " + std::to_string(when.moreMs) + " ms after save " + std::to_string(when.saves));
         const float before = SavedPlayTime();
         auto* shared = static_cast<Shared*>(::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
         ASSERT_NE(shared, MAP_FAILED);
@@ -158,7 +165,11 @@ TEST_F(AutosaveJourney, SavesEveryIntervalOfPlayNotWhilePausedNorInADownloadedZo
                 }
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        const auto started = std::chrono::steady_clock::now();
+        while (shared->saves < when.saves && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(when.moreMs));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
