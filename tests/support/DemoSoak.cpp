@@ -16,7 +16,7 @@ namespace
 
 constexpr double kInputAfter = 2.0;
 // The heap in use swings by up to 2.9 MB from one minute to the next with no trend (30 paced
-// minutes: 28.6 to 31.5 MB, the halves' medians 30.1 and 29.7 MB): a leak is a shift of the
+// minutes: 27.3 to 31.5 MB, the halves' medians 30.1 and 29.7 MB): a leak is a shift of the
 // second half's median from the first's, not the largest swing.
 constexpr long long kHeapGrowthLimit = 1024 * 1024;
 constexpr int kSettledEntries = 5;
