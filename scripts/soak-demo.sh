@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The attract mode's soak: builds the soak driver in the plain build (build/, configured as
 # scripts/test.sh configures it) and runs the whole program under xvfb-run with the real renderer,
-# in real time, for the given minutes (default 60). It prints a line of figures each minute and
-# its verdict at the end; the exit status is the verdict's.
+# in real time, its frames paced by the game's own frame timer, for the given minutes (default 60).
+# It prints a line of figures each minute and its verdict at the end; the exit status is the
+# verdict's.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-60}

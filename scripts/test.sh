@@ -6,6 +6,7 @@
 #                game also built for libFuzzer: each test program whole, its tests in a shuffled
 #                order (the seed is printed), then each fuzz target for TOVU_FUZZ_SECONDS (20)
 #                from the data files its "// Seeds:" line names, linked from the same objects.
+# After the CTest stage, the attract mode's soak runs in real time for TOVU_SOAK_MINUTES (1).
 # Between the two, the Debian packages of build/ are made and checked, and installed on a fresh
 # Debian 12 root (tests/packaging/check_packages.sh, as root: it makes a chroot).
 # Every option a build relies on is set here, whatever an earlier configure left in its cache.
@@ -15,6 +16,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
 jobs=$(nproc)
 fuzz_seconds=${TOVU_FUZZ_SECONDS:-20}
+soak_minutes=${TOVU_SOAK_MINUTES:-1}
 
 export SDL_AUDIODRIVER=dummy
 export TOVU_NONINTERACTIVE=1
@@ -177,6 +179,8 @@ pg_dir=$(head -1 <<<"$pg")
 trap 'bash "$top/scripts/postgres-cluster.sh" stop "$pg_dir"; print_times' EXIT
 export TOVU_TEST_POSTGRES_URL=$(tail -1 <<<"$pg")
 run_ctest "$top/build"
+stage "the attract mode's soak, paced as the game is, ${soak_minutes} min"
+(cd "$top/build" && SDL_AUDIODRIVER=dummy headless ./tests/demo_soak "$soak_minutes")
 stage "Debian packages: contents, lintian, installed on a fresh Debian 12"
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)

@@ -322,7 +322,8 @@ TEST_F(GameStart, AProgressFileThatDoesNotLoadStartsANewGameAndKeepsThePairAsBad
     RunUntilLeft();
     ASSERT_EQ(Current(), play.GetPtr()) << console;
     ASSERT_TRUE(TutorialBox::Instance()->IsVisible());
-    EXPECT_THAT(TutorialBox::Instance()->GetPages().front().front(), testing::HasSubstr("Your saved zoo"));
+    // The zoo was whole: what the player is told was damaged is the progress.
+    EXPECT_THAT(TutorialBox::Instance()->GetPages().front().front(), testing::HasSubstr("Your saved progress"));
     std::filesystem::remove(errors);
 }
 
@@ -488,25 +489,38 @@ Timestamp StepClock() { return Timestamp(g_clock); }
 
 } // namespace
 
-// A saved zoo that fails to load never locks its player out: the damaged pair is kept aside,
-// and the newest earlier save that loads is played, the player told from when it is; with
-// none that loads, a new zoo.
+// A saved zoo or progress that fails to load never locks its player out: the damaged pair is
+// kept aside, and the newest earlier save that loads is played, the player told which of the
+// two was damaged and from when the save is; with none that loads, a new zoo.
 TEST_F(GameStart, ASavedZooThatFailsToLoadPlaysTheNewestBackupThatLoadsElseANewZoo)
 {
     struct Row
     {
         const char* what;
-        const char* zoo;
+        const char* zoo;          // the saved zoo's text, null for the zoo as saved
+        const char* progress;     // likewise the progress file's
         int backups;              // earlier saves kept before the damage
         bool damageNewestBackup;  // its zoo damaged too
         int hearts;               // what the game played holds
         const char* hint;
+        const char* logged;
     };
+    const char* const cutZoo = "11\n2\nadd_room\n1\n";
+    const char* const zooFailed = "Failed to load level.";
+    const char* const progressFailed = "Expected to load game progress but failed.";
     const Row rows[] = {
-        {"no backup, the avatar missing", "11\n1\nadd_room\n1\nout.room\n", 0, false, 0, "so a new zoo begins"},
-        {"no backup, cut short", "11\n2\nadd_room\n1\n", 0, false, 0, "so a new zoo begins"},
-        {"a backup", "11\n2\nadd_room\n1\n", 1, false, 10, "so your earlier save ("},
-        {"the newest backup damaged too", "11\n2\nadd_room\n1\n", 2, true, 10, "so your earlier save ("},
+        {"no backup, the avatar missing", "11\n1\nadd_room\n1\nout.room\n", nullptr, 0, false, 0,
+         "Your saved zoo could not be read, so a new zoo begins", zooFailed},
+        {"no backup, cut short", cutZoo, nullptr, 0, false, 0, "Your saved zoo could not be read, so a new zoo begins", zooFailed},
+        {"a backup", cutZoo, nullptr, 1, false, 10, "Your saved zoo could not be loaded, so your earlier save (", zooFailed},
+        {"the newest backup damaged too", cutZoo, nullptr, 2, true, 10,
+         "Your saved zoo could not be loaded, so your earlier save (", zooFailed},
+        {"the progress cut short, no backup", nullptr, "1\n", 0, false, 0,
+         "Your saved progress could not be read, so a new zoo begins", progressFailed},
+        {"the progress cut short, a backup", nullptr, "1\n", 1, false, 10,
+         "Your saved progress could not be loaded, so your earlier save (", progressFailed},
+        {"the progress cut short, the newest backup's zoo too", nullptr, "1\n", 2, true, 10,
+         "Your saved progress could not be loaded, so your earlier save (", progressFailed},
     };
     Timestamp::SetClock(&StepClock);
     for (const Row& row : rows) {
@@ -528,21 +542,25 @@ TEST_F(GameStart, ASavedZooThatFailsToLoadPlaysTheNewestBackupThatLoadsElseANewZ
         const std::vector<SaveBackup> backups = ListBackups(name);
         ASSERT_EQ(backups.size(), static_cast<size_t>(row.backups));
         if (row.damageNewestBackup) {
-            WriteFile(backups[0].GetZoo() + ".x", row.zoo);
+            WriteFile(backups[0].GetZoo() + ".x", cutZoo);
             std::filesystem::rename(backups[0].GetZoo() + ".x", backups[0].GetZoo());
         }
         const PetPlayerInfo* record = FreshRecord(name);
-        WriteFile(record->GetLevelFileName(), row.zoo);
+        const std::string zoo = row.zoo ? row.zoo : ReadFile(record->GetLevelFileName());
+        WriteFile(record->GetLevelFileName(), zoo);
+        if (row.progress) {
+            WriteFile(record->GetProgressFileName(), row.progress);
+        }
         TutorialBox::Instance()->Clear();
         testing::internal::CaptureStdout();
         Enter(*start);
         RunUntilLeft();
         const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_THAT(out, testing::HasSubstr("Failed to load level."));
+        EXPECT_THAT(out, testing::HasSubstr(row.logged));
         ASSERT_EQ(Current(), play.GetPtr()) << out;
         EXPECT_EQ(start->IsNewGame(), row.hearts == 0);
         EXPECT_EQ(GetPetPlayerInfo(0)->GetHearts(), row.hearts);
-        EXPECT_EQ(ReadFile(GetSaveDir() + name + ".tovu2.bad"), row.zoo);
+        EXPECT_EQ(ReadFile(GetSaveDir() + name + ".tovu2.bad"), zoo);
         EXPECT_TRUE(PathExists(GetSaveDir() + name + "-prog.txt.bad"));
         ASSERT_TRUE(TutorialBox::Instance()->IsVisible());
         std::string pages;

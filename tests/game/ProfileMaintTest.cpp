@@ -1,18 +1,27 @@
 // Looking after the profiles with the game's own hook: the list of rows, renaming a profile and
 // its files, deleting it after the question, and what each refuses.
 #include "support/ProfileTesting.h"
+#include "support/RoomFiles.h"
 
+#include "core/files/File.h"
 #include "core/files/StringTable.h"
+#include "core/base/Timestamp.h"
+#include "core/state/GameState.h"
+#include "game/play/LevelWorkerAddPetPlayer.h"
 #include "game/screens/EsPetBackups.h"
 #include "game/play/PetPlayerNameEditDelete.h"
 #include "gui/screens/EngineStatePlayerDelete.h"
 #include "gui/screens/EngineStatePlayerEdit.h"
 #include "gui/screens/EngineStatePlayerMaint.h"
+#include "gui/elements/GuiTextButton.h"
 #include "gui/menus/GuiSendable.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
+#include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/SaveBackups.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +29,7 @@
 #include <fstream>
 #include <sstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +101,101 @@ protected:
     RCPtr<EngineStatePlayerMaint> maint;
     RCPtr<EngineStatePlayerEdit> edit;
     RCPtr<EngineStatePlayerDelete> remove;
+};
+
+// The backups screen on the rows' screen, over pairs the game loads: a room, the avatar and a
+// whole progress file each.
+class BackupsTest : public MaintTest
+{
+protected:
+    void SetUp() override
+    {
+        MaintTest::SetUp();
+        LevelWorkerAddPetPlayer::Register();
+        Folder().Write("empty.comp", EmptyScene());
+        Folder().Write("room.lite", LightingFile());
+        Folder().Write("out.room", "1\nroom.lite\nempty.comp\n1\n0\n");
+        Folder().Write("more1.txt", "// File version\n1\n0\n1\n1\n0\n0\n<<\nface\n1\n");
+        Folder().Write("more2.txt", "// File version\n1\n0\n1\n1\n0\n0\n>>\nface\n1\n");
+        EngineStatePlayerMaint::SetBackupsStateName("pet-backups");
+        backups = new EsPetBackups;
+        start = new RecordingState;
+        Engine::Instance()->AddState("pet-backups", backups.GetPtr());
+        Engine::Instance()->AddState("pet-start", start.GetPtr());
+        std::filesystem::remove_all(GetBackupFolder("ann"));
+        WriteNames({"ann", "bea"});
+        WriteFiles("ann");
+        Timestamp::SetClock(&Clock);
+    }
+    void TearDown() override
+    {
+        Timestamp::SetClock(nullptr);
+        EngineStatePlayerMaint::SetBackupsStateName("");
+        std::filesystem::remove_all(GetBackupFolder("ann"));
+        MaintTest::TearDown();
+    }
+
+    static Timestamp Clock() { return Timestamp(now); }
+    // A pair the game loads, of that many hearts, as the files given.
+    static void WriteWholePair(const int hearts, const std::string& zoo, const std::string& progress)
+    {
+        Folder().Write(zoo, "11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n");
+        PetPlayerInfo record(0, "ann", false, false);
+        record.AddHearts(hearts);
+        File file(true, File::IMPL_STD);
+        ASSERT_TRUE(file.OpenWrite(Folder().File(progress), PetPlayerInfo::PROGRESS_FILE_VERSION, false, false));
+        ASSERT_TRUE(record.Save(&file));
+        ASSERT_TRUE(file.Close());
+    }
+    // A backup of ann's kept at the time, of that many hearts, played for the seconds.
+    static void KeepWholeBackup(const int64_t at, const int hearts, const float played)
+    {
+        WriteWholePair(hearts, "kept-zoo", "kept-prog");
+        now = at;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(KeepBackup("ann", Folder().File("kept-zoo"), Folder().File("kept-prog"), played));
+        testing::internal::GetCapturedStdout();
+        std::filesystem::remove(Folder().File("kept-zoo"));
+        std::filesystem::remove(Folder().File("kept-prog"));
+    }
+    void OpenBackups()
+    {
+        OpenList();
+        ClickBackups(0);
+        ASSERT_EQ(Current(), backups.GetPtr());
+        Settle();
+    }
+    // The menu's buttons now: each's caption, top, bottom and left.
+    struct Shown
+    {
+        std::string caption;
+        float top;
+        float bottom;
+        float left;
+    };
+    std::vector<Shown> Buttons() const
+    {
+        std::vector<Shown> shown;
+        GuiMenu* menu = backups->GetMenu();
+        for (int i = 0; menu && i < menu->GetNumChildren(); ++i) {
+            const auto* button = dynamic_cast<const GuiTextButton*>(menu->GetChild(i).GetPtr());
+            float top = 0.0f;
+            float left = 0.0f;
+            button->GetPos(top, left);
+            shown.push_back({button->GetCaption().GetText(), top, top + button->GetHeight(), left});
+        }
+        return shown;
+    }
+    // The hearts of ann's progress in place.
+    static int HeartsInPlace()
+    {
+        PetPlayerInfo record(0, "ann", false, false);
+        return record.LoadProgress() ? record.GetHearts() : -1;
+    }
+
+    static inline int64_t now = 1800000000;
+    RCPtr<EsPetBackups> backups;
+    RCPtr<RecordingState> start;
 };
 
 // A profile whose zoo or progress is in the save folder is offered whatever "playernames.cfg"
@@ -372,8 +477,9 @@ TEST_F(MaintTest, TheRowsSlideToTheirPlacesAndAMissingButtonFileCutsTheList)
 }
 
 // A row's backups button opens the list of the profile's earlier saves; a click on one puts it
-// back in place, the pair it replaces kept among them first, and cancel goes back to the rows.
-TEST_F(MaintTest, ARowsBackupsButtonListsTheEarlierSavesAndAClickPutsOneBack)
+// back in place, the pair it replaces kept among them first; then Back goes to the rows, and
+// Play starts the profile's game.
+TEST_F(BackupsTest, ARowsBackupsButtonListsTheEarlierSavesAndAClickPutsOneBack)
 {
     const auto read = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -381,48 +487,168 @@ TEST_F(MaintTest, ARowsBackupsButtonListsTheEarlierSavesAndAClickPutsOneBack)
         text << in.rdbuf();
         return text.str();
     };
-    EngineStatePlayerMaint::SetBackupsStateName("pet-backups");
-    const RCPtr<EsPetBackups> backups = new EsPetBackups;
-    Engine::Instance()->AddState("pet-backups", backups.GetPtr());
-    std::filesystem::remove_all(GetBackupFolder("ann"));
-    WriteNames({"ann", "bea"});
-    WriteFiles("ann");
-    Folder().Write("earlier-zoo", "earlier zoo");
-    Folder().Write("earlier-prog", "earlier progress");
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(KeepBackup("ann", Folder().File("earlier-zoo"), Folder().File("earlier-prog"), 300.0f));
-    testing::internal::GetCapturedStdout();
+    KeepWholeBackup(1800000000, 7, 300.0f);
 
-    OpenList();
-    ClickBackups(0);
-    ASSERT_EQ(Current(), backups.GetPtr());
+    OpenBackups();
     EXPECT_EQ(backups->GetName(), "ann");
     ASSERT_EQ(backups->GetBackups().size(), 1u);
+    EXPECT_TRUE(backups->IsWhole(0));
     EXPECT_EQ(backups->GetOutcome(), "");
-    Settle();
     testing::internal::CaptureStdout();
     ClickCell(12.0f, 3.0f);
     const std::string restored = testing::internal::GetCapturedStdout();
     SCOPED_TRACE(restored + backups->GetOutcome());
-    EXPECT_EQ(Folder().Read("ann.tovu2"), "earlier zoo");
-    EXPECT_EQ(Folder().Read("ann-prog.txt"), "earlier progress");
+    EXPECT_EQ(HeartsInPlace(), 7);
     ASSERT_EQ(backups->GetBackups().size(), 2u) << "the pair replaced is listed too";
     EXPECT_EQ(read(backups->GetBackups()[0].GetZoo()), "ann.tovu2");
     EXPECT_EQ(read(backups->GetBackups()[0].GetProgress()), "ann-prog.txt");
+    EXPECT_FALSE(backups->IsWhole(0)) << "what was in place did not load";
     EXPECT_EQ(backups->GetOutcome().rfind("Back to ", 0), 0u) << backups->GetOutcome();
+    std::set<std::string> captions;
+    for (const Shown& button : Buttons()) {
+        captions.insert(button.caption);
+    }
+    EXPECT_TRUE(captions.count("Play it") == 1 && captions.count("Back") == 1) << "the ways on after a restore";
     Settle();
-    ClickCell(12.0f, 15.0f);
+    ClickCell(8.0f, 15.0f);
     EXPECT_EQ(Current(), maint.GetPtr());
 
-    // A profile without earlier saves opens an empty list.
+    // Back again, and on to the game of the save put back.
     Settle();
+    ClickBackups(0);
+    ASSERT_EQ(Current(), backups.GetPtr());
+    Settle();
+    testing::internal::CaptureStdout();
+    ClickCell(12.0f, 4.4f);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(backups->HasRestored()) << backups->GetOutcome();
+    Settle();
+    ClickCell(16.0f, 15.0f);
+    EXPECT_EQ(Current(), start.GetPtr());
+    ASSERT_NE(Engine::Instance()->GetGameState()->GetPlayerInfo(0), nullptr);
+    EXPECT_EQ(Engine::Instance()->GetGameState()->GetPlayerInfo(0)->GetName(), "ann");
+
+    // A profile without earlier saves opens an empty list.
+    OpenList();
     ClickBackups(1);
     ASSERT_EQ(Current(), backups.GetPtr());
     EXPECT_EQ(backups->GetName(), "bea");
     EXPECT_TRUE(backups->GetBackups().empty());
+}
 
-    EngineStatePlayerMaint::SetBackupsStateName("");
-    std::filesystem::remove_all(GetBackupFolder("ann"));
+// A backup that would not load is shown as damaged when listed, and one found damaged when it is
+// clicked is not put back either: the pair in place stays, and no pair is kept for it.
+TEST_F(BackupsTest, ADamagedBackupIsShownAsDamagedAndIsNeverPutBack)
+{
+    struct Row
+    {
+        const char* what;
+        const char* file;   // in the backup's folder
+        const char* damage; // "cut", "fifo", "dangling"
+        bool whenClicked;   // the damage done after the list was made
+    };
+    const Row rows[] = {
+        {"zoo cut short", "zoo.tovu2", "cut", false},
+        {"zoo a FIFO", "zoo.tovu2", "fifo", false},
+        {"zoo a link to nothing", "zoo.tovu2", "dangling", false},
+        {"progress cut short", "prog.txt", "cut", false},
+        {"progress a FIFO", "prog.txt", "fifo", false},
+        {"zoo cut short after the list was made", "zoo.tovu2", "cut", true},
+        {"progress a link to nothing after the list was made", "prog.txt", "dangling", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(GetBackupFolder("ann"));
+        // Written afresh: a FIFO put in place of one would hold the write.
+        std::filesystem::remove(Folder().File("ann.tovu2"));
+        std::filesystem::remove(Folder().File("ann-prog.txt"));
+        WriteWholePair(5, "ann.tovu2", "ann-prog.txt");
+        KeepWholeBackup(1800000000, 9, 60.0f);
+        const std::string damaged = ListBackups("ann").at(0).folder + row.file;
+        const auto damage = [&] {
+            const std::string whole = Folder().Read(damaged.substr(Folder().Path().string().size() + 1));
+            std::filesystem::remove(damaged);
+            if (std::string(row.damage) == "cut") {
+                std::ofstream(damaged) << whole.substr(0, whole.size() / 2);
+            } else if (std::string(row.damage) == "fifo") {
+                ASSERT_EQ(::mkfifo(damaged.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_symlink(damaged + ".gone", damaged);
+            }
+        };
+        if (!row.whenClicked) {
+            damage();
+        }
+        OpenBackups();
+        ASSERT_EQ(backups->GetBackups().size(), 1u);
+        EXPECT_EQ(backups->IsWhole(0), row.whenClicked);
+        ASSERT_FALSE(Buttons().empty());
+        EXPECT_EQ(Buttons()[0].caption.find("damaged") != std::string::npos, !row.whenClicked) << Buttons()[0].caption;
+        if (row.whenClicked) {
+            damage();
+        }
+        testing::internal::CaptureStdout();
+        ClickCell(12.0f, 3.0f);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(HeartsInPlace(), 5) << console;
+        EXPECT_EQ(backups->GetOutcome(), "Damaged: not put back.");
+        EXPECT_FALSE(backups->HasRestored());
+        EXPECT_EQ(ListBackups("ann").size(), 1u) << "no pair kept for a restore not done";
+        EXPECT_FALSE(std::filesystem::exists(Folder().File("ann.tovu2.new")));
+        ASSERT_FALSE(Buttons().empty());
+        EXPECT_NE(Buttons()[0].caption.find("damaged"), std::string::npos) << Buttons()[0].caption;
+    }
+}
+
+// More backups than a page: a page of rows at a time, every row above the buttons under them,
+// each telling when it was kept; the page buttons reach every backup and show only where there
+// is a page to go to.
+TEST_F(BackupsTest, MoreBackupsThanAPageArePagedAboveTheButtons)
+{
+    const int kept = 2 * EsPetBackups::ROWS_PER_PAGE - 3;
+    // Each kept an hour apart, two by two of the same play time: only when tells them apart.
+    // Made in place, as more than a save's pruning keeps.
+    for (int i = 0; i < kept; ++i) {
+        const std::string folder = "backups/ann/" + std::to_string(1800000000 + 3600 * i) + "-" + std::to_string(60 * (i / 2));
+        WriteWholePair(i, folder + "/zoo.tovu2", folder + "/prog.txt");
+    }
+    ASSERT_EQ(ListBackups("ann").size(), static_cast<size_t>(kept));
+    OpenBackups();
+    EXPECT_EQ(backups->GetNumPages(), 2);
+    std::set<std::string> rows;
+    const auto page = [&](const char* what) {
+        SCOPED_TRACE(what);
+        float buttonsTop = 100.0f;
+        for (const Shown& button : Buttons()) {
+            if (button.caption.rfind("Kept ", 0) != 0) {
+                buttonsTop = std::min(buttonsTop, button.top);
+            }
+        }
+        std::set<std::string> others;
+        for (const Shown& button : Buttons()) {
+            if (button.caption.rfind("Kept ", 0) == 0) {
+                EXPECT_LE(button.bottom, buttonsTop) << button.caption;
+                EXPECT_GE(button.top, 2.2f) << "under the heading: " << button.caption;
+                EXPECT_TRUE(rows.insert(button.caption).second) << "shown twice: " << button.caption;
+            } else {
+                others.insert(button.caption);
+            }
+        }
+        return others;
+    };
+    const std::set<std::string> first = page("first page");
+    EXPECT_EQ(first.count(">>"), 1u);
+    EXPECT_EQ(first.count("<<"), 0u);
+    EXPECT_EQ(rows.size(), static_cast<size_t>(EsPetBackups::ROWS_PER_PAGE));
+    ClickCell(22.0f, 15.0f);
+    EXPECT_EQ(backups->GetPage(), 1);
+    const std::set<std::string> second = page("second page");
+    EXPECT_EQ(second.count(">>"), 0u);
+    EXPECT_EQ(second.count("<<"), 1u);
+    EXPECT_EQ(rows.size(), static_cast<size_t>(kept)) << "every backup on a page";
+    Settle();
+    ClickCell(2.0f, 15.0f);
+    EXPECT_EQ(backups->GetPage(), 0);
 }
 
 TEST_F(MaintTest, ACommandForANameNoLongerListedDoesNothing)

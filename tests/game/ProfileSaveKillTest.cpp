@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <ostream>
 #include <set>
 #include <string>
@@ -186,7 +187,8 @@ int CutOffAfter(const ProfileChange& change, const int steps)
     return status;
 }
 
-class ProfileSaveKill : public testing::TestWithParam<ProfileChange>
+// The save folder the changes are made in, the game's hook installed.
+class ProfileFolder : public testing::Test
 {
 protected:
     void SetUp() override
@@ -220,6 +222,10 @@ protected:
         PlayerNames::Instance()->Load();
         testing::internal::GetCapturedStdout();
     }
+};
+
+class ProfileSaveKill : public ProfileFolder, public testing::WithParamInterface<ProfileChange>
+{
 };
 
 } // namespace
@@ -311,6 +317,87 @@ TEST_P(ProfileDeleteKill, ARecordFoundDamagedAfterTheKillLeavesTheProfileWhole)
     }
     EXPECT_TRUE(finished);
 }
+
+// A link in place of a folder of the backups, to a folder outside holding files of its own.
+struct LinkPlace
+{
+    const char* what;
+    const char* path;  // under the save folder
+};
+
+const LinkPlace LINK_PLACES[] = {
+    {"Backups", "backups"},
+    {"PlayersBackups", "backups/ann"},
+    {"ABackup", "backups/ann/1800000000-60"},
+};
+
+class ProfileLinkKill : public ProfileFolder, public testing::WithParamInterface<std::tuple<ProfileChange, LinkPlace>>
+{
+protected:
+    static const TovuTest::TempDir& Outside()
+    {
+        static const TovuTest::TempDir outside;
+        return outside;
+    }
+    static Files OutsideFiles()
+    {
+        Files files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Outside().Path())) {
+            files[fs::relative(entry.path(), Outside().Path()).string()] =
+                entry.is_regular_file() ? Outside().Read(fs::relative(entry.path(), Outside().Path()).string()) : "(folder)";
+        }
+        return files;
+    }
+    // SetBefore with the link in its place and the outside as it was.
+    static void SetBeforeWithLink(const LinkPlace& place)
+    {
+        SetBefore();
+        for (const fs::directory_entry& entry : fs::directory_iterator(Outside().Path())) {
+            fs::remove_all(entry.path());
+        }
+        Outside().Write("ann/1800000000-60/zoo.tovu2", "a zoo outside");
+        Outside().Write("ann/1800000000-60/prog.txt", "its progress");
+        const fs::path link = SaveFolder().Path() / place.path;
+        fs::create_directories(link.parent_path());
+        const fs::path target = std::string(place.path) == "backups" ? Outside().Path()
+                                : std::string(place.path) == "backups/ann" ? Outside().Path() / "ann"
+                                                                           : Outside().Path() / "ann" / "1800000000-60";
+        fs::create_directory_symlink(target, link);
+    }
+};
+
+// A rename or a delete cut off after any step, and the next load's finish, neither move nor
+// remove anything outside the save folder through a link in place of the backups' folders.
+TEST_P(ProfileLinkKill, NothingOutsideIsMovedOrRemoved)
+{
+    const ProfileChange& c = std::get<0>(GetParam());
+    const LinkPlace& place = std::get<1>(GetParam());
+    bool finished = false;
+    for (int steps = 1; !finished && steps < 50; ++steps) {
+        const std::string when = "after " + std::to_string(steps) + " steps";
+        SetBeforeWithLink(place);
+        const Files outside = OutsideFiles();
+        const int status = CutOffAfter(c, steps);
+        ASSERT_TRUE(WIFEXITED(status)) << when;
+        ASSERT_NE(WEXITSTATUS(status), 4) << when;
+        finished = WEXITSTATUS(status) == 3;
+        Load();
+        EXPECT_EQ(OutsideFiles(), outside) << when;
+        const Outcome now = {Listed(), ProfileFiles()};
+        const bool isOld = now.names == kBefore.names && now.files == kBefore.files;
+        const bool isNew = now.names == c.after.names && now.files == c.after.files;
+        EXPECT_TRUE(isOld || isNew) << when;
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_TRUE(finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileLinkKill, testing::Combine(testing::Values(CHANGES[1], CHANGES[2]), testing::ValuesIn(LINK_PLACES)),
+                         [](const testing::TestParamInfo<std::tuple<ProfileChange, LinkPlace>>& info) {
+                             return std::string(std::get<0>(info.param).what) + std::get<1>(info.param).what;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ProfileSaveKill, testing::ValuesIn(CHANGES),
                          [](const testing::TestParamInfo<ProfileChange>& info) { return std::string(info.param.what); });

@@ -136,7 +136,8 @@ TEST(SaveFolder, AnUnreadableProgressFileIsKeptAsideAndThePlayerIsToldOnScreen)
     const int status = WaitForProgram(StartProgramInChild(folder, start));
     const std::string output = folder.Read("output.txt");
     EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("hint: Your saved zoo could not be read"), std::string::npos) << output;
+    // The zoo was whole: the player is told that the progress was damaged.
+    EXPECT_NE(output.find("hint: Your saved progress could not be read"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(folder.File("save/bob.tovu2.bad")));
     EXPECT_EQ(folder.Read("save/bob-prog.txt.bad"), "// File version\n1\n\n0\n0\n");
     EXPECT_NE(folder.Read("save/errors.txt").find("Expected to load game progress but failed."), std::string::npos);

@@ -15,8 +15,13 @@ namespace
 {
 
 constexpr double kInputAfter = 2.0;
+// The heap in use swings by up to 2.9 MB from one minute to the next with no trend (30 paced
+// minutes: 27.3 to 31.5 MB, the halves' medians 30.1 and 29.7 MB): a leak is a shift of the
+// second half's median from the first's, not the largest swing.
 constexpr long long kHeapGrowthLimit = 1024 * 1024;
 constexpr int kSettledEntries = 5;
+// Entries each half needs for its median to stand above the swing.
+constexpr size_t kEntriesPerHalf = 5;
 // Game seconds each of three entries in turn takes, with the default settings: a key two seconds
 // in and the title's 3 s; a click two seconds in and the menu's 20 s; the 30 s time-out, its fade
 // and the title's 3 s.
@@ -79,15 +84,26 @@ std::vector<std::string> DemoSoak::Verdict(const double seconds, const std::stri
     if (m_entries * 10 < allowed * 9) {
         failures.push_back("demo entries " + std::to_string(m_entries) + " of " + std::to_string(allowed) + " allowed");
     }
-    if (static_cast<int>(m_heapAtEntries.size()) > kSettledEntries && m_heapAtEntries.front() >= 0) {
-        const long long settled = m_heapAtEntries[kSettledEntries - 1];
-        const long long most = *std::max_element(m_heapAtEntries.begin() + kSettledEntries, m_heapAtEntries.end());
-        if (most - settled > kHeapGrowthLimit) {
-            failures.push_back("heap in use grew by " + std::to_string((most - settled) / 1024) + " KiB after entry " +
-                               std::to_string(kSettledEntries));
-        }
+    const long long growth = HeapGrowth();
+    if (growth > kHeapGrowthLimit) {
+        failures.push_back("heap in use grew by " + std::to_string(growth / 1024) + " KiB from the first half of the entries "
+                           "after entry " + std::to_string(kSettledEntries) + " to the second (medians)");
     }
     return failures;
+}
+
+long long DemoSoak::HeapGrowth() const
+{
+    if (m_heapAtEntries.size() < kSettledEntries + 2 * kEntriesPerHalf || m_heapAtEntries.front() < 0) {
+        return 0;
+    }
+    const auto median = [](std::vector<long long> heap) {
+        std::sort(heap.begin(), heap.end());
+        return heap[heap.size() / 2];
+    };
+    const auto settled = m_heapAtEntries.begin() + kSettledEntries;
+    const auto middle = settled + (m_heapAtEntries.end() - settled) / 2;
+    return median({middle, m_heapAtEntries.end()}) - median({settled, middle});
 }
 
 std::string DemoSoak::Figures(const double seconds, const std::string& state) const

@@ -25,8 +25,11 @@ public:
     // The reasons the run fails, one line each (none when it passes): a state other than the
     // title, the demo or the main menu once loading is over; an error line in the console or in
     // the error log; fewer than nine in ten of the entries the time allows; the heap in use at
-    // the entries after the fifth grown by more than 1 MiB in all (where the heap can be read).
+    // the entries after the fifth grown by more than 1 MiB (HeapGrowth).
     std::vector<std::string> Verdict(double seconds, const std::string& console, const std::string& errorLog) const;
+    // The median heap in use at the second half of the entries after the fifth less that of the
+    // first half, in bytes; 0 where the heap cannot be read or the halves are too short to tell.
+    long long HeapGrowth() const;
     // "<minutes> min: RSS <n> KiB, heap in use <n> KiB, demo entries <n>, state <name>".
     std::string Figures(double seconds, const std::string& state) const;
     // "activation frame: median <ms> ms of the first <n> entries (<min> to <max>)": the frames in

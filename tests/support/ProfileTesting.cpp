@@ -47,11 +47,12 @@ void ProfileTest::SetUp()
     bar.vertices = WallSquare();
     Folder().Write("profile-cursor.leaf", LeafFile(bar, false));
     Folder().Write("profile-cursor.comp", CompFile({{"profile-cursor.leaf", {0, 0, 0, 0, 0, 0}}}));
-    Folder().Write("profile-texts.txt", "// File version\n11\n16\n21=Please type a name.\n22=That name is taken.\n"
+    Folder().Write("profile-texts.txt", "// File version\n11\n20\n21=Please type a name.\n22=That name is taken.\n"
                                         "23=Delete %s?\n24=New name\n25=Please type a name.\n26=Taken.\n"
                                         "27=Edit\n28=Delete\n38=At most %d.\n39=Not kept.\n"
                                         "66=Player %d, who are you?\n77=Backups\n78=Saves of %s\n"
-                                        "79=No saves of %s\n81=Back to %s.\n82=Not put back.\n");
+                                        "79=No saves of %s\n81=Back to %s.\n82=Not put back.\n83=%s: damaged\n"
+                                        "84=Damaged: not put back.\n85=Play it\n86=Back\n");
     testing::internal::CaptureStdout();
     const bool texts = StringTable::Load("profile-texts.txt");
     const std::string console = testing::internal::GetCapturedStdout();

@@ -6,6 +6,7 @@
 #include "support/EngineTesting.h"
 #include "support/FileSizeLimit.h"
 #include "support/ShippedData.h"
+#include "support/TempDir.h"
 
 #include "app/Wiring.h"
 #include "core/files/File.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -42,7 +44,8 @@ namespace
 {
 
 // Set in a forked child only: the child ends, as if the power went, right after that many more
-// renames. Every step of a save ends in one (a File put in place, or a ".new" file moved).
+// renames (by path or inside an open folder). Every step of a save ends in one (a File put in
+// place, a backup's folder, or a ".new" file moved).
 int g_exitAfterRenames = 0;
 
 } // namespace
@@ -52,6 +55,17 @@ extern "C" int rename(const char* from, const char* to)
     using Rename = int (*)(const char*, const char*);
     static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
     const int result = real(from, to);
+    if (result == 0 && g_exitAfterRenames > 0 && --g_exitAfterRenames == 0) {
+        _exit(0);
+    }
+    return result;
+}
+
+extern "C" int renameat(int fromAt, const char* from, int toAt, const char* to)
+{
+    using Rename = int (*)(int, const char*, int, const char*);
+    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "renameat"));
+    const int result = real(fromAt, from, toAt, to);
     if (result == 0 && g_exitAfterRenames > 0 && --g_exitAfterRenames == 0) {
         _exit(0);
     }
@@ -167,6 +181,44 @@ protected:
         EXPECT_TRUE(known) << when << ": hearts line of the progress and the zoo do not make one save";
         File zoo(true, File::IMPL_STD);
         EXPECT_TRUE(zoo.OpenRead(m_record->GetLevelFileName(), false, false)) << when;
+    }
+
+    // Saves of the two states in turn in a child, killed at a random moment, kills times: each
+    // kill leaves one of the pairs, finished, and backups that are whole pairs.
+    void KillSavesAtRandom(const int kills)
+    {
+        Pair states[2] = {SavedState(1), SavedState(2)};
+        const auto start = std::chrono::steady_clock::now();
+        SavedState(1);
+        const auto saveTime = std::chrono::steady_clock::now() - start;
+        const long long microseconds = std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count();
+        std::cout << "One save of the shipped zoo: " << microseconds << " us\n";
+
+        std::mt19937 random(24);
+        // Over a few saves of the child, which start a little after the fork.
+        std::uniform_int_distribution<long long> moment(0, 3 * microseconds + 1000);
+        int unfinished = 0;
+        for (int kill = 0; kill < kills; ++kill) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int save = 0;; ++save) {
+                    SetState(2 - save % 2);
+                    m_record->SaveGame();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            unfinished += PlayerFiles().size() > 2 ? 1 : 0;
+            ExpectFinishedPair({&states[0], &states[1]}, "kill " + std::to_string(kill));
+            ExpectWholeBackups({&states[0], &states[1]}, "kill " + std::to_string(kill));
+            if (HasFailure()) {
+                break;
+            }
+        }
+        std::cout << "Kills that left a save unfinished: " << unfinished << " of " << kills << "\n";
     }
 
     const std::string m_name = "saver";
@@ -322,44 +374,121 @@ TEST_F(SaveGameTest, ASaveCutShortAfterAnyStepFinishesInOnePair)
     }
 }
 
-TEST_F(SaveGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewPair)
-{
-    Pair states[2] = {SavedState(1), SavedState(2)};
-    const auto start = std::chrono::steady_clock::now();
-    SavedState(1);
-    const auto saveTime = std::chrono::steady_clock::now() - start;
-    const long long microseconds = std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count();
-    std::cout << "One save of the shipped zoo: " << microseconds << " us\n";
+int64_t g_now = 0;
+Timestamp TestNow() { return Timestamp(g_now); }
 
-    std::mt19937 random(24);
-    // Over a few saves of the child, which start a little after the fork.
-    std::uniform_int_distribution<long long> moment(0, 3 * microseconds + 1000);
-    int unfinished = 0;
-    for (int kill = 0; kill < 200; ++kill) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int save = 0;; ++save) {
-                SetState(2 - save % 2);
-                m_record->SaveGame();
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        unfinished += PlayerFiles().size() > 2 ? 1 : 0;
-        ExpectFinishedPair({&states[0], &states[1]}, "kill " + std::to_string(kill));
-        ExpectWholeBackups({&states[0], &states[1]}, "kill " + std::to_string(kill));
-        if (HasFailure()) {
-            break;
-        }
+TEST_F(SaveGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewPair) { KillSavesAtRandom(200); }
+
+// What stands in the save folder in place of a folder of the backups, pointing out of it.
+struct LinkCase
+{
+    const char* what;
+    const char* path;  // under the save folder, "{p}" the player
+    bool dangling;     // to nothing, else to a folder outside holding a pair of its own
+    bool backupsKept;  // the saves still keep backups (beside a link that is one backup)
+};
+
+const LinkCase LINK_CASES[] = {
+    {"backups a link", "backups", false, false},
+    {"backups a link to nothing", "backups", true, false},
+    {"the player's backups a link", "backups/{p}", false, false},
+    {"the player's backups a link to nothing", "backups/{p}", true, false},
+    {"a backup a link", "backups/{p}/1800000000-5", false, true},
+    {"a backup a link to nothing", "backups/{p}/1800000001-5", true, true},
+};
+
+// Every file under the folder with its bytes.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(folder)";
     }
-    std::cout << "Kills that left a save unfinished: " << unfinished << " of 200\n";
+    return files;
 }
 
-uint32_t g_now = 0;
-Timestamp TestNow() { return Timestamp(g_now); }
+class SaveGameLinks : public SaveGameTest, public testing::WithParamInterface<LinkCase>
+{
+protected:
+    void SetUp() override
+    {
+        SaveGameTest::SetUp();
+        std::string path = GetParam().path;
+        if (const std::string::size_type player = path.find("{p}"); player != std::string::npos) {
+            path.replace(player, 3, m_name);
+        }
+        m_link = GetSaveDir() + path;
+        fs::remove_all(GetSaveDir() + "backups");
+        // Outside, what a backup holds: a pair the game would load.
+        m_outside.Write("pair/zoo.tovu2", "11\n0\n");
+        m_outside.Write("pair/prog.txt", "1\n");
+        fs::create_directories(fs::path(m_link).parent_path());
+        fs::create_directory_symlink(GetParam().dangling ? m_outside.File("nothing") : m_outside.File("pair"), m_link);
+        m_before = FilesUnder(m_outside.Path());
+    }
+
+    void TearDown() override
+    {
+        fs::remove(m_link);
+        fs::remove_all(GetSaveDir() + "backups");
+        SaveGameTest::TearDown();
+    }
+
+    // Nothing was written outside, and the link is as it was.
+    void ExpectNothingThroughTheLink(const std::string& when) const
+    {
+        EXPECT_EQ(FilesUnder(m_outside.Path()), m_before) << when;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_link))) << when;
+        for (const SaveBackup& backup : ListBackups(m_name)) {
+            EXPECT_EQ(fs::canonical(backup.folder).string().rfind(fs::canonical(GetSaveDir()).string(), 0), 0u)
+                << when << ": " << backup.folder << " is offered";
+        }
+    }
+
+    std::string m_link;
+    TovuTest::TempDir m_outside;
+    std::map<std::string, std::string> m_before;
+};
+
+TEST_P(SaveGameLinks, SavesGoOnTellingItOnceAndNothingIsWrittenOrReadThroughIt)
+{
+    Timestamp::SetClock(&TestNow);
+    testing::internal::CaptureStdout();
+    for (int state = 1; state <= 4; ++state) {
+        g_now = 1800000100 + 10 * state;
+        SavedState(state);
+    }
+    Timestamp::SetClock(nullptr);
+    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string told = "is a link or a file, not a folder the game made";
+    EXPECT_NE(console.find(told), std::string::npos) << console;
+    EXPECT_EQ(console.find(told), console.rfind(told)) << "told once: " << console;
+    ExpectNothingThroughTheLink("after the saves");
+    EXPECT_EQ(ListBackups(m_name).size(), GetParam().backupsKept ? 3u : 0u);
+
+    // A restore neither: the backup the link stands for is no backup of the game's.
+    SaveBackup through;
+    through.player = m_name;
+    through.name = fs::path(m_link).filename().string();
+    through.folder = m_link + "/";
+    const Pair now = ReadPair();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(RestoreBackup(m_name, through, m_record->GetLevelFileName(), m_record->GetProgressFileName(), 1.0f));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadPair(), now);
+    ExpectNothingThroughTheLink("after a restore");
+}
+
+TEST_P(SaveGameLinks, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewPairAndNothingOutside)
+{
+    testing::internal::CaptureStdout();
+    KillSavesAtRandom(40);
+    testing::internal::GetCapturedStdout();
+    ExpectNothingThroughTheLink("after the kills");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveGameLinks, testing::ValuesIn(LINK_CASES), TovuTest::CaseName());
+
 
 // Each save keeps the pair it replaces; the three newest and the first of each of the last
 // seven days stay, the rest go, so what they take is bounded however long one plays.
@@ -412,6 +541,51 @@ TEST_F(SaveGameTest, ABackupPutInPlaceIsThePairItKept)
     ExpectFinishedPair({const_cast<Pair*>(&old)}, "restored");
     // The backup stays for another time.
     EXPECT_EQ(ReadAll(ListBackups(m_name)[0].GetZoo()), old.zoo);
+}
+
+// Put back twice, a backup is the pair in place, and no ".new" name of either file stays.
+TEST_F(SaveGameTest, ABackupPutBackTwiceLeavesOnlyThePair)
+{
+    const Pair old = SavedState(1);
+    SavedState(2);
+    const SaveBackup chosen = ListBackups(m_name).at(0);
+    for (int time = 1; time <= 2; ++time) {
+        ASSERT_TRUE(RestoreBackup(m_name, chosen, m_record->GetLevelFileName(), m_record->GetProgressFileName(), 1.0f));
+        EXPECT_EQ(ReadPair(), old) << "put back " << time;
+        EXPECT_EQ(PlayerFiles(), (std::set<std::string>{m_name + ".tovu2", m_name + "-prog.txt"})) << "put back " << time;
+    }
+}
+
+// Backups kept after 2038 and after 2106 are listed in order and put back as any other, and the
+// pair a restore replaces is listed among them.
+TEST_F(SaveGameTest, BackupsKeptAfter2038AreListedAndPutBack)
+{
+    Timestamp::SetClock(&TestNow);
+    for (const int64_t start : {int64_t{2147483647} + 100, int64_t{4294967296} + 100}) {
+        RemovePlayerFiles();
+        g_now = start;
+        const Pair first = SavedState(1);
+        g_now = start + 10;
+        SavedState(2);
+        g_now = start + 20;
+        const Pair third = SavedState(3);
+        std::vector<int64_t> times;
+        for (const SaveBackup& backup : ListBackups(m_name)) {
+            times.push_back(backup.savedAt);
+        }
+        EXPECT_EQ(times, (std::vector<int64_t>{start + 20, start + 10})) << start;
+        ASSERT_EQ(times.size(), 2u);
+        g_now = start + 30;
+        ASSERT_TRUE(RestoreBackup(m_name, ListBackups(m_name)[1], m_record->GetLevelFileName(),
+                                  m_record->GetProgressFileName(), 3.0f));
+        EXPECT_EQ(ReadPair(), first) << start;
+        const std::vector<SaveBackup> after = ListBackups(m_name);
+        ASSERT_EQ(after.size(), 3u) << start;
+        EXPECT_EQ(after[0].savedAt, start + 30);
+        EXPECT_EQ(ReadAll(after[0].GetZoo()), third.zoo) << start;
+        EXPECT_NE(after[0].Describe().find(Timestamp(start + 30).ToString()), std::string::npos) << after[0].Describe();
+    }
+    Timestamp::SetClock(nullptr);
 }
 
 // A pair the game saved (a new player's first zoo, walked in and saved from the pause menu, the

@@ -8,7 +8,7 @@ namespace Tovu
 namespace
 {
 
-std::tm LocalTime(uint32_t seconds)
+std::tm LocalTime(const int64_t seconds)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm fields{};
@@ -18,7 +18,7 @@ std::tm LocalTime(uint32_t seconds)
 
 struct DurationUnit {
     const char* name;
-    uint32_t seconds;
+    int64_t seconds;
 };
 
 // A year here is 52 weeks, as the duration texts have always shown it.
@@ -31,7 +31,7 @@ Timestamp::Clock g_clock = nullptr;
 
 } // namespace
 
-Timestamp Timestamp::Now() { return g_clock ? g_clock() : Timestamp(static_cast<uint32_t>(std::time(nullptr))); }
+Timestamp Timestamp::Now() { return g_clock ? g_clock() : Timestamp(static_cast<int64_t>(std::time(nullptr))); }
 
 void Timestamp::SetClock(const Clock clock) { g_clock = clock; }
 
@@ -67,14 +67,14 @@ std::string Timestamp::ToDurationString() const
         return "0 secs";
     }
     std::string text;
-    uint32_t remaining = m_seconds;
+    int64_t remaining = m_seconds;
     int written = 0;
     while (written < 2 && remaining > 0) {
         const DurationUnit* unit = kUnits;
         while (remaining < unit->seconds) {
             ++unit;
         }
-        const uint32_t count = remaining / unit->seconds;
+        const int64_t count = remaining / unit->seconds;
         remaining %= unit->seconds;
         text += std::to_string(count) + " " + unit->name + (count == 1 ? "" : "s");
         ++written;

@@ -7,18 +7,18 @@ namespace Tovu
 {
 
 // Wall-clock time or a duration, in whole seconds: a calendar time counts from
-// 1970-01-01 00:00 UTC.
+// 1970-01-01 00:00 UTC, in 64 bits so that times past 2038 (and 2106) stay in order.
 class Timestamp
 {
 public:
-    explicit Timestamp(uint32_t seconds = 0) : m_seconds(seconds) {}
+    explicit Timestamp(int64_t seconds = 0) : m_seconds(seconds) {}
     // The clock's time: the system's unless a test or a headless run sets another.
     static Timestamp Now();
     // Null restores the system's clock.
     using Clock = Timestamp (*)();
     static void SetClock(Clock clock);
 
-    uint32_t GetSeconds() const { return m_seconds; }
+    int64_t GetSeconds() const { return m_seconds; }
     // Local time in the C library's asctime form without the line end,
     // e.g. "Sun Dec 14 09:21:09 2026".
     std::string ToString() const;
@@ -35,7 +35,7 @@ public:
     std::string ToDurationString() const;
 
 private:
-    uint32_t m_seconds;
+    int64_t m_seconds;
 };
 
 } // namespace Tovu

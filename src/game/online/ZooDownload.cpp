@@ -8,7 +8,6 @@
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactorySimple.h"
 #include "world/levels/LevelServer.h"
-#include "world/levels/LevelWorkerAddCharacters.h"
 #include "world/levels/LevelWorkerAddRoom.h"
 #include "world/levels/Room.h"
 #include "zoo/items/BoxMap.h"
@@ -17,6 +16,7 @@
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/ZooSession.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/ZooText.h"
 
 #include <cmath>
 #include <set>
@@ -34,14 +34,6 @@ bool OpenLevelText(File* file, const std::string& levelText)
 {
     file->GetMemImpl()->SetBuffer(levelText);
     return file->OpenRead(kMemoryName, false, true);
-}
-
-// The avatar of player 0 is the first character of an "add-pet-player" worker.
-bool GivesTheAvatar(const LevelWorker& worker)
-{
-    const auto* characters = dynamic_cast<const LevelWorkerAddCharacters*>(&worker);
-    return characters && std::string(worker.GetTypeName()) == "add-pet-player" &&
-           !characters->GetNames().empty();
 }
 
 // The zoo travels as the text of an XML element: UTF-8, with no control byte but tab and the
@@ -142,29 +134,8 @@ RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText)
         ReportError("Downloaded zoo: not UTF-8 text");
         return nullptr;
     }
-    File file(true, File::IMPL_MEM);
-    if (!OpenLevelText(&file, levelText)) {
-        return nullptr;
-    }
-    const RCPtr<LevelFactorySimple> factory = new LevelFactorySimple;
-    int answer;
-    do {
-        answer = factory->LoadStep(&file);
-        // The count comes first: a zoo declaring too many is refused before they are read.
-        if (factory->GetNumWorkers() > kMaxDownloadedWorkers) {
-            return nullptr;
-        }
-    } while (answer == LevelFactory::STEP_MORE);
-    if (answer != LevelFactory::STEP_DONE) {
-        return nullptr;
-    }
-    bool room = false;
-    bool avatar = false;
-    for (const RCPtr<LevelWorker>& worker : factory->GetWorkers()) {
-        room = room || std::string(worker->GetTypeName()) == "add_room";
-        avatar = avatar || GivesTheAvatar(*worker);
-    }
-    return room && avatar && HoldsWhatTheGameWrites(*factory) ? factory : nullptr;
+    const RCPtr<LevelFactorySimple> factory = ReadZooText(levelText, kMemoryName, kMaxDownloadedWorkers);
+    return factory && HoldsWhatTheGameWrites(*factory) ? factory : nullptr;
 }
 
 bool CheckDownloadedZoo(const std::string& levelText) { return static_cast<bool>(ReadDownloadedZoo(levelText)); }

@@ -28,7 +28,8 @@ std::vector<std::pair<std::string, std::string>> PlacesAside(const std::string& 
     for (const std::string& file : PetPlayerNameEditDelete::GetFileNames(name)) {
         places.emplace_back(file, aside + StripPath(file));
     }
-    if (!places.empty()) {
+    // Backups through a link would take files from outside the save folder, and put them back there.
+    if (!places.empty() && !IsBackupsFolderRefused()) {
         std::string backups = GetBackupFolder(name);
         backups.pop_back();
         places.emplace_back(backups, aside + "backups");
@@ -61,11 +62,7 @@ void PetPlayerNameEditDelete::OnRename(const std::string& oldName, const std::st
         MoveFileNoReplace(from[i], to[i]);
     }
     // The earlier saves go with the zoo they are of.
-    std::string oldBackups = GetBackupFolder(oldName);
-    std::string newBackups = GetBackupFolder(newName);
-    oldBackups.pop_back();
-    newBackups.pop_back();
-    MoveFileNoReplace(oldBackups, newBackups);
+    MoveBackups(oldName, newName);
 }
 
 void PetPlayerNameEditDelete::OnDelete(const std::string& name)
@@ -126,10 +123,11 @@ void PetPlayerNameEditDelete::RestoreDeleted()
 
 bool PetPlayerNameEditDelete::HasFiles(const std::string& name)
 {
-    const std::vector<std::pair<std::string, std::string>> places = PlacesAside(name);
-    // The backups alone are no profile: the last place is theirs.
-    return std::any_of(places.begin(), places.end() - (places.empty() ? 0 : 1), [](const auto& place) {
-        return PathExists(place.first) || PathExists(place.second);
+    // The backups alone are no profile.
+    const std::vector<std::string> files = GetFileNames(name);
+    const std::string aside = DeletingFolder() + "/" + name + "/";
+    return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+        return PathExists(file) || PathExists(aside + StripPath(file));
     });
 }
 

@@ -1,16 +1,24 @@
 #include "game/screens/EsPetBackups.h"
 
-#include "core/files/Localise.h"
 #include "core/base/ReportError.h"
-#include "gui/screens/EngineStatePlayerMaint.h"
+#include "core/base/StringUtils.h"
+#include "core/base/Timestamp.h"
+#include "core/maths/Colour.h"
+#include "core/files/Localise.h"
+#include "core/state/GameState.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
+#include "gui/screens/EngineStatePlayerMaint.h"
 #include "render/text/Font.h"
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
+#include "zoo/record/BackupLoads.h"
 #include "zoo/record/PetPlayerInfo.h"
+
+#include <algorithm>
 
 namespace Tovu
 {
@@ -18,15 +26,62 @@ namespace Tovu
 namespace
 {
 
-// Ten backups at most are kept: their rows fit between the heading and the cancel button.
+// A page of rows fits between the heading and the buttons below them.
 constexpr float kFirstRow = 2.5f;
-constexpr float kRowSpace = 1.1f;
+constexpr float kRowSpace = 1.4f;
+constexpr float kRowHeight = 1.2f;
+constexpr float kRowWidth = 20.0f;
+constexpr float kRowSize = 0.6f;
+// Dark on the pale buttons, and a damaged one in red.
+constexpr Colour kRowColour(0.1f, 0.1f, 0.25f, 1.0f);
+constexpr Colour kDamagedColour(0.6f, 0.05f, 0.05f, 1.0f);
 // The heading's lines, smaller than the menus' texts so that three fit above the list.
 constexpr float kHeadingRow = 0.3f;
 constexpr float kHeadingLineSpace = 0.7f;
 constexpr float kHeadingSize = 0.7f;
+// The buttons under the list, in one row across the screen's 24 columns.
+constexpr float kButtonRow = 14.0f;
+
+EsPetBackups* GetBackupsState()
+{
+    return dynamic_cast<EsPetBackups*>(Engine::Instance()->GetState("pet-backups").GetPtr());
+}
 
 void BackupsCancel() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+
+void BackupsPreviousPage()
+{
+    if (EsPetBackups* state = GetBackupsState()) {
+        state->TurnPage(-1);
+    }
+}
+
+void BackupsNextPage()
+{
+    if (EsPetBackups* state = GetBackupsState()) {
+        state->TurnPage(1);
+    }
+}
+
+void BackupsPlay()
+{
+    if (const EsPetBackups* state = GetBackupsState()) {
+        state->PlayRestored();
+    }
+}
+
+// "Kept <when>, <time played> played": the time kept first, which tells the rows apart. A
+// damaged one's play time is not known to be true.
+std::string RowText(const SaveBackup& backup, const bool whole)
+{
+    const std::string kept = "Kept " + Timestamp(backup.savedAt).ToString();
+    if (!whole) {
+        return FillFormat(Localise("$$$83"), kept);
+    }
+    std::string played = Timestamp(backup.playSeconds).ToDurationString();
+    Trim(&played);
+    return kept + ", " + played + " played";
+}
 
 } // namespace
 
@@ -42,37 +97,93 @@ void EsPetBackups::SetActive(const bool active)
     }
     m_name = EngineStatePlayerMaint::GetChosenName();
     m_outcome.clear();
+    m_restored = false;
+    m_page = 0;
+    ListAndCheck();
+    BuildMenu();
+}
+
+void EsPetBackups::ListAndCheck()
+{
     // A name becomes the backups' path: one that cannot name a file has none.
     m_backups = IsValidPlayerName(m_name) ? ListBackups(m_name) : std::vector<SaveBackup>();
-    BuildMenu();
+    m_whole.clear();
+    for (const SaveBackup& backup : m_backups) {
+        m_whole.push_back(BackupLoads(backup));
+    }
+    m_page = std::min(m_page, GetNumPages() - 1);
+}
+
+bool EsPetBackups::IsWhole(const int i) const { return i >= 0 && static_cast<size_t>(i) < m_whole.size() && m_whole[static_cast<size_t>(i)]; }
+
+int EsPetBackups::GetNumPages() const
+{
+    return std::max(1, (static_cast<int>(m_backups.size()) + ROWS_PER_PAGE - 1) / ROWS_PER_PAGE);
 }
 
 void EsPetBackups::BuildMenu()
 {
     m_menu = new GuiMenu;
     Font* font = FontManager::Instance()->GetFont("cheri-1.0");
-    for (size_t i = 0; i < m_backups.size(); ++i) {
+    const int first = m_page * ROWS_PER_PAGE;
+    const int last = std::min(static_cast<int>(m_backups.size()), first + ROWS_PER_PAGE);
+    for (int i = first; i < last; ++i) {
         const RCPtr<GuiTextButton> button = LoadTextButton("player-name-button.txt", font);
         if (!button) {
             ReportError("Failed to load backup button in backups state");
             return;
         }
-        button->SetFontSize(0.5f);
-        button->SetSize(14.0f, 1.0f);
-        button->SetPos(kFirstRow + static_cast<float>(i) * kRowSpace, 5.0f);
-        button->SetText(m_backups[i].Describe());
-        button->SetCommand(RCPtr<GuiCommand>(new CommandRestoreBackup(static_cast<int>(i))));
+        button->SetFontSize(kRowSize);
+        button->SetSize(kRowWidth, kRowHeight);
+        button->SetPos(kFirstRow + static_cast<float>(i - first) * kRowSpace, 0.5f * (24.0f - kRowWidth));
+        button->SetText(RowText(m_backups[static_cast<size_t>(i)], IsWhole(i)));
+        button->SetColour(IsWhole(i) ? kRowColour : kDamagedColour);
+        button->SetCommand(RCPtr<GuiCommand>(new CommandRestoreBackup(i)));
         m_menu->AddChild(RCPtr<GuiElement>(button.GetPtr()));
     }
-    const RCPtr<GuiTextButton> cancel = LoadTextButton("cancel-button.txt", font);
-    if (!cancel) {
-        ReportError("Failed to load cancel button in backups state");
-        return;
+    struct Below
+    {
+        const char* file;
+        const char* caption;  // null: the file's own
+        float left;
+        float width;
+        GuiCallback action;
+        bool shown;
+    };
+    // Once a save is put back, playing it is the way on, and going back no cancel.
+    const Below buttons[] = {
+        {"more1.txt", nullptr, 0.5f, 3.0f, &BackupsPreviousPage, m_page > 0},
+        {"more2.txt", nullptr, 20.5f, 3.0f, &BackupsNextPage, m_page + 1 < GetNumPages()},
+        {"cancel-button.txt", m_restored ? "$$$86" : nullptr, m_restored ? 4.0f : 8.0f, m_restored ? 7.5f : 8.0f,
+         &BackupsCancel, true},
+        {"player-name-button.txt", "$$$85", 12.5f, 7.5f, &BackupsPlay, m_restored},
+    };
+    for (const Below& below : buttons) {
+        if (!below.shown) {
+            continue;
+        }
+        const RCPtr<GuiTextButton> button = LoadTextButton(below.file, font);
+        if (!button) {
+            ReportError(std::string("Failed to load ") + below.file + " in backups state");
+            return;
+        }
+        if (below.caption) {
+            button->SetText(Localise(below.caption));
+        }
+        button->SetSize(below.width, 2.0f);
+        button->SetPos(kButtonRow, below.left);
+        button->SetCallback(below.action);
+        m_menu->AddChild(RCPtr<GuiElement>(button.GetPtr()));
     }
-    cancel->SetSize(8.0f, 2.0f);
-    cancel->SetPos(14.0f, 8.0f);
-    cancel->SetCallback(&BackupsCancel);
-    m_menu->AddChild(RCPtr<GuiElement>(cancel.GetPtr()));
+}
+
+void EsPetBackups::TurnPage(const int by)
+{
+    const int page = std::clamp(m_page + by, 0, GetNumPages() - 1);
+    if (page != m_page) {
+        m_page = page;
+        BuildMenu();
+    }
 }
 
 void EsPetBackups::Restore(const int i)
@@ -81,18 +192,41 @@ void EsPetBackups::Restore(const int i)
         return;
     }
     const SaveBackup backup = m_backups[static_cast<size_t>(i)];
+    // Checked again: it may have changed since it was listed.
+    if (!BackupLoads(backup)) {
+        m_outcome = Localise("$$$84");
+        // The heading says it on the screen.
+        ReportError("The backup " + backup.folder + " of " + m_name + " is damaged: it was not put back");
+        ListAndCheck();
+        BuildMenu();
+        return;
+    }
     PetPlayerInfo current(0, m_name, false, false);
     // A save cut short is finished first: the pair kept is the one the player would play.
     current.FinishInterruptedSave();
     const float played = current.LoadProgress() ? current.GetPlayTime() : 0.0f;
     if (RestoreBackup(m_name, backup, current.GetLevelFileName(), current.GetProgressFileName(), played)) {
         m_outcome = FillFormat(Localise("$$$81"), backup.Describe());
+        m_restored = true;
     } else {
         m_outcome = Localise("$$$82");
         Engine::Instance()->ReportError("Couldn't put back the backup " + backup.folder + " of " + m_name);
     }
-    m_backups = ListBackups(m_name);
+    m_page = 0;
+    ListAndCheck();
     BuildMenu();
+}
+
+void EsPetBackups::PlayRestored() const
+{
+    if (!m_restored) {
+        return;
+    }
+    Engine* engine = Engine::Instance();
+    GameState* records = engine->GetGameState();
+    records->ClearPlayerInfos();
+    records->AddPlayerInfo(CreatePlayerInfo(0, m_name, false, false));
+    engine->ChangeState("pet-start", Engine::CHANGE_NOW);
 }
 
 void EsPetBackups::Draw() { DrawScreenStyleOnly(); }
@@ -120,7 +254,7 @@ void EsPetBackups::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
 
 bool CommandRestoreBackup::Do()
 {
-    if (auto* state = dynamic_cast<EsPetBackups*>(Engine::Instance()->GetState("pet-backups").GetPtr())) {
+    if (EsPetBackups* state = GetBackupsState()) {
         state->Restore(m_index);
     }
     return false;

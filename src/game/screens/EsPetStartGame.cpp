@@ -83,15 +83,18 @@ bool EsPetStartGame::ChooseSavedGame()
     }
     if (!player->LoadProgress()) {
         Engine::Instance()->ReportError("Expected to load game progress but failed.");
-        return ReplaceDamagedGame();
+        return ReplaceDamagedGame("progress");
     }
     return true;
 }
 
-bool EsPetStartGame::ReplaceDamagedGame()
+bool EsPetStartGame::ReplaceDamagedGame(const char* const damaged)
 {
     PetPlayerInfo* player = GetPetPlayerInfo(0);
     Engine* engine = Engine::Instance();
+    if (m_damaged.empty()) {
+        m_damaged = damaged;
+    }
     if (m_damagedKept.empty()) {
         m_damagedKept = MoveUnreadableGameAside(*player);
         if (!m_damagedKept.empty()) {
@@ -112,7 +115,7 @@ bool EsPetStartGame::ReplaceDamagedGame()
         }
         if (player->LoadProgress()) {
             engine->ReportError("Playing the backup of " + backup.Describe() + " in place of the damaged saved game");
-            m_keptAsideNotice = "Your saved zoo could not be loaded, so your earlier save (" + backup.Describe() +
+            m_keptAsideNotice = "Your saved " + m_damaged + " could not be loaded, so your earlier save (" + backup.Describe() +
                                 ") is played instead." + kept;
             return true;
         }
@@ -122,7 +125,7 @@ bool EsPetStartGame::ReplaceDamagedGame()
     if (!m_backups.empty()) {
         engine->ReportError("No backup of the damaged saved game could be loaded either: a new zoo begins");
     }
-    m_keptAsideNotice = "Your saved zoo could not be read, so a new zoo begins." + kept;
+    m_keptAsideNotice = "Your saved " + m_damaged + " could not be read, so a new zoo begins." + kept;
     return false;
 }
 
@@ -136,6 +139,7 @@ void EsPetStartGame::SetActive(const bool active)
     }
     m_keptAsideNotice.clear();
     m_damagedKept.clear();
+    m_damaged.clear();
     m_backups.clear();
     m_backupsTried = 0;
     PetPlayerInfo* player = GetPetPlayerInfo(0);
@@ -203,7 +207,7 @@ void EsPetStartGame::OnLoadStep(const int answer)
         if (!m_newGame && GetPetPlayerInfo(0)) {
             // The player is never locked out of a profile by its zoo: an earlier save or a new
             // zoo is played instead, the damaged pair kept.
-            if (!ReplaceDamagedGame()) {
+            if (!ReplaceDamagedGame("zoo")) {
                 StartNewGameInstead();
             }
             BeginLoad();

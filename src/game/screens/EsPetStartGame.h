@@ -52,9 +52,10 @@ private:
     bool ChooseSavedGame();
     // The choice made: the zoo to load, its seed, and the load started.
     void BeginLoad();
-    // The saved pair failed to load: it is kept aside (once), then the next backup whose
+    // The saved pair failed to load, "zoo" or "progress" saying which of it the player is told
+    // was damaged (the first failure's): it is kept aside (once), then the next backup whose
     // progress loads is put in its place. False when none is left.
-    bool ReplaceDamagedGame();
+    bool ReplaceDamagedGame(const char* damaged);
     // Starts the first zoo instead of a saved game that could not be played.
     void StartNewGameInstead();
     // The load's answer: more to come, failed, or done (the hand-over, once).
@@ -64,6 +65,8 @@ private:
     void KeepZooWithRefusedEntries();
 
     bool m_newGame = false;
+    // What of the saved pair failed first ("zoo" or "progress"); "" before a failure.
+    std::string m_damaged;
     std::string m_levelFileName;
     RCPtr<PowerGuage> m_progressBar;
     // From entry until the one hand-over to play; afterwards the load is left alone.

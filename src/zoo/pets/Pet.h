@@ -235,7 +235,7 @@ private:
     bool m_asleep = false;
     int m_taskId = 0;
     // Wall-clock seconds; 0: it never set one.
-    uint32_t m_taskTime = 0;
+    int64_t m_taskTime = 0;
     std::string m_wantedFood;
 };
 

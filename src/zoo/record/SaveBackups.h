@@ -13,11 +13,16 @@ namespace Tovu
 // played>" under the save folder, made whole under a ".tmp" name and then renamed, so that a
 // kill leaves either the whole pair or none. Kept: the three newest, and the first of each of
 // the last seven days; the rest are removed as new ones come, so at most ten pairs are kept.
+// Nothing is written or read through a symbolic link (or anything but a folder) in place of
+// "backups", "backups/<player>" or a backup's folder: such an entry is told once a run and left
+// where it is, and the saves go on without backups.
 struct SaveBackup
 {
+    std::string player;
+    std::string name;       // the backup folder's own name
     std::string folder;     // the backup's folder, ending in "/"
-    uint32_t savedAt = 0;   // when the pair it holds was replaced and kept, in the Timestamp's seconds
-    uint32_t playSeconds = 0;
+    int64_t savedAt = 0;    // when the pair it holds was replaced and kept, in the Timestamp's seconds
+    int64_t playSeconds = 0;
     std::string GetZoo() const { return folder + "zoo.tovu2"; }
     std::string GetProgress() const { return folder + "prog.txt"; }
     // "<time played> played, kept <date and time>" for the player.
@@ -29,6 +34,12 @@ constexpr int NUM_DAILY_BACKUPS = 7;
 
 // The player's backups folder, ending in "/".
 std::string GetBackupFolder(const std::string& player);
+// Whether "backups" in the save folder is something other than a folder (a link among others),
+// told once: nothing of the game goes through it.
+bool IsBackupsFolderRefused();
+// Moves the player's backups to those of the new name, never over backups there. False, after
+// a report, when it could not (the backups then stay with the old name).
+bool MoveBackups(const std::string& player, const std::string& newName);
 // Keeps the pair as a backup of the player, the play time it holds given, then prunes. False,
 // after a report, when it could not be kept (the save goes on: a backup is never worth a save).
 bool KeepBackup(const std::string& player, const std::string& zoo, const std::string& progress, float playSeconds);
@@ -43,8 +54,8 @@ void PruneBackups(const std::string& player);
 bool RestoreBackup(const std::string& player, const SaveBackup& backup, const std::string& zoo,
                    const std::string& progress, float playSeconds);
 // Puts the backup's pair in place of zoo and progress through "<file>.new", as a save would,
-// so that a kill part way is finished by the next load. False, after a report, when it could
-// not be done (the pair in place is then as it was).
+// so that a kill part way is finished by the next load; no ".new" name is left once both are in
+// place. False, after a report, when it could not be done (the pair in place is then as it was).
 bool PutBackupInPlace(const SaveBackup& backup, const std::string& zoo, const std::string& progress);
 
 } // namespace Tovu
