@@ -9,6 +9,7 @@
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/record/PetAccessors.h"
+#include "zoo/record/PetPlayerInfo.h"
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/record/Screenshot.h"
@@ -110,6 +111,13 @@ void ArtefactCamera::OnPlayerCollision(CharacterGameObject* other)
         ShowTutorialOnce(Localise("You have found a camera! Pick it up to use it!"), FOUND_CAMERA_HINT, 0);
     }
     PetTakeable::OnPlayerCollision(other);
+}
+
+void ArtefactCamera::OnBought()
+{
+    if (PetPlayerInfo* player = GetPetPlayerInfo(0)) {
+        player->SetTutorialFlag(FOUND_CAMERA_HINT);
+    }
 }
 
 bool ArtefactCamera::ActOnCarried() { return DropUnlessCarrierInTheAir(); }

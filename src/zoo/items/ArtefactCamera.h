@@ -64,6 +64,8 @@ public:
     const char* GetTypeName() const override { return "camera"; }
     // The avatar's artefact in use, and the hint to pick it up; then the takeable's.
     void OnPlayerCollision(CharacterGameObject* other) override;
+    // A camera bought is not found: the finding hint counts as shown.
+    void OnBought() override;
     // False while the carrier is in the air; else the carrier drops it.
     bool ActOnCarried() override;
     // "pick up camera", whether activated or not.
