@@ -197,7 +197,7 @@ TEST_F(CameraTest, TheShutterStartsWithThePicturesFrameAndShowsForSixteenFrames)
 }
 
 // A picture taken shows that it was, by button or by key: from the frame it is taken in, its
-// number as the player counts them shows for two seconds, in the shipped words, and the
+// number as the player counts them shows for three seconds, in the shipped words, and the
 // shutter sounds; the button's picture shows the shutter as well.
 struct PictureShown {
     const char* what;
@@ -234,12 +234,12 @@ TEST_P(CameraPictures, ShowTheirNumberAndSound)
         EXPECT_THAT(m_sound->calls, testing::Contains(testing::HasSubstr("click.wav")));
         EXPECT_EQ(camera->GetShutterTime() >= 0.0f, !c.byKey) << "the button's shutter";
         int shown = 1;
-        for (int frame = 0; frame < 90 && !camera->GetPictureCaption().empty(); ++frame) {
+        for (int frame = 0; frame < 120 && !camera->GetPictureCaption().empty(); ++frame) {
             Step(FRAME);
             camera->Draw2d();
             shown += camera->GetPictureCaption().empty() ? 0 : 1;
         }
-        EXPECT_NEAR(shown, 60, 1) << "two seconds";
+        EXPECT_NEAR(shown, 90, 1) << "three seconds";
     }
 }
 

@@ -28,7 +28,7 @@ namespace
 constexpr int FOUND_CAMERA_HINT = 5;
 constexpr int DRAG_CAMERA_HINT = 6;
 constexpr float SHUTTER_TIME = 0.5f;
-constexpr float CAPTION_TIME = 2.0f;
+constexpr float CAPTION_TIME = 3.0f;
 // Where the picture's number shows: high in the view, clear of the hint box and the buttons.
 constexpr float CAPTION_ROW = 2.5f;
 

@@ -74,7 +74,7 @@ public:
     void ShowHeldMenu() override;
     void OnKey(int keyCode, bool down) override;
     // The shutter, from the frame its picture is taken in until half a second later, and the
-    // picture's number for two seconds from that frame, by button or key.
+    // picture's number for three seconds from that frame, by button or key.
     void Draw2d() override;
 
     // Player 0's picture with the shutter.
