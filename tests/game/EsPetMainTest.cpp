@@ -1091,8 +1091,8 @@ TEST_F(PlayState, WhileTheHintBoxShowsItTakesTheClicksTheEscButtonIsGreyedAndThe
     }
     EXPECT_FALSE(play->GetEscButton()->IsEnabled());
     // A click on the view, on the Esc button and on the filled button's place: no walk, no
-    // pause, no command; the box shows its whole page, turns it, and ignores the third click,
-    // which comes right after the turn.
+    // pause, no command; the first two, off the box, leave its page as it was, and the third,
+    // on the box, shows the whole page.
     for (const auto& [column, row] : {std::pair{12.0f, 8.0f}, std::pair{1.0f, 0.5f}, std::pair{12.5f, 14.7f}}) {
         MoveMouse(MouseX(column, 640), MouseY(row, 480));
         RunFrame();
@@ -1102,7 +1102,8 @@ TEST_F(PlayState, WhileTheHintBoxShowsItTakesTheClicksTheEscButtonIsGreyedAndThe
         EXPECT_EQ(Current(), play.GetPtr());
     }
     EXPECT_TRUE(box->IsVisible());
-    EXPECT_EQ(box->GetPageIndex(), 1);
+    EXPECT_EQ(box->GetPageIndex(), 0);
+    EXPECT_EQ(box->GetCharsShown(), 16);
     EXPECT_EQ(command->runs, 0);
     EXPECT_FALSE(play->GetEscButton()->IsEnabled());
     box->Clear();

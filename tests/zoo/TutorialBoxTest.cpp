@@ -65,7 +65,12 @@ protected:
         }
     }
 
-    void Release() { box->OnMouseButton(false); }
+    // A release on the box, away from its close button.
+    void Release()
+    {
+        SetMousePosition(TovuTest::MouseX(8.0f, 640), TovuTest::MouseY(12.0f, 480));
+        box->OnMouseButton(false);
+    }
 
     int PlayedWavs() const
     {
@@ -605,5 +610,38 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"another step done", "", false, kStep + 1, "Well done!", 1},
                     StepCase{"the step done while it waits", "before it", false, kStep, "before it", 1}),
     TovuTest::CaseName());
+
+// A click is the box's while it shows; only one on the box reads on: one elsewhere was meant for
+// the zoo behind it, and leaves the page as it was.
+struct WhereCase {
+    const char* what;
+    float column;
+    float row;
+    bool readsOn;
+};
+
+class TutorialBoxClicks : public TutorialBoxTest, public testing::WithParamInterface<WhereCase>
+{
+};
+
+TEST_P(TutorialBoxClicks, OnlyAClickOnTheBoxReadsOn)
+{
+    const WhereCase& c = GetParam();
+    box->AddText("abcdefghijklmnopqrstuvwxyz");
+    Frames(12);
+    SetMousePosition(TovuTest::MouseX(c.column, 640), TovuTest::MouseY(c.row, 480));
+    EXPECT_TRUE(box->OnMouseButton(true)) << c.what;
+    EXPECT_TRUE(box->OnMouseButton(false)) << c.what;
+    EXPECT_EQ(box->GetCharsShown(), c.readsOn ? 26 : 12) << c.what;
+    EXPECT_TRUE(box->IsVisible()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TutorialBoxClicks,
+                         testing::Values(WhereCase{"the box's middle", 12.5f, 13.0f, true},
+                                         WhereCase{"the box's top left corner", 4.2f, 11.2f, true},
+                                         WhereCase{"the ground above the box", 12.5f, 8.0f, false},
+                                         WhereCase{"beside the box", 22.5f, 13.0f, false},
+                                         WhereCase{"the Esc button's place", 1.0f, 0.5f, false}),
+                         TovuTest::CaseName());
 
 } // namespace

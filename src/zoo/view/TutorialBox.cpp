@@ -392,19 +392,22 @@ bool TutorialBox::OnMouseButton(const bool down)
     }
     if (m_closeButton && m_closeButton->IsMouseOver()) {
         m_closeButton->OnMouseButton(down, false, false);
-    } else if (!down) {
+    } else if (!down && IsUnderMouse()) {
+        // A click elsewhere was meant for the zoo behind: it must not turn a page unread.
         TutorialBoxNext();
     }
     return true;
 }
 
+bool TutorialBox::IsUnderMouse() const
+{
+    return IsInCells(GetMouseX(), GetMouseY(), m_top, m_left, m_right - m_left, m_bottom - m_top);
+}
+
 bool TutorialBox::IsJustClosedUnderMouse() const
 {
     const double since = Engine::Instance()->GetTime() - m_closedByItselfTime;
-    if (since < 0.0 || since > kClickAfterCloseTime) {
-        return false;
-    }
-    return IsInCells(GetMouseX(), GetMouseY(), m_top, m_left, m_right - m_left, m_bottom - m_top);
+    return since >= 0.0 && since <= kClickAfterCloseTime && IsUnderMouse();
 }
 
 bool TutorialBox::PressClose()

@@ -21,8 +21,9 @@ class Font;
 // '*' turns by itself once it has been fully shown for as long as a slow young reader takes to
 // read it (ReadingTime).
 // Texts that arrive while one shows wait their turn; a text that tells the player a step to do
-// goes away, shown or waiting, once the step is done (Withdraw). While the box shows, a click (or the close
-// button) shows the whole page, then turns it, then closes the box or starts the next text.
+// goes away, shown or waiting, once the step is done (Withdraw). While the box shows, a click on
+// it (or its close button) shows the whole page, then turns it, then closes the box or starts
+// the next text; a click elsewhere, meant for the zoo behind, is taken and does nothing.
 // Locked, nothing is added or cleared.
 class TutorialBox
 {
@@ -51,8 +52,9 @@ public:
     // The growing, open or shrinking box with the page's shown characters and the close button.
     void Draw();
     // While the box shows: the close button under the mouse gets the button, else a release
-    // anywhere is the close action. True when the box takes the click, press and release alike:
-    // while it shows, and for a press just after it closed by itself where it was.
+    // on the box is the close action; one elsewhere does nothing. True when the box takes the
+    // click, press and release alike: while it shows, and for a press just after it closed by
+    // itself where it was.
     bool OnMouseButton(bool down);
     // While the box shows, clicks the close button and answers true.
     bool PressClose();
@@ -92,6 +94,7 @@ private:
     // The text showing is done with: the next one waiting shows, else the box hides.
     void ShowNextText();
     void Hide();
+    bool IsUnderMouse() const;
     bool IsJustClosedUnderMouse() const;
     void DrawBox(float scale);
     // Null when no page shows.
