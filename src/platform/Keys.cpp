@@ -22,8 +22,6 @@ const KeyRange kRanges[] = {
     {SDLK_F1, SDLK_F12, 112},
 };
 
-constexpr int OTHER_CHARACTER_KEY = 223;
-
 struct KeyPair {
     SDL_Keycode sdl;
     int code;
@@ -57,9 +55,21 @@ int TranslateSdlKey(int sdlKeycode)
         }
     }
     // A key that types a character is its character's code point; the others carry the
-    // scancode mask.
-    const bool character = sdlKeycode > ' ' && (sdlKeycode & SDLK_SCANCODE_MASK) == 0;
+    // scancode mask. A character beyond ASCII is told by the text it types (OtherCharacters):
+    // its key may have no code at all, as a key that only an input method types.
+    const bool character = sdlKeycode > ' ' && sdlKeycode < 0x80 && (sdlKeycode & SDLK_SCANCODE_MASK) == 0;
     return character ? OTHER_CHARACTER_KEY : 0;
+}
+
+int OtherCharacters(const char* text)
+{
+    int count = 0;
+    for (const char* c = text; *c; ++c) {
+        // Each character beyond ASCII begins with a lead byte; the bytes that follow it are
+        // 10xxxxxx.
+        count += (static_cast<unsigned char>(*c) & 0xC0) == 0xC0 ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace Tovu::Os

@@ -103,6 +103,12 @@ void HandleEvent(const SDL_Event& event, WindowListener& listener)
         }
         break;
     }
+    case SDL_TEXTINPUT:
+        for (int i = OtherCharacters(event.text.text); i > 0; --i) {
+            listener.OnKeyDown(OTHER_CHARACTER_KEY);
+            listener.OnKeyUp(OTHER_CHARACTER_KEY);
+        }
+        break;
     case SDL_MOUSEMOTION:
         // Windows hands both coordinates over as unsigned 16-bit halves of one word.
         listener.OnMouseMove(event.motion.x & 0xffff, event.motion.y & 0xffff);

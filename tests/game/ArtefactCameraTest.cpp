@@ -6,11 +6,13 @@
 #include "support/ZooFixture.h"
 
 #include "support/BodyFiles.h"
+#include "support/CaseName.h"
 #include "support/TestBitmap.h"
 
 #include "game/play/EsPetMain.h"
 #include "core/state/GameState.h"
 #include "core/files/SaveDir.h"
+#include "core/files/StringTable.h"
 #include "game/online/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
@@ -83,13 +85,15 @@ protected:
             view->Update();
         }
     }
-    // The camera's overlay of one frame of 1/30 s; whether it drew the shutter.
+    // The camera's overlay of one frame of 1/30 s; whether it drew the shutter (the picture's
+    // number, which outlasts it, is drawn in quads too).
     bool ShutterFrame()
     {
         Step(FRAME);
         m_gl->Clear();
+        const bool running = camera->GetShutterTime() >= 0.0f;
         camera->Draw2d();
-        return !m_gl->Named("DrawQuad").empty();
+        return running && !m_gl->Named("DrawQuad").empty();
     }
     void Carry()
     {
@@ -191,6 +195,57 @@ TEST_F(CameraTest, TheShutterStartsWithThePicturesFrameAndShowsForSixteenFrames)
     EXPECT_EQ(shown, 16);
     EXPECT_EQ(camera->GetShutterTime(), -1.0f);
 }
+
+// A picture taken shows that it was, by button or by key: from the frame it is taken in, its
+// number as the player counts them shows for three seconds, in the shipped words, and the
+// shutter sounds; the button's picture shows the shutter as well.
+struct PictureShown {
+    const char* what;
+    bool byKey;
+};
+
+class CameraPictures : public CameraTest, public testing::WithParamInterface<PictureShown>
+{
+};
+
+TEST_P(CameraPictures, ShowTheirNumberAndSound)
+{
+    const PictureShown& c = GetParam();
+    std::ifstream shipped(std::string(TOVU_BUILD_DATA_DIR) + "/english.txt", std::ios::binary);
+    Write("shipped-strings.txt", std::string(std::istreambuf_iterator<char>(shipped), {}));
+    ASSERT_TRUE(StringTable::Load("shipped-strings.txt"));
+    camera->OnPlayerCollision(Avatar());
+    camera->OnKey('z', true);
+    Glide();
+    ASSERT_TRUE(view->IsFirstPerson());
+    for (int picture = 1; picture <= 2; ++picture) {
+        SCOPED_TRACE(std::string(c.what) + ", picture " + std::to_string(picture));
+        if (c.byKey) {
+            camera->OnKey('z', true);
+        } else {
+            camera->TakePicture();
+        }
+        EXPECT_EQ(camera->GetPictureCaption(), "") << "nothing before the picture is taken";
+        m_sound->calls.clear();
+        m_gl->Clear();
+        Step(FRAME);
+        play->Draw2d();
+        EXPECT_EQ(camera->GetPictureCaption(), "Picture " + std::to_string(picture) + " taken!");
+        EXPECT_THAT(m_sound->calls, testing::Contains(testing::HasSubstr("click.wav")));
+        EXPECT_EQ(camera->GetShutterTime() >= 0.0f, !c.byKey) << "the button's shutter";
+        int shown = 1;
+        for (int frame = 0; frame < 120 && !camera->GetPictureCaption().empty(); ++frame) {
+            Step(FRAME);
+            camera->Draw2d();
+            shown += camera->GetPictureCaption().empty() ? 0 : 1;
+        }
+        EXPECT_NEAR(shown, 90, 1) << "three seconds";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CameraPictures,
+                         testing::Values(PictureShown{"the button", false}, PictureShown{"the key", true}),
+                         CaseName());
 
 TEST_F(CameraTest, ItIsNotDrawnWhileLookingThroughIt)
 {

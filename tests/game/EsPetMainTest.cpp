@@ -862,6 +862,59 @@ INSTANTIATE_TEST_SUITE_P(
                    0.0f, 1, false, false}),
     CaseName());
 
+// The Esc button, greyed while the hint box shows, answers the first click once the box is
+// gone, whether the box went by its close button or a click on it, and whether the click on Esc
+// comes person-style (a move, then frames) or in the same instant as the close.
+struct EscAfterClose {
+    const char* what;
+    // Where the click that closes the box is made, in screen cells.
+    float closeColumn;
+    float closeRow;
+    // Frames drawn between the close and the click on Esc, the pointer moved before them.
+    int framesBetween;
+};
+
+class EscAfterCloses : public PlayState, public testing::WithParamInterface<EscAfterClose>
+{
+};
+
+TEST_P(EscAfterCloses, PauseAtTheFirstClick)
+{
+    const EscAfterClose& c = GetParam();
+    LoadPlay();
+    StartGame();
+    Enter(*play);
+    TutorialBox::Instance()->AddText("abcdefghijkl");
+    for (int i = 0; i < 20; ++i) {
+        RunFrame();
+    }
+    MoveMouse(MouseX(c.closeColumn, 640), MouseY(c.closeRow, 480));
+    RunFrame();
+    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(false, false, false);
+    ASSERT_FALSE(TutorialBox::Instance()->IsVisible()) << c.what;
+    if (c.framesBetween > 0) {
+        MoveMouse(MouseX(0.7f, 640), MouseY(0.4f, 480));
+        for (int i = 0; i < c.framesBetween; ++i) {
+            RunFrame();
+        }
+    } else {
+        SetMousePosition(MouseX(0.7f, 640), MouseY(0.4f, 480));
+    }
+    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(false, false, false);
+    EXPECT_EQ(Current(), paused.GetPtr()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscAfterCloses,
+    testing::Values(EscAfterClose{"the close button, then Esc at once", 19.1f, 14.35f, 0},
+                    EscAfterClose{"a click on the box, then Esc at once", 12.0f, 12.5f, 0},
+                    EscAfterClose{"the close button, then Esc a frame later", 19.1f, 14.35f, 1},
+                    EscAfterClose{"the close button, then Esc person-style", 19.1f, 14.35f, 10},
+                    EscAfterClose{"a click on the box, then Esc person-style", 12.0f, 12.5f, 10}),
+    CaseName());
+
 // A press and a drag made while the play camera glides into the first-person view or looks
 // through it: the drag is the camera's, which turns once it looks through, from the pointer's
 // place and not from where the pointer was before the glide, and no press of it walks the
@@ -1038,8 +1091,8 @@ TEST_F(PlayState, WhileTheHintBoxShowsItTakesTheClicksTheEscButtonIsGreyedAndThe
     }
     EXPECT_FALSE(play->GetEscButton()->IsEnabled());
     // A click on the view, on the Esc button and on the filled button's place: no walk, no
-    // pause, no command; the box shows its whole page, turns it, and ignores the third click,
-    // which comes right after the turn.
+    // pause, no command; the first two, off the box, leave its page as it was, and the third,
+    // on the box, shows the whole page.
     for (const auto& [column, row] : {std::pair{12.0f, 8.0f}, std::pair{1.0f, 0.5f}, std::pair{12.5f, 14.7f}}) {
         MoveMouse(MouseX(column, 640), MouseY(row, 480));
         RunFrame();
@@ -1049,7 +1102,8 @@ TEST_F(PlayState, WhileTheHintBoxShowsItTakesTheClicksTheEscButtonIsGreyedAndThe
         EXPECT_EQ(Current(), play.GetPtr());
     }
     EXPECT_TRUE(box->IsVisible());
-    EXPECT_EQ(box->GetPageIndex(), 1);
+    EXPECT_EQ(box->GetPageIndex(), 0);
+    EXPECT_EQ(box->GetCharsShown(), 16);
     EXPECT_EQ(command->runs, 0);
     EXPECT_FALSE(play->GetEscButton()->IsEnabled());
     box->Clear();

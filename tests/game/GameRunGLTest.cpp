@@ -61,14 +61,15 @@ namespace
 // play camera looks up into the noon sky at first and lowers its gaze to the avatar within two
 // seconds: the sky is measured at the first frame below. By the second the avatar, put at its start 2 above the floor, has landed
 // and stands (and the gate has ticked); the right arrow is held from it to the third (it moves
-// nobody in play). By the fourth the camera has sunk to its height and settled, and the welcome
-// hint, typed out and given its 5 s to be read, has closed: Escape is
+// nobody in play). The welcome hint, typed out, stays until the player reads it and presses
+// Space at the fourth. By the fifth the camera has sunk to its height and settled: Escape is
 // pressed and released there, the pause measured at the fifth, once its buttons have slid into
 // their column, and left by the first of them, play measured again five frames later.
 constexpr int PETS_SEEN_FRAME = 1;
 constexpr int SKY_FRAME = 10;
 constexpr int STANDING_FRAME = 90;
 constexpr int RELEASE_FRAME = 120;
+constexpr int WELCOME_READ_FRAME = 200;
 constexpr int ESCAPE_FRAME = 260;
 constexpr int PAUSED_FRAME = ESCAPE_FRAME + 14;
 // The button is held over a floor point beside the avatar from the first frame below to the
@@ -702,6 +703,7 @@ void AfterFrame()
         Saw().offTheCrateTop += player->IsFalling() || std::abs(player->GetPosition().y - 1.0f) > 0.001f ? 1 : 0;
     }
     switch (Saw().roomFrames) {
+    case WELCOME_READ_FRAME: TypeKey(SDLK_SPACE); break;
     case ESCAPE_FRAME: {
         Saw().moved = player->GetPosition();
         const std::vector<unsigned char> shot = DrawnAgain();

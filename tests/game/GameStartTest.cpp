@@ -348,6 +348,11 @@ TEST_F(GameStart, ASavedZooWithARefusedEntryIsKeptAsideBeforePlay)
     EXPECT_THAT(out, testing::HasSubstr("1 damaged entries were left out"));
     const std::vector<TutorialBox::Page>& pages = TutorialBox::Instance()->GetPages();
     ASSERT_FALSE(pages.empty());
+    for (const TutorialBox::Page& page : pages) {
+        for (const std::string& line : page) {
+            EXPECT_THAT(line, testing::Not(testing::HasSubstr(".bad"))) << "a file's name is for errors.txt";
+        }
+    }
     EXPECT_EQ(TutorialBox::Instance()->GetQueueLength(), 1u);
     // After the save the zoo loads whole: nothing more is kept aside or said.
     ASSERT_TRUE(SaveCurrentPlayer());
@@ -570,7 +575,11 @@ TEST_F(GameStart, ASavedZooThatFailsToLoadPlaysTheNewestBackupThatLoadsElseANewZ
             }
         }
         EXPECT_THAT(pages, testing::HasSubstr(row.hint)) << out;
-        EXPECT_THAT(pages, testing::HasSubstr("startbad.tovu2.bad"));
+        // Where the damaged pair went is for errors.txt; the player hears it is kept, in plain words.
+        EXPECT_THAT(pages, testing::HasSubstr("The damaged one is kept safe"));
+        EXPECT_THAT(pages, testing::Not(testing::HasSubstr(".bad")));
+        EXPECT_THAT(pages, testing::Not(testing::HasSubstr(".tovu2")));
+        EXPECT_THAT(out, testing::HasSubstr("startbad.tovu2.bad"));
         // Every backup stays for another time.
         EXPECT_EQ(ListBackups(name).size(), static_cast<size_t>(row.backups));
         Engine::Instance()->ClearGameObjects();

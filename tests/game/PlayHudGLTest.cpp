@@ -34,14 +34,15 @@ namespace
 {
 
 // Frames of play, at 30 a second, the sky's clock at noon. The zoo's pets are parked on the
-// first, so that none walks up to the avatar and opens its hint. The avatar has landed, the
-// play camera has lowered its gaze and settled, and the welcome hint, typed out and given its
-// 5 s to be read, has closed by the second, when the counters are measured
-// and the counts raised; at the third they are measured again, and the hint and two buttons are
-// set; the hint's 48 characters are typed by the fourth, which is measured and clicked; the box
-// has shrunk and the row slid in by the fifth, measured, when the mouse goes onto the first
+// first, so that none walks up to the avatar and opens its hint. The welcome hint, typed out,
+// is read and clicked away at the second. The avatar has landed and the play camera has
+// lowered its gaze and settled by the third, when the counters are measured
+// and the counts raised; at the fourth they are measured again, and the hint and two buttons are
+// set; the hint's 48 characters are typed by the fifth, which is measured and clicked; the box
+// has shrunk and the row slid in by the sixth, measured, when the mouse goes onto the first
 // button, pressed and released over the next frames; the test ends the program at the last.
 constexpr int PETS_PARKED_FRAME = 1;
+constexpr int WELCOME_READ_FRAME = 200;
 constexpr int STANDING_FRAME = 250;
 constexpr int SET_FRAME = STANDING_FRAME + 2;
 constexpr int TYPED_FRAME = SET_FRAME + 60;
@@ -261,6 +262,10 @@ void Play()
         g_seen.layout = LoadedLayout();
         g_pets = PetsInRoom(0);
         FilePets(g_pets, PARKING_ROOM);
+        break;
+    case WELCOME_READ_FRAME:
+        ClickCell(at.boxLeft + 4.0f, at.boxTop + 1.0f, true);
+        ClickCell(at.boxLeft + 4.0f, at.boxTop + 1.0f, false);
         break;
     case STANDING_FRAME:
         g_seen.plain = Measure();

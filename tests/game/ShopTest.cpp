@@ -4,6 +4,7 @@
 #include "support/PetFixture.h"
 
 #include "support/BodyFiles.h"
+#include "support/CaseName.h"
 #include "support/ScreenCells.h"
 #include "support/TestBitmap.h"
 
@@ -562,6 +563,42 @@ TEST_F(ShopTest, EveryVisitReadsTheStockAfreshWithOneShopkeeper)
     EXPECT_EQ(shop->GetItems().size(), 1u);
     EXPECT_EQ(shop->GetCurrent(), 0);
 }
+
+// A camera is found lying in the zoo, or bought: only the one found says it was found, and a
+// bought one counts the finding hint as shown, so that it never says so later either.
+struct CameraCase {
+    const char* what;
+    bool bought;
+    bool foundHint;
+};
+
+class ShopCameras : public ShopTest, public testing::WithParamInterface<CameraCase>
+{
+};
+
+TEST_P(ShopCameras, OnlyACameraFoundInTheZooSaysItWasFound)
+{
+    const CameraCase& c = GetParam();
+    Write("pet-shop.txt", Stock({"Camera\nTake pictures.\ncrate.comp\n40\n1\n1\n" + CameraEntry(-1) + "1\ncamera\n"}));
+    Play(c.bought ? "" : CameraEntry(130));
+    if (c.bought) {
+        Enter();
+        GiveHearts(100);
+        ShopClick("buy-button");
+        ConfirmClick("yes-button");
+        ReadWord("Nice!");
+    }
+    auto* camera = c.bought ? dynamic_cast<ArtefactCamera*>(Avatar()->GetCarried())
+                            : Engine::Instance()->GetGameObjectAs<ArtefactCamera>(130).GetPtr();
+    ASSERT_NE(camera, nullptr);
+    camera->OnPlayerCollision(Avatar());
+    EXPECT_EQ(HintText().find("You have found a camera!") != std::string::npos, c.foundHint) << HintText();
+    EXPECT_TRUE(record->GetTutorialFlag(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShopCameras,
+                         testing::Values(CameraCase{"found", false, true}, CameraCase{"bought", true, false}),
+                         TovuTest::CaseName());
 
 TEST_F(ShopTest, TheWelcomeIsShownOnceAPlayerAndTheBellRingsEachVisit)
 {

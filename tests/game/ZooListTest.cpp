@@ -18,8 +18,11 @@
 #include "scene/solids/SingleCompositeFactory.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/items/BoxMap.h"
+#include "zoo/pets/LevelWorkerAddTask.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/ZooSession.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <gmock/gmock.h>
 
@@ -320,6 +323,35 @@ TEST_F(ZooList, AGoodZooIsPlayedAtOnceUnderARecordThatIsNeverSaved)
     OnlineManager::Instance()->UploadZoo(visitor);
     EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::SEND_STATS), 0);
     EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::UPLOAD), 0);
+}
+
+// Another player's zoo is a visit: the hint box says whose zoo it is, and the zoo's tutorial,
+// its owner's, does not run, so that none of its steps shows or pays a record never kept.
+TEST_F(ZooList, ADownloadedZooSaysWhoseItIsAndPlaysWithoutItsTutorial)
+{
+    LevelWorkerAddTask::Register();
+    Folder().Write("step.txt", "1\n0\n0\n0\n60\nalways\n0\nWalk about\n3\nalways\n1\nhearts\n5\n");
+    std::string zoo = goodZoo;
+    zoo.replace(zoo.find("11\n2\n"), 5, "11\n3\n");
+    zoo += "add-task\n0\n300\nstep.txt\n47\n-1\n";
+    server().SetZoos({{100, "Ann's zoo*"}});
+    server().SetZooData(zoo);
+    Enter(*menu);
+    Enter(*list);
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return list->GetNumZoos() == 1; }, [&] { RunFrame(); }));
+    list->GetEntry(0)->GetChild(0)->Click();
+    ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return !list->IsDownloadPending(); }, [&] { RunFrame(); }));
+    ASSERT_EQ(Current(), play.GetPtr());
+    const std::vector<TutorialBox::Page>& pages = TutorialBox::Instance()->GetPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], TutorialBox::Page{"Ann's zoo"}) << "the list's label, without the box's marks";
+    EXPECT_FALSE(TutorialBox::Instance()->IsAutoAdvance());
+    EXPECT_EQ(Engine::Instance()->GetGameObject(300), nullptr) << "no step of the owner's tutorial";
+    TutorialBox::Instance()->Clear();
+
+    // The player's own next game has its tutorial again.
+    GetZooSession().Start();
+    EXPECT_FALSE(GetZooSession().visiting);
 }
 
 TEST_F(ZooList, AHostileZooChangesNothing)

@@ -32,7 +32,7 @@ TEST(KeyTable, TranslatesEveryGroupOfKeys)
         {"keypad 1", SDLK_KP_1, 97},       {"keypad 9", SDLK_KP_9, 105},
         {"F1", SDLK_F1, 112},              {"F12", SDLK_F12, 123},
         {"unknown key", SDLK_AUDIOPLAY, 0},
-        {"a letter beyond a to z", 0xf6, 223}, {"a character with no code", SDLK_LESS, 223},
+        {"a letter beyond a to z, which comes as text", 0xf6, 0}, {"a character with no code", SDLK_LESS, 223},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(TranslateSdlKey(row.key), row.code) << row.group;
@@ -154,6 +154,32 @@ TEST_F(WindowTest, EventsReachTheListenerInEngineCodes)
     EXPECT_EQ(listener.log, expected) << "repeats arrive as key-downs; unknown keys and the "
                                          "right button are not passed on; a button comes with "
                                          "its own position";
+}
+
+// Letters beyond A to Z, typed with keys that SDL gives no code (as an X server maps them for
+// the moment they are typed) or with their own, reach the listener as the other character's
+// key, once a letter; the text of keys that have their codes adds nothing.
+TEST_F(WindowTest, EveryLetterBeyondAToZIsOneOtherCharacterKey)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"J", {}},
+        {"\xc3\xb6", {"down 223", "up 223"}},
+        {"\xc3\x91" "a" "\xc3\xba", {"down 223", "up 223", "down 223", "up 223"}},
+    };
+    for (const Case& c : cases) {
+        listener.log.clear();
+        PushKey(SDL_KEYDOWN, 0xf6);
+        SDL_Event text = {};
+        text.type = SDL_TEXTINPUT;
+        SDL_strlcpy(text.text.text, c.text, sizeof(text.text.text));
+        SDL_PushEvent(&text);
+        RunMessageLoopPass(listener);
+        EXPECT_EQ(listener.log, c.log) << c.text;
+    }
 }
 
 std::string ReadBuiltData(const std::string& name)

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -136,6 +137,36 @@ TEST_F(PetFoodTest, AShakenFruitFallsAfterTheDelayAndCanThenBeCarried)
     food->TakeBy(avatar);
     EXPECT_EQ(avatar->GetCarried(), food.GetPtr());
     EXPECT_EQ(food->GetActionText(), Localise("$$$61"));
+}
+
+// What the action button offers for a fruit is what it does: a fruit lying anywhere, never
+// shaken from a tree since the zoo loaded (one in the hall, one a pet left), is picked up.
+TEST_F(PetFoodTest, TheActionTextSaysWhatTheButtonDoesWhereverTheFruitIs)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PetFood*, PetPlayer*)> put;
+        std::string text;
+        bool carriedAfterTake;
+    };
+    const std::string pickUp = "pick up " + Localise("food");
+    const Case cases[] = {
+        {"hanging", [this](PetFood*, PetPlayer*) { Hang(); }, Localise("$$$62"), false},
+        {"lying where the zoo put it", [](PetFood* f, PetPlayer*) { f->SetState(PetTakeable::STATE_LYING); }, pickUp,
+         true},
+        {"carried", [](PetFood* f, PetPlayer* a) { f->SetState(PetTakeable::STATE_LYING); a->SetCarried(f); },
+         Localise("$$$61"), false},
+    };
+    for (const Case& c : cases) {
+        PetPlayer* avatar = Avatar();
+        avatar->SetCarried(nullptr);
+        c.put(food.GetPtr(), avatar);
+        EXPECT_EQ(food->GetActionText(), c.text) << c.what;
+        if (c.carriedAfterTake) {
+            food->TakeBy(avatar);
+            EXPECT_EQ(avatar->GetCarried(), food.GetPtr()) << c.what << ": the button did what it said";
+        }
+    }
 }
 
 // A hanging fruit skips the gather of the world round it, which it has no use for while it

@@ -285,7 +285,7 @@ TEST_F(PetTest, MenusOfEggsHerbivoresAndDinosaurs)
 }
 
 // A pet the player named is called by its name in its menu, its info text and its epitaph; an
-// unnamed one keeps its species.
+// unnamed one keeps its species, and an egg is an egg in its menu.
 TEST_F(PetTest, ANamedPetIsCalledByItsNameWhereTheGameSpeaksOfIt)
 {
     struct Case
@@ -301,7 +301,9 @@ TEST_F(PetTest, ANamedPetIsCalledByItsNameWhereTheGameSpeaksOfIt)
         {"", 1, {"info", "pick up rabbit"}, "A rabbit$", "In memory of your rabbit - ", "RIP rabbit - "},
         {"Bramble", 1, {"info", "pick up Bramble"}, "Bramble, a rabbit$", "In memory of Bramble - ", "RIP Bramble - "},
         {"", 0, {"pick up egg"}, "An egg..", nullptr, nullptr},
-        {"Bramble", 0, {"pick up Bramble"}, "Bramble$An egg..", nullptr, nullptr},
+        // Before it hatches it is offered as an egg, not by the name of a pet the player has
+        // not met.
+        {"Bramble", 0, {"pick up egg"}, "Bramble$An egg..", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " in stage " + std::to_string(c.stage));

@@ -5,6 +5,7 @@
 #include "core/files/FileImplMem.h"
 #include "core/base/Timestamp.h"
 #include "runtime/Engine.h"
+#include "support/CaseName.h"
 #include "support/LifeFixture.h"
 #include "support/MemoryText.h"
 #include "support/TestBitmap.h"
@@ -174,7 +175,7 @@ TEST_F(TaskTest, TheTutorialsHeartsStepCompletesAtTheHeartsItsTextAsksFor)
     };
     EXPECT_THAT(shipped("english.txt"), testing::HasSubstr("\n144=Feed your pets when they ask and they will give you "
                                                            "hearts. Collect more than twenty hearts to build with "
-                                                           "crates!*"));
+                                                           "crates!\n"));
     std::string body = shipped("tutorial-task5.txt");
     const std::string header = "// File version\n1\n";
     ASSERT_EQ(body.rfind(header, 0), 0u) << body;
@@ -328,6 +329,45 @@ TEST_F(TaskTest, ACompletedTaskRecordsHistoryThenGivesItsAwardsInOrderOnce)
     EXPECT_EQ(Player()->GetTaskHistory().GetEntries().size(), 2u);
     EXPECT_EQ(Player()->GetTaskHistory().GetEntries()[1].setterId, -1);
 }
+
+// The text a task starts with tells the player what to do: once that is done it goes, shown or
+// waiting its turn behind another text, and the text the task ends with comes in its turn.
+struct StepTextCase {
+    const char* what;
+    // Shown before the task starts ("" for none).
+    const char* before;
+    const char* showsAfter;
+    size_t waitingAfter;
+};
+
+class TaskStepTexts : public TaskTest, public testing::WithParamInterface<StepTextCase>
+{
+};
+
+TEST_P(TaskStepTexts, GoOnceTheStepIsDone)
+{
+    const StepTextCase& c = GetParam();
+    LoadLife({});
+    if (*c.before) {
+        TutorialBox::Instance()->AddText(c.before);
+    }
+    const RCPtr<Task> task = AddTask(TaskBody(ALWAYS, "hearts\n5\n", "0\n", "0\nWalk about\n", "0\nWell walked\n"));
+    Frames(2);
+    task->Draw();
+    ASSERT_EQ(task->GetState(), Task::STATE_ACTIVE) << c.what;
+    EXPECT_EQ(BoxText(), *c.before ? c.before : "Walk about") << c.what;
+    Player()->AddHearts(6);
+    Frames(2);
+    task->Draw();
+    ASSERT_EQ(task->GetState(), Task::STATE_DONE) << c.what;
+    EXPECT_EQ(BoxText(), c.showsAfter) << c.what;
+    EXPECT_EQ(TutorialBox::Instance()->GetQueueLength(), c.waitingAfter) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaskStepTexts,
+                         testing::Values(StepTextCase{"its text showing", "", "Well walked", 0},
+                                         StepTextCase{"its text waiting", "Read me first", "Read me first", 1}),
+                         TovuTest::CaseName());
 
 TEST_F(TaskTest, ATaskEndsWithItsSetterAndAGameMessageStartsItWithoutAStartMessage)
 {

@@ -9,12 +9,16 @@
 #include "core/state/GameState.h"
 #include "render/text/Font.h"
 #include "runtime/Engine.h"
+#include "zoo/pets/PetLife.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,7 +65,12 @@ protected:
         }
     }
 
-    void Release() { box->OnMouseButton(false); }
+    // A release on the box, away from its close button.
+    void Release()
+    {
+        SetMousePosition(TovuTest::MouseX(8.0f, 640), TovuTest::MouseY(12.0f, 480));
+        box->OnMouseButton(false);
+    }
 
     int PlayedWavs() const
     {
@@ -450,5 +459,189 @@ TEST_F(TutorialBoxTest, TheBoxGrowsFromItsCentreThenShowsItsLinesCentredAndDoesN
     box->Draw();
     EXPECT_EQ(gl->Count("DrawQuad"), 0) << "no shrinking box after Clear";
 }
+
+// The shipped string table's text of that number, as the build writes it.
+std::string ShippedText(const int number)
+{
+    std::ifstream in(std::string(TOVU_BUILD_DATA_DIR) + "/english.txt");
+    const std::string prefix = std::to_string(number) + "=";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) {
+            return line.substr(prefix.size());
+        }
+    }
+    ADD_FAILURE() << "no text " << number << " in the shipped strings";
+    return std::string();
+}
+
+int Words(const TutorialBox::Page& page)
+{
+    int words = 0;
+    for (const std::string& line : page) {
+        std::istringstream in(line);
+        for (std::string word; in >> word;) {
+            ++words;
+        }
+    }
+    return words;
+}
+
+// A slow young reader, as the game paces its hints: a word a second.
+constexpr int kFramesPerWord = 30;
+
+// The longest shipped hint of each kind that turns by itself: each of its pages that turns by
+// itself stays fully shown for as long as a slow young reader takes to read it, then turns.
+struct ReadingCase {
+    const char* what;
+    std::function<std::string()> text;
+};
+
+class TutorialBoxReading : public TutorialBoxTest, public testing::WithParamInterface<ReadingCase>
+{
+};
+
+TEST_P(TutorialBoxReading, APageThatTurnsByItselfStaysUntilASlowYoungReaderHasReadIt)
+{
+    const ReadingCase& c = GetParam();
+    box->AddText(c.text());
+    int timed = 0;
+    for (int page = 0; box->IsVisible() && page < 20; ++page) {
+        ASSERT_EQ(box->GetPageIndex(), page);
+        const TutorialBox::Page shown = box->GetPages()[static_cast<size_t>(page)];
+        Frames(12);
+        Release();
+        if (!box->IsAutoAdvance()) {
+            Release();
+            continue;
+        }
+        ++timed;
+        const int reading = Words(shown) * kFramesPerWord;
+        Frames(reading - 1);
+        EXPECT_TRUE(box->IsVisible()) << c.what << ", page " << page << " of " << Words(shown) << " words";
+        EXPECT_EQ(box->GetPageIndex(), page) << c.what << ", page " << page;
+        const bool last = page + 1 == static_cast<int>(box->GetPages().size());
+        // Turned within 2 s of the time to read it (5 s at the least).
+        for (int waited = reading - 1;
+             waited < std::max(reading, 5 * 30) + 2 * 30 && box->IsVisible() && box->GetPageIndex() == page; ++waited) {
+            Frames(1);
+        }
+        if (last) {
+            EXPECT_FALSE(box->IsVisible()) << c.what << ": the last page turns by itself";
+        } else {
+            EXPECT_EQ(box->GetPageIndex(), page + 1) << c.what << ": the page turns by itself";
+        }
+    }
+    EXPECT_GT(timed, 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, TutorialBoxReading,
+    testing::Values(ReadingCase{"a pet's first task",
+                                [] {
+                                    return std::string("You must take good care of your pets!*@When a pet is hungry, "
+                                                       "she will ask for food. Can you feed your new pet ?*");
+                                }},
+                    ReadingCase{"a pet that laid an egg",
+                                [] {
+                                    std::string text = ShippedText(58);
+                                    return text.replace(text.find("%s"), 2, ShippedText(91));
+                                }},
+                    ReadingCase{"a pet eaten", [] { return GetEatenNotice(1, 1, 1); }},
+                    ReadingCase{"the last pet eaten", [] { return GetEatenNotice(0, 1, 2); }}),
+    TovuTest::CaseName());
+
+constexpr int kStep = 201;
+
+// The tutorial's step texts tell the player what to do next: the longest of them stays, however
+// long it is left, until the player closes it or does the step, and a step done takes its text
+// away whether it shows or waits its turn.
+struct StepCase {
+    const char* what;
+    // Shown before the step's text, which waits behind it.
+    const char* before;
+    // The player clicks through the step's text; else the step given is done.
+    bool clicked;
+    int done;
+    // How the text showing then begins.
+    const char* shows;
+    size_t waiting;
+};
+
+class TutorialBoxSteps : public TutorialBoxTest, public testing::WithParamInterface<StepCase>
+{
+};
+
+TEST_P(TutorialBoxSteps, AStepsTextStaysUntilClosedOrTheStepIsDone)
+{
+    const StepCase& c = GetParam();
+    if (*c.before) {
+        box->AddText(c.before);
+    }
+    box->AddText(ShippedText(141), kStep);
+    box->AddText("after the step");
+    // Each of its pages is still there after ten minutes; the last stays showing.
+    const int pages = static_cast<int>(box->GetPages().size());
+    for (int page = 0; !*c.before && page < pages; ++page) {
+        Frames(10 * 60 * 30);
+        ASSERT_TRUE(box->IsVisible()) << c.what << ": page " << page << " still there after ten minutes";
+        ASSERT_EQ(box->GetPageIndex(), page) << c.what;
+        if (page + 1 < pages) {
+            Release();
+        }
+    }
+    for (int click = 0; c.clicked && click < 20 && box->GetQueueLength() > 0; ++click) {
+        Frames(12);
+        Release();
+    }
+    if (!c.clicked) {
+        box->Withdraw(c.done);
+    }
+    ASSERT_TRUE(box->IsVisible()) << c.what;
+    ASSERT_FALSE(box->GetPages().empty()) << c.what;
+    ASSERT_FALSE(box->GetPages()[0].empty()) << c.what;
+    EXPECT_EQ(box->GetPages()[0][0].rfind(c.shows, 0), 0u) << c.what << ": " << box->GetPages()[0][0];
+    EXPECT_EQ(box->GetQueueLength(), c.waiting) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TutorialBoxSteps,
+    testing::Values(StepCase{"closed by the player", "", true, 0, "after the step", 0},
+                    StepCase{"the step done while it shows", "", false, kStep, "after the step", 0},
+                    StepCase{"another step done", "", false, kStep + 1, "Well done!", 1},
+                    StepCase{"the step done while it waits", "before it", false, kStep, "before it", 1}),
+    TovuTest::CaseName());
+
+// A click is the box's while it shows; only one on the box reads on: one elsewhere was meant for
+// the zoo behind it, and leaves the page as it was.
+struct WhereCase {
+    const char* what;
+    float column;
+    float row;
+    bool readsOn;
+};
+
+class TutorialBoxClicks : public TutorialBoxTest, public testing::WithParamInterface<WhereCase>
+{
+};
+
+TEST_P(TutorialBoxClicks, OnlyAClickOnTheBoxReadsOn)
+{
+    const WhereCase& c = GetParam();
+    box->AddText("abcdefghijklmnopqrstuvwxyz");
+    Frames(12);
+    SetMousePosition(TovuTest::MouseX(c.column, 640), TovuTest::MouseY(c.row, 480));
+    EXPECT_TRUE(box->OnMouseButton(true)) << c.what;
+    EXPECT_TRUE(box->OnMouseButton(false)) << c.what;
+    EXPECT_EQ(box->GetCharsShown(), c.readsOn ? 26 : 12) << c.what;
+    EXPECT_TRUE(box->IsVisible()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TutorialBoxClicks,
+                         testing::Values(WhereCase{"the box's middle", 12.5f, 13.0f, true},
+                                         WhereCase{"the box's top left corner", 4.2f, 11.2f, true},
+                                         WhereCase{"the ground above the box", 12.5f, 8.0f, false},
+                                         WhereCase{"beside the box", 22.5f, 13.0f, false},
+                                         WhereCase{"the Esc button's place", 1.0f, 0.5f, false}),
+                         TovuTest::CaseName());
 
 } // namespace

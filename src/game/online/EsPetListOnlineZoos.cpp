@@ -243,6 +243,10 @@ void EsPetListOnlineZoos::RequestDownload(const int zooId)
         return;
     }
     m_downloadPending = true;
+    m_downloadLabel.clear();
+    for (const OnlineZoo& zoo : ReadZooList(m_document)) {
+        m_downloadLabel = zoo.id == zooId ? zoo.label : m_downloadLabel;
+    }
     OnlineManager::Instance()->RequestZooDownload(zooId);
 }
 
@@ -251,7 +255,7 @@ void EsPetListOnlineZoos::OnDownloadReply(const std::string* levelText)
     m_downloadPending = false;
     if (!levelText) {
         m_message = Localise("$$$111");
-    } else if (!PlayDownloadedZoo(*levelText)) {
+    } else if (!PlayDownloadedZoo(*levelText, m_downloadLabel)) {
         m_message = Localise("$$$110");
         Engine::Instance()->ReportError("The downloaded zoo was refused: it is not one the game loads, so it was not played");
     }

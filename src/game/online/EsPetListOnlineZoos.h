@@ -98,6 +98,8 @@ private:
     int m_first = 0;
     int m_last = PAGE;
     bool m_downloadPending = false;
+    // The label of the zoo whose download waits.
+    std::string m_downloadLabel;
 };
 
 // A zoo button's action: the download of its zoo.

@@ -17,6 +17,7 @@
 #include "zoo/record/ZooSession.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/ZooText.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <cmath>
 #include <set>
@@ -140,7 +141,7 @@ RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText)
 
 bool CheckDownloadedZoo(const std::string& levelText) { return static_cast<bool>(ReadDownloadedZoo(levelText)); }
 
-bool PlayDownloadedZoo(const std::string& levelText)
+bool PlayDownloadedZoo(const std::string& levelText, const std::string& label)
 {
     if (!CheckDownloadedZoo(levelText)) {
         ReportError("Failed to load level.");
@@ -150,6 +151,7 @@ bool PlayDownloadedZoo(const std::string& levelText)
     File file(true, File::IMPL_MEM);
     OpenLevelText(&file, levelText);
     GetZooSession().Start();
+    GetZooSession().visiting = true;
     LevelServer* server = LevelServer::Instance();
     server->ClearCache();
     server->ResetFactory();
@@ -170,6 +172,12 @@ bool PlayDownloadedZoo(const std::string& levelText)
     records->AddPlayerInfo(visitor);
     BuildCollisionMaps();
     engine->ResetGame(false);
+    if (!label.empty()) {
+        // The label comes from the server: the box's page, line and turn marks are not its own.
+        std::string whose = label;
+        std::erase_if(whose, [](const char c) { return c == '@' || c == '$' || c == '*'; });
+        TutorialBox::Instance()->AddText(whose);
+    }
     engine->ChangeState("pet-main", Engine::CHANGE_NOW);
     return true;
 }

@@ -27,8 +27,10 @@ RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText);
 bool CheckDownloadedZoo(const std::string& levelText);
 
 // Checks the zoo, then builds it as the current level and plays it at once under a record
-// "game over" that is never saved, which becomes the only player. False after "Failed to load
-// level." when it does not check or build; the player records and the state stay as they were.
-bool PlayDownloadedZoo(const std::string& levelText);
+// "game over" that is never saved, which becomes the only player, as a visit (without its
+// tutorial's steps), the hint box saying whose zoo it is (the list's label, "<name>'s zoo").
+// False after "Failed to load level." when it does not check or build; the player records and
+// the state stay as they were.
+bool PlayDownloadedZoo(const std::string& levelText, const std::string& label = std::string());
 
 } // namespace Tovu

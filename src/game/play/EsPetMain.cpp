@@ -481,6 +481,8 @@ void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift
         taken = menu->IsMouseOverButton();
     }
     if (m_escButton && !taken) {
+        // As the box is now, not as the last frame drew it: the click right after a close is Esc's.
+        m_escButton->SetEnabled(!TutorialBox::Instance()->IsVisible());
         m_escButton->OnMouseButton(left, ctrl, shift);
         taken = taken || m_escButton->IsMouseOver();
     }

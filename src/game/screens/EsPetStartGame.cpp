@@ -107,7 +107,8 @@ bool EsPetStartGame::ReplaceDamagedGame(const char* const damaged)
         RemoveIfPresent(player->GetLevelFileName());
         RemoveIfPresent(player->GetProgressFileName());
     }
-    const std::string kept = m_damagedKept.empty() ? "" : "$The damaged one was kept as " + m_damagedKept + ".";
+    // The files' names are for errors.txt; the player hears that nothing is lost.
+    const std::string kept = m_damagedKept.empty() ? "" : "$The damaged one is kept safe in your save folder.";
     while (m_backupsTried < m_backups.size()) {
         const SaveBackup& backup = m_backups[m_backupsTried++];
         if (!PutBackupInPlace(backup, player->GetLevelFileName(), player->GetProgressFileName())) {
@@ -249,8 +250,8 @@ void EsPetStartGame::KeepZooWithRefusedEntries()
     }
     engine->ReportError("Saved zoo " + name + ": " + count + " damaged entries were left out; the zoo as saved was kept as " + kept);
     m_keptAsideNotice += std::string(m_keptAsideNotice.empty() ? "" : "$") +
-                         "Some things in your saved zoo could not be read and were left out.$The zoo as it was saved was kept as " +
-                         StripPath(kept) + ".";
+                         "Some things in your saved zoo could not be read and were left out.$The zoo as it was saved is "
+                         "kept safe in your save folder.";
 }
 
 void EsPetStartGame::Update() { OnlineManager::Instance()->Update(); }

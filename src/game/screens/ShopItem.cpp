@@ -11,6 +11,8 @@
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/items/PetTakeable.h"
 
+#include <set>
+
 namespace Tovu
 {
 
@@ -112,6 +114,10 @@ bool ShopItem::Buy()
         return false;
     }
     auto* factory = dynamic_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
+    std::set<int> before;
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        before.insert(id);
+    }
     const RCPtr<LevelWorker> worker = m_levelWorker;
     m_levelWorker = nullptr;
     if (!factory || !factory->AddWorker(worker, true)) {
@@ -124,6 +130,11 @@ bool ShopItem::Buy()
     }
     if (!m_activatableType.empty()) {
         SetTypeActivated(m_activatableType);
+    }
+    for (const auto& [id, object] : Engine::Instance()->GetGameObjects()) {
+        if (auto* takeable = dynamic_cast<PetTakeable*>(object.GetPtr()); takeable && !before.contains(id)) {
+            takeable->OnBought();
+        }
     }
     if (PetPlayerInfo* player = GetPetPlayerInfo(0)) {
         player->AddPendingHearts(-m_cost);

@@ -3,12 +3,14 @@
 #include "core/files/File.h"
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
+#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "world/objects/SingleGameObjectFactory.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/record/PetAccessors.h"
+#include "zoo/record/PetPlayerInfo.h"
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/record/Screenshot.h"
@@ -26,6 +28,9 @@ namespace
 constexpr int FOUND_CAMERA_HINT = 5;
 constexpr int DRAG_CAMERA_HINT = 6;
 constexpr float SHUTTER_TIME = 0.5f;
+constexpr float CAPTION_TIME = 3.0f;
+// Where the picture's number shows: high in the view, clear of the hint box and the buttons.
+constexpr float CAPTION_ROW = 2.5f;
 
 ArtefactCamera* FindCamera(const int id) { return Engine::Instance()->GetGameObjectAs<ArtefactCamera>(id).GetPtr(); }
 
@@ -112,6 +117,13 @@ void ArtefactCamera::OnPlayerCollision(CharacterGameObject* other)
     PetTakeable::OnPlayerCollision(other);
 }
 
+void ArtefactCamera::OnBought()
+{
+    if (PetPlayerInfo* player = GetPetPlayerInfo(0)) {
+        player->SetTutorialFlag(FOUND_CAMERA_HINT);
+    }
+}
+
 bool ArtefactCamera::ActOnCarried() { return DropUnlessCarrierInTheAir(); }
 
 void ArtefactCamera::ShowMenu()
@@ -137,6 +149,7 @@ void ArtefactCamera::OnKey(const int keyCode, const bool down)
     if (key == 'z') {
         if (firstPerson) {
             RequestScreenshot();
+            m_pictureDue = true;
         } else {
             SetPetCameraFirstPerson(true);
         }
@@ -145,13 +158,52 @@ void ArtefactCamera::OnKey(const int keyCode, const bool down)
     }
 }
 
+void ArtefactCamera::OnPictureTaken()
+{
+    m_pictureDue = false;
+    const PetPlayerInfo* player = GetPetPlayerInfo(0);
+    const PictureInfo* pictures = player ? player->GetPictureInfo() : nullptr;
+    m_pictureNumber = pictures ? pictures->GetNumPictures() : 0;
+    m_captionTime = 0.0f;
+    // The shipped sounds have no shutter of their own: the click of the buttons stands in.
+    static const std::string sound = Engine::Instance()->GetConfigValue("gui_element_click_wav");
+    Engine::Instance()->PlayWav(sound, 1.0f);
+}
+
+std::string ArtefactCamera::GetPictureCaption() const
+{
+    if (m_captionTime < 0.0f) {
+        return std::string();
+    }
+    return FillFormat(Localise("$$$131"), ToString(m_pictureNumber));
+}
+
 void ArtefactCamera::Draw2d()
 {
-    // The shutter waits for its picture, so that the picture does not show it.
-    if (m_shutterTime < 0.0f || IsScreenshotPending()) {
+    // What shows waits for its picture, so that the picture does not show it.
+    if (IsScreenshotPending()) {
         return;
     }
-    m_shutterTime += Engine::Instance()->GetDeltaTime();
+    if (m_pictureDue) {
+        OnPictureTaken();
+    }
+    const float frameTime = Engine::Instance()->GetDeltaTime();
+    DrawShutter(frameTime);
+    if (m_captionTime >= 0.0f) {
+        Engine::Instance()->GetTextWriter()->PrintCentre(CAPTION_ROW, GetPictureCaption().c_str());
+        m_captionTime += frameTime;
+        if (m_captionTime > CAPTION_TIME) {
+            m_captionTime = -1.0f;
+        }
+    }
+}
+
+void ArtefactCamera::DrawShutter(const float frameTime)
+{
+    if (m_shutterTime < 0.0f) {
+        return;
+    }
+    m_shutterTime += frameTime;
     if (!m_shutterTextureTried) {
         m_shutterTextureTried = true;
         if (!m_shutter.SetTexture("black8.bmp", "")) {
@@ -168,6 +220,7 @@ void ArtefactCamera::Draw2d()
 void ArtefactCamera::TakePicture()
 {
     RequestScreenshot();
+    m_pictureDue = true;
     m_shutterTime = 0.0f;
 }
 

@@ -64,6 +64,8 @@ public:
     const char* GetTypeName() const override { return "camera"; }
     // The avatar's artefact in use, and the hint to pick it up; then the takeable's.
     void OnPlayerCollision(CharacterGameObject* other) override;
+    // A camera bought is not found: the finding hint counts as shown.
+    void OnBought() override;
     // False while the carrier is in the air; else the carrier drops it.
     bool ActOnCarried() override;
     // "pick up camera", whether activated or not.
@@ -71,19 +73,32 @@ public:
     // "drop" and "use".
     void ShowHeldMenu() override;
     void OnKey(int keyCode, bool down) override;
-    // The shutter, from the frame its picture is taken in until half a second later.
+    // The shutter, from the frame its picture is taken in until half a second later, and the
+    // picture's number for three seconds from that frame, by button or key.
     void Draw2d() override;
 
     // Player 0's picture with the shutter.
     void TakePicture();
     // -1 while no shutter shows.
     float GetShutterTime() const { return m_shutterTime; }
+    // The words that the picture just taken shows, "" while none shows.
+    std::string GetPictureCaption() const;
 
     // Adds "camera" to the game-object factory.
     static void Register();
 
 private:
+    // The picture asked for is taken: its number shows and the shutter sounds.
+    void OnPictureTaken();
+    void DrawShutter(float frameTime);
+
     float m_shutterTime = -1.0f;
+    // A picture was asked for and is not taken yet.
+    bool m_pictureDue = false;
+    // Seconds its number has shown; -1 while none shows.
+    float m_captionTime = -1.0f;
+    // The player's count of pictures once it was taken: its number as the player counts.
+    int m_pictureNumber = 0;
     // Textured at the first shutter ("black8.bmp").
     TexturedQuad m_shutter;
     bool m_shutterTextureTried = false;

@@ -193,7 +193,8 @@ std::string PetFood::GetActionText() const
     if (GetState() == STATE_CARRIED) {
         return Localise("$$$61");
     }
-    return m_picked ? GetPickUpText() : Localise("$$$62");
+    // Only a fruit still on its tree, not shaken yet, is got by shaking the tree.
+    return GetState() == STATE_ON_TREE && !m_picked ? Localise("$$$62") : GetPickUpText();
 }
 
 } // namespace Tovu

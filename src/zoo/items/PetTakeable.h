@@ -104,6 +104,8 @@ public:
     virtual void OnOrganNote(ArtefactOrgan& /*organ*/) {}
     // A walking avatar passes through it (hatched pets); not here.
     virtual bool IsWalkedThrough() const { return false; }
+    // The player has just bought it in the shop; nothing here.
+    virtual void OnBought() {}
 
     // Npc's update, then the carry: following the carrier while carried, lying again 2 s after
     // a drop.

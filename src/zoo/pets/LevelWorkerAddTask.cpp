@@ -6,6 +6,7 @@
 #include "world/objects/FindGameObject.h"
 #include "world/levels/Level.h"
 #include "world/levels/SingleLevelWorkerFactory.h"
+#include "zoo/record/ZooSession.h"
 
 namespace Tovu
 {
@@ -56,7 +57,7 @@ bool LevelWorkerAddTask::Save(File* file)
 
 bool LevelWorkerAddTask::AddToLevel(Level* level, PlacementGrid* /*grid*/)
 {
-    if (m_state == Task::STATE_DONE || m_state == GameObject::STATE_REMOVED) {
+    if (m_state == Task::STATE_DONE || m_state == GameObject::STATE_REMOVED || GetZooSession().visiting) {
         return true;
     }
     const RCPtr<Task> task = new Task;

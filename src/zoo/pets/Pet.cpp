@@ -280,7 +280,8 @@ void Pet::ShowMenu()
     menu->Clear();
     if (m_egg) {
         ShowTutorialOnce(Localise("You can pick up this egg, then drop it to hatch it."), EGG_HINT, 0);
-        menu->SetButton(0, GetName().empty() ? Localise("pick up egg") : GetPickUpText(), new ActionCommand);
+        // Until it hatches it is an egg to the player, whatever the pet in it will be called.
+        menu->SetButton(0, Localise("pick up egg"), new ActionCommand);
         return;
     }
     ShowTutorialOnce(Localise("Click on the Info button to see information about this pet."), PET_HINT, 0);

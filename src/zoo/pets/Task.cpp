@@ -10,6 +10,7 @@
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/TutorialBox.h"
 
 #include <climits>
 #include <iostream>
@@ -235,6 +236,7 @@ void Task::Complete()
 {
     m_messageMode = MODE_END;
     SetState(STATE_DONE);
+    TutorialBox::Instance()->Withdraw(GetId());
     if (PetPlayerInfo* const info = GetPetPlayerInfo(0)) {
         info->GetTaskHistory().AddEntry({static_cast<int>(Timestamp::Now().GetSeconds()), m_setterId});
     }

@@ -90,7 +90,9 @@ bool TaskText::Save(File* file) const
 void TaskText::Show()
 {
     if (!m_shown) {
-        TutorialBox::Instance()->AddText(m_text);
+        // A text the task starts with tells the player what to do: it goes once that is done.
+        const bool step = m_owner && m_owner->GetState() == Task::STATE_ACTIVE;
+        TutorialBox::Instance()->AddText(m_text, step ? m_owner->GetId() : TutorialBox::kNoStep);
         m_shown = true;
     }
 }

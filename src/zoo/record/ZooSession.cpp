@@ -7,6 +7,7 @@ void ZooSession::Start()
 {
     ResetCounters();
     gameOpen = false;
+    visiting = false;
 }
 
 void ZooSession::ResetCounters()

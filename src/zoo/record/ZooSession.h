@@ -13,7 +13,7 @@ namespace Tovu
 // loads, so that nothing of the game before carries over.
 struct ZooSession
 {
-    // A game starts: no pet counted, the graves' turn not drawn, no game open. The activated
+    // A game starts: no pet counted, the graves' turn not drawn, no game open, no visit. The activated
     // kinds are the player's progress, read before the zoo (a new game empties them with its
     // record), and stay; so does the organ that plays, which the play screen stops as it is left
     // (ArtefactOrgan::StopAnyPlaying), bringing the music back with it.
@@ -32,6 +32,9 @@ struct ZooSession
     bool gameOpen = false;
     // The id of the organ that plays; 0 while none does.
     int playingOrganId = 0;
+    // Another player's zoo, downloaded, is played as a visit: without its tutorial, whose steps
+    // are its owner's and whose awards would go to a record that is never kept.
+    bool visiting = false;
 };
 
 ZooSession& GetZooSession();

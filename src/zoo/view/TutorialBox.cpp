@@ -17,7 +17,10 @@ namespace Tovu
 namespace
 {
 
+// The least time a page that turns by itself stays fully shown.
 constexpr float kAutoAdvanceDelay = 5.0f;
+// A slow young reader: a child of six or seven, reading aloud, manages about 60 words a minute.
+constexpr float kWordsPerSecond = 1.0f;
 constexpr float kGrowTime = 0.1f;
 constexpr float kLineSpacing = 0.65f;
 // Room kept free between the box's edge and its text.
@@ -90,15 +93,28 @@ bool TutorialBox::Load()
     return true;
 }
 
-void TutorialBox::AddText(const std::string& text)
+float TutorialBox::ReadingTime(const std::string& text)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '$' || c == '@';
+        words += !blank && !inWord ? 1 : 0;
+        inWord = !blank;
+    }
+    return std::max(kAutoAdvanceDelay, static_cast<float>(words) / kWordsPerSecond);
+}
+
+void TutorialBox::AddText(const std::string& text, const int step)
 {
     if (m_locked) {
         return;
     }
     if (!m_pages.empty()) {
-        m_queue.push_back(text);
+        m_queue.push_back(Waiting{text, step});
         return;
     }
+    m_step = step;
     const std::vector<std::string> pageTexts = Split(text, '@');
     for (size_t i = 0; i < pageTexts.size(); ++i) {
         LayOutPages(Split(pageTexts[i], '$'), i + 1 < pageTexts.size());
@@ -208,6 +224,11 @@ void TutorialBox::StartPage()
     }
     m_fullyShownTime = -1.0f;
     Page& page = m_pages[static_cast<size_t>(m_pageIndex)];
+    std::string words;
+    for (const std::string& line : page) {
+        words += line + ' ';
+    }
+    m_autoAdvanceDelay = ReadingTime(words);
     // Past the blank lines that keep a short page's place.
     auto last = page.rbegin();
     while (last != page.rend() && last->empty()) {
@@ -277,16 +298,33 @@ void TutorialBox::Next()
         StartPage();
         return;
     }
+    ShowNextText();
+}
+
+void TutorialBox::ShowNextText()
+{
     m_pages.clear();
     m_morePages.clear();
+    m_step = kNoStep;
     if (!m_queue.empty()) {
-        const std::string text = m_queue.front();
+        const Waiting next = m_queue.front();
         m_queue.pop_front();
-        AddText(text);
+        AddText(next.text, next.step);
     }
     // Also when the locked box dropped the queued text: no page is left to show.
     if (m_pages.empty()) {
         Hide();
+    }
+}
+
+void TutorialBox::Withdraw(const int step)
+{
+    if (m_locked || step == kNoStep) {
+        return;
+    }
+    std::erase_if(m_queue, [step](const Waiting& waiting) { return waiting.step == step; });
+    if (!m_pages.empty() && m_step == step) {
+        ShowNextText();
     }
 }
 
@@ -354,19 +392,22 @@ bool TutorialBox::OnMouseButton(const bool down)
     }
     if (m_closeButton && m_closeButton->IsMouseOver()) {
         m_closeButton->OnMouseButton(down, false, false);
-    } else if (!down) {
+    } else if (!down && IsUnderMouse()) {
+        // A click elsewhere was meant for the zoo behind: it must not turn a page unread.
         TutorialBoxNext();
     }
     return true;
 }
 
+bool TutorialBox::IsUnderMouse() const
+{
+    return IsInCells(GetMouseX(), GetMouseY(), m_top, m_left, m_right - m_left, m_bottom - m_top);
+}
+
 bool TutorialBox::IsJustClosedUnderMouse() const
 {
     const double since = Engine::Instance()->GetTime() - m_closedByItselfTime;
-    if (since < 0.0 || since > kClickAfterCloseTime) {
-        return false;
-    }
-    return IsInCells(GetMouseX(), GetMouseY(), m_top, m_left, m_right - m_left, m_bottom - m_top);
+    return since >= 0.0 && since <= kClickAfterCloseTime && IsUnderMouse();
 }
 
 bool TutorialBox::PressClose()
@@ -389,6 +430,7 @@ void TutorialBox::Clear()
     }
     m_pages.clear();
     m_queue.clear();
+    m_step = kNoStep;
     m_pageIndex = 0;
     Hide();
     m_closedByItselfTime = -1.0e9;

@@ -18,9 +18,12 @@ class Font;
 // is typed out a character a frame; '@' separates its pages and '$' its lines, and each line is
 // wrapped to the box, beside the close button where the line would run under it. A page that
 // another follows ends in a sign of more once it is fully shown. A page whose last line ends in
-// '*' turns by itself 5 s after it is fully shown.
-// Texts that arrive while one shows wait their turn. While the box shows, a click (or the close
-// button) shows the whole page, then turns it, then closes the box or starts the next text.
+// '*' turns by itself once it has been fully shown for as long as a slow young reader takes to
+// read it (ReadingTime).
+// Texts that arrive while one shows wait their turn; a text that tells the player a step to do
+// goes away, shown or waiting, once the step is done (Withdraw). While the box shows, a click on
+// it (or its close button) shows the whole page, then turns it, then closes the box or starts
+// the next text; a click elsewhere, meant for the zoo behind, is taken and does nothing.
 // Locked, nothing is added or cleared.
 class TutorialBox
 {
@@ -33,8 +36,14 @@ public:
 
     // The close button ("close-tutorial-button.txt") and the box picture; false after a report.
     bool Load();
-    // Shows the text, or queues it while one shows; nothing while locked.
-    void AddText(const std::string& text);
+    // Shows the text, or queues it while one shows; nothing while locked. A text of a step the
+    // player is to do names the step (any number but kNoStep), for Withdraw.
+    static constexpr int kNoStep = 0;
+    void AddText(const std::string& text, int step = kNoStep);
+    // The step is done: its text goes, the next one showing in its place if it showed.
+    void Withdraw(int step);
+    // How long a page of the text stays fully shown before it turns by itself, in seconds.
+    static float ReadingTime(const std::string& text);
     // The close action: the whole page, else the next page, else the next text, else hidden.
     // Nothing while fewer than 10 characters are shown.
     void Next();
@@ -43,8 +52,9 @@ public:
     // The growing, open or shrinking box with the page's shown characters and the close button.
     void Draw();
     // While the box shows: the close button under the mouse gets the button, else a release
-    // anywhere is the close action. True when the box takes the click, press and release alike:
-    // while it shows, and for a press just after it closed by itself where it was.
+    // on the box is the close action; one elsewhere does nothing. True when the box takes the
+    // click, press and release alike: while it shows, and for a press just after it closed by
+    // itself where it was.
     bool OnMouseButton(bool down);
     // While the box shows, clicks the close button and answers true.
     bool PressClose();
@@ -66,6 +76,7 @@ public:
     int GetCharsShown() const { return m_charsShown; }
     float GetRevealTime() const { return m_revealTime; }
     bool IsAutoAdvance() const { return m_autoAdvance; }
+    float GetAutoAdvanceDelay() const { return m_autoAdvanceDelay; }
     size_t GetQueueLength() const { return m_queue.size(); }
     GuiTextButton* GetCloseButton() const { return m_closeButton.GetPtr(); }
 
@@ -80,7 +91,10 @@ private:
     float LineWidth(int index, int count, bool withMoreSign, const Font* font) const;
     // Once the whole page shows, its time to be read begins.
     void NoteFullyShown();
+    // The text showing is done with: the next one waiting shows, else the box hides.
+    void ShowNextText();
     void Hide();
+    bool IsUnderMouse() const;
     bool IsJustClosedUnderMouse() const;
     void DrawBox(float scale);
     // Null when no page shows.
@@ -100,7 +114,14 @@ private:
     // The engine's time when the box last closed by itself.
     double m_closedByItselfTime = -1.0e9;
     bool m_pressTaken = false;
-    std::deque<std::string> m_queue;
+    struct Waiting
+    {
+        std::string text;
+        int step;
+    };
+    std::deque<Waiting> m_queue;
+    // The step of the text showing.
+    int m_step = kNoStep;
     bool m_locked = false;
     RCPtr<GuiTextButton> m_closeButton;
     TexturedQuad m_boxImage;
