@@ -152,6 +152,8 @@ WebReply Picture(OnlineStore* store, const std::string& name)
         return PlainReply(404, "No such picture.");
     }
     reply.contentType = "image/png";
+    // A picture id names one picture's bytes for good.
+    reply.etag = "\"" + std::to_string(pictureId) + "\"";
     return reply;
 }
 

@@ -56,23 +56,18 @@ bool PrepareGameReaders(const std::string& gameData)
     return true;
 }
 
-bool IsZooTheGameLoads(const std::string& level)
+ZooVerdict IsZooTheGameLoads(const std::string& level)
 {
     if (level.empty() || level.size() > kMaxZooBytes) {
-        return false;
+        return ZOO_REFUSED;
     }
     // The reply that serves the zoo is XML, which carries no other control byte.
     for (const char c : level) {
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            return false;
+            return ZOO_REFUSED;
         }
     }
-    bool loads = false;
-    if (CheckInZooChecker(level, &loads)) {
-        return loads;
-    }
-    const std::lock_guard<std::mutex> lock(ReaderMutex());
-    return CheckDownloadedZoo(level);
+    return CheckInZooChecker(level);
 }
 
 std::vector<ZooPet> ReadZooPets(const std::string& level)

@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -69,9 +71,16 @@ std::string GamePicture(const TempDir& dir)
 class RawClient
 {
 public:
-    explicit RawClient(const int port)
+    // from: the loopback address the connection comes from.
+    explicit RawClient(const int port, const char* from = "127.0.0.1")
     {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &source.sin_addr);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&source), sizeof(source));
+        timeval wait{10, 0};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<unsigned short>(port));
@@ -86,6 +95,21 @@ public:
         char block[256] = {};
         const ssize_t n = recv(m_fd, block, sizeof(block) - 1, 0);
         return n > 12 ? std::atoi(block + 9) : 0;
+    }
+    // What arrives until the other end closes or stays quiet for a second.
+    std::string Read() const
+    {
+        std::string got;
+        char block[4096];
+        pollfd waiting{m_fd, POLLIN, 0};
+        while (poll(&waiting, 1, 1000) > 0) {
+            const ssize_t n = recv(m_fd, block, sizeof(block), 0);
+            if (n <= 0) {
+                break;
+            }
+            got.append(block, static_cast<std::size_t>(n));
+        }
+        return got;
     }
 
 private:
@@ -121,6 +145,29 @@ std::vector<int> PixelOf(const std::string& path, const int x, const int y)
     return {pixels[at], pixels[at + 1], pixels[at + 2]};
 }
 
+std::vector<pid_t> ChildrenOf(const pid_t pid)
+{
+    const std::string id = std::to_string(pid);
+    std::istringstream children(ReadFile("/proc/" + id + "/task/" + id + "/children"));
+    std::vector<pid_t> found;
+    for (pid_t child = 0; children >> child;) {
+        found.push_back(child);
+    }
+    return found;
+}
+
+// The server's zoo checkers: the children of its one child, their spawner.
+std::vector<pid_t> Checkers(const pid_t server)
+{
+    std::vector<pid_t> found;
+    for (const pid_t spawner : ChildrenOf(server)) {
+        for (const pid_t checker : ChildrenOf(spawner)) {
+            found.push_back(checker);
+        }
+    }
+    return found;
+}
+
 class OnlineServerTest : public EachDatabase
 {
 protected:
@@ -138,20 +185,29 @@ protected:
     HttpResult Get(const std::string& query) const { return HttpClient().Request(Script() + "?" + query, HttpClient::Get); }
     HttpResult Post(const std::string& form) const { return HttpClient().Request(Script() + "?" + form, HttpClient::Post); }
 
-    // Task 2, read as the game reads its reply.
-    int NewPlayer(const std::string& name) const
+    // Task 2, read as the game reads its reply; the key it handed out is kept for Proof.
+    int NewPlayer(const std::string& name)
     {
         const HttpResult result = Get("task=2&playername=" + UrlEncodeValue(name));
         const XmlNode document = ParseXml(result.GetText());
         const XmlNode id = document.GetChild(0).GetChild(1);
-        return result.GetSuccess() && id.GetText(0) ? ParseOnlineId(*id.GetText(0)) : -1;
+        const XmlNode key = document.GetChild(0).GetChild(2);
+        const int player = result.GetSuccess() && id.GetText(0) ? ParseOnlineId(*id.GetText(0)) : -1;
+        if (player != -1 && key.GetText(0)) {
+            keys[player] = *key.GetText(0);
+        }
+        return player;
+    }
+    // "playerid=...&key=..." of a player NewPlayer made.
+    std::string Proof(const int player) const
+    {
+        const auto found = keys.find(player);
+        return "playerid=" + std::to_string(player) + "&key=" + (found == keys.end() ? "" : found->second);
     }
     bool Upload(const int player, const char* task, const char* field, const std::string& data, const char* keep) const
     {
-        return Post("task=" + std::string(task) + "&playerid=" + std::to_string(player) + "&" + field + "=" +
-                    UrlEncodeValue(data))
-                   .GetSuccess() &&
-               Get(std::string("task=") + keep + "&playerid=" + std::to_string(player)).GetSuccess();
+        return Post("task=" + std::string(task) + "&" + Proof(player) + "&" + field + "=" + UrlEncodeValue(data)).GetSuccess() &&
+               Post(std::string("task=") + keep + "&" + Proof(player)).GetSuccess();
     }
     // Headless Chromium on the page: its DOM, with a screenshot written to shot when one is named.
     std::string Browse(const std::string& path, const std::string& shot = "") const
@@ -180,6 +236,7 @@ protected:
     TempDir data;
     TempDir files;
     std::unique_ptr<OnlineServerProcess> server;
+    std::map<int, std::string> keys;
 };
 
 TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
@@ -194,7 +251,7 @@ TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
     ASSERT_TRUE(Upload(ann, "3", "level", zoo, "6"));
     ASSERT_TRUE(Upload(ann, "4", "image", picture, "7"));
     ASSERT_TRUE(Upload(bob, "3", "level", zoo, "6"));
-    ASSERT_TRUE(Get("task=10&playerid=" + std::to_string(ann) + "&stats=" + UrlEncodeValue("3:4,100:2,200:5")).GetSuccess());
+    ASSERT_TRUE(Post("task=10&" + Proof(ann) + "&stats=" + UrlEncodeValue("3:4,100:2,200:5")).GetSuccess());
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "before the kill" : "after the kill");
@@ -307,20 +364,17 @@ TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)
     const std::string cut = zoo.substr(0, zoo.size() / 2);
     const std::string picture = GamePicture(files);
     const std::string brokenPicture = picture.substr(0, picture.size() - 20);
-    const std::string p = std::to_string(player);
+    const std::string p = Proof(player);
     const std::vector<std::pair<std::string, int>> cases = {
         {"task=99", 400},
         {"task=2&playername=" + UrlEncodeValue(" ann"), 400},
         {"task=2&playername=" + UrlEncodeValue("<b>"), 400},
         {"task=2&playername=" + std::string(33, 'a'), 400},
-        {"task=6&playerid=" + p, 404},
-        {"task=7&playerid=" + p, 404},
-        {"task=6&playerid=12x", 404},
         {"task=5&id=1", 404},
         {"task=5&id=-3", 404},
-        {"task=10&playerid=" + p + "&stats=" + UrlEncodeValue("1:2,3"), 422},
-        {"task=10&playerid=" + p + "&stats=" + UrlEncodeValue("1:99999999999,200:1"), 422},
-        {"task=10&playerid=1&stats=200:1", 404},
+        // A change to a player's data never comes in an address.
+        {"task=6&" + p, 405},
+        {"task=10&" + p + "&stats=200:1", 405},
     };
     for (const auto& [query, status] : cases) {
         SCOPED_TRACE(query.substr(0, 60));
@@ -329,12 +383,15 @@ TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)
         EXPECT_NE(result.GetErrorText().find(std::to_string(status)), std::string::npos) << result.GetErrorText();
     }
     const std::vector<std::pair<std::string, int>> uploads = {
-        {"task=3&playerid=" + p + "&level=" + UrlEncodeValue(cut), 422},
-        {"task=3&playerid=" + p + "&level=" + UrlEncodeValue(zoo + "\x01"), 422},
-        {"task=3&playerid=" + p + "&level=", 422},
-        {"task=3&playerid=1&level=" + UrlEncodeValue(zoo), 404},
-        {"task=4&playerid=" + p + "&image=" + UrlEncodeValue(brokenPicture), 422},
-        {"task=4&playerid=" + p + "&image=" + UrlEncodeValue(zoo), 422},
+        {"task=3&" + p + "&level=" + UrlEncodeValue(cut), 422},
+        {"task=3&" + p + "&level=" + UrlEncodeValue(zoo + "\x01"), 422},
+        {"task=3&" + p + "&level=", 422},
+        {"task=4&" + p + "&image=" + UrlEncodeValue(brokenPicture), 422},
+        {"task=4&" + p + "&image=" + UrlEncodeValue(zoo), 422},
+        {"task=6&" + p, 404},
+        {"task=7&" + p, 404},
+        {"task=10&" + p + "&stats=" + UrlEncodeValue("1:2,3"), 422},
+        {"task=10&" + p + "&stats=" + UrlEncodeValue("1:99999999999,200:1"), 422},
     };
     for (const auto& [form, status] : uploads) {
         SCOPED_TRACE(form.substr(0, 60));
@@ -344,7 +401,7 @@ TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)
     }
     // Nothing refused was kept.
     EXPECT_TRUE(List().empty());
-    EXPECT_FALSE(Get("task=6&playerid=" + p).GetSuccess());
+    EXPECT_FALSE(Post("task=6&" + p).GetSuccess());
     EXPECT_FALSE(HttpClient().Request(server->BaseUrl() + "/etc/passwd", HttpClient::Get).GetSuccess());
 }
 
@@ -385,9 +442,9 @@ TEST_P(OnlineServerTest, TheListFollowsEachChangeWhicheverProcessMakesIt)
     ASSERT_TRUE(Upload(ann, "3", "level", zoo, "6"));
     const auto keepThrough = [&](const OnlineServerProcess& via, const int player) {
         const std::string script = via.BaseUrl() + "/cgi-bin/vnx-online.pl?";
-        const std::string id = std::to_string(player);
-        return HttpClient().Request(script + "task=3&playerid=" + id + "&level=" + UrlEncodeValue(zoo), HttpClient::Post).GetSuccess() &&
-               HttpClient().Request(script + "task=6&playerid=" + id, HttpClient::Get).GetSuccess();
+        const std::string proof = Proof(player);
+        return HttpClient().Request(script + "task=3&" + proof + "&level=" + UrlEncodeValue(zoo), HttpClient::Post).GetSuccess() &&
+               HttpClient().Request(script + "task=6&" + proof, HttpClient::Post).GetSuccess();
     };
     const auto listedBy = [](const OnlineServerProcess& via) {
         std::vector<std::string> labels;
@@ -435,10 +492,8 @@ TEST_P(OnlineServerTest, TheListFollowsEachChangeWhicheverProcessMakesIt)
 // request's time is up, and the server goes on answering.
 TEST_P(OnlineServerTest, AnUploadWhoseCheckHangsIsRefusedInTime)
 {
-    const std::string pid = std::to_string(server->GetPid());
-    std::istringstream children(ReadFile("/proc/" + pid + "/task/" + pid + "/children"));
     std::vector<pid_t> stopped;
-    for (pid_t checker = 0; children >> checker;) {
+    for (const pid_t checker : Checkers(server->GetPid())) {
         ASSERT_EQ(kill(checker, SIGSTOP), 0);
         stopped.push_back(checker);
     }
