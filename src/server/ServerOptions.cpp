@@ -2,6 +2,7 @@
 
 #include <boost/asio/ip/address.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Tovu
@@ -19,18 +20,14 @@ bool IsCount(const std::string& text, const int most)
 // "500M", "20G", "4096": bytes, with K, M, G or T for their powers of 1024; -1 for no size.
 long long ParseSize(const std::string& text)
 {
-    const std::size_t digits = text.find_first_not_of("0123456789");
-    if (digits == 0 || text.empty() || digits + 1 < text.size() || (digits == std::string::npos ? text.size() : digits) > 12) {
-        return -1;
-    }
-    const long long number = std::atoll(text.substr(0, digits).c_str());
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
     const std::string units = "KMGT";
-    const std::size_t unit = digits == std::string::npos ? std::string::npos : units.find(text[digits]);
-    if (digits != std::string::npos && unit == std::string::npos) {
+    const std::size_t unit = digits < text.size() ? units.find(text[digits]) : std::string::npos;
+    if (digits == 0 || digits > 12 || text.size() > digits + 1 || (digits < text.size() && unit == std::string::npos)) {
         return -1;
     }
-    long long bytes = number;
-    for (std::size_t i = 0; digits != std::string::npos && i <= unit; ++i) {
+    long long bytes = std::atoll(text.substr(0, digits).c_str());
+    for (std::size_t i = 0; unit != std::string::npos && i <= unit; ++i) {
         if (bytes > (1LL << 52)) {
             return -1;
         }

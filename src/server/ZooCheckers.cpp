@@ -237,8 +237,10 @@ ZooVerdict CheckInZooChecker(const std::string& level)
         if (pool.alive == 0) {
             return ZOO_UNCHECKED;
         }
-        checker = pool.idle.back();
-        pool.idle.pop_back();
+        // The one idle longest: a checker that died while idle is found on its turn, not left
+        // behind the ones in use.
+        checker = pool.idle.front();
+        pool.idle.erase(pool.idle.begin());
     }
     const std::uint32_t size = static_cast<std::uint32_t>(level.size());
     char answer = 0;

@@ -102,6 +102,8 @@ pid_t SpawnInto(const std::vector<std::string>& args, const int fd)
 
 } // namespace
 
+std::string OnlineServerProgram() { return TOVU_ONLINE_SERVER; }
+
 std::string TestPostgresUrl()
 {
     const char* url = std::getenv("TOVU_TEST_POSTGRES_URL");

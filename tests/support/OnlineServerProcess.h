@@ -55,6 +55,9 @@ std::string RunForOutput(const std::vector<std::string>& argv);
 // Runs it the same way; its exit status (-1 when it did not exit), its standard error in errors.
 int RunForStatus(const std::vector<std::string>& argv, std::string* errors);
 
+// The built tovu-online-server.
+std::string OnlineServerProgram();
+
 // The database URL of the PostgreSQL cluster the test run started, "" when none.
 std::string TestPostgresUrl();
 // The same URL with a schema of its own, made empty for the caller, first in its search path:
