@@ -22,10 +22,7 @@ bool HourlyQuota::Take(const std::string& address)
     }
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (now - m_lastSweep > kHour) {
-        std::erase_if(m_windows, [&](const auto& entry) { return now - entry.second.start > kHour; });
-        m_lastSweep = now;
-    }
+    ForgetOldAddresses(&m_windows, &m_lastSweep, now, kHour, [](const Window& window) { return window.start; });
     Window& window = m_windows.try_emplace(address, Window{now, 0}).first->second;
     if (now - window.start > kHour) {
         window = Window{now, 0};
@@ -66,10 +63,7 @@ void ProofFailures::Failed(const std::string& address)
 {
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (now - m_lastSweep > REFUSED_FOR) {
-        std::erase_if(m_records, [&](const auto& entry) { return now - entry.second.lastFailure > REFUSED_FOR; });
-        m_lastSweep = now;
-    }
+    ForgetOldAddresses(&m_records, &m_lastSweep, now, REFUSED_FOR, [](const Record& record) { return record.lastFailure; });
     Record& record = m_records[address];
     record.lastTry = now;
     record.lastFailure = now;

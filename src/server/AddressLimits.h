@@ -8,6 +8,19 @@
 namespace Tovu
 {
 
+// Once each `after`, forgets the addresses whose last moment (lastOf of their entry) is older
+// than that: the maps of addresses seen do not grow without end.
+template <typename Map, typename LastOf>
+void ForgetOldAddresses(Map* map, std::chrono::steady_clock::time_point* lastSweep,
+                        const std::chrono::steady_clock::time_point now, const std::chrono::steady_clock::duration after,
+                        const LastOf& lastOf)
+{
+    if (now - *lastSweep > after) {
+        std::erase_if(*map, [&](const auto& entry) { return now - lastOf(entry.second) > after; });
+        *lastSweep = now;
+    }
+}
+
 // What one address may do in an hour: at most `perHour` of a thing (new players), counted from
 // its first in the hour. Shared by the serving threads.
 class HourlyQuota

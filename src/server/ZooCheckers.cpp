@@ -99,33 +99,41 @@ bool ReadAll(const int socket, void* data, const std::size_t size)
     }
 }
 
+// Forks a child that serves on ends[1] (ends[0] and alsoClose, when not -1, closed in it), killed
+// when this process ends, however it ends; ends[1] is closed here. Its pid, -1 when none.
+pid_t ForkChild(const int ends[2], const int alsoClose, void (*serve)(int))
+{
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        if (alsoClose >= 0) {
+            close(alsoClose);
+        }
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Its parent may have gone before that.
+        if (getppid() != parent) {
+            _exit(0);
+        }
+        serve(ends[1]);
+    }
+    close(ends[1]);
+    return pid;
+}
+
 // The spawner's life: for each byte from the server a new checker, whose end of its socket and
 // process id go back to the server, until the server closes its end or goes.
 [[noreturn]] void ServeSpawns(const int socket)
 {
     // Checkers are reaped as they end.
     std::signal(SIGCHLD, SIG_IGN);
-    const pid_t spawner = getpid();
     for (;;) {
         char asked = 0;
         if (!ReadAll(socket, &asked, 1)) {
             _exit(0);
         }
         int ends[2];
-        pid_t pid = -1;
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
-            pid = fork();
-            if (pid == 0) {
-                close(socket);
-                close(ends[0]);
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (getppid() != spawner) {
-                    _exit(0);
-                }
-                ServeChecks(ends[1]);
-            }
-            close(ends[1]);
-        }
+        pid_t pid = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 ? ForkChild(ends, socket, &ServeChecks) : -1;
         // The pid goes as data, the checker's end (when there is one) beside it.
         char control[CMSG_SPACE(sizeof(int))] = {};
         iovec data{&pid, sizeof(pid)};
@@ -189,23 +197,12 @@ bool StartZooCheckers(const int count, const int answerSeconds)
 {
     CheckerPool& pool = Pool();
     pool.answerSeconds = answerSeconds;
-    const pid_t server = getpid();
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         std::fprintf(stderr, "Could not make the zoo checkers' spawner: %s\n", std::strerror(errno));
         return false;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(ends[0]);
-        // Killed with the server, however it ends; it may have gone before this ran.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != server) {
-            _exit(0);
-        }
-        ServeSpawns(ends[1]);
-    }
-    close(ends[1]);
+    const pid_t pid = ForkChild(ends, -1, &ServeSpawns);
     if (pid < 0) {
         close(ends[0]);
         std::fprintf(stderr, "Could not make the zoo checkers' spawner: %s\n", std::strerror(errno));

@@ -46,15 +46,11 @@ int FreePort()
     return ntohs(address.sin_port);
 }
 
-// Starts argv[0] with the rest of argv, its descriptor `target` (1 or 2) writing into a new
-// pipe whose reading end goes to *readFd; -1 when it could not start. The child is killed when
-// the test process ends, however it ends (a time-out's kill included), so no server outlives it.
-pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
+// Starts argv[0] with the rest of argv, each of its descriptors in targets (1, 2) writing to
+// fd; -1 when it could not start. The child is killed when the test process ends, however it
+// ends (a time-out's kill included), so no server outlives it.
+pid_t SpawnInto(const std::vector<std::string>& args, const int fd, const std::vector<int>& targets)
 {
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        return -1;
-    }
     std::vector<char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -64,39 +60,35 @@ pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
     const pid_t pid = fork();
     if (pid == 0) {
         // Only calls safe between fork and exec in a process with threads.
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent || dup2(pipeFds[1], target) < 0) {
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
             _exit(127);
+        }
+        for (const int target : targets) {
+            if (dup2(fd, target) < 0) {
+                _exit(127);
+            }
         }
         execve(argv[0], argv.data(), environ);
         _exit(127);
     }
+    return pid;
+}
+
+// SpawnInto with descriptor `target` (1 or 2) writing into a new pipe whose reading end goes to
+// *readFd.
+pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    const pid_t pid = SpawnInto(args, pipeFds[1], {target});
     close(pipeFds[1]);
     if (pid < 0) {
         close(pipeFds[0]);
         return -1;
     }
     *readFd = pipeFds[0];
-    return pid;
-}
-
-// Starts argv[0] with the rest of argv, its standard output and error written to fd; -1 when it
-// could not start. Killed with the test process, as Spawn's.
-pid_t SpawnInto(const std::vector<std::string>& args, const int fd)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) {
-            _exit(127);
-        }
-        execve(argv[0], argv.data(), environ);
-        _exit(127);
-    }
     return pid;
 }
 
@@ -159,7 +151,7 @@ bool OnlineServerProcess::Start()
         args.insert(args.end(), m_extraArgs.begin(), m_extraArgs.end());
         const std::size_t before = Log().size();
         const int logFd = open(m_logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        const pid_t pid = SpawnInto(args, logFd);
+        const pid_t pid = SpawnInto(args, logFd, {1, 2});
         close(logFd);
         if (pid < 0) {
             return false;
