@@ -82,13 +82,16 @@ struct HttpServer::State
     }
     // The address a request is counted against: a trusted front names the client in
     // "X-Real-IP"; from any other peer the header is ignored, or anyone could name another.
+    // What is not an address (it goes into log lines) counts as the front's own.
     std::string ClientAddress(const std::string& peer, const http::request<http::string_body>& request) const
     {
         const auto header = request.find("X-Real-IP");
-        if (header != request.end() && !header->value().empty() && Trusted(peer)) {
-            return std::string(header->value().substr(0, 64));
+        if (header == request.end() || !Trusted(peer)) {
+            return peer;
         }
-        return peer;
+        beast::error_code bad;
+        const asio::ip::address named = asio::ip::make_address(std::string(header->value().substr(0, 64)), bad);
+        return bad ? peer : named.to_string();
     }
     // False when the peer has as many connections open as one may.
     bool Opened(const std::string& peer)

@@ -627,6 +627,8 @@ TEST_P(OnlineServerTest, EachLimitRefusesPastItsSetting)
         {"a front's address believed from a trusted proxy",
          {"--new-players-per-hour", "3", "--trusted-proxy", "127.0.0.1"},
          [&] { return newPlayers({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}); }, 200, ""},
+        {"what is no address, behind a trusted proxy", {"--new-players-per-hour", "3", "--trusted-proxy", "127.0.0.1"},
+         [&] { return newPlayers({"me", "me too", "<b>x</b>", "10.0.0.300"}); }, 429, "New players from 127.0.0.1 refused"},
         {"one client behind a trusted proxy", {"--new-players-per-hour", "3", "--trusted-proxy", "127.0.0.1"},
          [&] { return newPlayers({"10.0.0.9", "10.0.0.9", "10.0.0.9", "10.0.0.9"}); }, 429,
          "New players from 10.0.0.9 refused"},
