@@ -19,6 +19,7 @@
 #include <csignal>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -871,6 +872,32 @@ TEST(OnlineServerStart, RefusesADatabaseOrFolderItCannotServeFrom)
     OnlineServerProcess served(own, "sqlite:");
     ASSERT_TRUE(served.Start());
     EXPECT_EQ(std::filesystem::status(own).permissions(), before);
+}
+
+// A folder the server's user may not write in is named as such, not left to a database error.
+// (Root writes anywhere: as root the server runs as the cluster's user for this.)
+TEST(OnlineServerStart, SaysSoOfAReadOnlyDataFolder)
+{
+    std::vector<std::string> as;
+    if (geteuid() == 0) {
+        if (!getpwnam("postgres") || !std::filesystem::exists("/usr/sbin/runuser")) {
+            GTEST_SKIP() << "root, and no other user to run the server as";
+        }
+        as = {"/usr/sbin/runuser", "-u", "postgres", "--"};
+    }
+    const TempDir top;
+    std::filesystem::permissions(top.Path(), std::filesystem::perms::all);
+    const std::string folder = top.File("readonly");
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                             std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                             std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    std::vector<std::string> args = as;
+    args.insert(args.end(), {"/usr/bin/timeout", "20", OnlineServerProgram(), "--data", folder, "--listen", "127.0.0.1:0",
+                             "--game-data", TOVU_BUILD_DATA_DIR});
+    std::string errors;
+    EXPECT_EQ(RunForStatus(args, &errors), 1);
+    EXPECT_NE(errors.find("The data folder " + folder + " is read-only to this user"), std::string::npos) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, DATABASES, DatabaseName);
