@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-dev
   python3 python3-pil fonts-dejavu-core timgm6mb-soundfont
   dpkg-dev file lintian appstream desktop-file-utils debootstrap nginx openssl python3-seccomp curl iproute2
-  libboost-dev libsqlite3-dev libpq-dev postgresql chromium wrk
+  libboost-dev libsqlite3-dev libpq-dev libssl-dev postgresql chromium wrk
 )
 
 missing=()

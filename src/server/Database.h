@@ -42,6 +42,11 @@ public:
     // this connection or any other, in any process; false where the database keeps none, and
     // what it would tell is then read again each time.
     virtual bool ChangeMark(long long* mark);
+    // Within a write transaction: held until it ends, so that servers starting together on one
+    // new database make its tables one after the other.
+    virtual bool LockSchema() { return true; }
+    // The bytes the database takes on its disk.
+    virtual bool StoredBytes(long long* bytes) = 0;
 };
 
 } // namespace Tovu

@@ -309,6 +309,8 @@ WebReply Picture(OnlineStore* store, const std::string& name, const bool thumbna
         return ErrorPage(404, "No such picture.");
     }
     reply.contentType = "image/png";
+    // A picture id names one picture's bytes for good.
+    reply.etag = "\"" + std::to_string(pictureId) + "\"";
     return reply;
 }
 

@@ -56,17 +56,12 @@ bool PrepareGameReaders(const std::string& gameData)
     return true;
 }
 
-bool IsZooTheGameLoads(const std::string& level)
+ZooVerdict IsZooTheGameLoads(const std::string& level)
 {
     if (level.empty() || level.size() > kMaxZooBytes) {
-        return false;
+        return ZOO_REFUSED;
     }
-    bool loads = false;
-    if (CheckInZooChecker(level, &loads)) {
-        return loads;
-    }
-    const std::lock_guard<std::mutex> lock(ReaderMutex());
-    return CheckDownloadedZoo(level);
+    return CheckInZooChecker(level);
 }
 
 std::vector<ZooPet> ReadZooPets(const std::string& level)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/ZooCheckers.h"
+
 #include <string>
 #include <vector>
 
@@ -14,9 +16,9 @@ namespace Tovu
 // zoo (settings, strings, fonts, the zoo's types). False, reported, when the folder lacks them.
 bool PrepareGameReaders(const std::string& gameData);
 
-// The zoo as the game reads a downloaded one, once PrepareGameReaders has run: by a zoo checker
-// while there are any, else in this process.
-bool IsZooTheGameLoads(const std::string& level);
+// The zoo as the game reads a downloaded one, once PrepareGameReaders has run, by a zoo checker
+// (never in this process, whose threads share the readers).
+ZooVerdict IsZooTheGameLoads(const std::string& level);
 
 // A pet of a zoo as the gallery lists it: its name (empty when the zoo gives it none) and its
 // kind, the first word of the first mesh of its grown stage ("rabbit", "dino").

@@ -5,9 +5,14 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <ctime>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace Tovu
@@ -28,15 +33,27 @@ thread_local std::unique_ptr<OnlineStore> t_store;
 thread_local std::unique_ptr<OnlineService> t_service;
 thread_local bool t_serviceMade = false;
 
-// The address a request is counted against: a front on this machine (nginx) names the client
-// in "X-Real-IP"; from anywhere else the header is ignored, or anyone could name another.
-std::string ClientAddress(const tcp::endpoint& peer, const http::request<http::string_body>& request)
+// What the access log names a request by: "task N" for the game's script, else the path, each
+// without the query or anything else the request carried.
+std::string LoggedName(const http::request<http::string_body>& request)
 {
-    const auto header = request.find("X-Real-IP");
-    if (peer.address().is_loopback() && header != request.end() && !header->value().empty()) {
-        return std::string(header->value().substr(0, 64));
+    const std::string target(request.target());
+    const std::size_t mark = target.find('?');
+    std::string path = target.substr(0, std::min<std::size_t>(mark, 80));
+    if (path.size() >= 13 && path.compare(path.size() - 13, 13, "vnx-online.pl") == 0) {
+        const std::string task = FormValue(request.method() == http::verb::post ? request.body()
+                                           : mark == std::string::npos         ? std::string()
+                                                                               : target.substr(mark + 1),
+                                           "task");
+        const bool number = !task.empty() && task.size() <= 3 && task.find_first_not_of("0123456789") == std::string::npos;
+        return "task " + (number ? task : std::string("?"));
     }
-    return peer.address().to_string();
+    for (char& c : path) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '.' && c != '-' && c != '_') {
+            c = '?';
+        }
+    }
+    return path;
 }
 
 } // namespace
@@ -47,13 +64,59 @@ struct HttpServer::State
     StoreMaker makeStore;
     RateLimiter rates;
     ListCache lists;
+    ServiceGuards guards;
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::atomic<int> open{0};
+    std::mutex openMutex;
+    std::unordered_map<std::string, int> openFrom;
 
     State(const HttpServerLimits& l, StoreMaker maker)
-        : limits(l), makeStore(std::move(maker)), rates(l.ratePerSecond, l.rateBurst)
+        : limits(l), makeStore(std::move(maker)), rates(l.ratePerSecond, l.rateBurst), guards(l.storage)
     {
+    }
+
+    bool Trusted(const std::string& peer) const
+    {
+        return std::find(limits.trustedProxies.begin(), limits.trustedProxies.end(), peer) != limits.trustedProxies.end();
+    }
+    // The address a request is counted against: a trusted front names the client in
+    // "X-Real-IP"; from any other peer the header is ignored, or anyone could name another.
+    // What is not an address (it goes into log lines) counts as the front's own.
+    std::string ClientAddress(const std::string& peer, const http::request<http::string_body>& request) const
+    {
+        const auto header = request.find("X-Real-IP");
+        if (header == request.end() || !Trusted(peer)) {
+            return peer;
+        }
+        beast::error_code bad;
+        const asio::ip::address named = asio::ip::make_address(std::string(header->value().substr(0, 64)), bad);
+        return bad ? peer : named.to_string();
+    }
+    // False when the peer has as many connections open as one may.
+    bool Opened(const std::string& peer)
+    {
+        if (Trusted(peer)) {
+            return true;
+        }
+        const std::lock_guard<std::mutex> lock(openMutex);
+        int& count = openFrom[peer];
+        if (count >= limits.connectionsPerAddress) {
+            return false;
+        }
+        ++count;
+        return true;
+    }
+    void Closed(const std::string& peer)
+    {
+        if (Trusted(peer)) {
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(openMutex);
+        const auto found = openFrom.find(peer);
+        if (found != openFrom.end() && --found->second <= 0) {
+            openFrom.erase(found);
+        }
     }
 
     void Accept();
@@ -65,14 +128,20 @@ namespace
 class Session : public std::enable_shared_from_this<Session>
 {
 public:
-    Session(tcp::socket socket, HttpServer::State* state) : m_stream(std::move(socket)), m_state(state)
+    // peer: the connection's address, already counted as open (State::Opened).
+    Session(tcp::socket socket, HttpServer::State* state, const std::string& peer)
+        : m_stream(std::move(socket)), m_state(state), m_peer(peer)
     {
         ++m_state->open;
         // Each read takes what fits in the buffer's free room, which Beast starts at 512
         // bytes: an uploaded zoo of 30 KB came in sixty reads.
         m_buffer.reserve(kReadBytes);
     }
-    ~Session() { --m_state->open; }
+    ~Session()
+    {
+        m_state->Closed(m_peer);
+        --m_state->open;
+    }
 
     void Read()
     {
@@ -80,11 +149,40 @@ public:
         m_parser->header_limit(static_cast<std::uint32_t>(m_state->limits.headerBytes));
         m_parser->body_limit(m_state->limits.bodyBytes);
         m_stream.expires_after(std::chrono::seconds(m_state->limits.requestSeconds));
+        http::async_read_header(m_stream, m_buffer, *m_parser, [self = shared_from_this()](const beast::error_code& error, std::size_t) {
+            self->OnHeader(error);
+        });
+    }
+
+private:
+    void OnHeader(const beast::error_code& error)
+    {
+        if (error) {
+            OnRead(error);
+            return;
+        }
+        const auto expect = m_parser->get().find(http::field::expect);
+        if (expect == m_parser->get().end() || !beast::iequals(expect->value(), "100-continue") || m_parser->is_done()) {
+            ReadBody();
+            return;
+        }
+        // A client that waits for this before it sends its body.
+        m_continue.emplace(http::status::continue_, m_parser->get().version());
+        http::async_write(m_stream, *m_continue, [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
+            if (failed) {
+                self->Close();
+                return;
+            }
+            self->ReadBody();
+        });
+    }
+
+    void ReadBody()
+    {
         http::async_read(m_stream, m_buffer, *m_parser,
                          [self = shared_from_this()](const beast::error_code& error, std::size_t) { self->OnRead(error); });
     }
 
-private:
     void OnRead(const beast::error_code& error)
     {
         if (error == http::error::body_limit) {
@@ -107,24 +205,30 @@ private:
             return;
         }
         const http::request<http::string_body>& request = m_parser->get();
-        beast::error_code ignored;
-        const tcp::endpoint peer = m_stream.socket().remote_endpoint(ignored);
+        m_started = std::chrono::steady_clock::now();
+        m_logged = std::string(request.method_string().substr(0, 8)) + " " + LoggedName(request);
+        const std::string address = m_state->ClientAddress(m_peer, request);
         WebReply reply;
-        if (!m_state->rates.Allow(ClientAddress(peer, request))) {
+        if (!m_state->rates.Allow(address)) {
             reply = PlainReply(429, "Too many requests from this address; wait a little.");
         } else {
-            reply = Serve(request);
+            reply = Serve(request, address);
         }
-        Send(reply, request.keep_alive(), request.method() == http::verb::head);
+        const auto tag = request.find(http::field::if_none_match);
+        if (!reply.etag.empty() && tag != request.end() && tag->value() == reply.etag) {
+            reply.status = 304;
+            reply.body.clear();
+        }
+        Send(reply, request.keep_alive(), request.method() == http::verb::head, request.version());
     }
 
-    WebReply Serve(const http::request<http::string_body>& request)
+    WebReply Serve(const http::request<http::string_body>& request, const std::string& address)
     {
         if (!t_serviceMade) {
             t_serviceMade = true;
             t_store = m_state->makeStore();
             if (t_store) {
-                t_service = std::make_unique<OnlineService>(t_store.get(), &m_state->lists);
+                t_service = std::make_unique<OnlineService>(t_store.get(), &m_state->lists, &m_state->guards);
             }
         }
         if (!t_service) {
@@ -134,34 +238,62 @@ private:
         web.method = std::string(request.method_string());
         web.target = std::string(request.target());
         web.body = request.body();
+        web.address = address;
         return t_service->Answer(web);
     }
 
     void Refuse(const int status, const char* text)
     {
-        Send(PlainReply(status, text), false, false);
+        m_started = std::chrono::steady_clock::now();
+        m_logged = "- -";
+        Send(PlainReply(status, text), false, false, 11);
     }
 
-    void Send(const WebReply& reply, const bool keepAlive, const bool headOnly)
+    // version: the request's, so that an HTTP/1.0 client is told its connection is kept.
+    void Send(const WebReply& reply, const bool keepAlive, const bool headOnly, const unsigned version)
     {
-        m_reply.emplace(static_cast<http::status>(reply.status), 11);
+        m_reply.emplace(static_cast<http::status>(reply.status), version == 10 ? 10 : 11);
         m_reply->set(http::field::server, "tovu-online-server");
         m_reply->set(http::field::content_type, reply.contentType);
         m_reply->set("X-Content-Type-Options", "nosniff");
         if (reply.contentType.rfind("text/html", 0) == 0) {
-            m_reply->set("Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'");
+            m_reply->set("Content-Security-Policy",
+                         "default-src 'self'; style-src 'unsafe-inline'; frame-ancestors 'none'");
+            m_reply->set("Referrer-Policy", "same-origin");
+        }
+        if (!reply.etag.empty()) {
+            m_reply->set(http::field::etag, reply.etag);
+            m_reply->set(http::field::cache_control, "public, max-age=31536000, immutable");
         }
         m_reply->keep_alive(keepAlive);
-        m_reply->body() = headOnly ? std::string() : reply.body;
-        m_reply->content_length(reply.body.size());
+        const bool bodyless = headOnly || reply.status == 304;
+        m_reply->body() = bodyless ? std::string() : reply.body;
+        if (reply.status != 304) {
+            m_reply->content_length(reply.body.size());
+        }
+        m_status = reply.status;
         m_stream.expires_after(std::chrono::seconds(m_state->limits.requestSeconds));
-        http::async_write(m_stream, *m_reply, [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t) {
+        http::async_write(m_stream, *m_reply, [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t bytes) {
+            self->LogRequest(bytes);
             if (error || !keepAlive) {
                 self->Close();
                 return;
             }
             self->Read();
         });
+    }
+
+    // One line a request: when, what (never the query or the body), the status, the bytes
+    // sent and how long it took from the request's last byte to the reply's.
+    void LogRequest(const std::size_t bytes) const
+    {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char when[32];
+        std::strftime(when, sizeof(when), "%Y-%m-%dT%H:%M:%SZ", &utc);
+        std::fprintf(stderr, "%s %s %d %zu %.1fms\n", when, m_logged.c_str(), m_status, bytes, ms);
     }
 
     void Close()
@@ -173,9 +305,14 @@ private:
 
     beast::tcp_stream m_stream;
     HttpServer::State* m_state;
+    const std::string m_peer;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
+    std::optional<http::response<http::empty_body>> m_continue;
     std::optional<http::response<http::string_body>> m_reply;
+    std::chrono::steady_clock::time_point m_started;
+    std::string m_logged;
+    int m_status = 0;
 };
 
 } // namespace
@@ -187,11 +324,14 @@ void HttpServer::State::Accept()
             if (error == asio::error::operation_aborted) {
                 return;
             }
-        } else if (open.load() >= limits.connections) {
-            beast::error_code ignored;
-            socket.close(ignored);
         } else {
-            std::make_shared<Session>(std::move(socket), this)->Read();
+            beast::error_code ignored;
+            const std::string peer = socket.remote_endpoint(ignored).address().to_string();
+            if (open.load() >= limits.connections || ignored || !Opened(peer)) {
+                socket.close(ignored);
+            } else {
+                std::make_shared<Session>(std::move(socket), this, peer)->Read();
+            }
         }
         Accept();
     });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovu
 {
@@ -25,6 +26,12 @@ struct HttpServerLimits
     int requestSeconds = 10;
     // Open connections; one more is closed at once.
     int connections = 1024;
+    // Open connections from one address (a trusted front's excepted), so that one cannot take
+    // those the others need.
+    int connectionsPerAddress = 64;
+    // The fronts (nginx) whose "X-Real-IP" names the client; from any other peer it is ignored.
+    std::vector<std::string> trustedProxies;
+    StorageLimits storage;
     // Requests a second for each address, and the burst allowed (0: no limit).
     double ratePerSecond = 50.0;
     double rateBurst = 200.0;

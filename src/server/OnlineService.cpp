@@ -7,7 +7,9 @@
 #include "server/GallerySummaries.h"
 #include "server/Markup.h"
 #include "server/GameReaders.h"
+#include "server/PlayerKeys.h"
 #include "server/UploadChecks.h"
+#include "zoo/record/PetPlayerInfo.h"
 
 #include <cstdio>
 
@@ -53,13 +55,16 @@ WebReply XmlReply(const std::string& body)
     return reply;
 }
 
-// The reply to a call that names a player, a zoo or a picture: 404 when it named none.
-WebReply Outcome(const bool ran, const OnlineStore::Found found, const char* missing)
+// Every failed proof of a player gets this, whether the id, the key or both were wrong.
+WebReply UnprovenReply() { return PlainReply(403, "The server holds no player with that id and key."); }
+
+// The reply to a call about a proven player: notFound when it found nothing to change.
+WebReply Outcome(const bool ran, const OnlineStore::Found found, const WebReply& notFound)
 {
     if (!ran) {
         return DatabaseFailureReply();
     }
-    return found == OnlineStore::FOUND ? XmlReply("<reply><status>ok</status></reply>\n") : PlainReply(404, missing);
+    return found == OnlineStore::FOUND ? XmlReply("<reply><status>ok</status></reply>\n") : notFound;
 }
 
 } // namespace
@@ -92,7 +97,10 @@ WebReply PlainReply(const int status, const std::string& text)
 
 WebReply DatabaseFailureReply() { return PlainReply(503, "The server's database did not answer; try again later."); }
 
-OnlineService::OnlineService(OnlineStore* store, ListCache* lists) : m_store(store), m_lists(lists) {}
+OnlineService::OnlineService(OnlineStore* store, ListCache* lists, ServiceGuards* guards)
+    : m_store(store), m_lists(lists), m_guards(guards)
+{
+}
 
 WebReply OnlineService::Answer(const WebRequest& request)
 {
@@ -120,7 +128,6 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         return PlainReply(405, "The game's tasks come as GET or POST.");
     }
     const std::string task = FormValue(form, "task");
-    const long long playerId = ParseOnlineId(FormValue(form, "playerid"));
 
     if (task == "1") {
         long long version = 0;
@@ -149,38 +156,61 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (!IsValidPlayerName(name)) {
             return PlainReply(400, "A player name is 1 to 32 letters, digits and blanks.");
         }
+        WebReply refusal;
+        if (!UnderBudget(0, &refusal)) {
+            return refusal;
+        }
+        if (!m_guards->newPlayers.Take(request.address)) {
+            return PlainReply(429, "This address has had as many new players as it may this hour; try again later.");
+        }
+        const std::string key = NewPlayerKey();
         long long id = 0;
-        if (!m_store->AddPlayer(name, &id)) {
+        if (!m_store->AddPlayer(name, HashOfPlayerKey(key), &id)) {
             return DatabaseFailureReply();
         }
-        return XmlReply("<reply><status>ok</status><id>" + std::to_string(id) + "</id></reply>\n");
+        return XmlReply("<reply><status>ok</status><id>" + std::to_string(id) + "</id><key>" + key + "</key></reply>\n");
     }
-    if (task == "3" || task == "4") {
-        if (request.method != "POST") {
-            return PlainReply(405, "An upload comes as a POST.");
+    if (task == "3" || task == "4" || task == "6" || task == "7" || task == "10") {
+        long long playerId = -1;
+        WebReply refusal;
+        if (!Proves(request, form, &playerId, &refusal)) {
+            return refusal;
         }
-        const bool zoo = task == "3";
-        const std::string data = FormValue(form, zoo ? "level" : "image");
-        if (zoo ? !IsZooTheGameLoads(data) : !IsPictureTheGameWrites(data)) {
-            return PlainReply(422, zoo ? "The zoo is not one the game loads." : "The picture is not one the game writes.");
+        if (task == "3" || task == "4") {
+            const bool zoo = task == "3";
+            const OnlineStore::UploadKind kind = zoo ? OnlineStore::ZOO : OnlineStore::PICTURE;
+            const std::string data = FormValue(form, zoo ? "level" : "image");
+            const ZooVerdict verdict = zoo ? IsZooTheGameLoads(data) : ZOO_LOADS;
+            if (verdict == ZOO_UNCHECKED) {
+                return PlainReply(503, "The server could not read the zoo this time; try again later.");
+            }
+            if (zoo ? verdict != ZOO_LOADS : !IsPictureTheGameWrites(data)) {
+                std::fprintf(stderr, "Refused an uploaded %s: not one the game %s\n", zoo ? "zoo" : "picture",
+                             zoo ? "loads" : "writes");
+                return PlainReply(422, zoo ? "The zoo is not one the game loads." : "The picture is not one the game writes.");
+            }
+            if (!Fits(playerId, kind, data.size(), &refusal)) {
+                return refusal;
+            }
+            // Made here, outside the store's transactions; one that cannot be made is made at the next start.
+            std::string summary;
+            const bool summarised = MakeSummary(kind, data, &summary);
+            OnlineStore::Found found = OnlineStore::NOT_FOUND;
+            const bool ran = m_store->StageUpload(playerId, kind, data, &found, summarised ? &summary : nullptr);
+            return Outcome(ran, found, UnprovenReply());
         }
-        if (playerId == -1) {
-            return PlainReply(404, "No such player.");
+        if (task == "10") {
+            const std::string stats = FormValue(form, "stats");
+            if (!IsStatsText(stats)) {
+                return PlainReply(422, "The statistics are not as the game sends them.");
+            }
+            OnlineStore::Found found = OnlineStore::NOT_FOUND;
+            const bool ran = m_store->SetStats(playerId, stats, &found);
+            return Outcome(ran, found, UnprovenReply());
         }
-        const OnlineStore::UploadKind kind = zoo ? OnlineStore::ZOO : OnlineStore::PICTURE;
-        // Made here, outside the store's transactions; one that cannot be made is made at the next start.
-        std::string summary;
-        const bool summarised = MakeSummary(kind, data, &summary);
         OnlineStore::Found found = OnlineStore::NOT_FOUND;
-        const bool ran = m_store->StageUpload(playerId, kind, data, &found, summarised ? &summary : nullptr);
-        return Outcome(ran, found, "No such player.");
-    }
-    if (task == "6" || task == "7") {
-        OnlineStore::Found found = OnlineStore::NOT_FOUND;
-        const bool ran = playerId != -1 &&
-                         m_store->KeepUpload(playerId, task == "6" ? OnlineStore::ZOO : OnlineStore::PICTURE, &found);
-        return playerId == -1 ? PlainReply(404, "No upload waits for that player.")
-                              : Outcome(ran, found, "No upload waits for that player.");
+        const bool ran = m_store->KeepUpload(playerId, task == "6" ? OnlineStore::ZOO : OnlineStore::PICTURE, &found);
+        return Outcome(ran, found, PlainReply(404, "No upload waits for that player."));
     }
     if (task == "5") {
         const long long zooId = ParseOnlineId(FormValue(form, "id"));
@@ -194,16 +224,76 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         }
         return XmlReply("<reply><status>ok</status><data>" + EscapeMarkup(zoo.level) + "</data></reply>\n");
     }
-    if (task == "10") {
-        const std::string stats = FormValue(form, "stats");
-        if (!IsStatsText(stats)) {
-            return PlainReply(422, "The statistics are not as the game sends them.");
-        }
-        OnlineStore::Found found = OnlineStore::NOT_FOUND;
-        const bool ran = playerId != -1 && m_store->SetStats(playerId, stats, &found);
-        return playerId == -1 ? PlainReply(404, "No such player.") : Outcome(ran, found, "No such player.");
-    }
     return PlainReply(400, "No such task.");
+}
+
+bool OnlineService::Proves(const WebRequest& request, const std::string& form, long long* playerId, WebReply* refusal)
+{
+    // In a form body, so that no front's log keeps the id or the key.
+    if (request.method != "POST") {
+        *refusal = PlainReply(405, "A change to a player's data comes as a POST.");
+        return false;
+    }
+    if (!m_guards->proofs.MayTry(request.address)) {
+        *refusal = PlainReply(429, "Too many failed proofs of a player from this address; try again later.");
+        return false;
+    }
+    *playerId = ParseOnlineId(FormValue(form, "playerid"));
+    const std::string key = FormValue(form, "key");
+    const std::string hash = HashOfPlayerKey(key);
+    bool proven = false;
+    if (*playerId != -1 && IsOnlineKeyText(key) && !m_store->ProvesPlayer(*playerId, hash, &proven)) {
+        *refusal = DatabaseFailureReply();
+        return false;
+    }
+    if (!proven) {
+        m_guards->proofs.Failed(request.address);
+        *refusal = UnprovenReply();
+    }
+    return proven;
+}
+
+bool OnlineService::UnderBudget(const std::size_t adding, WebReply* refusal)
+{
+    const long long budget = m_guards->limits.serviceBytes;
+    long long stored = 0;
+    if (budget <= 0) {
+        return true;
+    }
+    if (!m_store->StoredBytes(&stored)) {
+        *refusal = DatabaseFailureReply();
+        return false;
+    }
+    if (stored + static_cast<long long>(adding) <= budget) {
+        return true;
+    }
+    std::fprintf(stderr, "Refused to store more: the database holds %lld bytes of the %lld allowed (--max-storage)\n",
+                 stored, budget);
+    *refusal = PlainReply(507, "The server keeps all it may for now; try again later.");
+    return false;
+}
+
+bool OnlineService::Fits(const long long playerId, const OnlineStore::UploadKind kind, const std::size_t bytes,
+                         WebReply* refusal)
+{
+    if (!UnderBudget(bytes, refusal)) {
+        return false;
+    }
+    const long long allowed = m_guards->limits.playerBytes;
+    long long kept = 0;
+    if (allowed <= 0) {
+        return true;
+    }
+    if (!m_store->PlayerBytes(playerId, kind, &kept)) {
+        *refusal = DatabaseFailureReply();
+        return false;
+    }
+    if (kept + static_cast<long long>(bytes) <= allowed) {
+        return true;
+    }
+    std::fprintf(stderr, "Refused an upload: the player would keep more than the %lld bytes a player may\n", allowed);
+    *refusal = PlainReply(413, "This player keeps as much as the server allows a player.");
+    return false;
 }
 
 } // namespace Tovu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/AddressLimits.h"
 #include "server/ListCache.h"
 #include "server/OnlineStore.h"
 
@@ -15,6 +16,8 @@ struct WebRequest
     // Path and query as sent.
     std::string target;
     std::string body;
+    // The client's address, as its requests are counted.
+    std::string address;
 };
 
 struct WebReply
@@ -22,6 +25,31 @@ struct WebReply
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
+    // Of a reply whose bytes never change under its address (a picture): its entity tag, and
+    // it may be kept for ever.
+    std::string etag;
+};
+
+// What one address and one player may store, and what the whole service may (0: no limit).
+struct StorageLimits
+{
+    int newPlayersPerHour = 20;
+    // A player's zoo, pictures and held uploads together.
+    long long playerBytes = 8LL * 1024 * 1024;
+    long long serviceBytes = 0;
+};
+
+// The limits every serving thread's service counts against.
+struct ServiceGuards
+{
+    explicit ServiceGuards(const StorageLimits& storage)
+        : limits(storage), newPlayers(storage.newPlayersPerHour, "New players")
+    {
+    }
+
+    const StorageLimits limits;
+    HourlyQuota newPlayers;
+    ProofFailures proofs;
 };
 
 // What the server answers: the game's tasks at ".../vnx-online.pl" (the task's number in the
@@ -31,16 +59,25 @@ struct WebReply
 class OnlineService
 {
 public:
-    // lists: the zoo list replies kept for every service of the process.
-    OnlineService(OnlineStore* store, ListCache* lists);
+    // lists: the zoo list replies kept for every service of the process; guards: the limits
+    // they all count against.
+    OnlineService(OnlineStore* store, ListCache* lists, ServiceGuards* guards);
 
     WebReply Answer(const WebRequest& request);
 
 private:
     WebReply AnswerTask(const WebRequest& request);
+    // True when the form proves its player (id and key, by POST); else false with the one
+    // refusal every failed proof gets, whatever failed in it.
+    bool Proves(const WebRequest& request, const std::string& form, long long* playerId, WebReply* refusal);
+    // True when the upload fits what the player and the service may keep; else the refusal.
+    bool Fits(long long playerId, OnlineStore::UploadKind kind, std::size_t bytes, WebReply* refusal);
+    // True while the whole service keeps less than its budget; else the refusal.
+    bool UnderBudget(std::size_t adding, WebReply* refusal);
 
     OnlineStore* m_store;
     ListCache* m_lists;
+    ServiceGuards* m_guards;
 };
 
 // "a=1&b=2" split and percent-decoded ("+" a blank); the value of the first parameter of the

@@ -1,5 +1,6 @@
 #include "server/OnlineStore.h"
 
+#include "server/PlayerKeys.h"
 #include "server/Thumbnail.h"
 
 #include <sys/random.h>
@@ -83,6 +84,8 @@ bool OnlineStore::CreateSchema()
         "CREATE INDEX IF NOT EXISTS pictures_of_player ON pictures (player_id, seq)",
         "CREATE TABLE IF NOT EXISTS stats (player_id BIGINT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE, "
         "stats TEXT NOT NULL, seq BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS player_keys (player_id BIGINT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE, "
+        "hash " + blob + " NOT NULL)",
         "CREATE TABLE IF NOT EXISTS list_version (id INTEGER PRIMARY KEY, n BIGINT NOT NULL)",
         // The gallery's summaries, beside what they summarise: a database kept before them gets
         // the tables here and their rows when the server starts.
@@ -95,6 +98,9 @@ bool OnlineStore::CreateSchema()
         "CREATE INDEX IF NOT EXISTS zoos_gallery ON zoos (seq, id)",
     };
     return InTransaction([&](bool*) {
+        if (!m_db->LockSchema()) {
+            return false;
+        }
         for (const std::string& sql : statements) {
             if (!m_db->Run(sql, {}, nullptr)) {
                 return false;
@@ -129,15 +135,28 @@ bool OnlineStore::InTransaction(const std::function<bool(bool* idTaken)>& body)
     return false;
 }
 
-bool OnlineStore::AddPlayer(const std::string& name, long long* playerId)
+bool OnlineStore::AddPlayer(const std::string& name, const std::string& keyHash, long long* playerId)
 {
     return InTransaction([&](bool* idTaken) {
         *playerId = RandomId();
         const bool added = m_db->Run("INSERT INTO players (id, name, created) VALUES ($1, $2, $3)",
                                      {Id(*playerId), SqlValue::Text(name), Id(Now())}, nullptr);
         *idTaken = !added && m_db->LastFailedOnUniqueKey();
-        return added;
+        return added && m_db->Run("INSERT INTO player_keys (player_id, hash) VALUES ($1, $2)",
+                                  {Id(*playerId), SqlValue::Blob(keyHash)}, nullptr);
     });
+}
+
+bool OnlineStore::ProvesPlayer(const long long playerId, const std::string& keyHash, bool* proven)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run("SELECT hash FROM player_keys WHERE player_id = $1", {Id(playerId)}, &rows)) {
+        return false;
+    }
+    // A missing player is compared as well, so that its answer takes the time of a wrong key's.
+    const std::string kept = rows.empty() ? std::string(keyHash.size(), '\0') : rows[0][0].bytes;
+    *proven = SameKeyHash(kept, keyHash) && !rows.empty();
+    return true;
 }
 
 bool OnlineStore::StageUpload(const long long playerId, const UploadKind kind, const std::string& data, Found* found,
@@ -277,6 +296,24 @@ bool OnlineStore::SetStats(const long long playerId, const std::string& stats, F
                          {Id(playerId), SqlValue::Text(stats), Id(Now())}, nullptr);
     });
 }
+
+bool OnlineStore::PlayerBytes(const long long playerId, const UploadKind kind, long long* bytes)
+{
+    const int pictures = kind == PICTURE ? PICTURES_KEPT - 1 : PICTURES_KEPT;
+    const std::string sql =
+        "SELECT CAST(COALESCE((SELECT SUM(LENGTH(png)) FROM (SELECT png FROM pictures WHERE player_id = $1 "
+        "ORDER BY seq DESC LIMIT $2) kept), 0) + COALESCE((SELECT SUM(LENGTH(data)) FROM staged WHERE player_id = $1 "
+        "AND kind <> $3), 0) + COALESCE((SELECT SUM(LENGTH(level)) FROM zoos WHERE player_id = $1 AND $3 <> " +
+        std::to_string(ZOO) + "), 0) AS BIGINT)";
+    std::vector<SqlRow> rows;
+    if (!m_db->Run(sql, {Id(playerId), SqlValue::Integer(pictures), SqlValue::Integer(kind)}, &rows) || rows.empty()) {
+        return false;
+    }
+    *bytes = rows[0][0].integer;
+    return true;
+}
+
+bool OnlineStore::StoredBytes(long long* bytes) { return m_db->StoredBytes(bytes); }
 
 bool OnlineStore::ChangeListVersion(const long long about)
 {

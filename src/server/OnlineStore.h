@@ -64,7 +64,11 @@ public:
     // Creates the tables that are missing.
     bool CreateSchema();
 
-    bool AddPlayer(const std::string& name, long long* playerId);
+    // keyHash: the hash of the key handed to the player with its id.
+    bool AddPlayer(const std::string& name, const std::string& keyHash, long long* playerId);
+    // *proven: the player is there and its key's hash is keyHash. A player the database holds
+    // no key for (one added before keys were handed out) is proven by none.
+    bool ProvesPlayer(long long playerId, const std::string& keyHash, bool* proven);
     // Holds the upload of that kind for the player until KeepUpload; a later one replaces it.
     // summary: what the gallery shows of it, made once from it: a zoo's pets by kind, a
     // picture's thumbnail; without one it is made when the server next starts.
@@ -74,6 +78,11 @@ public:
     // or a new picture, with its summary.
     bool KeepUpload(long long playerId, UploadKind kind, Found* found);
     bool SetStats(long long playerId, const std::string& stats, Found* found);
+    // The bytes the player keeps that an upload of that kind would not replace: the pictures
+    // (less the oldest when a new one would push it out), the zoo and the held uploads.
+    bool PlayerBytes(long long playerId, UploadKind kind, long long* bytes);
+    // The bytes the whole database takes.
+    bool StoredBytes(long long* bytes);
 
     // A number that changes in every transaction that changes which zoos the game's list and the
     // gallery's first page show or what they show of them: a zoo or a picture kept or removed, a

@@ -137,4 +137,20 @@ void PostgresDatabase::Rollback()
     }
 }
 
+bool PostgresDatabase::StoredBytes(long long* bytes)
+{
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT CAST(pg_database_size(current_database()) AS BIGINT)", {}, &rows) || rows.empty()) {
+        return false;
+    }
+    *bytes = rows[0][0].integer;
+    return true;
+}
+
+bool PostgresDatabase::LockSchema()
+{
+    // Any number of the server's own: the lock is the database's, across its processes.
+    return Run("SELECT pg_advisory_xact_lock(7242501)", {}, nullptr);
+}
+
 } // namespace Tovu

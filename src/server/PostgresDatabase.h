@@ -29,6 +29,8 @@ public:
     bool BeginWrite() override;
     bool Commit() override;
     void Rollback() override;
+    bool StoredBytes(long long* bytes) override;
+    bool LockSchema() override;
 
 private:
     // The name of the statement prepared once on this connection for its text; null, reported,

@@ -1,5 +1,7 @@
 #include "server/RateLimiter.h"
 
+#include "server/AddressLimits.h"
+
 #include <algorithm>
 
 namespace Tovu
@@ -24,10 +26,7 @@ bool RateLimiter::Allow(const std::string& address)
     }
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (now - m_lastSweep > kForgetAfter) {
-        std::erase_if(m_buckets, [&](const auto& entry) { return now - entry.second.last > kForgetAfter; });
-        m_lastSweep = now;
-    }
+    ForgetOldAddresses(&m_buckets, &m_lastSweep, now, kForgetAfter, [](const Bucket& bucket) { return bucket.last; });
     const auto found = m_buckets.try_emplace(address, Bucket{m_burst, now}).first;
     Bucket& bucket = found->second;
     const double seconds = std::chrono::duration<double>(now - bucket.last).count();

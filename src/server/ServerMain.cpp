@@ -8,6 +8,9 @@
 #include "server/GameReaders.h"
 #include "server/ZooCheckers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -77,12 +80,23 @@ int main(int argc, char** argv)
         std::printf("tovu-online-server %s\n", kVersion);
         return 0;
     }
-    std::unique_ptr<Tovu::OnlineStore> store = Tovu::OpenOnlineStore(options.database, options.dataDir);
+    if (options.database == "sqlite:" && !Tovu::CheckSqliteData(options.dataDir, !options.admin)) {
+        return 1;
+    }
+    std::unique_ptr<Tovu::OnlineStore> store = Tovu::OpenOnlineStore(options.database, options.dataDir, !options.admin);
     if (!store || !store->CreateSchema()) {
         return 1;
     }
     if (options.admin) {
         return RunAdmin(store.get(), options.command);
+    }
+    // The game's readers write their start-up lines and each reader line of a zoo they refuse
+    // to standard output: the server's own lines are its log on standard error.
+    std::fflush(stdout);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) {
+        dup2(nowhere, STDOUT_FILENO);
+        close(nowhere);
     }
 
     // Uploaded zoos are read as the game reads them, against the game's own data files.
@@ -105,7 +119,7 @@ int main(int argc, char** argv)
     const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     // Before the first thread, and before the listening socket, which the checkers must not hold.
     if (!Tovu::StartZooCheckers(threads, Tovu::HttpServerLimits().requestSeconds)) {
-        std::fprintf(stderr, "tovu-online-server: zoos are read one at a time in the server itself\n");
+        return 1;
     }
 
     // The signals wait for their own thread, which stops the serving threads.
@@ -118,10 +132,15 @@ int main(int argc, char** argv)
 
     Tovu::HttpServerLimits limits;
     limits.ratePerSecond = options.ratePerSecond;
+    limits.trustedProxies = options.trustedProxies;
+    limits.connectionsPerAddress = options.connectionsPerAddress;
+    limits.storage.newPlayersPerHour = options.newPlayersPerHour;
+    limits.storage.playerBytes = options.playerStorage;
+    limits.storage.serviceBytes = options.maxStorage;
     const std::string database = options.database;
     const std::string dataDir = options.dataDir;
     // Each serving thread keeps a connection of its own.
-    Tovu::HttpServer server(limits, [database, dataDir] { return Tovu::OpenOnlineStore(database, dataDir); });
+    Tovu::HttpServer server(limits, [database, dataDir] { return Tovu::OpenOnlineStore(database, dataDir, false); });
     if (!server.Listen(options.listen)) {
         return 1;
     }

@@ -1,5 +1,8 @@
 #include "server/ServerOptions.h"
 
+#include <boost/asio/ip/address.hpp>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace Tovu
@@ -14,12 +17,33 @@ bool IsCount(const std::string& text, const int most)
            std::atoi(text.c_str()) <= most;
 }
 
+// "500M", "20G", "4096": bytes, with K, M, G or T for their powers of 1024; -1 for no size.
+long long ParseSize(const std::string& text)
+{
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    const std::string units = "KMGT";
+    const std::size_t unit = digits < text.size() ? units.find(text[digits]) : std::string::npos;
+    if (digits == 0 || digits > 12 || text.size() > digits + 1 || (digits < text.size() && unit == std::string::npos)) {
+        return -1;
+    }
+    long long bytes = std::atoll(text.substr(0, digits).c_str());
+    for (std::size_t i = 0; unit != std::string::npos && i <= unit; ++i) {
+        if (bytes > (1LL << 52)) {
+            return -1;
+        }
+        bytes *= 1024;
+    }
+    return bytes;
+}
+
 } // namespace
 
 const char* ServerUsage()
 {
     return "Usage: tovu-online-server --data DIR --listen HOST:PORT [--database URL] [--game-data DIR]\n"
-           "                          [--threads N] [--rate-limit N]\n"
+           "                          [--threads N] [--rate-limit N] [--trusted-proxy ADDRESS]...\n"
+           "                          [--connections-per-address N] [--new-players-per-hour N]\n"
+           "                          [--player-storage SIZE] [--max-storage SIZE]\n"
            "       tovu-online-server admin --data DIR [--database URL] COMMAND\n"
            "       tovu-online-server --help | --version\n"
            "\n"
@@ -31,6 +55,15 @@ const char* ServerUsage()
            "                    (default: \"data\" beside the program)\n"
            "  --threads N       serving threads (default: one a core)\n"
            "  --rate-limit N    requests a second for each client address, 0 for none (default 50)\n"
+           "  --trusted-proxy A a front (nginx) connecting from address A whose X-Real-IP names the\n"
+           "                    client; give it once for each front (default: none)\n"
+           "  --connections-per-address N   open connections from one address (default 64)\n"
+           "  --new-players-per-hour N      new players from one address in an hour, 0 for no limit\n"
+           "                    (default 20)\n"
+           "  --player-storage SIZE  what one player's zoo and pictures may take, 0 for no limit\n"
+           "                    (default 8M; K, M, G or T after the number)\n"
+           "  --max-storage SIZE     what the whole database may take before uploads are refused,\n"
+           "                    0 for no limit (default 0)\n"
            "Admin commands: remove-player ID, remove-zoo ID, remove-picture ID,\n"
            "                list-players, list-zoos, list-pictures\n";
 }
@@ -51,7 +84,9 @@ bool ParseServerOptions(const int argc, const char* const* argv, ServerOptions* 
         } else if (arg == "--version") {
             options->version = true;
         } else if (arg == "--data" || arg == "--database" || arg == "--listen" || arg == "--game-data" ||
-                   arg == "--threads" || arg == "--rate-limit") {
+                   arg == "--threads" || arg == "--rate-limit" || arg == "--trusted-proxy" ||
+                   arg == "--connections-per-address" || arg == "--new-players-per-hour" ||
+                   arg == "--player-storage" || arg == "--max-storage") {
             if (!hasValue) {
                 *error = arg + " needs a value";
                 return false;
@@ -65,11 +100,34 @@ bool ParseServerOptions(const int argc, const char* const* argv, ServerOptions* 
                 options->listen = value;
             } else if (arg == "--game-data") {
                 options->gameData = value;
+            } else if (arg == "--trusted-proxy") {
+                boost::system::error_code bad;
+                const boost::asio::ip::address address = boost::asio::ip::make_address(value, bad);
+                if (bad) {
+                    *error = "--trusted-proxy needs an address such as 127.0.0.1, not " + value;
+                    return false;
+                }
+                options->trustedProxies.push_back(address.to_string());
+            } else if (arg == "--player-storage" || arg == "--max-storage") {
+                const long long bytes = ParseSize(value);
+                if (bytes < 0) {
+                    *error = arg + " needs a size such as 8M or 20G";
+                    return false;
+                }
+                (arg == "--player-storage" ? options->playerStorage : options->maxStorage) = bytes;
             } else if (!IsCount(value, arg == "--threads" ? 256 : 1000000)) {
                 *error = arg + " needs a whole number";
                 return false;
             } else if (arg == "--threads") {
                 options->threads = std::atoi(value.c_str());
+            } else if (arg == "--connections-per-address") {
+                options->connectionsPerAddress = std::atoi(value.c_str());
+                if (options->connectionsPerAddress < 1) {
+                    *error = "--connections-per-address needs 1 or more";
+                    return false;
+                }
+            } else if (arg == "--new-players-per-hour") {
+                options->newPlayersPerHour = std::atoi(value.c_str());
             } else {
                 options->ratePerSecond = std::atoi(value.c_str());
             }

@@ -8,7 +8,9 @@ namespace Tovu
 
 // The command line:
 //   tovu-online-server --data DIR --listen HOST:PORT [--database URL] [--game-data DIR]
-//                      [--threads N] [--rate-limit N]
+//                      [--threads N] [--rate-limit N] [--trusted-proxy ADDRESS]...
+//                      [--connections-per-address N] [--new-players-per-hour N]
+//                      [--player-storage SIZE] [--max-storage SIZE]
 //   tovu-online-server admin --data DIR [--database URL] remove-player ID | remove-zoo ID |
 //                      remove-picture ID | list-players | list-zoos | list-pictures
 //   tovu-online-server --help | --version
@@ -25,6 +27,13 @@ struct ServerOptions
     std::string gameData;
     int threads = 0;
     double ratePerSecond = 50.0;
+    // The fronts whose "X-Real-IP" is believed, each as the address it connects from.
+    std::vector<std::string> trustedProxies;
+    int connectionsPerAddress = 64;
+    int newPlayersPerHour = 20;
+    // Bytes; 0 for no limit.
+    long long playerStorage = 8LL * 1024 * 1024;
+    long long maxStorage = 0;
     // The admin's command and its argument.
     std::vector<std::string> command;
 };

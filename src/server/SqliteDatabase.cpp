@@ -16,6 +16,9 @@ constexpr int kBusyWaitMs = 10000;
 // The log's length, in pages, past which a commit copies it into the database (SQLite's own
 // default).
 constexpr int kCheckpointPages = 1000;
+// The length past which the committing writer copies it itself before the next writer goes on:
+// the checkpoints' thread may be given too little of a busy machine to keep up.
+constexpr int kCatchUpPages = 16 * kCheckpointPages;
 
 // One writer at a time is all SQLite allows: the process's connections queue here, woken as the
 // last one commits, rather than in SQLite's busy handler, which sleeps and polls.
@@ -53,10 +56,37 @@ SqliteDatabase::~SqliteDatabase()
     sqlite3_close(m_db);
 }
 
-bool SqliteDatabase::Open(const std::string& path)
+bool SqliteDatabase::PassesQuickCheck(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string verdict;
+    // Read and write, as the log beside it may need to be rolled into it first.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            verdict += verdict.empty() ? "" : "; ";
+            verdict += text ? reinterpret_cast<const char*>(text) : "";
+        }
+    }
+    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (verdict == "ok") {
+        return true;
+    }
+    std::fprintf(stderr,
+                 "The database %s is not one the server can use (%s): the server does not start over it. Restore it "
+                 "from a backup, or move it aside to start a service with no players.\n",
+                 path.c_str(), verdict.empty() ? message.c_str() : verdict.substr(0, 200).c_str());
+    return false;
+}
+
+bool SqliteDatabase::Open(const std::string& path, const bool create)
 {
     m_path = path;
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "Could not open the database %s: %s\n", path.c_str(),
                      m_db ? sqlite3_errmsg(m_db) : "out of memory");
@@ -166,6 +196,9 @@ bool SqliteDatabase::Commit()
     if (!Run("COMMIT", {}, nullptr)) {
         return false;
     }
+    if (m_logPages >= kCatchUpPages) {
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     m_writing.unlock();
     // A passive checkpoint waits for no one, and writers go on beside it; with the log synced
     // only there, a commit in the log still outlives a kill of the process.
@@ -201,6 +234,20 @@ bool SqliteDatabase::ChangeMark(long long* mark)
         return false;
     }
     *mark = rows[0][0].integer + static_cast<long long>(sqlite3_total_changes64(m_db));
+    return true;
+}
+
+bool SqliteDatabase::StoredBytes(long long* bytes)
+{
+    // Free pages are used again before the file grows: they are not taken.
+    std::vector<SqlRow> count;
+    std::vector<SqlRow> free;
+    std::vector<SqlRow> size;
+    if (!Run("PRAGMA page_count", {}, &count) || !Run("PRAGMA freelist_count", {}, &free) ||
+        !Run("PRAGMA page_size", {}, &size) || count.empty() || free.empty() || size.empty()) {
+        return false;
+    }
+    *bytes = (count[0][0].integer - free[0][0].integer) * size[0][0].integer;
     return true;
 }
 

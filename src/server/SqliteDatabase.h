@@ -22,8 +22,11 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Opens (or creates) the file.
-    bool Open(const std::string& path);
+    // Opens the file; create: makes it when it is missing.
+    bool Open(const std::string& path, bool create);
+    // The file is a database whose pages pass SQLite's quick check; false, reported with the
+    // path and what to do, when it is not.
+    static bool PassesQuickCheck(const std::string& path);
 
     bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) override;
     bool LastFailedOnUniqueKey() const override { return m_uniqueKeyFailed; }
@@ -32,6 +35,7 @@ public:
     bool Commit() override;
     void Rollback() override;
     bool ChangeMark(long long* mark) override;
+    bool StoredBytes(long long* bytes) override;
 
 private:
     // The statement prepared once for its text.

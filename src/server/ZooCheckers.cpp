@@ -36,6 +36,10 @@ struct CheckerPool
     std::condition_variable freed;
     std::vector<Checker> idle;
     int alive = 0;
+    // The spawner's end, and the lock of one exchange with it.
+    int spawner = -1;
+    std::mutex spawning;
+    int answerSeconds = 0;
 };
 
 CheckerPool& Pool()
@@ -95,47 +99,132 @@ bool ReadAll(const int socket, void* data, const std::size_t size)
     }
 }
 
+// Forks a child that serves on ends[1] (ends[0] and alsoClose, when not -1, closed in it), killed
+// when this process ends, however it ends; ends[1] is closed here. Its pid, -1 when none.
+pid_t ForkChild(const int ends[2], const int alsoClose, void (*serve)(int))
+{
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        if (alsoClose >= 0) {
+            close(alsoClose);
+        }
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Its parent may have gone before that.
+        if (getppid() != parent) {
+            _exit(0);
+        }
+        serve(ends[1]);
+    }
+    close(ends[1]);
+    return pid;
+}
+
+// The spawner's life: for each byte from the server a new checker, whose end of its socket and
+// process id go back to the server, until the server closes its end or goes.
+[[noreturn]] void ServeSpawns(const int socket)
+{
+    // Checkers are reaped as they end.
+    std::signal(SIGCHLD, SIG_IGN);
+    for (;;) {
+        char asked = 0;
+        if (!ReadAll(socket, &asked, 1)) {
+            _exit(0);
+        }
+        int ends[2];
+        pid_t pid = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 ? ForkChild(ends, socket, &ServeChecks) : -1;
+        // The pid goes as data, the checker's end (when there is one) beside it.
+        char control[CMSG_SPACE(sizeof(int))] = {};
+        iovec data{&pid, sizeof(pid)};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        if (pid > 0) {
+            message.msg_control = control;
+            message.msg_controllen = sizeof(control);
+            cmsghdr* header = CMSG_FIRSTHDR(&message);
+            header->cmsg_level = SOL_SOCKET;
+            header->cmsg_type = SCM_RIGHTS;
+            header->cmsg_len = CMSG_LEN(sizeof(int));
+            std::memcpy(CMSG_DATA(header), &ends[0], sizeof(int));
+        }
+        const bool sent = sendmsg(socket, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof(pid));
+        if (pid > 0) {
+            close(ends[0]);
+        }
+        if (!sent) {
+            _exit(0);
+        }
+    }
+}
+
+// A new checker from the spawner; false, reported, when it made none or did not answer.
+bool SpawnChecker(CheckerPool& pool, Checker* checker)
+{
+    const std::lock_guard<std::mutex> lock(pool.spawning);
+    const char ask = 1;
+    pid_t pid = -1;
+    char control[CMSG_SPACE(sizeof(int))] = {};
+    iovec data{&pid, sizeof(pid)};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof(control);
+    ssize_t got = -1;
+    if (WriteAll(pool.spawner, &ask, 1)) {
+        do {
+            got = recvmsg(pool.spawner, &message, MSG_CMSG_CLOEXEC);
+        } while (got < 0 && errno == EINTR);
+    }
+    const cmsghdr* header = got == static_cast<ssize_t>(sizeof(pid)) ? CMSG_FIRSTHDR(&message) : nullptr;
+    if (!header || pid <= 0 || header->cmsg_type != SCM_RIGHTS) {
+        std::fprintf(stderr, "Could not make a zoo checker\n");
+        return false;
+    }
+    std::memcpy(&checker->socket, CMSG_DATA(header), sizeof(int));
+    checker->pid = pid;
+    const timeval deadline{pool.answerSeconds, 0};
+    setsockopt(checker->socket, SOL_SOCKET, SO_RCVTIMEO, &deadline, sizeof(deadline));
+    setsockopt(checker->socket, SOL_SOCKET, SO_SNDTIMEO, &deadline, sizeof(deadline));
+    return true;
+}
+
 } // namespace
 
 bool StartZooCheckers(const int count, const int answerSeconds)
 {
     CheckerPool& pool = Pool();
-    const pid_t server = getpid();
+    pool.answerSeconds = answerSeconds;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        std::fprintf(stderr, "Could not make the zoo checkers' spawner: %s\n", std::strerror(errno));
+        return false;
+    }
+    const pid_t pid = ForkChild(ends, -1, &ServeSpawns);
+    if (pid < 0) {
+        close(ends[0]);
+        std::fprintf(stderr, "Could not make the zoo checkers' spawner: %s\n", std::strerror(errno));
+        return false;
+    }
+    // A spawner that stops answering fails the ask in time.
+    const timeval deadline{answerSeconds, 0};
+    setsockopt(ends[0], SOL_SOCKET, SO_RCVTIMEO, &deadline, sizeof(deadline));
+    setsockopt(ends[0], SOL_SOCKET, SO_SNDTIMEO, &deadline, sizeof(deadline));
+    pool.spawner = ends[0];
     for (int i = 0; i < count; ++i) {
-        int ends[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-            std::fprintf(stderr, "Could not make a zoo checker: %s\n", std::strerror(errno));
-            break;
+        Checker checker;
+        if (!SpawnChecker(pool, &checker)) {
+            return false;
         }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(ends[0]);
-            for (const Checker& sibling : pool.idle) {
-                close(sibling.socket);
-            }
-            // Killed with the server, however it ends; it may have gone before this ran.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != server) {
-                _exit(0);
-            }
-            ServeChecks(ends[1]);
-        }
-        close(ends[1]);
-        if (pid < 0) {
-            close(ends[0]);
-            std::fprintf(stderr, "Could not make a zoo checker: %s\n", std::strerror(errno));
-            break;
-        }
-        const timeval deadline{answerSeconds, 0};
-        setsockopt(ends[0], SOL_SOCKET, SO_RCVTIMEO, &deadline, sizeof(deadline));
-        setsockopt(ends[0], SOL_SOCKET, SO_SNDTIMEO, &deadline, sizeof(deadline));
-        pool.idle.push_back(Checker{ends[0], pid});
+        pool.idle.push_back(checker);
         ++pool.alive;
     }
-    return pool.alive > 0;
+    return true;
 }
 
-bool CheckInZooChecker(const std::string& level, bool* loads)
+ZooVerdict CheckInZooChecker(const std::string& level)
 {
     CheckerPool& pool = Pool();
     Checker checker;
@@ -143,33 +232,34 @@ bool CheckInZooChecker(const std::string& level, bool* loads)
         std::unique_lock<std::mutex> lock(pool.mutex);
         pool.freed.wait(lock, [&] { return !pool.idle.empty() || pool.alive == 0; });
         if (pool.alive == 0) {
-            return false;
+            return ZOO_UNCHECKED;
         }
-        checker = pool.idle.back();
-        pool.idle.pop_back();
+        // The one idle longest: a checker that died while idle is found on its turn, not left
+        // behind the ones in use.
+        checker = pool.idle.front();
+        pool.idle.erase(pool.idle.begin());
     }
     const std::uint32_t size = static_cast<std::uint32_t>(level.size());
     char answer = 0;
     const bool answered = WriteAll(checker.socket, &size, sizeof(size)) &&
                           WriteAll(checker.socket, level.data(), level.size()) && ReadAll(checker.socket, &answer, 1);
-    *loads = answered && answer == 1;
+    bool replaced = answered;
     if (!answered) {
         close(checker.socket);
-        // Gone already, or past saving.
+        // Gone already, or past saving; the spawner reaps it.
         kill(checker.pid, SIGKILL);
-        int status = 0;
-        waitpid(checker.pid, &status, 0);
-        std::fprintf(stderr, "A zoo checker stopped on an upload (%s %d); the upload is refused\n",
-                     WIFSIGNALED(status) ? "signal" : "exit", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+        replaced = SpawnChecker(pool, &checker);
+        std::fprintf(stderr, "A zoo checker stopped on an upload, which is answered 503; %s\n",
+                     replaced ? "another took its place" : "none took its place");
     }
     const std::lock_guard<std::mutex> lock(pool.mutex);
-    if (answered) {
+    if (replaced) {
         pool.idle.push_back(checker);
     } else {
         --pool.alive;
     }
     pool.freed.notify_all();
-    return true;
+    return !answered ? ZOO_UNCHECKED : answer == 1 ? ZOO_LOADS : ZOO_REFUSED;
 }
 
 } // namespace Tovu

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
     const std::string folder = TovuFuzz::LinkedDataFolder((*argv)[0]);
     auto database = std::make_unique<Tovu::SqliteDatabase>();
-    if (!Tovu::PrepareGameReaders(folder) || !database->Open(":memory:")) {
+    if (!Tovu::PrepareGameReaders(folder) || !database->Open(":memory:", true)) {
         std::abort();
     }
     g_store = new Tovu::OnlineStore(std::move(database));
@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     request.method = line.substr(0, blank);
     request.target = blank == std::string::npos ? "/" : line.substr(blank + 1);
     request.body = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
-    Tovu::OnlineService service(g_store, g_lists);
+    static Tovu::ServiceGuards guards{Tovu::StorageLimits()};
+    request.address = "192.0.2.1";
+    Tovu::OnlineService service(g_store, g_lists, &guards);
     const Tovu::WebReply reply = service.Answer(request);
     if (reply.status < 200 || reply.status > 599) {
         std::abort();

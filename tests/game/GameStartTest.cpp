@@ -377,6 +377,7 @@ TEST_F(GameStart, ANewGameStartsFromAFreshRecordKeepingTheNameAndTheOnlineId)
         SCOPED_TRACE(badProgress ? "a progress file that fails after its hearts" : "no saved zoo");
         PetPlayerInfo* record = NamePlayer("startover");
         record->SetOnlineId(77);
+        record->SetOnlineKey("77777777777777777777777777777777");
         record->AddHearts(40);
         record->AddPendingHearts(5);
         record->SetTutorialFlag(3);
@@ -393,6 +394,7 @@ TEST_F(GameStart, ANewGameStartsFromAFreshRecordKeepingTheNameAndTheOnlineId)
         ASSERT_TRUE(start->IsNewGame());
         EXPECT_EQ(record->GetName(), "startover");
         EXPECT_EQ(record->GetOnlineId(), 77);
+        EXPECT_EQ(record->GetOnlineKey(), "77777777777777777777777777777777");
         EXPECT_EQ(record->GetHearts(), 0);
         EXPECT_EQ(record->GetPendingHearts(), 0);
         EXPECT_FALSE(record->GetTutorialFlag(3));
@@ -450,6 +452,36 @@ TEST_F(GameStart, APlayerWithoutAnOnlineIdAsksForOneAtEachEntryAndOneWithAnIdSet
     Enter(*start);
     EXPECT_EQ(OnlineManager::Instance()->GetOnlineId(), 7);
     EXPECT_EQ(online.OfTask("2").size(), 2u);
+}
+
+// With a server named, an id saved without its key (before the server handed keys out) proves
+// nobody: the start asks for a new id and key and says why; an id with its key is kept.
+TEST_F(GameStart, AnIdWithoutItsKeyIsReplacedAndTheGameSaysSo)
+{
+    OnlineServerScope online;
+    GameState* settings = Engine::Instance()->GetGameState();
+    const std::string server = settings->GetValue("server");
+    settings->SetValue("server", "http://127.0.0.1:9/cgi-bin", false);
+    online.Server().SetBehaviour(LoopbackHttpServer::Behaviour::Hold);
+    PetPlayerInfo* record = NamePlayer("keyless");
+    record->SetOnlineId(7);
+    testing::internal::CaptureStdout();
+    Enter(*start);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_THAT(console, testing::HasSubstr("This player's online id has no key: the server is asked for a new id"));
+    EXPECT_EQ(record->GetOnlineId(), -1);
+    ASSERT_TRUE(online.Server().WaitForHeld(1, std::chrono::seconds(10)));
+    EXPECT_EQ(online.OfTask("2").size(), 1u);
+
+    record->SetOnlineId(8);
+    record->SetOnlineKey("88888888888888888888888888888888");
+    Enter(*play);
+    Enter(*start);
+    EXPECT_EQ(record->GetOnlineId(), 8);
+    EXPECT_EQ(OnlineManager::Instance()->GetOnlineId(), 8);
+    EXPECT_EQ(online.OfTask("2").size(), 1u);
+    online.Server().Release();
+    settings->SetValue("server", server, false);
 }
 
 TEST_F(GameStart, AFirstZooThatFailsToLoadOrLacksTheAvatarGoesToTheLoadFailedScreenAtOnce)

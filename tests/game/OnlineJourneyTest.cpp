@@ -59,14 +59,16 @@ protected:
         const HttpResult id = Ask("task=2&playername=bob");
         const XmlNode document = ParseXml(id.GetText());
         const std::string* text = document.GetChild(0).GetChild(1).GetText(0);
-        if (!text) {
+        const std::string* key = document.GetChild(0).GetChild(2).GetText(0);
+        if (!text || !key) {
             return false;
         }
         std::ifstream in(std::string(TOVU_BUILD_DATA_DIR) + "/level0.tovu2", std::ios::binary);
         const std::string level((std::istreambuf_iterator<char>(in)), {});
         const std::string script = server.BaseUrl() + "/cgi-bin/vnx-online.pl?";
-        return HttpClient().Request(script + "task=3&playerid=" + *text + "&level=" + UrlEncodeValue(level), HttpClient::Post).GetSuccess() &&
-               Ask("task=6&playerid=" + *text).GetSuccess();
+        const std::string proof = "playerid=" + *text + "&key=" + *key;
+        return HttpClient().Request(script + "task=3&" + proof + "&level=" + UrlEncodeValue(level), HttpClient::Post).GetSuccess() &&
+               HttpClient().Request(script + "task=6&" + proof, HttpClient::Post).GetSuccess();
     }
     // The zoo the list names by that label: its id, or -1.
     int ListedZoo(const std::string& label) const

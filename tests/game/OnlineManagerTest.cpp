@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,12 +79,15 @@ protected:
         records()->AddPlayerInfo(record.GetPtr());
         return record;
     }
-    // The player has an id and is the one playing.
+    // The player has an id and its key and is the one playing.
     void Online(int id)
     {
         player->SetOnlineId(id);
+        player->SetOnlineKey(kKey);
         manager()->SetOnlineId(id);
+        manager()->SetOnlineKey(kKey);
     }
+    static constexpr const char* kKey = "00112233445566778899aabbccddeeff";
     // The one request of the task, after the manager has handled every reply.
     Request Only(const std::string& task, const std::string& name)
     {
@@ -150,12 +154,14 @@ TEST_F(OnlineManagerTest, EachTaskGoesToTheScriptWithItsMethodAndEncodedValues)
     EXPECT_EQ(zoo.method, "POST");
     EXPECT_EQ(zoo.target, "/cgi-bin/vnx-online.pl");
     EXPECT_EQ(Param(zoo, "playerid"), "42");
+    EXPECT_EQ(Param(zoo, "key"), kKey);
     EXPECT_EQ(Param(zoo, "level"), levelText);
-    EXPECT_EQ(LoopbackHttpServer::Parameters(zoo).size(), 3u);
-    // The upload is followed by its copy, under the manager's id.
+    EXPECT_EQ(LoopbackHttpServer::Parameters(zoo).size(), 4u);
+    // The upload is followed by its copy, under the manager's id and key, in the body.
     const Request copy = Only("6", OnlineManager::COPY_UPLOADED_FILE);
-    EXPECT_EQ(copy.method, "GET");
-    EXPECT_EQ(copy.target, "/cgi-bin/vnx-online.pl?task=6&playerid=42");
+    EXPECT_EQ(copy.method, "POST");
+    EXPECT_EQ(copy.target, "/cgi-bin/vnx-online.pl");
+    EXPECT_EQ(copy.body, "task=6&playerid=42&key=" + std::string(kKey));
 
     // One block exactly: read twice, sent whole.
     std::string picture(10000, '\0');
@@ -167,8 +173,50 @@ TEST_F(OnlineManagerTest, EachTaskGoesToTheScriptWithItsMethodAndEncodedValues)
     const Request image = Only("4", OnlineManager::UPLOAD);
     EXPECT_EQ(image.method, "POST");
     EXPECT_EQ(Param(image, "image"), picture);
-    EXPECT_EQ(Only("7", OnlineManager::COPY_UPLOADED_FILE).target, "/cgi-bin/vnx-online.pl?task=7&playerid=42");
+    EXPECT_EQ(Only("7", OnlineManager::COPY_UPLOADED_FILE).body, "task=7&playerid=42&key=" + std::string(kKey));
     EXPECT_EQ(server().GetPictures(42), std::vector<std::string>{picture});
+}
+
+// The key comes with the id; a change the server refuses as from no player it knows (403)
+// forgets both, so that the next start asks for new ones, and says so.
+TEST_F(OnlineManagerTest, TheKeyComesWithTheIdAndARefusedPlayerIsForgotten)
+{
+    const std::string key = "ffeeddccbbaa99887766554433221100";
+    EXPECT_EQ(IdAfterReply(XmlReply("<?xml version=\"1.0\"?>\n<reply><status>ok</status><id>77</id><key>" + key +
+                                    "</key></reply>\n")),
+              77);
+    EXPECT_EQ(player->GetOnlineKey(), key);
+    const struct
+    {
+        const char* what;
+        std::function<void()> send;
+        const char* name;
+    } changes[] = {
+        {"statistics", [&] { manager()->SendStats(player.GetPtr()); }, OnlineManager::SEND_STATS},
+        {"a zoo", [&] { manager()->UploadZoo(player.GetPtr()); }, OnlineManager::UPLOAD},
+        {"a copy", [&] { manager()->RequestCopyUploadedFile(6); }, OnlineManager::COPY_UPLOADED_FILE},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        Online(77);
+        server().SetBehaviour(Behaviour::Fixed);
+        server().SetFixedReply(XmlReply("no", "403 Forbidden"));
+        testing::internal::CaptureStdout();
+        change.send();
+        EXPECT_TRUE(OnlineServerScope::PumpUntilNoneWaits(change.name));
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(player->GetOnlineId(), -1);
+        EXPECT_EQ(player->GetOnlineKey(), "");
+        EXPECT_EQ(manager()->GetOnlineId(), -1);
+        EXPECT_THAT(console, testing::HasSubstr("a new id is asked for when the game next starts"));
+    }
+    // Any other refusal keeps them.
+    Online(77);
+    server().SetFixedReply(XmlReply("no", "503 Service Unavailable"));
+    manager()->SendStats(player.GetPtr());
+    EXPECT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::SEND_STATS));
+    EXPECT_EQ(player->GetOnlineId(), 77);
+    EXPECT_EQ(player->GetOnlineKey(), kKey);
 }
 
 TEST_F(OnlineManagerTest, StatisticsListTheCountersThatAreSetThenTheSpeciesThenTheHearts)
@@ -176,7 +224,8 @@ TEST_F(OnlineManagerTest, StatisticsListTheCountersThatAreSetThenTheSpeciesThenT
     Online(5);
     manager()->SendStats(player.GetPtr());
     const Request zero = Only("10", OnlineManager::SEND_STATS);
-    EXPECT_EQ(zero.method, "GET");
+    EXPECT_EQ(zero.method, "POST");
+    EXPECT_EQ(Param(zero, "key"), kKey);
     EXPECT_EQ(Param(zero, "playerid"), "5");
     EXPECT_EQ(Param(zero, "stats"), "100:0,101:0,102:0,103:0,200:0");
 
@@ -189,7 +238,7 @@ TEST_F(OnlineManagerTest, StatisticsListTheCountersThatAreSetThenTheSpeciesThenT
     ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::SEND_STATS));
     EXPECT_EQ(server().GetStats(5), "2:7,100:0,101:0,102:1,103:0,200:35");
     // The text is one encoded value: its commas and colons do not reach the query bare.
-    EXPECT_THAT(online.OfTask("10").back().target,
+    EXPECT_THAT(online.OfTask("10").back().body,
                 testing::HasSubstr("&stats=2%3a7%2c100%3a0%2c101%3a0%2c102%3a1%2c103%3a0%2c200%3a35"));
 }
 

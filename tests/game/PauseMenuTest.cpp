@@ -254,8 +254,9 @@ TEST_F(PauseMenu, SaveAndQuitWritesThePairSendsTheStatisticsAndGoesThroughTheAch
     EXPECT_EQ(achievements->GetNextStateName(), "pet-title");
     EXPECT_EQ(OnlineManager::Instance()->CountRequests(OnlineManager::SEND_STATS), 1);
     ASSERT_TRUE(online.Server().WaitForHeld(1, std::chrono::seconds(10)));
-    EXPECT_EQ(online.OfTask("10").at(0).target,
-              "/cgi-bin/vnx-online.pl?task=10&playerid=31&stats=100%3a0%2c101%3a0%2c102%3a0%2c103%3a0%2c200%3a33");
+    // In the body: no front's log keeps the id or the key.
+    EXPECT_EQ(online.OfTask("10").at(0).target, "/cgi-bin/vnx-online.pl");
+    EXPECT_EQ(online.OfTask("10").at(0).body, "task=10&playerid=31&key=&stats=100%3a0%2c101%3a0%2c102%3a0%2c103%3a0%2c200%3a33");
     EXPECT_FALSE(IsGameOpen());
     ASSERT_TRUE(PathExists(Zoo()));
     const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "pauseann", false, false);

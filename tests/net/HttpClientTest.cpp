@@ -125,7 +125,7 @@ TEST_F(HttpExchangeTest, GetHandsBackTheWholeReply)
     ASSERT_TRUE(result.GetSuccess()) << result.GetErrorText();
     EXPECT_EQ(result.GetErrorText(), "");
     const std::string body =
-        "<?xml version=\"1.0\"?>\n<reply><status>ok</status><id>77</id></reply>\n";
+        "<?xml version=\"1.0\"?>\n<reply><status>ok</status><id>77</id><key>0000000000000000000000000000004d</key></reply>\n";
     EXPECT_EQ(result.GetText(), "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
                                     std::to_string(body.size()) + "\r\n\r\n" + body);
 
@@ -333,7 +333,8 @@ TEST_F(HttpExchangeTest, AChunkedBodyIsJoinedAndACodedOneRefused)
     m_server.SetBehaviour(LoopbackHttpServer::Behaviour::Chunked);
     const HttpResult chunked = HttpClient().Request(url, HttpClient::Get);
     ASSERT_TRUE(chunked.GetSuccess()) << chunked.GetErrorText();
-    const std::string body = "<?xml version=\"1.0\"?>\n<reply><status>ok</status><id>9</id></reply>\n";
+    const std::string body =
+        "<?xml version=\"1.0\"?>\n<reply><status>ok</status><id>9</id><key>00000000000000000000000000000009</key></reply>\n";
     EXPECT_EQ(chunked.GetText().substr(chunked.GetText().find("\r\n\r\n") + 4), body);
 
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";

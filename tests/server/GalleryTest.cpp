@@ -92,8 +92,8 @@ protected:
     // A keeper of that name with the shipped zoo and, when given, a picture.
     void Keeper(const std::string& name, const std::string& picture = "") const
     {
-        const int player = NewOnlinePlayer(*server, name);
-        ASSERT_GT(player, 0);
+        const OnlinePlayerProof player = NewOnlinePlayer(*server, name);
+        ASSERT_GT(player.id, 0);
         ASSERT_TRUE(UploadToServer(*server, player, "3", "level", ShippedZooText(), "6"));
         if (!picture.empty()) {
             ASSERT_TRUE(UploadToServer(*server, player, "4", "image", picture, "7"));
@@ -114,11 +114,11 @@ protected:
 
 TEST_P(GalleryTest, ACardShowsAThumbnailOfItsSizeTheUploadsDateAndTheZoosOwnPets)
 {
-    const int player = NewOnlinePlayer(*server, "ann");
+    const OnlinePlayerProof player = NewOnlinePlayer(*server, "ann");
     ASSERT_TRUE(UploadToServer(*server, player, "3", "level", ShippedZooText(), "6"));
     ASSERT_TRUE(UploadToServer(*server, player, "4", "image", HalvesPicture(), "7"));
     // The player's statistics say otherwise: the card counts the zoo's own.
-    ASSERT_EQ(Fetch("/cgi-bin/vnx-online.pl?task=10&playerid=" + std::to_string(player) + "&stats=100:99,200:5").status, 200);
+    ASSERT_TRUE(PostToServer(*server, "task=10&" + player.Form() + "&stats=100:99,200:5").GetSuccess());
 
     const std::string page = Page("/gallery");
     const std::vector<std::string> thumbnails = All(page, "<img src=\"(/gallery/thumb/[0-9]+\\.png)\"");
@@ -285,7 +285,7 @@ TEST_P(GalleryTest, ADatabaseKeptBeforeThumbnailsGetsThemAtTheStart)
         std::unique_ptr<OnlineStore> store = OpenOnlineStore(databaseUrl, data.Path().string());
         ASSERT_TRUE(store && store->CreateSchema());
         long long player = 0;
-        ASSERT_TRUE(store->AddPlayer("old", &player));
+        ASSERT_TRUE(store->AddPlayer("old", std::string(32, 'k'), &player));
         OnlineStore::Found found = OnlineStore::NOT_FOUND;
         for (const auto& [kind, bytes] : {std::pair{OnlineStore::ZOO, ShippedZooText()}, std::pair{OnlineStore::PICTURE, HalvesPicture()}}) {
             ASSERT_TRUE(store->StageUpload(player, kind, bytes, &found) && store->KeepUpload(player, kind, &found));
@@ -295,7 +295,7 @@ TEST_P(GalleryTest, ADatabaseKeptBeforeThumbnailsGetsThemAtTheStart)
     std::unique_ptr<Database> old;
     if (databaseUrl == "sqlite:") {
         auto sqlite = std::make_unique<SqliteDatabase>();
-        ASSERT_TRUE(sqlite->Open(data.File("online.sqlite")));
+        ASSERT_TRUE(sqlite->Open(data.File("online.sqlite"), false));
         old = std::move(sqlite);
     } else {
         auto postgres = std::make_unique<PostgresDatabase>();

@@ -19,6 +19,9 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -64,9 +68,16 @@ std::string GamePicture(const TempDir& dir)
 class RawClient
 {
 public:
-    explicit RawClient(const int port)
+    // from: the loopback address the connection comes from.
+    explicit RawClient(const int port, const char* from = "127.0.0.1")
     {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &source.sin_addr);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&source), sizeof(source));
+        timeval wait{10, 0};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<unsigned short>(port));
@@ -82,11 +93,42 @@ public:
         const ssize_t n = recv(m_fd, block, sizeof(block) - 1, 0);
         return n > 12 ? std::atoi(block + 9) : 0;
     }
+    // The other end closed the connection within a second, having sent nothing.
+    bool Closed() const
+    {
+        pollfd waiting{m_fd, POLLIN, 0};
+        char byte = 0;
+        return poll(&waiting, 1, 1000) > 0 && recv(m_fd, &byte, 1, 0) <= 0;
+    }
+    // What arrives until the other end closes, or stays quiet for a fifth of a second once
+    // something came (five seconds before).
+    std::string Read() const
+    {
+        std::string got;
+        char block[4096];
+        pollfd waiting{m_fd, POLLIN, 0};
+        while (poll(&waiting, 1, got.empty() ? 5000 : 200) > 0) {
+            const ssize_t n = recv(m_fd, block, sizeof(block), 0);
+            if (n <= 0) {
+                break;
+            }
+            got.append(block, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
 
 private:
     int m_fd = -1;
     bool m_connected = false;
 };
+
+// The status of an exchange as the game's client tells it: 200 for a success, 0 for no reply.
+int StatusOf(const HttpResult& result)
+{
+    const std::string error = result.GetErrorText();
+    const std::size_t at = error.find("replied ");
+    return result.GetSuccess() ? 200 : at == std::string::npos ? 0 : std::atoi(error.c_str() + at + 8);
+}
 
 // Occurrences of the text in the page.
 int Count(const std::string& page, const std::string& text)
@@ -116,6 +158,29 @@ std::vector<int> PixelOf(const std::string& path, const int x, const int y)
     return {pixels[at], pixels[at + 1], pixels[at + 2]};
 }
 
+std::vector<pid_t> ChildrenOf(const pid_t pid)
+{
+    const std::string id = std::to_string(pid);
+    std::istringstream children(ReadFile("/proc/" + id + "/task/" + id + "/children"));
+    std::vector<pid_t> found;
+    for (pid_t child = 0; children >> child;) {
+        found.push_back(child);
+    }
+    return found;
+}
+
+// The server's zoo checkers: the children of its one child, their spawner.
+std::vector<pid_t> Checkers(const pid_t server)
+{
+    std::vector<pid_t> found;
+    for (const pid_t spawner : ChildrenOf(server)) {
+        for (const pid_t checker : ChildrenOf(spawner)) {
+            found.push_back(checker);
+        }
+    }
+    return found;
+}
+
 class OnlineServerTest : public ServerOnEachDatabase
 {
 protected:
@@ -123,20 +188,29 @@ protected:
     HttpResult Get(const std::string& query) const { return HttpClient().Request(Script() + "?" + query, HttpClient::Get); }
     HttpResult Post(const std::string& form) const { return HttpClient().Request(Script() + "?" + form, HttpClient::Post); }
 
-    // Task 2, read as the game reads its reply.
-    int NewPlayer(const std::string& name) const
+    // Task 2, read as the game reads its reply; the key it handed out is kept for Proof.
+    int NewPlayer(const std::string& name)
     {
         const HttpResult result = Get("task=2&playername=" + UrlEncodeValue(name));
         const XmlNode document = ParseXml(result.GetText());
         const XmlNode id = document.GetChild(0).GetChild(1);
-        return result.GetSuccess() && id.GetText(0) ? ParseOnlineId(*id.GetText(0)) : -1;
+        const XmlNode key = document.GetChild(0).GetChild(2);
+        const int player = result.GetSuccess() && id.GetText(0) ? ParseOnlineId(*id.GetText(0)) : -1;
+        if (player != -1 && key.GetText(0)) {
+            keys[player] = *key.GetText(0);
+        }
+        return player;
+    }
+    // "playerid=...&key=..." of a player NewPlayer made.
+    std::string Proof(const int player) const
+    {
+        const auto found = keys.find(player);
+        return "playerid=" + std::to_string(player) + "&key=" + (found == keys.end() ? "" : found->second);
     }
     bool Upload(const int player, const char* task, const char* field, const std::string& data, const char* keep) const
     {
-        return Post("task=" + std::string(task) + "&playerid=" + std::to_string(player) + "&" + field + "=" +
-                    UrlEncodeValue(data))
-                   .GetSuccess() &&
-               Get(std::string("task=") + keep + "&playerid=" + std::to_string(player)).GetSuccess();
+        return Post("task=" + std::string(task) + "&" + Proof(player) + "&" + field + "=" + UrlEncodeValue(data)).GetSuccess() &&
+               Post(std::string("task=") + keep + "&" + Proof(player)).GetSuccess();
     }
     // Headless Chromium on the page: its DOM, with a screenshot written to shot when one is named.
     std::string Browse(const std::string& path, const std::string& shot = "") const
@@ -153,6 +227,7 @@ protected:
     }
 
     TempDir files;
+    std::map<int, std::string> keys;
 };
 
 TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
@@ -167,7 +242,7 @@ TEST_P(OnlineServerTest, AWholeJourneyOutlivesAKillOfTheServer)
     ASSERT_TRUE(Upload(ann, "3", "level", zoo, "6"));
     ASSERT_TRUE(Upload(ann, "4", "image", picture, "7"));
     ASSERT_TRUE(Upload(bob, "3", "level", zoo, "6"));
-    ASSERT_TRUE(Get("task=10&playerid=" + std::to_string(ann) + "&stats=" + UrlEncodeValue("3:4,100:2,200:5")).GetSuccess());
+    ASSERT_TRUE(Post("task=10&" + Proof(ann) + "&stats=" + UrlEncodeValue("3:4,100:2,200:5")).GetSuccess());
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "before the kill" : "after the kill");
@@ -283,20 +358,17 @@ TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)
     const std::string cut = zoo.substr(0, zoo.size() / 2);
     const std::string picture = GamePicture(files);
     const std::string brokenPicture = picture.substr(0, picture.size() - 20);
-    const std::string p = std::to_string(player);
+    const std::string p = Proof(player);
     const std::vector<std::pair<std::string, int>> cases = {
         {"task=99", 400},
         {"task=2&playername=" + UrlEncodeValue(" ann"), 400},
         {"task=2&playername=" + UrlEncodeValue("<b>"), 400},
         {"task=2&playername=" + std::string(33, 'a'), 400},
-        {"task=6&playerid=" + p, 404},
-        {"task=7&playerid=" + p, 404},
-        {"task=6&playerid=12x", 404},
         {"task=5&id=1", 404},
         {"task=5&id=-3", 404},
-        {"task=10&playerid=" + p + "&stats=" + UrlEncodeValue("1:2,3"), 422},
-        {"task=10&playerid=" + p + "&stats=" + UrlEncodeValue("1:99999999999,200:1"), 422},
-        {"task=10&playerid=1&stats=200:1", 404},
+        // A change to a player's data never comes in an address.
+        {"task=6&" + p, 405},
+        {"task=10&" + p + "&stats=200:1", 405},
     };
     for (const auto& [query, status] : cases) {
         SCOPED_TRACE(query.substr(0, 60));
@@ -305,12 +377,15 @@ TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)
         EXPECT_NE(result.GetErrorText().find(std::to_string(status)), std::string::npos) << result.GetErrorText();
     }
     const std::vector<std::pair<std::string, int>> uploads = {
-        {"task=3&playerid=" + p + "&level=" + UrlEncodeValue(cut), 422},
-        {"task=3&playerid=" + p + "&level=" + UrlEncodeValue(zoo + "\x01"), 422},
-        {"task=3&playerid=" + p + "&level=", 422},
-        {"task=3&playerid=1&level=" + UrlEncodeValue(zoo), 404},
-        {"task=4&playerid=" + p + "&image=" + UrlEncodeValue(brokenPicture), 422},
-        {"task=4&playerid=" + p + "&image=" + UrlEncodeValue(zoo), 422},
+        {"task=3&" + p + "&level=" + UrlEncodeValue(cut), 422},
+        {"task=3&" + p + "&level=" + UrlEncodeValue(zoo + "\x01"), 422},
+        {"task=3&" + p + "&level=", 422},
+        {"task=4&" + p + "&image=" + UrlEncodeValue(brokenPicture), 422},
+        {"task=4&" + p + "&image=" + UrlEncodeValue(zoo), 422},
+        {"task=6&" + p, 404},
+        {"task=7&" + p, 404},
+        {"task=10&" + p + "&stats=" + UrlEncodeValue("1:2,3"), 422},
+        {"task=10&" + p + "&stats=" + UrlEncodeValue("1:99999999999,200:1"), 422},
     };
     for (const auto& [form, status] : uploads) {
         SCOPED_TRACE(form.substr(0, 60));
@@ -320,7 +395,7 @@ TEST_P(OnlineServerTest, RefusesWhatTheGameWouldNotSendOrRead)
     }
     // Nothing refused was kept.
     EXPECT_TRUE(List().empty());
-    EXPECT_FALSE(Get("task=6&playerid=" + p).GetSuccess());
+    EXPECT_FALSE(Post("task=6&" + p).GetSuccess());
     EXPECT_FALSE(HttpClient().Request(server->BaseUrl() + "/etc/passwd", HttpClient::Get).GetSuccess());
 }
 
@@ -361,9 +436,9 @@ TEST_P(OnlineServerTest, TheListFollowsEachChangeWhicheverProcessMakesIt)
     ASSERT_TRUE(Upload(ann, "3", "level", zoo, "6"));
     const auto keepThrough = [&](const OnlineServerProcess& via, const int player) {
         const std::string script = via.BaseUrl() + "/cgi-bin/vnx-online.pl?";
-        const std::string id = std::to_string(player);
-        return HttpClient().Request(script + "task=3&playerid=" + id + "&level=" + UrlEncodeValue(zoo), HttpClient::Post).GetSuccess() &&
-               HttpClient().Request(script + "task=6&playerid=" + id, HttpClient::Get).GetSuccess();
+        const std::string proof = Proof(player);
+        return HttpClient().Request(script + "task=3&" + proof + "&level=" + UrlEncodeValue(zoo), HttpClient::Post).GetSuccess() &&
+               HttpClient().Request(script + "task=6&" + proof, HttpClient::Post).GetSuccess();
     };
     const auto listedBy = [](const OnlineServerProcess& via) {
         std::vector<std::string> labels;
@@ -411,10 +486,8 @@ TEST_P(OnlineServerTest, TheListFollowsEachChangeWhicheverProcessMakesIt)
 // request's time is up, and the server goes on answering.
 TEST_P(OnlineServerTest, AnUploadWhoseCheckHangsIsRefusedInTime)
 {
-    const std::string pid = std::to_string(server->GetPid());
-    std::istringstream children(ReadFile("/proc/" + pid + "/task/" + pid + "/children"));
     std::vector<pid_t> stopped;
-    for (pid_t checker = 0; children >> checker;) {
+    for (const pid_t checker : Checkers(server->GetPid())) {
         ASSERT_EQ(kill(checker, SIGSTOP), 0);
         stopped.push_back(checker);
     }
@@ -429,6 +502,378 @@ TEST_P(OnlineServerTest, AnUploadWhoseCheckHangsIsRefusedInTime)
     for (const pid_t checker : stopped) {
         kill(checker, SIGKILL);
     }
+}
+
+// Only the key handed out with an id proves its player: every change without it gets the one
+// answer, byte for byte, whatever was wrong, and nothing changes. (Each try comes from an
+// address of its own behind a trusted front, as the failures of one address are slowed.)
+TEST_P(OnlineServerTest, OnlyThePlayersKeyProvesItAndEveryFailureGetsOneAnswer)
+{
+    server->Stop();
+    server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl, TOVU_BUILD_DATA_DIR,
+                                                   std::vector<std::string>{"--trusted-proxy", "127.0.0.1"});
+    ASSERT_TRUE(server->Start());
+    const int ann = NewPlayer("ann");
+    const int bob = NewPlayer("bob");
+    ASSERT_GT(ann, 0);
+    ASSERT_EQ(keys[ann].size(), 32u);
+    const std::string zoo = "&level=" + UrlEncodeValue(ShippedZoo());
+    const std::string a = std::to_string(ann);
+    const std::string proofs[] = {
+        "playerid=" + a,
+        "playerid=" + a + "&key=",
+        "playerid=" + a + "&key=" + std::string(32, '0'),
+        "playerid=" + a + "&key=" + keys[bob],
+        "playerid=" + a + "&key=" + keys[ann].substr(0, 31),
+        "playerid=" + a + "&key=" + keys[ann] + "0",
+        "playerid=" + std::to_string(ann ^ 1) + "&key=" + keys[ann],
+        "playerid=x&key=" + keys[ann],
+    };
+    std::string answer;
+    int from = 0;
+    for (const std::string& proof : proofs) {
+        for (const std::string& task : {"3" + zoo, std::string("4&image=x"), std::string("6"), std::string("7"),
+                                        std::string("10&stats=200:1")}) {
+            SCOPED_TRACE(proof + " task " + task.substr(0, 2));
+            const std::string form = "task=" + task + "&" + proof;
+            RawClient client(server->GetPort());
+            client.Write("POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nConnection: close\r\nX-Real-IP: 10.9.0." +
+                         std::to_string(++from) + "\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form);
+            const std::string reply = client.Read();
+            if (answer.empty()) {
+                answer = reply;
+            }
+            EXPECT_EQ(reply, answer);
+        }
+    }
+    EXPECT_EQ(answer.rfind("HTTP/1.1 403", 0), 0u) << answer;
+    EXPECT_TRUE(List().empty());
+    // The right key, now: the zoo is kept.
+    ASSERT_TRUE(Upload(ann, "3", "level", ShippedZoo(), "6"));
+    EXPECT_EQ(List().size(), 1u);
+    // The key is handed out once and logged nowhere, nor the id.
+    EXPECT_EQ(server->Log().find(keys[ann]), std::string::npos);
+    EXPECT_EQ(server->Log().find(a), std::string::npos);
+}
+
+// An address that keeps failing is slowed, then refused for a while, its right key included,
+// and the server says so once.
+TEST_P(OnlineServerTest, FailedProofsFromOneAddressAreSlowedThenRefused)
+{
+    const int ann = NewPlayer("ann");
+    const std::string guess = "task=10&stats=200:1&playerid=" + std::to_string(ann) + "&key=" + std::string(32, 'a');
+    std::vector<int> statuses;
+    for (int i = 0; i < 8; ++i) {
+        statuses.push_back(StatusOf(Post(guess)));
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{403, 403, 403, 403, 403, 429, 429, 429}));
+    const std::string error = Post("task=10&stats=200:1&" + Proof(ann)).GetErrorText();
+    EXPECT_NE(error.find("429"), std::string::npos) << error;
+    EXPECT_NE(server->Log().find("5 failed player proofs from 127.0.0.1"), std::string::npos) << server->Log();
+}
+
+// Each limit as its setting gives it, with its refusal and its log line; a front's X-Real-IP
+// counts only from an address given with --trusted-proxy.
+TEST_P(OnlineServerTest, EachLimitRefusesPastItsSetting)
+{
+    server->Stop();
+    const std::string picture = GamePicture(files);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args;
+        std::function<int()> run;  // the last status
+        int status;
+        const char* logged;
+    };
+    const auto status = StatusOf;
+    const auto newPlayers = [&](const std::vector<std::string>& realIps) {
+        int last = 0;
+        for (const std::string& ip : realIps) {
+            RawClient client(server->GetPort());
+            client.Write("GET /cgi-bin/vnx-online.pl?task=2&playername=ann HTTP/1.1\r\nHost: x\r\nX-Real-IP: " + ip +
+                         "\r\nConnection: close\r\n\r\n");
+            last = client.Status();
+        }
+        return last;
+    };
+    const Case cases[] = {
+        {"new players from one address", {"--new-players-per-hour", "3"},
+         [&] { return newPlayers({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}); }, 429,
+         "New players from 127.0.0.1 refused"},
+        {"a front's address believed from a trusted proxy",
+         {"--new-players-per-hour", "3", "--trusted-proxy", "127.0.0.1"},
+         [&] { return newPlayers({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}); }, 200, ""},
+        {"what is no address, behind a trusted proxy", {"--new-players-per-hour", "3", "--trusted-proxy", "127.0.0.1"},
+         [&] { return newPlayers({"me", "me too", "<b>x</b>", "10.0.0.300"}); }, 429, "New players from 127.0.0.1 refused"},
+        {"one client behind a trusted proxy", {"--new-players-per-hour", "3", "--trusted-proxy", "127.0.0.1"},
+         [&] { return newPlayers({"10.0.0.9", "10.0.0.9", "10.0.0.9", "10.0.0.9"}); }, 429,
+         "New players from 10.0.0.9 refused"},
+        {"what a player may keep", {"--player-storage", std::to_string(picture.size() * 3 / 2)},
+         [&] {
+             const int p = NewPlayer("cy");
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture)));
+         },
+         413, "Refused an upload: the player would keep more"},
+        {"the service's budget", {"--max-storage", "1"},
+         [&] { return status(Get("task=2&playername=dee")); }, 507, "--max-storage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl, TOVU_BUILD_DATA_DIR, c.args);
+        ASSERT_TRUE(server->Start());
+        EXPECT_EQ(c.run(), c.status);
+        EXPECT_NE(server->Log().find(c.logged), std::string::npos) << server->Log();
+        server->Stop();
+    }
+}
+
+// A thousand idle connections from one address take no more than its share (64 by default)
+// of the server's 1,024: another address is served.
+TEST_P(OnlineServerTest, OneAddressCannotTakeEveryConnection)
+{
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_max < 2200) {
+        GTEST_SKIP() << "this process may not open enough sockets";
+    }
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, 2200);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    server->Stop();
+    server = std::make_unique<OnlineServerProcess>(data.Path().string(), databaseUrl, TOVU_BUILD_DATA_DIR,
+                                                   std::vector<std::string>{"--connections-per-address", "64"});
+    ASSERT_TRUE(server->Start());
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 1030; ++i) {
+        idle.push_back(std::make_unique<RawClient>(server->GetPort()));
+    }
+    // The ones past the share are closed at once.
+    EXPECT_TRUE(idle.back()->Closed());
+    EXPECT_FALSE(idle.front()->Closed());
+    RawClient other(server->GetPort(), "127.0.0.2");
+    other.Write("GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(other.Status(), 200);
+}
+
+// What HTTP clients and fronts rely on beyond the game's own requests.
+TEST_P(OnlineServerTest, AnswersAsHttpClientsExpect)
+{
+    const int ann = NewPlayer("ann");
+    ASSERT_TRUE(Upload(ann, "4", "image", GamePicture(files), "7"));
+    const std::string pictures = server->Admin({"list-pictures"});
+    const std::string picture = "/gallery/picture/" + pictures.substr(0, pictures.find(' ')) + ".png";
+    const std::string stats = "task=10&" + Proof(ann) + "&stats=200:1";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> writes;  // one after another, each after the reply to the one before
+        std::vector<const char*> replies;  // what each reply holds
+    };
+    const Case cases[] = {
+        {"a body sent after 100 Continue",
+         {"POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: " +
+              std::to_string(stats.size()) + "\r\n\r\n",
+          stats},
+         {"HTTP/1.1 100 Continue", "HTTP/1.1 200"}},
+        {"an HTTP/1.0 connection kept when asked",
+         {"GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+          "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.0\r\n\r\n"},
+         {"Connection: keep-alive", "HTTP/1.0 200"}},
+        {"a picture kept for good, and not sent again", {"GET " + picture + " HTTP/1.1\r\nHost: x\r\n\r\n"},
+         {"Cache-Control: public, max-age=31536000, immutable"}},
+        {"a page not to be framed", {"GET /gallery HTTP/1.1\r\nHost: x\r\n\r\n"}, {"frame-ancestors 'none'"}},
+        {"a page's referrer kept to the site", {"GET /gallery HTTP/1.1\r\nHost: x\r\n\r\n"}, {"Referrer-Policy: same-origin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server->GetPort());
+        for (std::size_t i = 0; i < c.writes.size(); ++i) {
+            client.Write(c.writes[i]);
+            const std::string reply = client.Read();
+            EXPECT_NE(reply.find(c.replies[i]), std::string::npos) << reply;
+        }
+    }
+    RawClient first(server->GetPort());
+    first.Write("GET " + picture + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    const std::string reply = first.Read();
+    const std::size_t tag = reply.find("ETag: ");
+    ASSERT_NE(tag, std::string::npos) << reply;
+    const std::string etag = reply.substr(tag + 6, reply.find("\r\n", tag) - tag - 6);
+    first.Write("GET " + picture + " HTTP/1.1\r\nHost: x\r\nIf-None-Match: " + etag + "\r\n\r\n");
+    EXPECT_EQ(first.Read().rfind("HTTP/1.1 304", 0), 0u);
+}
+
+// One line a request, naming the task or the page, never an id, a key or what was sent; the
+// game readers' own start-up lines stay off; each refused zoo is one line.
+TEST_P(OnlineServerTest, TheLogHasALineARequestAndNothingThePlayerSent)
+{
+    const int ann = NewPlayer("ann");
+    ASSERT_TRUE(Upload(ann, "3", "level", ShippedZoo(), "6"));
+    std::string cut = ShippedZoo();
+    cut.resize(cut.size() / 2);
+    EXPECT_FALSE(Post("task=3&" + Proof(ann) + "&level=" + UrlEncodeValue(cut)).GetSuccess());
+    HttpClient().Request(server->BaseUrl() + "/gallery?page=2", HttpClient::Get);
+    const std::string log = server->Log();
+    for (const char* line : {"GET task 2 200 ", "POST task 3 200 ", "POST task 6 200 ", "POST task 3 422 ",
+                             "GET /gallery "}) {
+        EXPECT_EQ(Count(log, line), 1) << line << "\n" << log;
+    }
+    EXPECT_EQ(Count(log, "Refused an uploaded zoo"), 1) << log;
+    for (const std::string& secret : {std::to_string(ann), keys[ann], std::string("page=2"), std::string("ann")}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+    }
+    EXPECT_EQ(log.find("Glue file"), std::string::npos) << log;
+}
+
+// A checker that dies on an upload is the server's fault: a 503, a new checker in its place,
+// and the next upload is read by a checker, never by the server itself.
+TEST_P(OnlineServerTest, ADyingZooCheckerIsReplacedAndItsUploadAnswered503)
+{
+    const std::vector<pid_t> checkers = Checkers(server->GetPid());
+    ASSERT_EQ(checkers.size(), 4u);
+    for (const pid_t checker : checkers) {
+        ASSERT_EQ(kill(checker, SIGKILL), 0);
+    }
+    const int ann = NewPlayer("ann");
+    for (std::size_t i = 0; i < checkers.size(); ++i) {
+        const HttpResult lost = Post("task=3&" + Proof(ann) + "&level=" + UrlEncodeValue(ShippedZoo()));
+        EXPECT_NE(lost.GetErrorText().find("503"), std::string::npos) << lost.GetErrorText();
+    }
+    EXPECT_TRUE(Upload(ann, "3", "level", ShippedZoo(), "6"));
+    EXPECT_EQ(Checkers(server->GetPid()).size(), 4u);
+    EXPECT_NE(server->Log().find("another took its place"), std::string::npos) << server->Log();
+}
+
+// Servers started side by side on a new database all come up: each serves until it is stopped
+// (timeout's status 124), none ends at its start.
+TEST_P(OnlineServerTest, ServersStartingTogetherOnANewDatabaseAllComeUp)
+{
+    if (databaseUrl == "sqlite:") {
+        GTEST_SKIP() << "one file, one server";
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string fresh = FreshPostgresUrl();
+        std::vector<int> statuses(3, 0);
+        std::vector<std::string> said(3);
+        std::vector<std::thread> starting;
+        for (std::size_t i = 0; i < statuses.size(); ++i) {
+            starting.emplace_back([&, i] {
+                statuses[i] = RunForStatus({"/usr/bin/timeout", "2", OnlineServerProgram(), "--data", data.Path().string(),
+                                            "--database", fresh, "--listen", "127.0.0.1:0", "--game-data", TOVU_BUILD_DATA_DIR,
+                                            "--threads", "2"},
+                                           &said[i]);
+            });
+        }
+        for (std::thread& thread : starting) {
+            thread.join();
+        }
+        EXPECT_EQ(statuses, (std::vector<int>{124, 124, 124})) << said[0] << said[1] << said[2];
+    }
+}
+
+// The start refuses what would lose data or hide a fault, with the path and what to do, and
+// makes nothing but a missing leaf folder.
+TEST(OnlineServerStart, RefusesADatabaseOrFolderItCannotServeFrom)
+{
+    const TempDir top;
+    const std::string data = top.File("data");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    };
+    const auto file = [&](const std::string& bytes) {
+        std::filesystem::create_directory(data);
+        std::ofstream(data + "/online.sqlite", std::ios::binary) << bytes;
+    };
+    const Case cases[] = {
+        {"an empty database", [&] { file(""); }, {}, 1, "is empty"},
+        {"a file that is no database", [&] { file(std::string(8192, 'x')); }, {}, 1, "not one the server can use"},
+        {"a missing folder's missing parent", [] {}, {"--data", top.File("no/such")}, 1, "cannot be made"},
+        {"admin over a folder that is not there", [] {}, {"admin", "--data", top.File("typo"), "list-zoos"}, 1,
+         "No data folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(data);
+        c.make();
+        // A server that started after all would serve for good.
+        std::vector<std::string> args = {"/usr/bin/timeout", "20", OnlineServerProgram()};
+        if (c.args.empty() || c.args[0] != "admin") {
+            args.insert(args.end(), {"--listen", "127.0.0.1:0", "--game-data", TOVU_BUILD_DATA_DIR});
+        }
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.args.empty()) {
+            args.insert(args.end(), {"--data", data});
+        }
+        std::string errors;
+        EXPECT_EQ(RunForStatus(args, &errors), c.status);
+        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.args.empty() ? data : c.args[c.args[0] == "admin" ? 2 : 1]), std::string::npos) << errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(top.File("no")));
+    EXPECT_FALSE(std::filesystem::exists(top.File("typo")));
+
+    // A damaged page of a real database.
+    std::filesystem::remove_all(data);
+    {
+        OnlineServerProcess made(data, "sqlite:");
+        ASSERT_TRUE(made.Start());
+        HttpClient().Request(made.BaseUrl() + "/cgi-bin/vnx-online.pl?task=2&playername=ann", HttpClient::Get);
+        made.Stop();
+    }
+    {
+        std::fstream db(data + "/online.sqlite", std::ios::binary | std::ios::in | std::ios::out);
+        // The first page's tree header: its type byte and what follows it.
+        db.seekp(100);
+        db << std::string(8, '\xff');
+    }
+    std::string errors;
+    EXPECT_EQ(RunForStatus({"/usr/bin/timeout", "20", OnlineServerProgram(), "--data", data, "--listen", "127.0.0.1:0", "--game-data", TOVU_BUILD_DATA_DIR},
+                           &errors),
+              1);
+    EXPECT_NE(errors.find("not one the server can use"), std::string::npos) << errors;
+
+    // A folder of its own keeps its mode.
+    const std::string own = top.File("own");
+    std::filesystem::create_directory(own);
+    std::filesystem::permissions(own, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::group_exec);
+    const std::filesystem::perms before = std::filesystem::status(own).permissions();
+    OnlineServerProcess served(own, "sqlite:");
+    ASSERT_TRUE(served.Start());
+    EXPECT_EQ(std::filesystem::status(own).permissions(), before);
+}
+
+// A folder the server's user may not write in is named as such, not left to a database error.
+// (Root writes anywhere: as root the server runs as the cluster's user for this.)
+TEST(OnlineServerStart, SaysSoOfAReadOnlyDataFolder)
+{
+    std::vector<std::string> as;
+    if (geteuid() == 0) {
+        if (!getpwnam("postgres") || !std::filesystem::exists("/usr/sbin/runuser")) {
+            GTEST_SKIP() << "root, and no other user to run the server as";
+        }
+        as = {"/usr/sbin/runuser", "-u", "postgres", "--"};
+    }
+    const TempDir top;
+    std::filesystem::permissions(top.Path(), std::filesystem::perms::all);
+    const std::string folder = top.File("readonly");
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                             std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                             std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    std::vector<std::string> args = as;
+    args.insert(args.end(), {"/usr/bin/timeout", "20", OnlineServerProgram(), "--data", folder, "--listen", "127.0.0.1:0",
+                             "--game-data", TOVU_BUILD_DATA_DIR});
+    std::string errors;
+    EXPECT_EQ(RunForStatus(args, &errors), 1);
+    EXPECT_NE(errors.find("The data folder " + folder + " is read-only to this user"), std::string::npos) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, DATABASES, DatabaseName);

@@ -41,7 +41,7 @@ protected:
     long long Player(const std::string& name) const
     {
         long long id = 0;
-        EXPECT_TRUE(store->AddPlayer(name, &id));
+        EXPECT_TRUE(store->AddPlayer(name, std::string(32, 'h'), &id));
         return id;
     }
     // Stages and keeps; the found outcome of the keep.
@@ -205,7 +205,7 @@ TEST_P(OnlineStoreTest, TheListVersionMovesWithEachChangeToTheListOnEitherConnec
         // The gallery's first page shows each zoo's newest picture.
         {"a picture kept on the first", [&] { return keep(store.get(), ann, OnlineStore::PICTURE); }, true},
         {"a zoo kept on the second", [&] { return keep(other.get(), bob, OnlineStore::ZOO); }, true},
-        {"a player added on the second", [&] { long long id = 0; return other->AddPlayer("cy", &id); }, false},
+        {"a player added on the second", [&] { long long id = 0; return other->AddPlayer("cy", std::string(32, 'h'), &id); }, false},
         {"a zoo kept again on the first", [&] { return keep(store.get(), ann, OnlineStore::ZOO); }, true},
         {"a zoo removed on the second", [&] { return removeFirstZoo(other.get()); }, true},
         {"a player removed on the first", [&] {
@@ -261,7 +261,7 @@ TEST_P(OnlineStoreTest, TheLogStaysShortUnderUploadsOnSeveralConnections)
         writers.emplace_back([&, w] {
             const std::unique_ptr<OnlineStore> own = Open();
             long long player = 0;
-            if (!own || !own->AddPlayer("w" + std::to_string(w), &player)) {
+            if (!own || !own->AddPlayer("w" + std::to_string(w), std::string(32, 'h'), &player)) {
                 ADD_FAILURE() << "no store for writer " << w;
                 return;
             }

@@ -92,9 +92,8 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        const int id = NewOnlinePlayer(*server, "ann");
-        ASSERT_GT(id, 0);
-        player = std::to_string(id);
+        player = NewOnlinePlayer(*server, "ann");
+        ASSERT_GT(player.id, 0);
     }
 
     std::string Script() const { return server->BaseUrl() + "/cgi-bin/vnx-online.pl"; }
@@ -102,8 +101,7 @@ protected:
     // The server's verdict: the upload answered ok, or refused as a zoo the game does not load.
     bool Kept(const std::string& level) const
     {
-        const HttpResult result = HttpClient().Request(
-            Script() + "?task=3&playerid=" + player + "&level=" + UrlEncodeValue(level), HttpClient::Post);
+        const HttpResult result = PostToServer(*server, "task=3&" + player.Form() + "&level=" + UrlEncodeValue(level));
         EXPECT_TRUE(result.GetSuccess() || result.GetErrorText().find("422") != std::string::npos)
             << result.GetErrorText();
         return result.GetSuccess();
@@ -127,7 +125,7 @@ protected:
         return played;
     }
 
-    std::string player;
+    OnlinePlayerProof player;
 };
 
 TEST_P(ZooVerdictTest, TheServerKeepsExactlyTheZoosTheGamePlays)

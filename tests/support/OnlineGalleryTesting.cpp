@@ -56,25 +56,33 @@ std::string GamePicturePng(const int width, const int height, unsigned (*colour)
     return png;
 }
 
-int NewOnlinePlayer(const OnlineServerProcess& server, const std::string& name)
+OnlinePlayerProof NewOnlinePlayer(const OnlineServerProcess& server, const std::string& name)
 {
     const Tovu::HttpResult result = Tovu::HttpClient().Request(
         server.BaseUrl() + "/cgi-bin/vnx-online.pl?task=2&playername=" + Tovu::UrlEncodeValue(name), Tovu::HttpClient::Get);
     const Tovu::XmlNode document = Tovu::ParseXml(result.GetText());
     const std::string* id = document.GetChild(0).GetChild(1).GetText(0);
-    return result.GetSuccess() && id && !id->empty() ? std::atoi(id->c_str()) : -1;
+    const std::string* key = document.GetChild(0).GetChild(2).GetText(0);
+    OnlinePlayerProof player;
+    if (result.GetSuccess() && id && !id->empty() && key) {
+        player.id = std::atoi(id->c_str());
+        player.key = *key;
+    }
+    return player;
 }
 
-bool UploadToServer(const OnlineServerProcess& server, const int player, const char* task, const char* field,
-                    const std::string& data, const char* keep)
+Tovu::HttpResult PostToServer(const OnlineServerProcess& server, const std::string& form)
 {
-    const std::string script = server.BaseUrl() + "/cgi-bin/vnx-online.pl?";
-    const std::string id = std::to_string(player);
-    return Tovu::HttpClient()
-               .Request(script + "task=" + task + "&playerid=" + id + "&" + field + "=" + Tovu::UrlEncodeValue(data),
-                        Tovu::HttpClient::Post)
+    return Tovu::HttpClient().Request(server.BaseUrl() + "/cgi-bin/vnx-online.pl?" + form, Tovu::HttpClient::Post);
+}
+
+bool UploadToServer(const OnlineServerProcess& server, const OnlinePlayerProof& player, const char* task,
+                    const char* field, const std::string& data, const char* keep)
+{
+    return PostToServer(server, "task=" + std::string(task) + "&" + player.Form() + "&" + field + "=" +
+                                    Tovu::UrlEncodeValue(data))
                .GetSuccess() &&
-           Tovu::HttpClient().Request(script + "task=" + keep + "&playerid=" + id, Tovu::HttpClient::Get).GetSuccess();
+           PostToServer(server, "task=" + std::string(keep) + "&" + player.Form()).GetSuccess();
 }
 
 RawReply FetchFromServer(const OnlineServerProcess& server, const std::string& path)

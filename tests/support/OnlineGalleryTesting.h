@@ -2,6 +2,7 @@
 
 // What the tests of the real online server share: the shipped zoo and a game picture to upload,
 // the game's tasks as the game sends them, and headless Chromium on the server's pages.
+#include "net/HttpResult.h"
 #include "support/OnlineServerProcess.h"
 
 #include <string>
@@ -16,11 +17,21 @@ std::string ReadWholeFile(const std::string& path);
 // A PNG as the game writes its pictures: 8-bit RGB rows, each pixel of colour(x, y) = 0xRRGGBB.
 std::string GamePicturePng(int width, int height, unsigned (*colour)(int x, int y));
 
-// The game's task 2 on the server: the new player's id, -1 when none came.
-int NewOnlinePlayer(const OnlineServerProcess& server, const std::string& name);
+// A player as task 2 hands one out: its id (-1 when none came) and the key that proves it.
+struct OnlinePlayerProof
+{
+    int id = -1;
+    std::string key;
+    // The form fields that prove the player to a task that changes its data.
+    std::string Form() const { return "playerid=" + std::to_string(id) + "&key=" + key; }
+};
+// The game's task 2 on the server.
+OnlinePlayerProof NewOnlinePlayer(const OnlineServerProcess& server, const std::string& name);
+// A task posted as the game posts one, its fields in the body.
+Tovu::HttpResult PostToServer(const OnlineServerProcess& server, const std::string& form);
 // An upload (task 3 or 4 with its field) and its keep (task 6 or 7): true when both were answered ok.
-bool UploadToServer(const OnlineServerProcess& server, int player, const char* task, const char* field,
-                    const std::string& data, const char* keep);
+bool UploadToServer(const OnlineServerProcess& server, const OnlinePlayerProof& player, const char* task,
+                    const char* field, const std::string& data, const char* keep);
 
 // A GET of the path as a browser sends it, the reply whole whatever its status and bytes.
 struct RawReply

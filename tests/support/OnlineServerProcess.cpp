@@ -16,6 +16,9 @@
 
 #include <array>
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -43,15 +46,11 @@ int FreePort()
     return ntohs(address.sin_port);
 }
 
-// Starts argv[0] with the rest of argv, its descriptor `target` (1 or 2) writing into a new
-// pipe whose reading end goes to *readFd; -1 when it could not start. The child is killed when
-// the test process ends, however it ends (a time-out's kill included), so no server outlives it.
-pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
+// Starts argv[0] with the rest of argv, each of its descriptors in targets (1, 2) writing to
+// fd; -1 when it could not start. The child is killed when the test process ends, however it
+// ends (a time-out's kill included), so no server outlives it.
+pid_t SpawnInto(const std::vector<std::string>& args, const int fd, const std::vector<int>& targets)
 {
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        return -1;
-    }
     std::vector<char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -61,12 +60,29 @@ pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
     const pid_t pid = fork();
     if (pid == 0) {
         // Only calls safe between fork and exec in a process with threads.
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent || dup2(pipeFds[1], target) < 0) {
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
             _exit(127);
+        }
+        for (const int target : targets) {
+            if (dup2(fd, target) < 0) {
+                _exit(127);
+            }
         }
         execve(argv[0], argv.data(), environ);
         _exit(127);
     }
+    return pid;
+}
+
+// SpawnInto with descriptor `target` (1 or 2) writing into a new pipe whose reading end goes to
+// *readFd.
+pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    const pid_t pid = SpawnInto(args, pipeFds[1], {target});
     close(pipeFds[1]);
     if (pid < 0) {
         close(pipeFds[0]);
@@ -77,6 +93,8 @@ pid_t Spawn(const std::vector<std::string>& args, const int target, int* readFd)
 }
 
 } // namespace
+
+std::string OnlineServerProgram() { return TOVU_ONLINE_SERVER; }
 
 std::string TestPostgresUrl()
 {
@@ -101,9 +119,15 @@ std::string FreshPostgresUrl()
 }
 
 OnlineServerProcess::OnlineServerProcess(const std::string& dataDir, const std::string& database,
-                                         const std::string& gameData)
-    : m_dataDir(dataDir), m_database(database), m_gameData(gameData)
+                                         const std::string& gameData, const std::vector<std::string>& extraArgs)
+    : m_dataDir(dataDir), m_database(database), m_gameData(gameData), m_extraArgs(extraArgs)
 {
+    char name[] = "/tmp/tovu-server-log-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) {
+        close(fd);
+        m_logPath = name;
+    }
 }
 
 OnlineServerProcess::~OnlineServerProcess()
@@ -111,6 +135,7 @@ OnlineServerProcess::~OnlineServerProcess()
     if (m_pid > 0) {
         Stop();
     }
+    unlink(m_logPath.c_str());
 }
 
 bool OnlineServerProcess::Start()
@@ -120,42 +145,47 @@ bool OnlineServerProcess::Start()
             m_port = FreePort();
         }
         const std::string listen = "127.0.0.1:" + std::to_string(m_port);
-        int readFd = -1;
-        const pid_t pid = Spawn({TOVU_ONLINE_SERVER, "--data", m_dataDir, "--listen", listen, "--database", m_database,
-                                       "--game-data", m_gameData, "--rate-limit", "0", "--threads", "4"},
-                                      2, &readFd);
+        std::vector<std::string> args = {TOVU_ONLINE_SERVER, "--data", m_dataDir, "--listen", listen, "--database", m_database,
+                                         "--game-data", m_gameData, "--rate-limit", "0", "--threads", "4",
+                                         "--connections-per-address", "4096", "--new-players-per-hour", "0"};
+        args.insert(args.end(), m_extraArgs.begin(), m_extraArgs.end());
+        const std::size_t before = Log().size();
+        const int logFd = open(m_logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        const pid_t pid = SpawnInto(args, logFd, {1, 2});
+        close(logFd);
         if (pid < 0) {
             return false;
         }
         // It says "listening" on stderr once its socket is bound.
-        std::string said;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
         bool listening = false;
-        while (!listening && std::chrono::steady_clock::now() < until) {
-            pollfd waiting{readFd, POLLIN, 0};
-            if (poll(&waiting, 1, 200) <= 0) {
-                continue;
-            }
-            std::array<char, 512> block;
-            const ssize_t n = read(readFd, block.data(), block.size());
-            if (n <= 0) {
-                break;
-            }
-            said.append(block.data(), static_cast<std::size_t>(n));
-            listening = said.find("listening on") != std::string::npos;
+        bool ended = false;
+        while (!listening && !ended && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            listening = Log().find("listening on", before) != std::string::npos;
+            ended = !listening && waitpid(pid, nullptr, WNOHANG) == pid;
         }
-        close(readFd);
         if (listening) {
             m_pid = pid;
             return true;
         }
-        std::fprintf(stderr, "%s", said.c_str());
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        std::fprintf(stderr, "%s", Log().substr(before).c_str());
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
         // The port was taken meanwhile: another.
         m_port = 0;
     }
     return m_pid > 0;
+}
+
+std::string OnlineServerProcess::Log() const
+{
+    std::ifstream in(m_logPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void OnlineServerProcess::Kill()
@@ -186,6 +216,24 @@ std::string OnlineServerProcess::Admin(const std::vector<std::string>& arguments
     std::vector<std::string> args = {TOVU_ONLINE_SERVER, "admin", "--data", m_dataDir, "--database", m_database};
     args.insert(args.end(), arguments.begin(), arguments.end());
     return RunForOutput(args);
+}
+
+int RunForStatus(const std::vector<std::string>& argv, std::string* errors)
+{
+    int readFd = -1;
+    const pid_t pid = Spawn(argv, 2, &readFd);
+    if (pid < 0) {
+        return -1;
+    }
+    std::array<char, 4096> block;
+    ssize_t n;
+    while ((n = read(readFd, block.data(), block.size())) > 0) {
+        errors->append(block.data(), static_cast<std::size_t>(n));
+    }
+    close(readFd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string RunForOutput(const std::vector<std::string>& argv)

@@ -15,8 +15,10 @@ class OnlineServerProcess
 {
 public:
     // database: "sqlite:" or the URL in TOVU_TEST_POSTGRES_URL.
+    // extraArgs: more options, after the tests' own (whose limits are off).
     OnlineServerProcess(const std::string& dataDir, const std::string& database,
-                        const std::string& gameData = TOVU_BUILD_DATA_DIR);
+                        const std::string& gameData = TOVU_BUILD_DATA_DIR,
+                        const std::vector<std::string>& extraArgs = {});
     ~OnlineServerProcess();
     OnlineServerProcess(const OnlineServerProcess&) = delete;
     OnlineServerProcess& operator=(const OnlineServerProcess&) = delete;
@@ -32,6 +34,8 @@ public:
     pid_t GetPid() const { return m_pid; }
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const;
+    // All it wrote to its standard output and error, over each of its starts.
+    std::string Log() const;
     // Runs "tovu-online-server admin" with the arguments over the same data; its standard output.
     std::string Admin(const std::vector<std::string>& arguments) const;
 
@@ -39,6 +43,8 @@ private:
     std::string m_dataDir;
     std::string m_database;
     std::string m_gameData;
+    std::vector<std::string> m_extraArgs;
+    std::string m_logPath;
     int m_port = 0;
     pid_t m_pid = -1;
 };
@@ -46,6 +52,11 @@ private:
 // Runs the program argv[0] with the rest as its arguments (no shell) and waits for it; its
 // standard output.
 std::string RunForOutput(const std::vector<std::string>& argv);
+// Runs it the same way; its exit status (-1 when it did not exit), its standard error in errors.
+int RunForStatus(const std::vector<std::string>& argv, std::string* errors);
+
+// The built tovu-online-server.
+std::string OnlineServerProgram();
 
 // The database URL of the PostgreSQL cluster the test run started, "" when none.
 std::string TestPostgresUrl();

@@ -161,6 +161,39 @@ TEST_F(PetPlayerInfoTest, EveryMemberSavesAsTheGoldenFileAndLoadsBackEqual)
     EXPECT_EQ(loaded.GetPendingHearts(), 0);
 }
 
+// The online key comes last, so that a file saved before there were keys (the golden file)
+// loads as it did, without one; a key that is not one fails the load.
+TEST_F(PetPlayerInfoTest, TheOnlineKeyIsKeptAfterEverythingElseAndAnOlderFileLoadsWithoutIt)
+{
+    const std::string golden = ReadFixture("full-progress.txt");
+    ASSERT_FALSE(golden.empty());
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool loads;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"a file from before keys", golden, true, ""},
+        {"a key after the statistics", golden + "// Online key\n" + key + "\n", true, key},
+        {"a key cut short", golden + "// Online key\n" + key.substr(0, 31) + "\n", false, ""},
+        {"capital letters", golden + "// Online key\n0123456789ABCDEF0123456789ABCDEF\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PetPlayerInfo loaded(0, "ann", false, false);
+        std::string console;
+        EXPECT_EQ(LoadFromText(&loaded, c.text, &console), c.loads) << console;
+        if (c.loads) {
+            EXPECT_EQ(loaded.GetOnlineKey(), c.key);
+            // Saved as it was read.
+            EXPECT_EQ(SaveToText(&loaded), c.text);
+        }
+    }
+}
+
 TEST_F(PetPlayerInfoTest, AnyNonZeroFlagLoadsSetAndSavesAsOne)
 {
     const std::string golden = ReadFixture("full-progress.txt");

@@ -399,8 +399,11 @@ std::string LoopbackHttpServer::ReplyFor(const Request& request, const int given
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::string declaration = "<?xml version=\"1.0\"?>\n";
     if (task == "2") {
-        return HttpReply(declaration + "<reply><status>ok</status><id>" + std::to_string(givenId) +
-                         "</id></reply>\n");
+        // The stand-in checks no key; each id's is its own all the same.
+        char key[33];
+        std::snprintf(key, sizeof(key), "%032x", givenId);
+        return HttpReply(declaration + "<reply><status>ok</status><id>" + std::to_string(givenId) + "</id><key>" + key +
+                         "</key></reply>\n");
     }
     if (task == "1") {
         std::vector<std::pair<int, std::string>> listed = m_zoos;

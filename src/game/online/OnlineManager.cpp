@@ -58,15 +58,19 @@ public:
             return;
         }
         const std::string* text = NamedText(result.GetDocument(), 0, 1, "id");
+        const std::string* keyText = NamedText(result.GetDocument(), 0, 2, "key");
         const int id = text ? ParseOnlineId(*text) : -1;
+        const std::string key = keyText && IsOnlineKeyText(*keyText) ? *keyText : std::string();
         // A record that got its id meanwhile keeps it; a record that is no longer the one
         // playing must not hand its id to the manager, or statistics would go out under it.
         if (id == -1 || m_player->GetOnlineId() != -1) {
             return;
         }
         m_player->SetOnlineId(id);
+        m_player->SetOnlineKey(key);
         if (GetPetPlayerInfo(0) == m_player.GetPtr()) {
             m_manager->SetOnlineId(id);
+            m_manager->SetOnlineKey(key);
         }
     }
 
@@ -81,6 +85,12 @@ bool SaysOk(const HttpResult& result)
 {
     const std::string* status = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 0, "status") : nullptr;
     return status && *status == "ok";
+}
+
+// The server answers 403 to a change whose player id and key it does not hold.
+bool RefusesPlayer(const HttpResult& result)
+{
+    return !result.GetSuccess() && result.GetErrorText().rfind("Server replied 403 ", 0) == 0;
 }
 
 // The error text of a failed exchange, or what the reply lacked.
@@ -112,6 +122,9 @@ public:
             m_manager->RequestCopyUploadedFile(m_followUpTask);
         } else {
             Engine::Instance()->ReportError("UPLOAD FAILED: " + WhyNotOk(result));
+            if (RefusesPlayer(result)) {
+                m_manager->ForgetPlayer();
+            }
             m_manager->SetUploadOutcome(UploadKindOf(m_followUpTask), OnlineManager::UPLOAD_FAILED);
         }
     }
@@ -125,7 +138,7 @@ class PetOnlineCopyUploadedFile : public OnlineReq
 {
 public:
     PetOnlineCopyUploadedFile(const std::string& url, const HttpLimits& limits, OnlineManager* manager, int task)
-        : OnlineReq(url, HttpClient::Get, OnlineManager::COPY_UPLOADED_FILE, limits, true), m_manager(manager),
+        : OnlineReq(url, HttpClient::Post, OnlineManager::COPY_UPLOADED_FILE, limits, true), m_manager(manager),
           m_task(task)
     {
     }
@@ -136,6 +149,9 @@ public:
         const bool kept = SaysOk(result);
         if (!kept) {
             Engine::Instance()->ReportError("Copy request failed: " + WhyNotOk(result));
+        }
+        if (RefusesPlayer(result)) {
+            m_manager->ForgetPlayer();
         }
         m_manager->SetUploadOutcome(UploadKindOf(m_task), kept ? OnlineManager::UPLOAD_SENT : OnlineManager::UPLOAD_FAILED);
     }
@@ -202,16 +218,25 @@ public:
     }
 };
 
-// The server reads the statistics; the game does nothing with its answer.
+// The server reads the statistics; the game does nothing with its answer but a refusal of
+// the player.
 class PetSendStatsReq : public OnlineReq
 {
 public:
-    PetSendStatsReq(const std::string& url, const HttpLimits& limits)
-        : OnlineReq(url, HttpClient::Get, OnlineManager::SEND_STATS, limits)
+    PetSendStatsReq(const std::string& url, const HttpLimits& limits, OnlineManager* manager)
+        : OnlineReq(url, HttpClient::Post, OnlineManager::SEND_STATS, limits), m_manager(manager)
     {
     }
 
-    void HandleResult() override {}
+    void HandleResult() override
+    {
+        if (RefusesPlayer(GetResult())) {
+            m_manager->ForgetPlayer();
+        }
+    }
+
+private:
+    OnlineManager* m_manager;
 };
 
 // "i:v," for each counter that is not 0, the four species counts as 100 to 103, and the
@@ -291,6 +316,28 @@ void OnlineManager::Update() { m_requests.Update(); }
 
 void OnlineManager::SetOnlineId(const int id) { m_onlineId = id >= 1 ? id : -1; }
 
+void OnlineManager::ForgetPlayer()
+{
+    if (m_onlineId == -1) {
+        return;
+    }
+    PetPlayerInfo* player = GetPetPlayerInfo(0);
+    if (player && player->GetOnlineId() == m_onlineId) {
+        player->SetOnlineId(-1);
+        player->SetOnlineKey(std::string());
+    }
+    m_onlineId = -1;
+    m_onlineKey.clear();
+    Engine::Instance()->ReportError("The server does not know this player's online id and key: a new id is asked for "
+                                    "when the game next starts");
+}
+
+std::string OnlineManager::PlayerTaskUrl(const int task) const
+{
+    return m_url + "?task=" + std::to_string(task) + "&playerid=" + std::to_string(m_onlineId) +
+           "&key=" + UrlEncodeValue(m_onlineKey);
+}
+
 void OnlineManager::RequestPlayerId(PetPlayerInfo* player)
 {
     m_onlineId = -1;
@@ -314,8 +361,8 @@ void OnlineManager::UploadZoo(PetPlayerInfo* player)
         m_uploads[ZOO_UPLOAD] = UPLOAD_FAILED;
         return;
     }
-    const std::string url = m_url + "?task=3&playerid=" + std::to_string(player->GetOnlineId()) +
-                            "&level=" + UrlEncodeValue(file.GetMemImpl()->GetBuffer());
+    const std::string url = m_url + "?task=3&playerid=" + std::to_string(player->GetOnlineId()) + "&key=" +
+                            UrlEncodeValue(player->GetOnlineKey()) + "&level=" + UrlEncodeValue(file.GetMemImpl()->GetBuffer());
     Sent(ZOO_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 6), 2));
 }
 
@@ -332,7 +379,8 @@ void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
         m_uploads[PICTURE_UPLOAD] = UPLOAD_FAILED;
         return;
     }
-    std::string url = m_url + "?task=4&playerid=" + std::to_string(player->GetOnlineId()) + "&image=";
+    std::string url = m_url + "?task=4&playerid=" + std::to_string(player->GetOnlineId()) + "&key=" +
+                      UrlEncodeValue(player->GetOnlineKey()) + "&image=";
     const int block = UploadBlockBytes();
     std::vector<char> buffer(static_cast<std::size_t>(block));
     int read;
@@ -349,9 +397,7 @@ void OnlineManager::RequestCopyUploadedFile(const int task)
         m_uploads[UploadKindOf(task)] = UPLOAD_FAILED;
         return;
     }
-    const std::string url =
-        m_url + "?task=" + std::to_string(task) + "&playerid=" + std::to_string(m_onlineId);
-    if (!Send(new PetOnlineCopyUploadedFile(url, LimitsFor(COPY_UPLOADED_FILE), this, task), 2)) {
+    if (!Send(new PetOnlineCopyUploadedFile(PlayerTaskUrl(task), LimitsFor(COPY_UPLOADED_FILE), this, task), 2)) {
         m_uploads[UploadKindOf(task)] = UPLOAD_FAILED;
     }
 }
@@ -369,9 +415,8 @@ void OnlineManager::SendStats(PetPlayerInfo* player)
     if (!player || player->IsNoSave() || m_onlineId == -1) {
         return;
     }
-    const std::string url = m_url + "?task=10&playerid=" + std::to_string(m_onlineId) +
-                            "&stats=" + UrlEncodeValue(StatsText(*player));
-    Send(new PetSendStatsReq(url, LimitsFor(SEND_STATS)), 1);
+    const std::string url = PlayerTaskUrl(10) + "&stats=" + UrlEncodeValue(StatsText(*player));
+    Send(new PetSendStatsReq(url, LimitsFor(SEND_STATS), this), 1);
 }
 
 void OnlineManager::RequestZooList()
@@ -393,6 +438,7 @@ void OnlineManager::UseServer(const std::string& serverBase)
 {
     m_requests.Clear();
     m_onlineId = -1;
+    m_onlineKey.clear();
     m_url = serverBase + kScript;
     m_uploads[ZOO_UPLOAD] = UPLOAD_NONE;
     m_uploads[PICTURE_UPLOAD] = UPLOAD_NONE;

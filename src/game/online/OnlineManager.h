@@ -42,6 +42,11 @@ public:
     int GetOnlineId() const { return m_onlineId; }
     // The id of the player now playing (a whole number 1 and up, or -1 for none).
     void SetOnlineId(int id);
+    // The key that proves that id to the server, sent with every change to the player's data.
+    void SetOnlineKey(const std::string& key) { m_onlineKey = key; }
+    // The server refused the player's id and key: they are forgotten, by the manager and by
+    // the player playing, so that the next start asks for new ones.
+    void ForgetPlayer();
     // Task 2: a new id for the player; the manager has none until the reply.
     void RequestPlayerId(PetPlayerInfo* player);
     // What became of the last zoo and the last picture handed over for upload: none asked for
@@ -85,8 +90,12 @@ private:
     // none of its kind waits.
     void Sent(UploadKind kind, bool queued);
 
+    // The task's address with "&playerid=" and "&key=" of the player now playing.
+    std::string PlayerTaskUrl(int task) const;
+
     std::string m_url;
     int m_onlineId = -1;
+    std::string m_onlineKey;
     int m_waitCapMs = 0;
     int m_deadlineCapMs = 0;
     OnlineReqManager m_requests;

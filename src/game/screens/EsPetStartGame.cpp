@@ -145,6 +145,7 @@ void EsPetStartGame::SetActive(const bool active)
     m_backupsTried = 0;
     PetPlayerInfo* player = GetPetPlayerInfo(0);
     const int knownOnlineId = player ? player->GetOnlineId() : -1;
+    const std::string knownOnlineKey = player ? player->GetOnlineKey() : std::string();
     m_newGame = !ChooseSavedGame();
     if (m_newGame && player) {
         // Nothing of a lost game or of a progress file read part way carries over; a failed
@@ -152,13 +153,21 @@ void EsPetStartGame::SetActive(const bool active)
         player->StartAfresh();
         if (player->GetOnlineId() == -1) {
             player->SetOnlineId(knownOnlineId);
+            player->SetOnlineKey(knownOnlineKey);
         }
     }
 
+    // An id without its key (saved before the server handed keys out) proves nobody: the
+    // server is asked for a new one.
+    if (player && player->GetOnlineId() != -1 && player->GetOnlineKey().empty() && IsServerNamed()) {
+        Engine::Instance()->ReportError("This player's online id has no key: the server is asked for a new id");
+        player->SetOnlineId(-1);
+    }
     if (player && player->GetOnlineId() == -1) {
         OnlineManager::Instance()->RequestPlayerId(player);
     } else if (player) {
         OnlineManager::Instance()->SetOnlineId(player->GetOnlineId());
+        OnlineManager::Instance()->SetOnlineKey(player->GetOnlineKey());
     }
     BeginLoad();
 }
@@ -179,9 +188,7 @@ void EsPetStartGame::BeginLoad()
 void EsPetStartGame::StartNewGameInstead()
 {
     PetPlayerInfo* player = GetPetPlayerInfo(0);
-    const int knownOnlineId = player->GetOnlineId();
     player->StartAfresh();
-    player->SetOnlineId(knownOnlineId);
     m_newGame = true;
 }
 

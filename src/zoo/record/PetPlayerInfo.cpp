@@ -63,7 +63,13 @@ void PetPlayerInfo::ClearProgress()
 {
     StartAfresh();
     m_onlineId = -1;
+    m_onlineKey.clear();
     m_pictures->Clear();
+}
+
+bool IsOnlineKeyText(const std::string& text)
+{
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 bool PetPlayerInfo::Load(File* file)
@@ -112,6 +118,15 @@ bool PetPlayerInfo::Load(File* file)
             return false;
         }
     }
+    // Written after everything else, so that a file saved before there were keys ends here.
+    std::string key;
+    if (file->GetDataLine(&key)) {
+        if (!IsOnlineKeyText(key)) {
+            file->ReportError("Expected online key");
+            return false;
+        }
+        m_onlineKey = key;
+    }
     return true;
 }
 
@@ -130,6 +145,10 @@ bool PetPlayerInfo::Save(File* file)
     written = m_pictures->Save(file) && written;
     for (const int stat : m_stats) {
         written = file->WriteInteger(stat) && written;
+    }
+    if (!m_onlineKey.empty()) {
+        written = file->WriteComment("// Online key") && written;
+        written = file->WriteString(m_onlineKey) && written;
     }
     return written;
 }

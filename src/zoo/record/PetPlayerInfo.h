@@ -67,6 +67,10 @@ public:
     float GetPlayTime() const { return m_playTime; }
     int GetOnlineId() const { return m_onlineId; }
     void SetOnlineId(int id) { m_onlineId = id; }
+    // The secret the server handed out with the online id, which proves the player to it; ""
+    // for none (a record saved before the server gave keys, or one whose id was forgotten).
+    const std::string& GetOnlineKey() const { return m_onlineKey; }
+    void SetOnlineKey(const std::string& key) { m_onlineKey = key; }
     bool IsNoSave() const { return m_noSave; }
     void SetNoSave(bool noSave) { m_noSave = noSave; }
     TaskHistory& GetTaskHistory() { return m_taskHistory; }
@@ -90,6 +94,7 @@ private:
     float m_playTime = 0.0f;
     bool m_noSave = false;
     int m_onlineId = -1;
+    std::string m_onlineKey;
     TaskHistory m_taskHistory;
     std::array<bool, NUM_TUTORIAL_FLAGS> m_tutorialFlags{};
     std::array<int, NUM_STATS> m_stats{};
@@ -102,5 +107,8 @@ PetPlayerInfo* GetPetPlayerInfo(int player);
 // "+ <hearts> time <play time>" for the profile choice: the player's progress file read into a
 // temporary record, zeros without one.
 std::string GetPlayerSummary(const std::string& name);
+
+// An online key as the server hands it out: 32 lower-case hexadecimal digits.
+bool IsOnlineKeyText(const std::string& text);
 
 } // namespace Tovu

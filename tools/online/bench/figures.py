@@ -19,7 +19,9 @@ Runs the built tovu-online-server on loopback, pinned to cores 0-3, with wrk pin
 Everything it starts it stops; its folders are removed. TOVU_BENCH_ONLY=kills runs only the
 kills, TOVU_BENCH_ONLY=list,uploads only the list and the SQLite uploads, TOVU_BENCH_ONLY=gallery
 the 100,000 zoos, TOVU_BENCH_ONLY=checked-kills the kills checked after each restart
-(TOVU_BENCH_KILLS of them on each database, 200); TOVU_BENCH_SECONDS sets
+(TOVU_BENCH_KILLS of them on each database, 200), TOVU_BENCH_ONLY=guards only the limits (a key
+guessed at the allowed rate, one address filling the disk, 1,000 idle sockets from one address
+while another is served); TOVU_BENCH_SECONDS sets
 each wrk run's length (10); TOVU_BENCH_SERVER_CORES and TOVU_BENCH_CLIENT_CORES the cores (as
 taskset takes them) of the servers and of wrk, on a machine whose other cores are busy."""
 import os, random, re, shutil, signal, socket, sqlite3, struct, subprocess, sys, tempfile, threading, time
@@ -53,13 +55,17 @@ def free_port():
 
 
 class Server:
-    def __init__(self, data, database="sqlite:"):
+    # limits: the server's own options for them; by default none, for the throughput figures.
+    NO_LIMITS = ["--rate-limit", "0", "--new-players-per-hour", "0", "--connections-per-address", "1024"]
+
+    def __init__(self, data, database="sqlite:", limits=None):
         self.data, self.database, self.port, self.proc = data, database, free_port(), None
+        self.limits = Server.NO_LIMITS if limits is None else limits
 
     def start(self):
         self.proc = subprocess.Popen(
             ["taskset", "-c", SERVER_CORES, SERVER, "--data", self.data, "--listen", f"127.0.0.1:{self.port}",
-             "--database", self.database, "--game-data", GAME_DATA, "--rate-limit", "0", "--threads", str(SERVER_THREADS)],
+             "--database", self.database, "--game-data", GAME_DATA, "--threads", str(SERVER_THREADS)] + self.limits,
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         line = self.proc.stderr.readline().decode()
         if "listening on" not in line:
@@ -83,15 +89,17 @@ def ask(url, data=None, timeout=10):
         return reply.status, reply.read()
 
 
+# A new player's proof, "playerid=...&key=...", as the game sends it with each change.
 def new_player(server, name):
     status, body = ask(server.script() + "?task=2&playername=" + urllib.parse.quote(name))
-    return re.search(rb"<id>(\d+)</id>", body).group(1).decode()
+    found = re.search(rb"<id>(\d+)</id><key>(\w+)</key>", body)
+    return "playerid=%s&key=%s" % (found.group(1).decode(), found.group(2).decode())
 
 
 def upload(server, player, level):
-    form = ("task=3&playerid=%s&level=%s" % (player, urllib.parse.quote(level, safe=""))).encode()
+    form = ("task=3&%s&level=%s" % (player, urllib.parse.quote(level, safe=""))).encode()
     ask(server.script(), form)
-    return ask(server.script() + "?task=6&playerid=" + player)[0] == 200
+    return ask(server.script(), ("task=6&" + player).encode())[0] == 200
 
 
 def zoo_of_20kb():
@@ -286,15 +294,39 @@ def big_body_figure(folder):
     return reply.split(b"\r\n")[0].decode(), elapsed * 1000, sent
 
 
-def game_png(width, height, n):
-    """An 8-bit RGB PNG as the game writes its pictures, its pixels drawn from n."""
-    rows = b"".join(b"\x00" + bytes(((x * 7 + n) & 255, (y * 5 + n // 256) & 255, (x + y + n) & 255)
-                                    [c] for x in range(width) for c in range(3)) for y in range(height))
+def png_of_rows(width, height, rows, level=6):
+    """An 8-bit RGB PNG of the filtered rows given."""
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib.compress(rows, level)) + chunk(b"IEND", b""))
+
+
+def game_png(width, height, n):
+    """An 8-bit RGB PNG as the game writes its pictures, its pixels drawn from n."""
+    rows = b"".join(b"\x00" + bytes(((x * 7 + n) & 255, (y * 5 + n // 256) & 255, (x + y + n) & 255)
+                                    [c] for x in range(width) for c in range(3)) for y in range(height))
+    return png_of_rows(width, height, rows)
+
+
+def raw_request(port, text, source="127.0.0.1", timeout=10):
+    """One request on a connection of its own from the loopback address given; its status, 0 for none."""
+    with socket.create_connection(("127.0.0.1", port), timeout=timeout, source_address=(source, 0)) as s:
+        s.sendall(text.encode() if isinstance(text, str) else text)
+        reply = s.recv(65536)
+    return int(reply[9:12]) if reply[:5] == b"HTTP/" else 0
+
+
+def form_request(form):
+    return ("POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n%s" % (len(form), form))
+
+
+def game_picture(width, height):
+    """A PNG as the game writes its pictures (8-bit RGB), of noise, so that it hardly compresses."""
+    rows = b"".join(b"\0" + os.urandom(width * 3) for _ in range(height))
+    return png_of_rows(width, height, rows, 1)
 
 
 def stored_zoos(folder, count):
@@ -378,9 +410,9 @@ def checked_kill_figures(folder, database, rounds):
     def level(n):
         return "\n".join(version) + "\n// upload %d\n" % n + rest
 
-    def send(player, task, field, data, keep):
-        form = ("task=%s&playerid=%s&%s=%s" % (task, player, field, urllib.parse.quote(data, safe=""))).encode()
-        return ask(server.script(), form)[0] == 200 and ask(server.script() + "?task=%s&playerid=%s" % (keep, player))[0] == 200
+    def send(proof, task, field, data, keep):
+        form = ("task=%s&%s&%s=%s" % (task, proof, field, urllib.parse.quote(data, safe=""))).encode()
+        return ask(server.script(), form)[0] == 200 and ask(server.script(), ("task=%s&%s" % (keep, proof)).encode())[0] == 200
 
     def stream(player, stop):
         while not stop.is_set():
@@ -457,6 +489,106 @@ def checked_kills(folder):
     return figures
 
 
+def folder_bytes(folder):
+    return sum(os.path.getsize(os.path.join(root, name)) for root, _, names in os.walk(folder) for name in names)
+
+
+def guessing_figure(folder, seconds=20):
+    """One address guessing a real player's key at the allowed rate (50 a second), then the player
+    itself from another address."""
+    server = Server(os.path.join(folder, "guess"), limits=[])
+    server.start()
+    proof = new_player(server, "ann")
+    player = proof.split("&")[0]
+    statuses = {}
+    start = time.monotonic()
+    sent = 0
+    while time.monotonic() - start < seconds:
+        guess = "task=10&stats=200:1&%s&key=%s" % (player, os.urandom(16).hex())
+        status = raw_request(server.port, form_request(guess))
+        statuses[status] = statuses.get(status, 0) + 1
+        sent += 1
+        # At the rate the server allows an address.
+        time.sleep(max(0.0, start + sent / 50.0 - time.monotonic()))
+    own = raw_request(server.port, form_request("task=10&stats=200:2&" + proof), source="127.0.0.2")
+    server.stop()
+    return sent, statuses, own
+
+
+def quota_figure(folder):
+    """One address making players and uploading 1.9 MB pictures for each as fast as the rate allows,
+    with the default limits and a 64 MB budget for the whole service."""
+    data = os.path.join(folder, "quota")
+    server = Server(data, limits=["--max-storage", "64M"])
+    server.start()
+    before = folder_bytes(data)
+    picture = urllib.parse.quote(game_picture(800, 800), safe="")
+    players, statuses, kept = [], {}, 0
+    start = time.monotonic()
+    for i in range(40):
+        status, body = 0, b""
+        try:
+            status, body = ask(server.script() + "?task=2&playername=q%d" % i)
+        except urllib.error.HTTPError as refused:
+            status = refused.code
+        statuses["new player %d" % status] = statuses.get("new player %d" % status, 0) + 1
+        found = re.search(rb"<id>(\d+)</id><key>(\w+)</key>", body)
+        if found:
+            players.append("playerid=%s&key=%s" % (found.group(1).decode(), found.group(2).decode()))
+    for proof in players:
+        for _ in range(8):
+            try:
+                ask(server.script(), ("task=4&%s&image=%s" % (proof, picture)).encode(), timeout=30)
+                ask(server.script(), ("task=7&" + proof).encode())
+                kept += 1
+                status = 200
+            except urllib.error.HTTPError as refused:
+                status = refused.code
+            statuses["picture %d" % status] = statuses.get("picture %d" % status, 0) + 1
+            if status == 429:
+                time.sleep(1)
+    taken = time.monotonic() - start
+    server.stop()
+    return len(players), kept, statuses, (folder_bytes(data) - before) / 1e6, taken
+
+
+def idle_sockets_figure(folder, idle_count=1000, asks=200):
+    """1,000 idle sockets from 127.0.0.1 while 127.0.0.2 asks for the list."""
+    import resource, select
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, max(soft, idle_count + 500)), hard))
+    server = Server(os.path.join(folder, "idle"), limits=[])
+    server.start()
+    idle = [socket.create_connection(("127.0.0.1", server.port)) for _ in range(idle_count)]
+    time.sleep(0.5)
+    closed = sum(1 for s in idle if select.select([s], [], [], 0)[0] and not s.recv(1))
+    times, served = [], 0
+    for _ in range(asks):
+        start = time.monotonic()
+        status = raw_request(server.port, "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+                             source="127.0.0.2")
+        times.append((time.monotonic() - start) * 1000)
+        served += status == 200
+    for s in idle:
+        s.close()
+    server.stop()
+    times.sort()
+    return idle_count, closed, served, asks, times[len(times) // 2], times[int(len(times) * 0.99) - 1]
+
+
+def print_guards(guessing, quota, idle):
+    sent, statuses, own = guessing
+    print(f"| guessing a player's key, one address, 50 a second | {sent} tries: "
+          + ", ".join(f"{count} answered {status}" for status, count in sorted(statuses.items()))
+          + f"; {statuses.get(200, 0)} takeovers; the player itself then answered {own} |")
+    players, kept, statuses, growth, taken = quota
+    print(f"| one address filling the disk (1.9 MB pictures, --max-storage 64M) | {players} players made, {kept} pictures "
+          f"kept in {taken:.1f} s; " + ", ".join(f"{name}: {count}" for name, count in sorted(statuses.items()))
+          + f"; the data folder grew {growth:.1f} MB |")
+    print(f"| {idle[0]} idle sockets from one address | {idle[1]} closed at once; another address served "
+          f"{idle[2]} of {idle[3]} list requests, p50 {idle[4]:.2f} ms, p99 {idle[5]:.2f} ms |")
+
+
 def print_kills(kills):
     print(f"| kill -9 during uploads | {kills[0]} kills, {kills[1]} uploads tried, {kills[2]} players with an "
           f"\"ok\": {kills[3]} lost, {kills[4]} torn |")
@@ -476,6 +608,13 @@ def print_sqlite_uploads(sqlite_up):
 
 def main():
     folder = tempfile.mkdtemp(prefix="tovu-bench-")
+    if os.environ.get("TOVU_BENCH_ONLY") == "guards":
+        try:
+            print(f"| figure | value |\n|---|---|")
+            print_guards(guessing_figure(folder), quota_figure(folder), idle_sockets_figure(folder))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        return
     if os.environ.get("TOVU_BENCH_ONLY") == "kills":
         kills = kill_figures(folder)
         print_kills(kills)
@@ -525,6 +664,7 @@ def main():
         checked = checked_kills(folder)
         slow = slow_client_figure(folder)
         big = big_body_figure(folder)
+        guards = guessing_figure(folder), quota_figure(folder), idle_sockets_figure(folder)
         print_list(list_body, list_rate, list_p99, static_rate, static_p99)
         print(f"| list, PostgreSQL (no zoos), 64 connections | {pg_list[0]:.0f} req/s, p99 {pg_list[1]:.2f} ms |")
         print_sqlite_uploads(sqlite_up)
@@ -535,6 +675,7 @@ def main():
             print_checked_kills(figure)
         print(f"| 100 slow clients | a normal list served in {slow[0]:.1f} ms; the slow ones closed after {slow[1]:.1f} s |")
         print(f"| 100 MB body | \"{big[0]}\" after {big[1]:.1f} ms; {big[2]} bytes sent before the server closed |")
+        print_guards(*guards)
     finally:
         if pg_dir:
             subprocess.run(["bash", os.path.join(TOP, "scripts", "postgres-cluster.sh"), "stop", pg_dir])
