@@ -6,7 +6,7 @@
 // to the hall and the game's name in coloured letters above the far wall. The sky is the zoo's
 // own, drawn by the play view.
 // Number of components
-20
+21
 
 // Component
 floor.comp
@@ -196,6 +196,18 @@ lamp.comp
 -6
 0
 8
+// Rotation x, y, z
+0
+0
+0
+
+// The pond's bank, which keeps walkers off its water.
+// Component
+pond-bank.leaf
+// Translation x, y, z
+0
+0
+8.5
 // Rotation x, y, z
 0
 0

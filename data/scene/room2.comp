@@ -1,7 +1,8 @@
 // File version
 1
 
-// The hall: a wooden floor, four plastered walls facing inward and a doorway on the near wall.
+// The hall: a wooden floor, four plastered walls facing inward and a doorway in the far wall, where
+// the play camera, which looks at the far wall, shows it.
 // Number of components
 6
 
@@ -65,8 +66,8 @@ doorway.leaf
 // Translation x, y, z
 0
 0
-7.97
+-7.97
 // Rotation x, y, z
 0
-180
+0
 0
