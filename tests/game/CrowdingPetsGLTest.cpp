@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 using namespace Tovu;
@@ -61,19 +60,6 @@ Engine* Eng() { return Engine::Instance(); }
 
 Pet* PetOf(const int id) { return Eng()->GetGameObjectAs<Pet>(id).GetPtr(); }
 
-int Count(const std::vector<bool>& flags) { return static_cast<int>(std::count(flags.begin(), flags.end(), true)); }
-
-int Differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
-{
-    int differing = 0;
-    for (size_t i = 0; 3 * i + 2 < a.size() && 3 * i + 2 < b.size(); ++i) {
-        differing += std::abs(a[3 * i] - b[3 * i]) + std::abs(a[3 * i + 1] - b[3 * i + 1]) +
-                             std::abs(a[3 * i + 2] - b[3 * i + 2]) >
-                     30;
-    }
-    return differing;
-}
-
 bool AllAsking()
 {
     return std::all_of(g_pets.begin(), g_pets.end(), [](const int id) {
@@ -87,15 +73,15 @@ void Measure()
 {
     const int avatar = GetPlayerObject(0)->GetId();
     const std::vector<unsigned char> with = DrawnAgain();
-    g_seen.shown = Count(Covered(with, avatar));
+    g_seen.shown = CountFlagged(Covered(with, avatar));
     std::vector<int> tasks;
     for (const int id : g_pets) {
         tasks.push_back(PetOf(id)->GetTaskId());
         Eng()->SetGameObjectRoom(tasks.back(), PARKING_ROOM);
     }
     const std::vector<unsigned char> without = DrawnAgain();
-    g_seen.bubbles = Differing(with, without);
-    g_seen.unhidden = Count(Covered(without, avatar));
+    g_seen.bubbles = CountFlagged(Changed(with, without));
+    g_seen.unhidden = CountFlagged(Covered(without, avatar));
     for (const int id : tasks) {
         Eng()->SetGameObjectRoom(id, YARD);
     }

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -149,13 +148,7 @@ std::vector<bool> Shown(SolidComponent& doorway)
     placed.SetY(placed.GetY() + 1000.0f);
     const std::vector<unsigned char> without = DrawnAgain();
     placed.SetY(placed.GetY() - 1000.0f);
-    std::vector<bool> shown(with.size() / 3);
-    for (size_t i = 0; i < shown.size() && 3 * i + 2 < without.size(); ++i) {
-        shown[i] = std::abs(with[3 * i] - without[3 * i]) + std::abs(with[3 * i + 1] - without[3 * i + 1]) +
-                       std::abs(with[3 * i + 2] - without[3 * i + 2]) >
-                   30;
-    }
-    return shown;
+    return Changed(with, without);
 }
 
 void LegStep()
@@ -198,11 +191,7 @@ void Play()
     QuietHints();
     if (g_playFrames == FIRST_FRAME) {
         g_rooms = CurrentLevel()->GetRoomCount();
-        std::vector<int> pets = PetsInRoom(YARD);
-        for (const int id : PetsInRoom(HALL)) {
-            pets.push_back(id);
-        }
-        FilePets(pets, PARKING_ROOM);
+        ParkEveryPet(HALL + 1);
         g_legs = Legs();
     }
     if (g_playFrames < FIRST_FRAME) {

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 using namespace Tovu;
@@ -48,8 +47,6 @@ int g_unhidden = 0;
 
 Engine* Eng() { return Engine::Instance(); }
 
-int Count(const std::vector<bool>& flags) { return static_cast<int>(std::count(flags.begin(), flags.end(), true)); }
-
 int RoomNow() { return LevelServer::Instance()->GetCurrentLevel()->GetCurrentRoomId(); }
 
 void Play()
@@ -61,11 +58,7 @@ void Play()
     }
     QuietHints();
     if (g_playFrames == FIRST_FRAME) {
-        std::vector<int> pets = PetsInRoom(YARD);
-        for (const int id : PetsInRoom(HALL)) {
-            pets.push_back(id);
-        }
-        FilePets(pets, PARKING_ROOM);
+        ParkEveryPet(HALL + 1);
     }
     if (g_playFrames < FIRST_FRAME) {
         return;
@@ -81,9 +74,9 @@ void Play()
     }
     PutAt(*avatar, BEHIND_THE_ORGAN);
     if (++g_hallFrame == SETTLE_FRAMES) {
-        g_shown = Count(Covered(DrawnAgain(), avatar->GetId()));
+        g_shown = CountFlagged(Covered(DrawnAgain(), avatar->GetId()));
         Eng()->SetGameObjectRoom(ORGAN, PARKING_ROOM);
-        g_unhidden = Count(Covered(DrawnAgain(), avatar->GetId()));
+        g_unhidden = CountFlagged(Covered(DrawnAgain(), avatar->GetId()));
         Eng()->SetGameObjectRoom(ORGAN, HALL);
         g_done = true;
         RequestQuit();

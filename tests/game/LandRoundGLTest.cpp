@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -78,19 +79,10 @@ int SkyBelow()
     engine->SetSky(RCPtr<DayNightSkyBase>());
     const std::vector<unsigned char> without = DrawnAgain();
     engine->SetSky(sky);
-    const int width = engine->GetViewportWidth();
-    const int half = engine->GetViewportHeight() / 2;
-    int shown = 0;
-    // Rows from the bottom, as pictures count them.
-    for (int row = 0; row < half; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const size_t i = 3 * (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column));
-            if (i + 2 < with.size() && i + 2 < without.size() &&
-                std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) + std::abs(with[i + 2] - without[i + 2]) > 30) {
-                ++shown;
-            }
-        }
-    }
+    const std::vector<bool> changed = Changed(with, without);
+    // Rows from the bottom, as pictures count them: the lower half comes first.
+    const size_t lower = changed.size() / 2;
+    const int shown = static_cast<int>(std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(lower), true));
     return shown;
 }
 
@@ -103,11 +95,7 @@ void Play()
     }
     QuietHints();
     if (g_playFrames == FIRST_FRAME) {
-        std::vector<int> pets = PetsInRoom(YARD);
-        for (const int id : PetsInRoom(HALL)) {
-            pets.push_back(id);
-        }
-        FilePets(pets, PARKING_ROOM);
+        ParkEveryPet(HALL + 1);
     }
     if (g_playFrames < FIRST_FRAME) {
         return;
