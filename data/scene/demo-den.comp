@@ -3,10 +3,22 @@
 
 // The demo's den: a small wooden room, 16 x 16, with a lamp in its far left corner.
 // Number of components
-6
+7
 
 // Component
 floor-hall.leaf
+// Translation x, y, z
+0
+0
+0
+// Rotation x, y, z
+0
+0
+0
+
+// The land round it, as far as the camera sees.
+// Component
+land-hall.leaf
 // Translation x, y, z
 0
 0

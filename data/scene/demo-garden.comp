@@ -4,10 +4,22 @@
 // The demo's garden: a small yard of 16 x 16, walled in, with a flower bed
 // and a lamp in its near corners.
 // Number of components
-7
+8
 
 // Component
 garden-floor.leaf
+// Translation x, y, z
+0
+0
+0
+// Rotation x, y, z
+0
+0
+0
+
+// The land round it, as far as the camera sees.
+// Component
+land-hall.leaf
 // Translation x, y, z
 0
 0

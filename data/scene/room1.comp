@@ -6,10 +6,22 @@
 // to the hall and the game's name in coloured letters above the far wall. The sky is the zoo's
 // own, drawn by the play view.
 // Number of components
-20
+22
 
 // Component
 floor.comp
+// Translation x, y, z
+0
+0
+0
+// Rotation x, y, z
+0
+0
+0
+
+// The land round it, as far as the camera sees.
+// Component
+land-yard.leaf
 // Translation x, y, z
 0
 0
@@ -196,6 +208,18 @@ lamp.comp
 -6
 0
 8
+// Rotation x, y, z
+0
+0
+0
+
+// The pond's bank, which keeps walkers off its water.
+// Component
+pond-bank.leaf
+// Translation x, y, z
+0
+0
+8.5
 // Rotation x, y, z
 0
 0

@@ -1,12 +1,25 @@
 // File version
 1
 
-// The hall: a wooden floor, four plastered walls facing inward and a doorway on the near wall.
+// The hall: a wooden floor, four plastered walls facing inward and a doorway in the far wall, where
+// the play camera, which looks at the far wall, shows it.
 // Number of components
-6
+7
 
 // Component
 floor-hall.leaf
+// Translation x, y, z
+0
+0
+0
+// Rotation x, y, z
+0
+0
+0
+
+// The land round it, as far as the camera sees.
+// Component
+land-hall.leaf
 // Translation x, y, z
 0
 0
@@ -65,8 +78,8 @@ doorway.leaf
 // Translation x, y, z
 0
 0
-7.97
+-7.97
 // Rotation x, y, z
 0
-180
+0
 0

@@ -2,7 +2,8 @@
 // program's start, in the first zoo's yard and hall, round a crate, a rock, a tree, the fences
 // of a pen and the pets standing on the line; a straight walk when nothing is in the way; a
 // target walled in gives the nearest point, marked as not reached; a click on the porch's
-// doorway takes the avatar through the porch's gate into the hall.
+// doorway takes the avatar through the porch's gate into the hall; no walk, across the pond or
+// into it or past a floor's edge, stands on the pond's water or off the floor.
 #include "support/DriveTo.h"
 #include "support/ParkedPets.h"
 #include "support/ZooJourney.h"
@@ -54,6 +55,37 @@ const WalkCase WALKS[] = {
     {HALL, "round the dinosaur's pen", {-2.0f, 0, -7.0f}, {-6.0f, 0, -2.0f}, false},
 };
 
+// The yard's pond: its water, from x -3 to 3 and z 7 to 10.
+constexpr float POND_X0 = -3.0f;
+constexpr float POND_X1 = 3.0f;
+constexpr float POND_Z0 = 7.0f;
+constexpr float POND_Z1 = 10.0f;
+// The floors: the yard's from -12 to 12, the hall's from -8 to 8, in x and z.
+constexpr float YARD_HALF = 12.0f;
+constexpr float HALL_HALF = 8.0f;
+
+bool OnWater(const Vec3f& at) { return at.x > POND_X0 && at.x < POND_X1 && at.z > POND_Z0 && at.z < POND_Z1; }
+
+struct GroundCase
+{
+    int room;
+    const char* what;
+    Vec3f from;
+    Vec3f to;
+    // How far from the target the walk ends at most: the nearest ground beside the target, a
+    // little more.
+    float mostOff;
+};
+
+// Where a walk may end: on the floors, never on the pond's water.
+const GroundCase GROUND_WALKS[] = {
+    {YARD, "across the pond", {-5.0f, 0, 8.5f}, {5.0f, 0, 8.5f}, 0.5f},
+    {YARD, "into the pond's middle", {0.0f, 0, 4.0f}, {0.0f, 0, 8.5f}, 2.8f},
+    {YARD, "onto the pond's far edge", {-1.0f, 0, 11.5f}, {-1.0f, 0, 7.3f}, 1.0f},
+    {HALL, "past the floor's near edge", {0.0f, 0, 4.0f}, {0.0f, 0, 11.0f}, 4.2f},
+    {YARD, "past the floor's right edge", {8.0f, 0, 3.0f}, {14.0f, 0, 3.0f}, 3.3f},
+};
+
 class AvatarWalks : public ZooJourney
 {
 protected:
@@ -86,6 +118,35 @@ protected:
         const Vec3f at = avatar->GetPosition();
         std::ostringstream out;
         if (avatar->IsWalking() || FlatDistance(at, walk.to) >= 0.5f || !avatar->WalksToDestination()) {
+            out << walk.what << ": after " << frames << " frames at (" << at.x << ", " << at.z << ")"
+                << (avatar->IsWalking() ? ", still walking" : "");
+        }
+        return out.str();
+    }
+
+    // Walks as a click does; how it went wrong, "" when it never stood on the water nor off the
+    // floor and ended where it should.
+    std::string WalkOnGround(const GroundCase& walk)
+    {
+        EnterRoom(walk.room);
+        PetPlayer* const avatar = Avatar();
+        PlaceAt(*avatar, walk.from);
+        Play();
+        avatar->SetDestination(walk.to);
+        const float half = walk.room == HALL ? HALL_HALF : YARD_HALF;
+        std::ostringstream out;
+        int frames = 0;
+        for (; frames < MOST_FRAMES && avatar->IsWalking(); ++frames) {
+            Play();
+            const Vec3f at = avatar->GetPosition();
+            const bool water = walk.room == YARD && OnWater(at);
+            if (water || std::fabs(at.x) > half || std::fabs(at.z) > half) {
+                out << walk.what << ": at (" << at.x << ", " << at.z << ") " << (water ? "on the water" : "off the floor");
+                return out.str();
+            }
+        }
+        const Vec3f at = avatar->GetPosition();
+        if (avatar->IsWalking() || FlatDistance(at, walk.to) >= walk.mostOff) {
             out << walk.what << ": after " << frames << " frames at (" << at.x << ", " << at.z << ")"
                 << (avatar->IsWalking() ? ", still walking" : "");
         }
@@ -124,6 +185,14 @@ TEST_F(AvatarWalks, AClickWalksRoundWhatStandsInTheWayReachesTheNearestPointOfAP
         EXPECT_EQ(Avatar()->GetWay()[0].z, target.z);
         EXPECT_TRUE(Avatar()->WalksToDestination());
     }
+    std::vector<std::string> offGround;
+    for (const GroundCase& walk : GROUND_WALKS) {
+        if (const std::string ended = WalkOnGround(walk); !ended.empty()) {
+            offGround.push_back(ended);
+        }
+        ASSERT_FALSE(HasFatalFailure()) << walk.what;
+    }
+    EXPECT_EQ(offGround, std::vector<std::string>{});
     std::vector<std::string> wrong;
     for (const WalkCase& walk : WALKS) {
         if (const std::string ended = Walk(walk); !ended.empty()) {

@@ -8,6 +8,7 @@
 #include "scene/solids/AttribDecorator.h"
 #include "scene/attribs/ColourAttribs.h"
 #include "scene/solids/LoadSolidComponent.h"
+#include "scene/solids/SolidComposite.h"
 #include "support/CellPixels.h"
 #include "support/ConsoleErrors.h"
 #include "support/GameRunInput.h"
@@ -192,7 +193,7 @@ struct Seen {
     // The sky over the yard at noon as play opens and once the gaze is down, and at midnight
     // when the camera looks up again.
     Patch noonSky;
-    Patch skyLater;
+    Patch landLater;
     Patch nightSky;
     // The floor beside the avatar at noon and at midnight, the camera in the same place.
     TovuTest::Rgb noonFloor = {};
@@ -380,6 +381,27 @@ Patch SkySeen()
     const std::vector<unsigned char> without = DrawnAgain();
     sky->SetViewCameraId(GetPetCamera(0)->GetId());
     return Difference(with, without);
+}
+
+// What of the current frame is the land round the yard, a part of the yard's scene: the pixels
+// that change when it is lifted far out of sight.
+Patch LandSeen()
+{
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    Room* yard = level ? level->GetRoom(YARD) : nullptr;
+    auto* scene = yard ? dynamic_cast<SolidComposite*>(yard->GetScene().GetPtr()) : nullptr;
+    for (int i = 0; scene && i < scene->GetNumChildren(); ++i) {
+        SolidComponent* part = scene->GetChild(i).GetPtr();
+        if (part->GetName() == "land-yard.leaf") {
+            const std::vector<unsigned char> with = DrawnAgain();
+            Orientation& placed = part->GetOrientation();
+            placed.SetY(placed.GetY() + 1000.0f);
+            const std::vector<unsigned char> without = DrawnAgain();
+            placed.SetY(placed.GetY() - 1000.0f);
+            return Difference(with, without);
+        }
+    }
+    return {};
 }
 
 // The floor round character 1 measured on the current frame.
@@ -668,7 +690,7 @@ void AfterFrame()
         Saw().noonSky = SkySeen();
     }
     if (Saw().roomFrames == STANDING_FRAME) {
-        Saw().skyLater = SkySeen();
+        Saw().landLater = LandSeen();
         for (int id = 1; id <= CHARACTERS; ++id) {
             CharacterGameObject* character = Character(id);
             Saw().standing.push_back(character ? character->GetPosition() : Vec3f(0, -1000, 0));
@@ -978,12 +1000,12 @@ TEST_F(GameRun, TheZoosPetsShowWhereTheyStandAndWhereTheyWalk)
 }
 
 // Play opened looking up into the noon sky: the day box over most of the view; once the gaze was
-// down, the box's lower half beyond the yard: the green land round the zoo.
+// down, beyond the yard: the green land round the zoo.
 TEST_F(GameRun, PlayOpensIntoTheNoonSkyAndLowersItsGazeToTheLandBeyond)
 {
     const int view = Run().view;
     const Patch& noon = Run().noonSky;
-    const Patch& later = Run().skyLater;
+    const Patch& later = Run().landLater;
     EXPECT_GT(noon.count, view / 2) << Described(noon);
     EXPECT_GT(noon.mean.r + noon.mean.g + noon.mean.b, 3 * 150) << Described(noon);
     EXPECT_GT(noon.mean.b, noon.mean.r) << Described(noon);

@@ -61,7 +61,8 @@ constexpr int HALL = 1;
 // script walks about the hall.
 const Vec3f YARD_DOORWAY(-8.0f, 0.0f, -11.0f);
 const Vec3f BEFORE_YARD_PORCH(-8.0f, 0.0f, -8.5f);
-const Vec3f HALL_DOORWAY(0.0f, 0.0f, 7.0f);
+// On the dark doorway in the hall's far wall.
+const Vec3f HALL_DOORWAY(0.0f, 0.0f, -7.9f);
 constexpr int HALL_VISIT_SECONDS = 30;
 // The dinosaur's pen in the hall's far left corner: fenced along x = -4 and z = -4.
 constexpr float PEN_EDGE = -4.0f;

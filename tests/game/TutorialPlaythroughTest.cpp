@@ -62,7 +62,8 @@ const Vec3f DINOSAUR_LET_OUT(2.0f, 0.0f, -3.0f);
 constexpr int YARD = 0;
 const Vec3f YARD_DOORWAY(-8.0f, 0.0f, -11.0f);
 const Vec3f BEFORE_YARD_PORCH(-8.0f, 0.0f, -8.5f);
-const Vec3f HALL_DOORWAY(0.0f, 0.0f, 7.0f);
+// On the dark doorway in the hall's far wall.
+const Vec3f HALL_DOORWAY(0.0f, 0.0f, -7.9f);
 constexpr int STAT_PETS_EATEN = 0;
 // The play camera looks from the +z side: what lies on -z of the avatar is in view. The avatar
 // waits for a pet to ask this far from it (a pet asks within 3), and drops its fruit from
@@ -591,7 +592,8 @@ protected:
     bool Walk()
     {
         const Vec3f start = Avatar()->GetPosition();
-        return WalkTo([start] { return start + Vec3f(-6.0f, 0.0f, 0.0f); }, 0.5f, Seconds(10.0f)) &&
+        // Into the yard, round the crate.
+        return WalkTo([start] { return start + Vec3f(0.0f, 0.0f, -6.0f); }, 0.5f, Seconds(10.0f)) &&
                PlayUntil([this] { return StateOf(m_tutorial[0]) == Task::STATE_DONE; }, Seconds(2.0f));
     }
     // Steps 2 and 3: the yard's egg picked up, then hatched. An egg out of view falls a frame a

@@ -33,4 +33,11 @@ void FilePets(const std::vector<int>& pets, const int room)
     }
 }
 
+void ParkEveryPet(const int rooms)
+{
+    for (int room = 0; room < rooms; ++room) {
+        FilePets(PetsInRoom(room), PARKING_ROOM);
+    }
+}
+
 } // namespace TovuTest

@@ -14,5 +14,7 @@ constexpr int PARKING_ROOM = 2;
 std::vector<int> PetsInRoom(int room);
 // Files each of the pets that still exists into the room.
 void FilePets(const std::vector<int>& pets, int room);
+// Every pet of the current zoo's rooms 0 to rooms - 1 into the parking room.
+void ParkEveryPet(int rooms);
 
 } // namespace TovuTest

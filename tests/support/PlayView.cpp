@@ -12,6 +12,7 @@
 #include "zoo/items/PetTakeable.h"
 #include "zoo/view/TutorialBox.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Tovu;
@@ -53,13 +54,22 @@ std::vector<bool> Covered(const std::vector<unsigned char>& with, const int id, 
     if (behind) {
         *behind = without;
     }
-    std::vector<bool> covered(with.size() / 3);
-    for (std::size_t i = 0; i < covered.size() && 3 * i + 2 < without.size(); ++i) {
-        const int d = std::abs(with[3 * i] - without[3 * i]) + std::abs(with[3 * i + 1] - without[3 * i + 1]) +
-                      std::abs(with[3 * i + 2] - without[3 * i + 2]);
-        covered[i] = d > 30;
+    return Changed(with, without);
+}
+
+std::vector<bool> Changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    std::vector<bool> changed(a.size() / 3);
+    for (std::size_t i = 0; i < changed.size() && 3 * i + 2 < b.size(); ++i) {
+        const int d = std::abs(a[3 * i] - b[3 * i]) + std::abs(a[3 * i + 1] - b[3 * i + 1]) + std::abs(a[3 * i + 2] - b[3 * i + 2]);
+        changed[i] = d > 30;
     }
-    return covered;
+    return changed;
+}
+
+int CountFlagged(const std::vector<bool>& flagged)
+{
+    return static_cast<int>(std::count(flagged.begin(), flagged.end(), true));
 }
 
 std::pair<int, int> MiddleOf(const std::vector<bool>& flagged, int* count)

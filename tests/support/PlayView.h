@@ -28,6 +28,10 @@ std::vector<unsigned char> DrawnWithout(int id);
 // when it is filed out of the room; in the picture's order, as flags. The picture without it
 // comes back in *behind when asked for.
 std::vector<bool> Covered(const std::vector<unsigned char>& with, int id, std::vector<unsigned char>* behind = nullptr);
+// The pixels that differ clearly between two pictures of the same size, in the picture's order.
+std::vector<bool> Changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
+// How many pixels are flagged.
+int CountFlagged(const std::vector<bool>& flagged);
 // Of the pixels flagged (in the picture's order, as Covered gives them), the one nearest their
 // mean, as (column, row from the bottom); (-1, -1) when none is. Their number in *count.
 std::pair<int, int> MiddleOf(const std::vector<bool>& flagged, int* count);

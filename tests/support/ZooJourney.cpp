@@ -46,10 +46,11 @@ void ZooJourney::EnterRoom(const int room)
     if (level->GetCurrentRoomId() == room) {
         return;
     }
-    const Tovu::Vec3f doorway = room == HALL ? Tovu::Vec3f(-8.0f, 0.0f, -10.0f) : Tovu::Vec3f(0.0f, 0.0f, 6.5f);
+    // Both doorways stand in their rooms' far walls.
+    const Tovu::Vec3f doorway = room == HALL ? Tovu::Vec3f(-8.0f, 0.0f, -10.0f) : Tovu::Vec3f(0.0f, 0.0f, -6.5f);
     Avatar()->SetOrientation(Tovu::Orientation(doorway.x, 0.0f, doorway.z, 0, 0, 0));
     for (int i = 0; i < FPS && level->GetCurrentRoomId() != room; ++i) {
-        Avatar()->SetDestination(doorway + Tovu::Vec3f(0.0f, 0.0f, room == HALL ? -3.0f : 3.0f));
+        Avatar()->SetDestination(doorway + Tovu::Vec3f(0.0f, 0.0f, -3.0f));
         Play();
     }
     ASSERT_EQ(level->GetCurrentRoomId(), room);

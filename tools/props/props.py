@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Builds the zoo's props as text scene files: the fruit tree's trunk and its canopy under three
 leaf colours, the four kinds of fruit, a stone block, a ramp, two rocks, a fence and a gate
-with its lock, a fence and a gate too high to step onto, the shop's door in its frame, and the
-flower that lies all over the zoo.
+with its lock, a fence and a gate too high to step onto, the shop's door in its frame, the
+flower that lies all over the zoo, and the land round the rooms.
 Usage: props.py OUTPUT_DIR, or props.py --list to print the names it writes.
 
 Most shapes are closed surfaces of revolution about the y axis ("lathes"), standing on y = 0
@@ -223,6 +223,28 @@ def gate_files(name, door, height, description):
     }
 
 
+# The land round the rooms, as far as the play camera sees: grass on the floor's level, a ring
+# round a room's floor of that half side, which it does not overlap. Nothing stands on it: the
+# rooms' walls keep everyone in.
+LAND_REACH = 80
+LAND_TILE = 4
+
+
+def land_ring(inner):
+    """The eight squares of a 3 x 3 grid round the floor's, so that every edge they share, with
+    each other and with the floor, has the same ends on both sides and leaves no crack."""
+    breaks = (-LAND_REACH, -inner, inner, LAND_REACH)
+    triangles = []
+    for i in range(3):
+        for j in range(3):
+            if i == 1 and j == 1:
+                continue
+            x0, x1, z0, z1 = breaks[i], breaks[i + 1], breaks[j], breaks[j + 1]
+            corner = [(x, 0, z, x / LAND_TILE, z / LAND_TILE) for x, z in ((x0, z0), (x0, z1), (x1, z1), (x1, z0))]
+            triangles += [(corner[0], corner[1], corner[2]), (corner[0], corner[2], corner[3])]
+    return triangles
+
+
 def files():
     out = {
         "wq-trunk.leaf": leaf_file("A tree's trunk, about 10 high.", "bark.bmp", lathe(TRUNK, 0.5), True, True),
@@ -268,6 +290,9 @@ def files():
         out["fruit%d.attr" % number] = colour_file("The colour of fruit %d." % number, rgba, "fruit.leaf")
         out["fruit%d.comp" % number] = comp_file("Fruit %d: what trees of food type %d hang." % (number, number - 1),
                                                  [("fruit%d.attr" % number, HERE)])
+    for name, inner in (("land-yard.leaf", 12), ("land-hall.leaf", 8)):
+        out[name] = leaf_file("The grass round a room whose floor reaches %d from its middle, out to %d." % (inner, LAND_REACH),
+                              "grass.bmp", land_ring(inner), False, False)
     out.update(house_files())
     return out
 

@@ -33,7 +33,11 @@
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/items/PetTakeable.h"
 #include "zoo/record/Screenshot.h"
+#include "core/maths/CollisionVolume.h"
 #include "zoo/view/TutorialBox.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Tovu
 {
@@ -65,6 +69,11 @@ constexpr ViewportFractions kQuadrants[4] = {
     {0.51f, 0.0f, 1.0f, 0.49f},
     {0.51f, 0.51f, 1.0f, 1.0f},
 };
+
+// Heights over the avatar's feet that the player looks at: its legs, its middle, its head.
+constexpr float AVATAR_SIGHTS[] = {0.3f, 0.9f, 1.6f};
+// An item at least this high may hide the avatar (a crate, the organ); a fruit or a pet never.
+constexpr float HIDING_HEIGHT = 0.9f;
 
 RCPtr<ControlStyle> NewJoystickStyle() { return RCPtr<ControlStyle>(new ControlStyleJoystick); }
 
@@ -284,11 +293,28 @@ void EsPetMain::FadeWhatHidesTheAvatar()
     PetPlayer* avatar = GetPlayerObject(0);
     Camera* camera = GetCamera(0);
     const BoundingSphere* sphere = avatar ? avatar->GetBoundingSphere() : nullptr;
-    if (m_level && camera && sphere) {
-        Occluder::FadeThoseHiding(m_level->GetCurrentRoomId(), camera->GetPosition(), *sphere);
-        if (const RCPtr<Room> room = m_level->GetCurrentRoom()) {
-            Occluder::FadeSceneryHiding(room->GetScene().GetPtr(), camera->GetPosition(), *sphere);
+    if (!m_level || !camera || !sphere) {
+        return;
+    }
+    const Vec3f eye = camera->GetPosition();
+    Occluder::FadeThoseHiding(m_level->GetCurrentRoomId(), eye, *sphere);
+    if (const RCPtr<Room> room = m_level->GetCurrentRoom()) {
+        Occluder::FadeSceneryHiding(room->GetScene().GetPtr(), eye, *sphere);
+    }
+    // Items too: an organ or a crate between the camera and the avatar's legs, middle or head.
+    const Vec3f feet = avatar->GetPosition();
+    const PetTakeable* carried = avatar->GetCarried();
+    for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(m_level->GetId(), m_level->GetCurrentRoomId())) {
+        auto* item = KindCast<PetTakeable>(AsGameObject(recipient.GetPtr()));
+        if (!item || item == carried) {
+            continue;
         }
+        const CollisionVolume* shape = item->GetOwnCollisionVolume();
+        const BoundingBox* box = shape ? &shape->GetBoundingBox() : nullptr;
+        const bool big = box && box->GetYMax() - box->GetYMin() >= HIDING_HEIGHT;
+        item->SetHidingTheAvatar(big && std::any_of(std::begin(AVATAR_SIGHTS), std::end(AVATAR_SIGHTS), [&](const float height) {
+                                     return box->IntersectsSegment(eye, feet + Vec3f(0.0f, height, 0.0f));
+                                 }));
     }
 }
 

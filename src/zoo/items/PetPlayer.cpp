@@ -325,10 +325,13 @@ void PetPlayer::OnEnterRoom()
     // The way lay in the room left behind.
     m_way.clear();
     if (GetSpeed() > 0.0f) {
-        float sine = 0.0f;
-        float cosine = 0.0f;
-        GetHeadingVector(&sine, &cosine);
-        SetDestination(GetPosition() + Vec3f(NEW_ROOM_WALK * sine, 0.0f, NEW_ROOM_WALK * cosine));
+        // On into the room the way the doorway's far side faces, whichever way the avatar walked
+        // into the doorway: walking on the old way could take it straight back through a doorway
+        // it came out of.
+        const float facing = m_orientation.GetYRot();
+        SetHeading(facing);
+        const float radians = DegToRad(facing);
+        SetDestination(GetPosition() + Vec3f(NEW_ROOM_WALK * std::sin(radians), 0.0f, NEW_ROOM_WALK * std::cos(radians)));
     }
     if (PetTakeable* carried = GetCarried()) {
         Engine::Instance()->SetGameObjectRoom(carried->GetId(), GetRoomId());

@@ -64,7 +64,8 @@ public:
     void Update() override;
     // The other's OnPlayerCollision with this avatar.
     void OnCollision(GameObject* other) override;
-    // Slows down; still moving, it walks on 2 into the room, taking what it carries along.
+    // Slows down; still moving, it walks on 2 into the room the way it now faces (a doorway's
+    // far side turns it into the room), taking what it carries along.
     // The near object and the mouse are let go.
     void OnEnterRoom() override;
     // While walking (always in the demo) the avatar walks through what lets it (hatched pets);

@@ -2,6 +2,7 @@
 
 #include "core/files/File.h"
 #include "core/files/Localise.h"
+#include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
 #include "scene/solids/LoadSolidComponent.h"
@@ -220,6 +221,26 @@ void PetTakeable::OnEnterRoom()
     m_dropTimer = 0.0f;
     m_collisionDirty = true;
     ResetShadowAndCollision();
+}
+
+void PetTakeable::DrawIfInFrustum(const Frustum& frustum)
+{
+    Engine* engine = Engine::Instance();
+    m_sightFade.Step(engine->GetDeltaTime());
+    const float alpha = m_sightFade.GetAlpha();
+    if (alpha >= 1.0f) {
+        Npc::DrawIfInFrustum(frustum);
+        return;
+    }
+    // What stands behind it, the avatar among them, shows through it whichever is drawn first.
+    TovuGL::PushAttrib(TovuGL::BLENDING);
+    TovuGL::Enable(TovuGL::BLENDING);
+    TovuGL::SetDepthMask(false);
+    engine->PushColour(1.0f, 1.0f, 1.0f, alpha);
+    Npc::DrawIfInFrustum(frustum);
+    engine->PopColour();
+    TovuGL::SetDepthMask(true);
+    TovuGL::PopAttrib();
 }
 
 void PetTakeable::DrawShadow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/attribs/FadeAttrib.h"
+
 #include "world/characters/Npc.h"
 #include "zoo/view/PetCommand.h"
 
@@ -120,6 +122,12 @@ public:
     void OnEnterRoom() override;
     // None while carried.
     void DrawShadow() override;
+    // Blended at its sight fade's alpha, writing no depth, while that is not wholly opaque.
+    void DrawIfInFrustum(const Frustum& frustum) override;
+    // Fades (as scenery does) while it stands between the play camera and the avatar, when it is
+    // big enough to hide it; else comes back. The play view says so each frame.
+    void SetHidingTheAvatar(bool hiding) { m_sightFade.SetFading(hiding); }
+    float GetSightAlpha() const { return m_sightFade.GetAlpha(); }
     // Nothing while carried.
     void RecalcOwnCollisionVolume() override;
     // Nothing while carried; gathers the surroundings and falls when dirty, else only the own
@@ -189,6 +197,7 @@ private:
     static std::vector<RCPtr<PetTakeable>> OthersInRoom(const GameObject& source);
 
     float m_dropTimer = 0.0f;
+    Fade m_sightFade;
     // 0: none.
     int m_carrierId = 0;
     bool m_collisionDirty = true;

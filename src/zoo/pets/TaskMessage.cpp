@@ -5,6 +5,7 @@
 #include "render/gl/GLView.h"
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
+#include "zoo/items/PetPlayer.h"
 #include "scene/solids/LoadSolidComponent.h"
 #include "world/objects/FindGameObject.h"
 #include "world/levels/Level.h"
@@ -16,6 +17,7 @@
 #include "zoo/pets/Task.h"
 #include "zoo/view/TutorialBox.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +38,35 @@ constexpr float ABOVE_SETTER = 2.0f;
 // middle, its tail below.
 constexpr float BUBBLE_MIDDLE = 0.1f;
 constexpr float SPIN_RATE = 45.0f;
+
+// Half the side of the bubble's square.
+constexpr float BUBBLE_HALF = 0.7f;
+// Heights over the avatar's feet that the player looks at: its legs, its middle, its head.
+constexpr float AVATAR_SIGHTS[] = {0.3f, 0.9f, 1.6f};
+
+// Whether a bubble there stands across a line from the eye to player 0's avatar.
+bool HidesTheAvatar(const Vec3f& eye, const Vec3f& bubble)
+{
+    PetPlayer* avatar = GetPlayerObject(0);
+    const RCPtr<Level> level = LevelServer::Instance()->GetCurrentLevel();
+    if (!avatar || !level || avatar->GetRoomId() != level->GetCurrentRoomId()) {
+        return false;
+    }
+    const Vec3f feet = avatar->GetPosition();
+    for (const float height : AVATAR_SIGHTS) {
+        const Vec3f sight = feet + Vec3f(0.0f, height, 0.0f) - eye;
+        const Vec3f toBubble = bubble - eye;
+        const float length = sight.x * sight.x + sight.y * sight.y + sight.z * sight.z;
+        const float along = length > 0.0f
+                                ? std::clamp((toBubble.x * sight.x + toBubble.y * sight.y + toBubble.z * sight.z) / length,
+                                             0.0f, 1.0f)
+                                : 0.0f;
+        if ((toBubble - along * sight).Length() < BUBBLE_HALF) {
+            return true;
+        }
+    }
+    return false;
+}
 
 float BubbleScale()
 {
@@ -201,14 +232,21 @@ void TaskSpeechBubble::Show()
             return;
         }
     }
-    const PetCamera* const camera = GetPetCamera(0);
+    PetCamera* const camera = GetPetCamera(0);
     if (setter->GetCarrier() || (camera && camera->IsOverhead())) {
         return;
     }
     Engine* const engine = Engine::Instance();
-    TovuGL::PushMatrix();
     Orientation above = *setter->GetOrientation();
     above.SetY(above.GetY() + ABOVE_SETTER);
+    m_fade.SetFading(camera && HidesTheAvatar(camera->GetOrientation()->GetVertex(),
+                                              Vec3f(above.GetX(), above.GetY(), above.GetZ())));
+    m_fade.Step(engine->GetDeltaTime());
+    const float alpha = m_fade.GetAlpha();
+    TovuGL::PushAttrib(TovuGL::BLENDING);
+    TovuGL::Enable(TovuGL::BLENDING);
+    engine->PushColour(1.0f, 1.0f, 1.0f, alpha);
+    TovuGL::PushMatrix();
     DrawOrientation(above);
     // Tested against the scene, so that the avatar before it hides it, but leaving no depth of
     // its own: the target inside is drawn through it.
@@ -233,6 +271,8 @@ void TaskSpeechBubble::Show()
         target->Draw();
     }
     TovuGL::PopMatrix();
+    engine->PopColour();
+    TovuGL::PopAttrib();
 }
 
 bool TaskParticles::Save(File* file) const

@@ -2,6 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
+#include "scene/attribs/FadeAttrib.h"
 #include "scene/solids/BillBoard.h"
 #include "scene/effects/ExplosionEffect.h"
 
@@ -63,7 +64,8 @@ public:
     bool Save(File* file) const override;
     // Nothing without a setter, while it is carried, eaten or gone, or while the camera looks
     // from overhead; the background alone while the object is not found, gone, dead or has no
-    // size to scale by.
+    // size to scale by. While it stands between the play camera and the avatar it fades, so
+    // that pets crowding the avatar never hide it.
     void Show() override;
 
     int GetTargetId() const { return m_targetId; }
@@ -78,6 +80,7 @@ private:
     int m_function = 0;
     std::vector<std::string> m_arguments;
     float m_spin = 0.0f;
+    Fade m_fade;
 };
 
 // 2: hearts burst once over the setter ("heartexplode.txt") when it first shows.
