@@ -85,7 +85,12 @@ protected:
         server().SetZoos(Zoos(n));
         Enter(*menu);
         Enter(*list);
-        ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return list->GetNumZoos() == n; }, [&] { RunFrame(); }));
+        // Until the reply has come: an empty list is empty before it, too.
+        ASSERT_TRUE(OnlineServerScope::PumpUntil(
+            [&] {
+                return list->GetNumZoos() == n && OnlineManager::Instance()->CountRequests(OnlineManager::LIST_REQ) == 0;
+            },
+            [&] { RunFrame(); }));
     }
     // Frames until every slide and bounce has ended.
     void Settle()
