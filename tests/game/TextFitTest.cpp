@@ -12,6 +12,7 @@
 #include "game/play/HudCounters.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/GuiLayout.h"
+#include "gui/screens/EngineStateOptions.h"
 #include "zoo/items/PencilNaming.h"
 #include "zoo/items/PetTakeableMesh.h"
 #include "zoo/view/HudMenu.h"
@@ -308,6 +309,25 @@ const FitRow ROWS[] = {
      }},
     {"a new player's name", "its buttons", [](const RecordingGL& gl, const TextInk& ink, size_t) {
          return LayoutButtons("layout-player-get-name.txt", gl, ink);
+     }},
+    {"options", "its items, the screen mode naming the longer mode", [](const RecordingGL& gl, const TextInk& ink, size_t) {
+         Drawn drawn;
+         const RCPtr<EngineStateOptions> options = new EngineStateOptions;
+         if (!options->Load()) {
+             ADD_FAILURE() << "the options screen does not load";
+             return drawn;
+         }
+         Engine::Instance()->GetGameState()->SetValue("fullscreen", "y", false);
+         options->Draw2d();
+         GuiMenu* menu = options->GetMenu();
+         for (int i = 0; i < menu->GetNumChildren(); ++i) {
+             auto* item = dynamic_cast<GuiComposite*>(menu->GetChild(i).GetPtr());
+             auto* button = item ? dynamic_cast<GuiTextButton*>(item->GetChild(0).GetPtr()) : nullptr;
+             if (button) {
+                 drawn.fits.push_back(ElementFit(button->GetCaption().GetText(), *button, gl, ink));
+             }
+         }
+         return drawn;
      }},
     {"play", "the action menu's longest labels", [](const RecordingGL& gl, const TextInk& ink, size_t) {
          HudMenu* hud = HudMenu::Instance();
