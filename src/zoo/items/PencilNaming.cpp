@@ -28,6 +28,8 @@ constexpr float LINE_ROW = 10.9f;
 constexpr float NOTICE_ROW = 12.2f;
 constexpr float KEYS_ROW = 13.0f;
 constexpr float LETTER_SCALE = 0.3f;
+// How much of the box picture's light is kept.
+constexpr float BOX_SHADE = 0.45f;
 // Where cell (x, y) lies in front of the camera.
 constexpr float CELL_SIZE = 0.25f;
 constexpr float CELL_TOP = 1.8f;
@@ -115,7 +117,9 @@ void PencilNaming::Draw2d()
     }
     Engine* engine = Engine::Instance();
     if (m_boxLoaded) {
-        engine->PushColour(1.0f, 1.0f, 1.0f, 0.85f);
+        // The picture darkened, so that the typed name's yellow letters and the white lines
+        // stand out from it.
+        engine->PushColour(BOX_SHADE, BOX_SHADE, BOX_SHADE, 0.9f);
         m_box.Draw(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT);
         engine->PopColour();
     }
