@@ -1,5 +1,6 @@
-// The pencil's naming box as the real renderer draws it on the shipped data: the typed name's
-// letters and the box's own lines stand out from the box behind them.
+// Where a name is typed, as the real renderer draws it on the shipped data: the typed letters,
+// and the lines around them, stand out from what lies behind them (the pencil's naming box, the
+// new player's screen of sky and clouds).
 #include "support/GLTestWindow.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedRenderer.h"
@@ -9,6 +10,9 @@
 
 #include "app/Wiring.h"
 #include "core/files/File.h"
+#include "game/play/PetStyle.h"
+#include "gui/elements/ScreenStyle.h"
+#include "gui/screens/EngineStateGetPlayerName.h"
 
 #include "render/gl/TovuGL.h"
 #include "render/gl/TovuGLOpenGL.h"
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,20 +99,17 @@ double Contrast(const Rgb& a, const Rgb& b)
     return std::max(la, lb) / std::min(la, lb);
 }
 
-// What a row leaves out to see its text's background.
-enum class Text { TYPED_NAME, BOX_LINES };
+// A frame of what draw draws over the play view's colour.
+std::vector<unsigned char> Drawn(const std::function<void()>& draw)
+{
+    TovuGL::InitFrame(BEHIND_R, BEHIND_G, BEHIND_B);
+    draw();
+    std::vector<unsigned char> shot(static_cast<size_t>(WIDTH) * HEIGHT * 3);
+    TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
+    return shot;
+}
 
-struct ReadRow {
-    const char* what;
-    Text text;
-};
-
-const ReadRow ROWS[] = {
-    {"the typed name's 3-D letters", Text::TYPED_NAME},
-    {"the prompt, the refusal and the keys' line", Text::BOX_LINES},
-};
-
-class PencilNamingGLTest : public testing::Test
+class TypedNamesGLTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -126,14 +128,6 @@ protected:
     }
     void TearDown() override { File::SetRoot("", "/"); }
 
-    std::vector<unsigned char> Drawn(PencilNaming& naming)
-    {
-        TovuGL::InitFrame(BEHIND_R, BEHIND_G, BEHIND_B);
-        naming.Draw2d();
-        std::vector<unsigned char> shot(static_cast<size_t>(WIDTH) * HEIGHT * 3);
-        TovuGL::GetScreenshot(shot.data(), WIDTH, HEIGHT);
-        return shot;
-    }
 
     const TempDir save;
     const ScopedEnv saveDirEnv{"TOVU_SAVE_DIR", save.Path().c_str()};
@@ -146,32 +140,85 @@ struct Named : PetTakeableMesh {
     const char* GetTypeName() const override { return "item"; }
 };
 
-TEST_F(PencilNamingGLTest, TheBoxsTextsStandOutFromTheBoxBehindThem)
+// A sight's two frames: with its text, and with what lies behind the text alone.
+struct Frames {
+    std::vector<unsigned char> all, behind;
+};
+
+struct ReadRow {
+    const char* where;
+    const char* text;
+    std::function<Frames(LeavingOut& renderer)> draw;
+};
+
+// The pencil's box opened on a pet, a refusal shown under the typed name.
+void OpenRefusing(PencilNaming& naming, Named& target)
 {
-    ASSERT_FALSE(renderer->fonts.empty());
-    const RCPtr<Named> target = new Named;
-    target->SetId(5000);
-    target->SetName("MAMMOTH");
-    PencilNaming naming;
-    ASSERT_TRUE(naming.Open(*target));
+    target.SetId(5000);
+    target.SetName("MAMMOTH");
+    ASSERT_TRUE(naming.Open(target));
     // A letter outside A to Z, refused with a word.
     naming.OnKey(223, true);
     naming.OnKey(223, false);
     ASSERT_FALSE(naming.GetNotice().empty());
+}
+
+// The pencil's box drawn whole, then with the renderer leaving out one kind of letter.
+Frames PencilBox(LeavingOut& renderer, bool LeavingOut::*leave)
+{
+    const RCPtr<Named> target = new Named;
+    PencilNaming naming;
+    OpenRefusing(naming, *target);
+    const auto draw = [&naming] { naming.Draw2d(); };
+    Frames frames;
+    frames.all = Drawn(draw);
+    renderer.*leave = true;
+    frames.behind = Drawn(draw);
+    renderer.*leave = false;
+    return frames;
+}
+
+const ReadRow ROWS[] = {
+    {"the pencil's naming box", "the typed name's letters",
+     [](LeavingOut& renderer) { return PencilBox(renderer, &LeavingOut::leaveMeshes); }},
+    {"the pencil's naming box", "the prompt, the refusal and the keys' line",
+     [](LeavingOut& renderer) { return PencilBox(renderer, &LeavingOut::leaveFonts); }},
+    {"a new player's name", "the typed name's letters on the sky",
+     [](LeavingOut&) {
+         Frames frames;
+         const RCPtr<EngineStateGetPlayerName> screen = new EngineStateGetPlayerName;
+         if (!screen->Load()) {
+             ADD_FAILURE() << "the screen does not load";
+             return frames;
+         }
+         // The sky the program's screens are drawn on, behind the letters.
+         const RCPtr<PetStyle> sky = new PetStyle;
+         sky->SetUp();
+         SetScreenStyle(sky.GetPtr());
+         const auto draw = [&screen] { screen->Draw(); };
+         screen->GetEntry().SetText("WWWWWWWWWW", 0);
+         frames.all = Drawn(draw);
+         screen->GetEntry().SetText("", 0);
+         frames.behind = Drawn(draw);
+         SetScreenStyle(nullptr);
+         return frames;
+     }},
+};
+
+TEST_F(TypedNamesGLTest, TheTypedNamesAndTheLinesByThemStandOutFromWhatIsBehindThem)
+{
+    ASSERT_FALSE(renderer->fonts.empty());
     for (const ReadRow& row : ROWS) {
-        SCOPED_TRACE(row.what);
-        renderer->leaveMeshes = false;
-        renderer->leaveFonts = false;
-        const std::vector<unsigned char> all = Drawn(naming);
-        renderer->leaveMeshes = row.text == Text::TYPED_NAME;
-        renderer->leaveFonts = row.text == Text::BOX_LINES;
-        const std::vector<unsigned char> behind = Drawn(naming);
+        SCOPED_TRACE(std::string(row.where) + ": " + row.text);
+        const Frames frames = row.draw(*renderer);
+        ASSERT_FALSE(frames.all.empty());
+        ASSERT_EQ(frames.all.size(), frames.behind.size());
         int changed = 0;
         int readable = 0;
         for (int y = 0; y < HEIGHT; ++y) {
             for (int x = 0; x < WIDTH; ++x) {
-                const Rgb p = PixelAt(all, WIDTH, x, y);
-                const Rgb q = PixelAt(behind, WIDTH, x, y);
+                const Rgb p = PixelAt(frames.all, WIDTH, x, y);
+                const Rgb q = PixelAt(frames.behind, WIDTH, x, y);
                 if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 24) {
                     continue;
                 }
@@ -180,8 +227,8 @@ TEST_F(PencilNamingGLTest, TheBoxsTextsStandOutFromTheBoxBehindThem)
             }
         }
         EXPECT_GT(changed, 200) << "the text is drawn";
-        // The letters' cores, not the edges they blend with the box.
-        EXPECT_GE(readable, changed / 2) << "of the " << changed << " pixels the text changes";
+        // The letters' cores, not the edges they blend with what is behind.
+        EXPECT_GE(readable, changed / 2) << readable << " of the " << changed << " pixels the text changes";
     }
 }
 
