@@ -79,12 +79,14 @@ void GuiCaption::Draw(const GuiElement& element, const float covered) const
     const bool effects = element.HasHoverEffects();
     const bool grown = effects && (element.IsHovered() || element.IsPressed());
     const float shift = effects && element.IsPressed() ? PRESSED_SHIFT : 0.0f;
-    font->SetSize((grown ? GROWN_SCALE : 1.0f) * baseSize);
+    const float scale = grown ? GROWN_SCALE : 1.0f;
+    font->SetSize(scale * baseSize);
 
     float top = 0.0f;
     float left = 0.0f;
     element.GetAbsolutePos(top, left);
-    const float x = left + element.GetWidth() * 0.5f - m_textWidth * m_fontSize * fit * CENTRING;
+    // A grown caption grows about the same place, so that one which fits fits grown too.
+    const float x = left + element.GetWidth() * 0.5f - m_textWidth * m_fontSize * fit * scale * CENTRING;
     // Text at row y and size s fills the rows y + 1 - s to y + 1: a smaller one keeps the middle.
     const float y = top + covered - heightMult / m_fontSize + (element.GetHeight() - covered) * 0.5f + heightOffset -
                     0.5f * oldSize * m_fontSize * (1.0f - fit);
