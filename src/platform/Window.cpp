@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/FullscreenPicture.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 
@@ -19,6 +20,8 @@ SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 bool g_active = true;
 bool g_fullscreen = false;
+// What the game draws while fullscreen, scaled into the desktop at each swap.
+FullscreenPicture g_picture;
 // SDL reports the close of the last window twice, as the window's close and as the quit event;
 // the program is told once.
 bool g_closeRequested = false;
@@ -27,18 +30,6 @@ std::string g_title;
 void Fail(const std::string& caption, const std::string& text)
 {
     ShowMessage(caption, text, MessageBoxIcon::Warning);
-}
-
-// True when the display offers exactly width x height.
-bool IsModeSupported(int width, int height, int bits)
-{
-    SDL_DisplayMode wanted = {};
-    wanted.w = width;
-    wanted.h = height;
-    wanted.format = bits >= 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
-    SDL_DisplayMode closest = {};
-    return SDL_GetClosestDisplayMode(0, &wanted, &closest) && closest.w == width &&
-           closest.h == height;
 }
 
 // True when the driver is one that needs no display but the player did not ask for it in
@@ -64,6 +55,70 @@ bool IsUnaskedScreenlessDriver()
     return true;
 }
 
+// A point of the window as a point of the game's picture, which is the window itself unless
+// fullscreen scales the picture into it.
+void ToPicture(const int x, const int y, int* const pictureX, int* const pictureY)
+{
+    if (!g_picture.IsActive()) {
+        *pictureX = x;
+        *pictureY = y;
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(g_window, &width, &height);
+    const PictureBox box = FitPicture(g_picture.GetWidth(), g_picture.GetHeight(), width, height);
+    ScreenToPicture(box, g_picture.GetWidth(), g_picture.GetHeight(), x, y, pictureX, pictureY);
+}
+
+const char* const kWindowFailure = "Window Creation Error.";
+
+// The window and its context, current, fullscreen on the desktop's own mode or windowed at
+// width x height; false, with SDL's reason on stderr and *failure the message box's text, when
+// one of them cannot be made.
+bool OpenWindow(const std::string& title, const int width, const int height, const bool fullscreen,
+                const char** const failure)
+{
+    // Fullscreen, the window is made as large as the desktop as well: a window manager makes it
+    // so on its own, but without one nothing would.
+    SDL_Rect place = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), width,
+                      height};
+    if (fullscreen && SDL_GetDisplayBounds(0, &place) != 0) {
+        *failure = kWindowFailure;
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return false;
+    }
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+    g_window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
+    if (!g_window) {
+        *failure = kWindowFailure;
+    } else if (!(g_context = SDL_GL_CreateContext(g_window))) {
+        *failure = "Can't Create A GL Rendering Context.";
+    } else if (SDL_GL_MakeCurrent(g_window, g_context) != 0) {
+        *failure = "Can't Activate The GL Rendering Context.";
+    } else {
+        return true;
+    }
+    std::fprintf(stderr, "%s\n", SDL_GetError());
+    return false;
+}
+
+// Undoes OpenWindow; the video stays open.
+void CloseWindow()
+{
+    if (g_context) {
+        g_picture.Destroy();
+        SDL_GL_MakeCurrent(g_window, nullptr);
+        SDL_GL_DeleteContext(g_context);
+        g_context = nullptr;
+    }
+    if (g_window) {
+        SDL_DestroyWindow(g_window);
+        g_window = nullptr;
+    }
+}
+
 void RequestClose(WindowListener& listener)
 {
     if (!g_closeRequested) {
@@ -74,8 +129,17 @@ void RequestClose(WindowListener& listener)
 
 void HandleWindowEvent(const SDL_WindowEvent& event, WindowListener& listener)
 {
+    // A fullscreen window given up for a windowed one may still have its news on the way.
+    if (!g_window || event.windowID != SDL_GetWindowID(g_window)) {
+        return;
+    }
     switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: listener.OnWindowResize(event.data1, event.data2); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The game's picture keeps its size whatever the desktop gives the fullscreen window.
+        if (!g_picture.IsActive()) {
+            listener.OnWindowResize(event.data1, event.data2);
+        }
+        break;
     case SDL_WINDOWEVENT_MINIMIZED: g_active = false; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -109,10 +173,14 @@ void HandleEvent(const SDL_Event& event, WindowListener& listener)
             listener.OnKeyUp(OTHER_CHARACTER_KEY);
         }
         break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        int x = 0;
+        int y = 0;
+        ToPicture(event.motion.x, event.motion.y, &x, &y);
         // Windows hands both coordinates over as unsigned 16-bit halves of one word.
-        listener.OnMouseMove(event.motion.x & 0xffff, event.motion.y & 0xffff);
+        listener.OnMouseMove(x & 0xffff, y & 0xffff);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (event.button.button != SDL_BUTTON_LEFT) {
@@ -122,8 +190,10 @@ void HandleEvent(const SDL_Event& event, WindowListener& listener)
         // Capture keeps the release coming when the mouse leaves the window while held.
         SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
         const SDL_Keymod mods = SDL_GetModState();
-        listener.OnMouseButton(down, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0, event.button.x & 0xffff,
-                               event.button.y & 0xffff);
+        int x = 0;
+        int y = 0;
+        ToPicture(event.button.x, event.button.y, &x, &y);
+        listener.OnMouseButton(down, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0, x & 0xffff, y & 0xffff);
         break;
     }
     default: break;
@@ -147,21 +217,6 @@ bool CreateGLWindow(const std::string& title, int width, int height, int bits, b
         return false;
     }
     g_closeRequested = false;
-    if (fullscreen && !IsModeSupported(width, height, bits)) {
-        if (AskYesNo(title,
-                     "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use "
-                     "Windowed Mode Instead?",
-                     MessageBoxIcon::Warning)) {
-            fullscreen = false;
-            if (windowedChosen) {
-                *windowedChosen = true;
-            }
-        } else {
-            ShowMessage(title, "Program Will Now Close.", MessageBoxIcon::Stop);
-            return false;
-        }
-    }
-    g_fullscreen = fullscreen;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -173,36 +228,30 @@ bool CreateGLWindow(const std::string& title, int width, int height, int bits, b
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, flags);
-    if (!g_window) {
-        std::fprintf(stderr, "%s\n", SDL_GetError());
-        KillGLWindow();
-        ShowMessage("ERROR", "Window Creation Error.", MessageBoxIcon::Warning);
-        return false;
-    }
-    if (g_fullscreen) {
-        SDL_DisplayMode mode = {};
-        mode.w = width;
-        mode.h = height;
-        if (SDL_SetWindowDisplayMode(g_window, &mode) != 0 ||
-            SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN) != 0) {
-            std::fprintf(stderr, "%s\n", SDL_GetError());
-            g_fullscreen = fullscreen = false;
+    const char* failure = nullptr;
+    g_fullscreen = fullscreen && OpenWindow(title, width, height, true, &failure) && g_picture.Create(width, height);
+    if (fullscreen && !g_fullscreen) {
+        CloseWindow();
+        if (!AskYesNo(title,
+                      "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use "
+                      "Windowed Mode Instead?",
+                      MessageBoxIcon::Warning)) {
+            KillGLWindow();
+            ShowMessage(title, "Program Will Now Close.", MessageBoxIcon::Stop);
+            return false;
+        }
+        fullscreen = false;
+        if (windowedChosen) {
+            *windowedChosen = true;
         }
     }
-    g_context = SDL_GL_CreateContext(g_window);
-    if (!g_context) {
-        std::fprintf(stderr, "%s\n", SDL_GetError());
+    if (!g_fullscreen && !OpenWindow(title, width, height, false, &failure)) {
         KillGLWindow();
-        Fail(title, "Can't Create A GL Rendering Context.");
-        return false;
-    }
-    if (SDL_GL_MakeCurrent(g_window, g_context) != 0) {
-        std::fprintf(stderr, "%s\n", SDL_GetError());
-        KillGLWindow();
-        Fail(title, "Can't Activate The GL Rendering Context.");
+        if (failure == kWindowFailure) {
+            ShowMessage("ERROR", failure, MessageBoxIcon::Warning);
+        } else {
+            Fail(title, failure);
+        }
         return false;
     }
     // The frame timer paces the frames, not the display.
@@ -218,15 +267,8 @@ void KillGLWindow()
         SDL_SetWindowFullscreen(g_window, 0);
         SDL_ShowCursor(SDL_ENABLE);
     }
-    if (g_context) {
-        SDL_GL_MakeCurrent(g_window, nullptr);
-        SDL_GL_DeleteContext(g_context);
-        g_context = nullptr;
-    }
-    if (g_window) {
-        SDL_DestroyWindow(g_window);
-        g_window = nullptr;
-    }
+    g_fullscreen = false;
+    CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -236,7 +278,10 @@ void GetGLWindowSize(int* width, int* height)
 {
     *width = 0;
     *height = 0;
-    if (g_window) {
+    if (g_picture.IsActive()) {
+        *width = g_picture.GetWidth();
+        *height = g_picture.GetHeight();
+    } else if (g_window) {
         SDL_GL_GetDrawableSize(g_window, width, height);
     }
 }
@@ -252,7 +297,7 @@ void ShowGLWindow()
 void SwapGLWindow()
 {
     if (g_window) {
-        SDL_GL_SwapWindow(g_window);
+        g_picture.Present(g_window);
     }
 }
 

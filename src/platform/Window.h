@@ -28,19 +28,23 @@ public:
 };
 
 // Opens the window with an OpenGL compatibility context (RGBA 8/8/8/8, depth 16, double
-// buffer, swap interval 0), centred, titled as given. A refused fullscreen mode asks whether
-// to go on windowed (clearing fullscreen on yes, and setting windowedChosen when given). Every
+// buffer, swap interval 0), centred, titled as given. Fullscreen covers the desktop in the
+// mode it has: the game draws a picture of width x height, which every swap scales into the
+// screen keeping its shape, and the mouse is reported on that picture. Only when that is
+// refused is the player asked whether to go on windowed (clearing fullscreen on yes, and
+// setting windowedChosen when given; no ends with "Program Will Now Close."). Every
 // failure shows its message box and returns false; so does a video driver without a screen
 // ("offscreen", "dummy") unless SDL_VIDEODRIVER names it. The listener hears one close request
 // per window.
 bool CreateGLWindow(const std::string& title, int width, int height, int bits, bool& fullscreen,
                     bool* windowedChosen = nullptr);
 
-// Undoes CreateGLWindow (restores the desktop mode when fullscreen).
+// Undoes CreateGLWindow.
 void KillGLWindow();
 
 bool IsGLWindowOpen();
-// The size of the window's drawing area in pixels, as the window has it (0 x 0 without one).
+// The size of the game's picture in pixels: the window's drawing area as the window has it, or
+// the size asked for while fullscreen (0 x 0 without a window).
 void GetGLWindowSize(int* width, int* height);
 void ShowGLWindow();
 void SwapGLWindow();

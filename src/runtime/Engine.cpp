@@ -234,8 +234,7 @@ void Engine::Draw()
         m_currentState->Draw2d();
     }
     TovuGL::PopMatrix();
-    m_textWriter->DrawLines();
-    DrawNotices();
+    DrawNotices(m_textWriter->DrawLines());
     if (m_colourStack.size() != 1) {
         std::cout << "Colour stack error\n";
     }
@@ -753,7 +752,7 @@ void Engine::TellPlayer(const std::string& message)
     LogError(line);
 }
 
-void Engine::DrawNotices()
+void Engine::DrawNotices(const float linesEnd)
 {
     if (m_notices.empty()) {
         return;
@@ -761,7 +760,7 @@ void Engine::DrawNotices()
     // Below the console lines, in smaller yellow letters that stand apart from the screen's
     // own texts; a path in a notice is longer than one line.
     PushColour(1.0f, 0.9f, 0.2f, 1.0f);
-    float row = static_cast<float>(m_textWriter->GetLines().size()) + kNoticeRow;
+    float row = linesEnd + kNoticeRow;
     for (const std::string& notice : m_notices) {
         row = m_textWriter->PrintWrapped(0.2f, row, notice, kNoticeSize, kNoticeSize, TextWriter::ALIGN_LEFT);
     }

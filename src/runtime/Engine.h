@@ -256,7 +256,8 @@ private:
     void WriteErrorLog(const std::string& line);
     // The console output and the error log of a report, repeats folded.
     void LogError(const std::string& line);
-    void DrawNotices();
+    // The notices from below the console lines, which end at row linesEnd.
+    void DrawNotices(float linesEnd);
     void FlushFoldedErrors();
 
     ProgressCallback m_progressCallback;

@@ -37,8 +37,9 @@ protected:
         GuiTest::SetUp();
         cheri = AddCheriFace();
         ASSERT_NE(cheri, nullptr);
+        // The OK button below the lowest value's rows (13.1 to 14.1), clear of the page's rising.
         Folder().Write("achievements-gui.txt",
-                       "// File version\n1\n1\ngui-text-button\nok-button\n0\n4\n2\n19\n13\nOK\nface\n1\n");
+                       "// File version\n1\n1\ngui-text-button\nok-button\n0\n4\n2\n19\n14.5\nOK\nface\n1\n");
         ASSERT_TRUE(LoadState(*page)) << console;
         Engine::Instance()->AddState("achievements", page.GetPtr());
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
@@ -135,11 +136,45 @@ TEST_F(Achievements, PairsBelowTheLowestRowWaitTheirTurn)
     EXPECT_EQ(PageRows(), Rounded({10.0f, 12.2f}));
 }
 
+// Under the values' rising path the OK button holds a statistic back until its value, filling
+// the rows up to a row below its own, has risen clear of the button's top.
+TEST_F(Achievements, AStatisticWaitsToShowUntilItsValueIsClearOfTheOkButton)
+{
+    Folder().Write("achievements-gui.txt",
+                   "// File version\n1\n1\ngui-text-button\nok-button\n0\n4\n2\n10\n13\nOK\nface\n1\n");
+    const RCPtr<EsAchievements> centred = new EsAchievements;
+    ASSERT_TRUE(LoadState(*centred)) << console;
+    Engine::Instance()->AddState("achievements", centred.GetPtr());
+    Enter(*centred);
+    struct Case {
+        float risen;
+        bool shown;
+    };
+    // The first value at row 12.2 ends at 13.2 until it has risen by 0.2 (to row 13.0); the
+    // button's own caption is left out, below row 13.5.
+    const Case cases[] = {{0.0f, false}, {0.1f, false}, {0.2f, true}};
+    for (const Case& c : cases) {
+        while (10.0f - centred->GetScrollPosition() < c.risen) {
+            RunFrame();
+        }
+        const float drawn = centred->GetScrollPosition();
+        gl->Clear();
+        RunFrame();
+        std::set<float> rows;
+        for (const float row : PageRows()) {
+            if (row < 13.5f) {
+                rows.insert(row);
+            }
+        }
+        EXPECT_EQ(rows, c.shown ? Rounded({drawn, drawn + 2.2f}) : std::set<float>()) << "risen " << 10.0f - drawn;
+    }
+}
+
 TEST_F(Achievements, OkLeavesAtOnceForTheNextState)
 {
     Enter(*page);
     RunFrame();
-    ClickCell(21.0f, 14.0f);
+    ClickCell(21.0f, 15.5f);
     EXPECT_EQ(Current(), b.GetPtr());
     EXPECT_FALSE(Engine::Instance()->IsInTransition());
 }

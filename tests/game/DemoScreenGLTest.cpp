@@ -26,7 +26,7 @@ constexpr int DEMO_FRAME = 90;
 // The title picture (top 2, left 9.5, bottom 7, right 14.5) round the critter in its middle; the
 // start button's face left of its caption.
 constexpr Cells PICTURE_MIDDLE = {11.5f, 12.5f, 4.0f, 5.0f};
-constexpr Cells START_FACE = {9.7f, 10.2f, 14.2f, 14.8f};
+constexpr Cells START_FACE = {8.6f, 9.2f, 12.6f, 13.4f};
 
 bool IsBlack(const Rgb& p) { return p.r + p.g + p.b < 30; }
 // The critter's orange.

@@ -121,11 +121,15 @@ TEST_F(HudCountersTest, TheHeartCountIsCentredOnTheHeartAndThePetsAreCountedWith
         int hearts;
         int pets;
         float heartTextX;
+        float heartTextY;
         const char* label;
     };
-    // "vnx-heart-x" is 21: one digit at 21.675, three at 21.425.
-    for (const Case c : {Case{0, 0, 21.675f, "Pets"}, Case{123, 1, 21.425f, "Pet"}, Case{7, 2, 21.675f, "Pets"},
-                         Case{5, 99, 21.675f, "Pets"}}) {
+    // "vnx-heart-x" is 21, the heart two columns wide: one digit of the test font, 1.04 columns,
+    // centred at 21.48; three, 3.12 columns at the counters' size, drawn at the 1.5 columns the
+    // heart gives a count, from 21.25, their row raised to 0.2404 so that their middle stays on
+    // row 1.0.
+    for (const Case c : {Case{0, 0, 21.48f, 0.5f, "Pets"}, Case{123, 1, 21.25f, 0.2404f, "Pet"},
+                         Case{7, 2, 21.48f, 0.5f, "Pets"}, Case{5, 99, 21.48f, 0.5f, "Pets"}}) {
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
         const RCPtr<PetPlayerInfo> record = AddRecord("ann");
         record->AddHearts(c.hearts);
@@ -139,7 +143,7 @@ TEST_F(HudCountersTest, TheHeartCountIsCentredOnTheHeartAndThePetsAreCountedWith
         const std::vector<std::pair<float, float>> prints = TovuTest::PrintCells(*gl);
         ASSERT_EQ(prints.size(), 3u) << c.hearts;
         EXPECT_NEAR(prints[0].first, c.heartTextX, 1e-4f) << c.hearts;
-        EXPECT_NEAR(prints[0].second, 0.5f, 1e-4f);
+        EXPECT_NEAR(prints[0].second, c.heartTextY, 1e-4f) << c.hearts;
         EXPECT_NEAR(prints[1].first, 21.2f, 1e-4f);
         EXPECT_NEAR(prints[1].second, 1.9f, 1e-4f);
         EXPECT_NEAR(prints[2].first, 21.2f, 1e-4f);

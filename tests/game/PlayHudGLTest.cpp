@@ -58,10 +58,13 @@ constexpr int MORE_PETS = 12;
 
 // The places, in screen cells, from the loaded settings and the code's fixed sizes: the hint
 // box ("tutorial-top", -left, -bottom, -right), its first line's band (the page's two lines
-// centred 0.65 apart on the box's middle, raised by "tut-y-adjust"), the heads-up row
+// centred 0.75 apart on the middle of the box between its gloss, the top 28% of its picture, and
+// its rim, the bottom 7%, raised by "tut-y-adjust"), the heads-up row
 // ("hud-button-y", buttons 7 x 1.5, two of them centred on 12.5), the counters (the heart 2 x
 // 1.4 at row 0.3, the critter face 2 x 2 below it, both from "vnx-heart-x") and the Esc button.
-constexpr float LINE_SPACE = 0.65f;
+constexpr float LINE_SPACE = 0.75f;
+constexpr float GLOSS_SHARE = 0.28f;
+constexpr float RIM_SHARE = 0.07f;
 constexpr float BUTTON_WIDTH = 7.0f;
 constexpr float BUTTON_HEIGHT = 1.5f;
 constexpr float ROW_CENTRE = 12.5f;
@@ -88,8 +91,9 @@ Layout LoadedLayout()
     layout.boxLeft = engine->GetConfigFloat("tutorial-left");
     layout.boxBottom = engine->GetConfigFloat("tutorial-bottom");
     layout.boxRight = engine->GetConfigFloat("tutorial-right");
-    layout.firstLineTop =
-        engine->GetConfigFloat("tut-y-adjust") + (layout.boxTop + layout.boxBottom) * 0.5f - LINE_SPACE;
+    const float height = layout.boxBottom - layout.boxTop;
+    const float middle = (layout.boxTop + height * GLOSS_SHARE + layout.boxBottom - height * RIM_SHARE) * 0.5f;
+    layout.firstLineTop = engine->GetConfigFloat("tut-y-adjust") + middle - LINE_SPACE;
     layout.rowTop = engine->GetConfigFloat("hud-button-y");
     layout.countersLeft = engine->GetConfigFloat("vnx-heart-x");
     return layout;

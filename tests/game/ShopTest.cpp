@@ -618,6 +618,52 @@ TEST_F(ShopTest, TheWelcomeIsShownOnceAPlayerAndTheBellRingsEachVisit)
     EXPECT_EQ(Sounds("bell_tinkle.wav"), 2);
 }
 
+TEST_F(ShopTest, AnArrowShowsOnlyWhileThereIsAnItemItsWay)
+{
+    Play();
+    Enter();
+    // Each visit loads the shop's buttons anew.
+    const auto arrows = [&] {
+        const GuiLayout* gui = shop->GetShopGui();
+        return std::string(gui->GetElement("more1-button")->IsVisible() ? "<<" : "  ") +
+               (gui->GetElement("more2-button")->IsVisible() ? ">>" : "  ");
+    };
+    struct Step {
+        const char* click;
+        int current;
+        const char* shown;
+    };
+    // A stock of three: first, middle, last, and back.
+    const Step steps[] = {
+        {nullptr, 0, "  >>"},          {"more2-button", 1, "<<>>"}, {"more2-button", 2, "<<  "},
+        {"more1-button", 1, "<<>>"}, {"more1-button", 0, "  >>"},
+    };
+    for (const Step& step : steps) {
+        if (step.click) {
+            ShopClick(step.click);
+            Frames(31);
+        }
+        EXPECT_EQ(shop->GetCurrent(), step.current);
+        EXPECT_EQ(arrows(), step.shown) << "on item " << step.current;
+    }
+    // Back on the last item at the next visit, as chosen.
+    ShopClick("more2-button");
+    Frames(31);
+    ShopClick("more2-button");
+    Frames(31);
+    ShopClick("cancel-button");
+    Enter();
+    EXPECT_EQ(arrows(), "<<  ") << "the next visit";
+    // A stock of one has nowhere to go; none neither.
+    for (const int items : {1, 0}) {
+        Write("pet-shop.txt", Stock(items == 1 ? std::vector<std::string>{StockItem("Crate", 40)}
+                                               : std::vector<std::string>{}));
+        ShopClick("cancel-button");
+        Enter();
+        EXPECT_EQ(arrows(), "    ") << items << " items";
+    }
+}
+
 TEST_F(ShopTest, WithoutStockThereIsNothingToBuyAndTheArrowsOnlySound)
 {
     Write("pet-shop.txt", Stock({}));

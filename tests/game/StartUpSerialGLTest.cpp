@@ -49,8 +49,11 @@ struct StartCase {
     const char* output;
 };
 
-// A fullscreen mode no display offers, and a window size that differs from it.
+// A fullscreen size no display offers as a mode, and a window size that differs from it.
 const char* const ODD_FULLSCREEN = "game_x 200\ngame_y 150\nfs_game_x 333\nfs_game_y 222\n";
+// Mesa told to be an OpenGL 2.1 driver without off-screen pictures, which fullscreen needs.
+const std::pair<const char*, const char*> OLD_GL = {"MESA_GL_VERSION_OVERRIDE", "2.1"};
+const std::pair<const char*, const char*> NO_PICTURES = {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object"};
 const char* const NO_ARCHIVE = "glue n\n";
 
 const StartCase START_CASES[] = {
@@ -58,10 +61,14 @@ const StartCase START_CASES[] = {
     {"no data archive", {"data.glue"}, "", "", {}, 255, "Failed to open glue file."},
     {"no string table", {"english.txt"}, NO_ARCHIVE, "", {}, 255, "No localise string table."},
     {"no font list", {"fonts.txt"}, NO_ARCHIVE, "", {}, 1, "Couldn't load font."},
+    // Fullscreen scales the game's picture into the desktop's own mode: no question, even one
+    // that would end the program.
+    {"fullscreen of a size no display offers", {}, ODD_FULLSCREEN, "fullscreen y\n",
+     {{"TOVU_NONINTERACTIVE_ANSWER", "no"}}, 0, "viewport 333x222"},
     {"fullscreen refused and declined", {}, ODD_FULLSCREEN, "fullscreen y\n",
-     {{"TOVU_NONINTERACTIVE_ANSWER", "no"}}, 1, "Program Will Now Close."},
+     {{"TOVU_NONINTERACTIVE_ANSWER", "no"}, OLD_GL, NO_PICTURES}, 1, "Program Will Now Close."},
     {"fullscreen refused and windowed taken", {}, ODD_FULLSCREEN, "fullscreen y\n",
-     {{"TOVU_NONINTERACTIVE_ANSWER", "yes"}}, 0, "viewport 333x222"},
+     {{"TOVU_NONINTERACTIVE_ANSWER", "yes"}, OLD_GL, NO_PICTURES}, 0, "viewport 333x222"},
     {"renderer dx9", {}, "gl dx9\n", "", {}, 1, "No renderer for the setting gl: dx9"},
     {"no music archive", {"music.glue"}, "", "", {}, 0, "Failed to open music glue file."},
     {"no window icon", {"critterden-icon.bmp"}, NO_ARCHIVE, "", {}, 0,
@@ -116,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(BrokenData, StartUp, testing::ValuesIn(START_CASES), To
 // the same display goes windowed without asking.
 TEST(StartUpFullscreen, AWindowedAnswerIsKeptAndTheNextStartAsksNothing)
 {
-    const StartCase c = {"refused", {}, ODD_FULLSCREEN, "fullscreen y\n", {{"TOVU_NONINTERACTIVE_ANSWER", "yes"}},
+    const StartCase c = {"refused", {}, ODD_FULLSCREEN, "fullscreen y\n",
+                         {{"TOVU_NONINTERACTIVE_ANSWER", "yes"}, OLD_GL, NO_PICTURES},
                          0, ""};
     const TovuTest::TempDir folder;
     MakeFolder(folder, c);

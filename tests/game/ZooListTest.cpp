@@ -88,7 +88,12 @@ protected:
         server().SetZoos(Zoos(n));
         Enter(*menu);
         Enter(*list);
-        ASSERT_TRUE(OnlineServerScope::PumpUntil([&] { return list->GetNumZoos() == n; }, [&] { RunFrame(); }));
+        // Until the reply has come: an empty list is empty before it, too.
+        ASSERT_TRUE(OnlineServerScope::PumpUntil(
+            [&] {
+                return list->GetNumZoos() == n && OnlineManager::Instance()->CountRequests(OnlineManager::LIST_REQ) == 0;
+            },
+            [&] { RunFrame(); }));
     }
     // Frames until every slide and bounce has ended.
     void Settle()
@@ -163,6 +168,54 @@ TEST_F(ZooList, PagesOfFourGoForwardToTheLastAndBack)
         EXPECT_EQ(OnPage(), first);
         EXPECT_EQ(list->GetFirst(), 0);
     }
+}
+
+TEST_F(ZooList, APageButtonShowsOnlyWhileThereAreZoosItsWay)
+{
+    struct Shown {
+        bool previous, next;
+    };
+    struct Case {
+        int zoos;
+        Shown listed;
+        std::vector<Shown> forward;  // after each next-page press
+    };
+    const Case cases[] = {
+        {0, {false, false}, {}},
+        {3, {false, false}, {}},
+        {4, {false, false}, {}},
+        {5, {false, true}, {{true, false}}},
+        {9, {false, true}, {{true, true}, {true, false}}},
+    };
+    const auto shown = [&] {
+        return Shown{list->GetGui()->GetChild(1)->IsVisible(), list->GetGui()->GetChild(2)->IsVisible()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoos);
+        Listed(c.zoos);
+        Settle();
+        EXPECT_EQ(shown().previous, c.listed.previous);
+        EXPECT_EQ(shown().next, c.listed.next);
+        for (const Shown& page : c.forward) {
+            list->PageDown();
+            Settle();
+            EXPECT_EQ(shown().previous, page.previous) << list->GetFirst();
+            EXPECT_EQ(shown().next, page.next) << list->GetFirst();
+        }
+        for (std::size_t i = 0; i < c.forward.size(); ++i) {
+            list->PageUp();
+            Settle();
+        }
+        EXPECT_EQ(shown().previous, c.listed.previous) << "back on the first page";
+        EXPECT_EQ(shown().next, c.listed.next) << "back on the first page";
+    }
+    // Entered again, left on a later page: before the list has come there is nothing to page.
+    Listed(9);
+    list->PageDown();
+    Enter(*menu);
+    Enter(*list);
+    EXPECT_FALSE(shown().previous);
+    EXPECT_FALSE(shown().next);
 }
 
 TEST_F(ZooList, TheButtonsPageAndGoBackAndAClickAsksForThatZooOnce)

@@ -3,8 +3,10 @@
 #include "support/GuiTesting.h"
 #include "support/TestBitmap.h"
 
+#include "core/files/StringTable.h"
 #include "core/state/GameState.h"
 #include "gui/screens/EngineStateOptions.h"
+#include "gui/elements/GuiTextButton.h"
 #include "gui/menus/GuiSendable.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundPlayer.h"
@@ -139,6 +141,39 @@ TEST_F(OptionsTest, TheScreenModeNoticeShowsUntilTheSettingIsBack)
     EXPECT_FALSE(IsFullscreenSet());
     EXPECT_NE(Saved().find("fullscreen n"), std::string::npos) << Saved();
     EXPECT_EQ(prints(), quiet);
+}
+
+// The screen mode item says which mode is chosen, from the first frame and after each switch.
+TEST_F(OptionsTest, TheScreenModeItemNamesTheModeChosen)
+{
+    Folder().Write("options-strings.txt", "// File version\n11\n2\n41=Full\n42=Win\n");
+    ASSERT_TRUE(StringTable::Load("options-strings.txt"));
+    struct Case {
+        const char* setting;
+        // The caption shown when opened, then after each of two clicks on the item.
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        {"n", {"Screen: Win", "Screen: Full", "Screen: Win"}},
+        {"y", {"Screen: Full", "Screen: Win", "Screen: Full"}},
+    };
+    ASSERT_TRUE(Load()) << console;
+    const auto caption = [this] {
+        auto* item = dynamic_cast<GuiComposite*>(options->GetMenu()->GetChild(2).GetPtr());
+        auto* button = item ? dynamic_cast<GuiTextButton*>(item->GetChild(0).GetPtr()) : nullptr;
+        return button ? button->GetCaption().GetText() : std::string("no button");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Engine::Instance()->GetGameState()->SetValue("fullscreen", c.setting, false);
+        Open();
+        EXPECT_EQ(caption(), c.captions[0]);
+        for (std::size_t click = 1; click < c.captions.size(); ++click) {
+            ClickItem(2);
+            RunFrame();
+            EXPECT_EQ(caption(), c.captions[click]) << "after click " << click;
+        }
+    }
 }
 
 TEST_F(OptionsTest, BackReturnsAtOnceToTheOpenerAndThePauseLastsWhileShown)

@@ -119,6 +119,41 @@ TEST_F(GuiTextTest, CaptionStartsLeftOfTheMiddleByNearlyTwiceItsWidth)
     }
 }
 
+// Hovered, a caption grows about its place, so that a caption as wide as a button takes stays
+// on it grown: its start moves left by the growth.
+TEST_F(GuiTextTest, AHoveredCaptionGrowsAboutItsPlace)
+{
+    struct Case {
+        const char* caption;
+        // The pen's start in columns, plain and hovered.
+        float plain, hovered;
+    };
+    // "12" is 0.26 wide at size 1; a caption of 40 of them is far wider than the 8 columns and
+    // is drawn at 0.85 * 8 / (0.26 * 20 * 4) of its size.
+    const float shrunk = 0.85f * 8.0f / (0.26f * 20.0f * 4.0f);
+    const Case cases[] = {
+        {"12", 8.0f - 1.85f * 0.26f, 8.0f - 1.85f * 0.26f * 1.1f},
+        {"1212121212121212121212121212121212121212", 8.0f - 1.85f * 0.26f * 20.0f * shrunk,
+         8.0f - 1.85f * 0.26f * 20.0f * shrunk * 1.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const RCPtr<GuiTextButton> button = MakeButton(1.0f);
+        button->SetText(c.caption);
+        MoveMouse(500, 400);
+        Draw(button.GetPtr());
+        Drawn drawn = Draw(button.GetPtr());
+        ASSERT_EQ(drawn.pen.size(), 3u);
+        EXPECT_NEAR(drawn.pen[0], CellX(c.plain), 1e-4f) << "plain";
+        MoveMouse(200, 120);
+        Draw(button.GetPtr());
+        drawn = Draw(button.GetPtr());
+        ASSERT_TRUE(button->IsMouseOver());
+        ASSERT_EQ(drawn.pen.size(), 3u);
+        EXPECT_NEAR(drawn.pen[0], CellX(c.hovered), 1e-4f) << "hovered";
+    }
+}
+
 TEST_F(GuiTextTest, HoveredButtonGrowsEveryLayer)
 {
     const RCPtr<GuiTextButton> button = MakeButton(1.0f);

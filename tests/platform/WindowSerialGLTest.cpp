@@ -3,12 +3,19 @@
 #include "support/ScopedEnv.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+// Last: its macros would otherwise rename what the headers above declare.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace Tovu::Os;
 
@@ -88,6 +95,7 @@ protected:
     {
         SDL_Event e = {};
         e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
         e.window.event = what;
         SDL_PushEvent(&e);
     }
@@ -224,30 +232,171 @@ TEST_F(WindowTest, IconTakesAPictureAndRefusesWhatIsNone)
     SDL_FreeSurface(rgba);
 }
 
-TEST(FullscreenRefused, AnswerDecidesBetweenWindowedAndClosing)
+namespace
 {
-    bool windowed = false;
-    if (!CreateGLWindow("Tovu Critterden", 64, 48, 32, windowed)) {
-        GTEST_SKIP() << "no window can open on this display";
+
+// The OpenGL calls a test makes itself on the window's context.
+struct TestGL {
+    void(APIENTRY* clearColor)(GLclampf, GLclampf, GLclampf, GLclampf);
+    void(APIENTRY* clear)(GLbitfield);
+};
+
+TestGL FindTestGL()
+{
+    TestGL gl = {};
+    gl.clearColor = reinterpret_cast<decltype(gl.clearColor)>(SDL_GL_GetProcAddress("glClearColor"));
+    gl.clear = reinterpret_cast<decltype(gl.clear)>(SDL_GL_GetProcAddress("glClear"));
+    return gl;
+}
+
+// The red that the X display's screen shows at (x, y), read back from the server as a screen
+// grab reads it.
+int ShownRed(int x, int y)
+{
+    SDL_Delay(50);
+    Display* const display = XOpenDisplay(nullptr);
+    if (!display) {
+        return -1;
     }
-    KillGLWindow();
-    // Larger than any mode the test display offers, so it is always refused.
+    XImage* const image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    int red = -1;
+    if (image) {
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        unsigned long mask = image->red_mask;
+        unsigned long value = pixel & mask;
+        while (mask != 0 && (mask & 1) == 0) {
+            mask >>= 1;
+            value >>= 1;
+        }
+        red = mask == 0 ? -1 : static_cast<int>(value * 255 / mask);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return red;
+}
+
+// Lets the X server's answers to a new or changed window arrive.
+void SettleWindow()
+{
+    for (int i = 0; i < 20; ++i) {
+        SDL_Delay(10);
+        SDL_PumpEvents();
+    }
+}
+
+} // namespace
+
+TEST(Fullscreen, CoversTheDesktopInItsOwnModeAndAsksNothing)
+{
+    const TovuTest::ScopedEnv nonInteractive("TOVU_NONINTERACTIVE", "1");
+    const TovuTest::ScopedEnv answer("TOVU_NONINTERACTIVE_ANSWER", "no");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Rect desktop = {};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0) << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    // Narrower than any screen, so that bars show at both sides; the last the display's size.
     struct Case {
-        const char* answer;
-        bool created;
-        bool fullscreenAfter;
+        const char* what;
+        int width, height;
     };
-    const Case cases[] = {{"yes", true, false}, {"no", false, true}};
+    const Case cases[] = {{"the shipped 800 x 600", 800, 600}, {"a narrow picture", 300, 600},
+                          {"the desktop's own size", desktop.w, desktop.h}};
     for (const Case& c : cases) {
-        setenv("TOVU_NONINTERACTIVE", "1", 1);
-        setenv("TOVU_NONINTERACTIVE_ANSWER", c.answer, 1);
+        testing::internal::CaptureStderr();
         bool fullscreen = true;
-        EXPECT_EQ(CreateGLWindow("Tovu Critterden", 5000, 4000, 32, fullscreen), c.created) << c.answer;
-        EXPECT_EQ(fullscreen, c.fullscreenAfter) << c.answer;
-        EXPECT_EQ(IsGLWindowOpen(), c.created) << c.answer;
+        const bool created = CreateGLWindow("Tovu Critterden", c.width, c.height, 32, fullscreen);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(created) << c.what << ": " << err;
+        EXPECT_TRUE(fullscreen) << c.what;
+        EXPECT_EQ(err.find("Fullscreen Mode"), std::string::npos) << c.what << ": no question; " << err;
+        ShowGLWindow();
+        SettleWindow();
+
+        int width = 0;
+        int height = 0;
+        GetGLWindowSize(&width, &height);
+        EXPECT_EQ(width, c.width) << c.what << ": the game draws its own size";
+        EXPECT_EQ(height, c.height) << c.what;
+        SDL_DisplayMode mode = {};
+        ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
+        EXPECT_EQ(mode.w, desktop.w) << c.what << ": the display keeps its mode";
+        EXPECT_EQ(mode.h, desktop.h) << c.what;
+
+        // The picture red, scaled to the screen's height in its middle, black bars beside it.
+        const TestGL gl = FindTestGL();
+        gl.clearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        gl.clear(GL_COLOR_BUFFER_BIT);
+        SwapGLWindow();
+        const int shownWidth = desktop.h * c.width / c.height;
+        const int bar = (desktop.w - shownWidth) / 2;
+        EXPECT_GT(ShownRed(desktop.w / 2, desktop.h / 2), 200) << c.what << ": the middle";
+        EXPECT_GT(ShownRed(bar + 2, 2), 200) << c.what << ": the picture's top left";
+        if (bar > 2) {
+            EXPECT_EQ(ShownRed(bar - 2, desktop.h / 2), 0) << c.what << ": the left bar";
+            EXPECT_EQ(ShownRed(desktop.w - bar + 1, desktop.h / 2), 0) << c.what << ": the right bar";
+        }
+
+        // The mouse on the picture: the screen's middle is the picture's, a bar its edge.
+        RecordingListener listener;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event move = {};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = desktop.w / 2;
+        move.motion.y = desktop.h / 2;
+        SDL_PushEvent(&move);
+        SDL_Event press = {};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = 0;
+        press.button.y = desktop.h - 1;
+        SDL_PushEvent(&press);
+        RunMessageLoopPass(listener);
+        const std::vector<std::string> expected = {
+            "move " + std::to_string(c.width / 2) + "," + std::to_string(c.height / 2),
+            "press 0," + std::to_string(c.height - 1)};
+        EXPECT_EQ(listener.log, expected) << c.what;
         KillGLWindow();
     }
-    unsetenv("TOVU_NONINTERACTIVE_ANSWER");
+}
+
+// A driver without off-screen pictures (Mesa told to be an OpenGL 2.1 one without the
+// extension): the question, and the answer decides. Mesa reads that once a process, so each
+// start runs in a process of its own.
+TEST(Fullscreen, RefusedOnlyWithoutOffScreenPicturesAndThenTheAnswerDecides)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* answer;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"yes", 0, "Use Windowed Mode Instead\\?.*windowed 800x600"},
+        {"no", 1, "Use Windowed Mode Instead\\?.*Program Will Now Close\\..*closed"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 1);
+                setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_framebuffer_object", 1);
+                setenv("TOVU_NONINTERACTIVE", "1", 1);
+                setenv("TOVU_NONINTERACTIVE_ANSWER", c.answer, 1);
+                bool fullscreen = true;
+                bool windowedChosen = false;
+                const bool created = CreateGLWindow("Tovu Critterden", 800, 600, 32, fullscreen, &windowedChosen);
+                int width = 0;
+                int height = 0;
+                GetGLWindowSize(&width, &height);
+                const bool windowed = created && !fullscreen && windowedChosen && IsGLWindowOpen();
+                std::fprintf(stderr, "%s %dx%d\n", windowed ? "windowed" : created ? "other" : "closed", width,
+                             height);
+                KillGLWindow();
+                std::_Exit(created ? 0 : 1);
+            },
+            testing::ExitedWithCode(c.status), c.said)
+            << c.answer;
+    }
 }
 
 TEST(NoDisplay, ScreenlessDriversServeOnlyWhenAskedFor)

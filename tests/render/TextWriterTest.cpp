@@ -148,6 +148,20 @@ TEST_F(TextWriterTest, LinesAreDrawnOneRowEach)
     EXPECT_FLOAT_EQ(starts[1][0], -3.1f);
 }
 
+TEST_F(TextWriterTest, ALineWiderThanTheScreenRunsOnBelowAndTheNextFollowsIt)
+{
+    writer.SetDropShadow(false);
+    writer.AddLine(std::string(30, 'x'));
+    writer.AddLine("second");
+    EXPECT_FLOAT_EQ(writer.DrawLines(), 3.0f) << "the row after the lines";
+    const auto starts = PenStarts();
+    ASSERT_EQ(starts.size(), 3u);
+    for (size_t row = 0; row < starts.size(); ++row) {
+        EXPECT_FLOAT_EQ(starts[row][0], -3.1f) << row;
+        EXPECT_FLOAT_EQ(starts[row][1], 1.8f - 0.25f * static_cast<float>(row)) << row;
+    }
+}
+
 TEST_F(TextWriterTest, NoFontDrawsNothing)
 {
     TextWriter bare;
@@ -231,7 +245,9 @@ TEST_F(TextWriterTest, ATextIsWrappedAtBlanksToTheScreensWidth)
         {"nothing", "", 1.0f, {""}},
         {"one short line", "a b", 1.0f, {"a b"}},
         {"four words to a line", "abcd abcd abcd abcd abcd abcd", 1.0f, {"abcd abcd abcd abcd", "abcd abcd"}},
-        {"a word wider than the screen", "ab " + longWord + " cd", 1.0f, {"ab", longWord, "cd"}},
+        // Twenty-two of the test font's letters fill the screen: a folder's path runs on below.
+        {"a word wider than the screen is cut where the screen ends", "ab " + longWord + " cd", 1.0f,
+         {"ab", longWord.substr(0, 22), longWord.substr(22) + " cd"}},
         {"twice the size", "abcd abcd abcd", 2.0f, {"abcd abcd", "abcd"}},
     };
     for (const Case& c : cases) {

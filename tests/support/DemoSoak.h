@@ -15,9 +15,9 @@ class DemoSoak
 {
 public:
     enum Input { NONE, KEY_RELEASE, START_CLICK };
-    // The middle of the start button in the demo's layout.
-    static constexpr float START_COLUMN = 12.0f;
-    static constexpr float START_ROW = 14.5f;
+    // The middle of the start button in the demo's layout, where the title has its own.
+    static constexpr float START_COLUMN = 12.125f;
+    static constexpr float START_ROW = 13.0f;
 
     // One frame seen, with the current state's name, the game time in seconds and how long the
     // frame took in milliseconds; the input to send now.

@@ -73,7 +73,7 @@ void RecordingGL::Record(const std::string& name, std::vector<float> args)
     if (!m_keeping) {
         return;
     }
-    m_calls.push_back(Call{name, std::move(args), {}, {}});
+    m_calls.push_back(Call{name, std::move(args), {}, {}, {}});
 }
 
 void RecordingGL::RecordVertices(const std::string& name, const Vertex* vertices,
@@ -88,6 +88,12 @@ void RecordingGL::RecordVertices(const std::string& name, const Vertex* vertices
         args.insert(args.end(), {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v});
     }
     Record(name, std::move(args));
+    if (m_tracking) {
+        for (const int mode : {Tovu::TovuGL::MODELVIEW, Tovu::TovuGL::PROJECTION}) {
+            const float* const m = m_stacks[static_cast<size_t>(mode)].back().GetElements();
+            m_calls.back().transform.insert(m_calls.back().transform.end(), m, m + 16);
+        }
+    }
 }
 
 void RecordingGL::BeginScene() { Record("BeginScene"); }

@@ -26,6 +26,9 @@ public:
         std::vector<unsigned char> pixels;
         // The vertex colours of a DrawColouredTriList, r, g, b, a each, in vertex order.
         std::vector<float> colours;
+        // Of a draw while the matrices are tracked: the model-view matrix, then the projection,
+        // sixteen numbers each in OpenGL's order; empty otherwise.
+        std::vector<float> transform;
     };
 
     // Makes a recorder, installs it with TovuGL::SetImpl and runs TovuGL::Init on it, so the

@@ -382,16 +382,17 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, TutorialBoxLayout,
     testing::Values(
         LayoutCase{"one line", "a short hint", 1},
-        LayoutCase{"three lines", "the quick brown fox jumps over the lazy dog and runs off into the deep dark wood", 1},
-        LayoutCase{"four lines",
+        LayoutCase{"three lines, the last beside the close button",
+                   "the quick brown fox jumps over the lazy dog and runs off into the wood", 1},
+        LayoutCase{"four lines, more than a page holds",
                    "the quick brown fox jumps over the lazy dog and runs off into the deep dark wood where "
                    "the owls are",
-                   1},
+                   2},
         LayoutCase{"two pages", "first page@second page", 2},
         LayoutCase{"a hint longer than a page",
                    "Well done! Your pets live here with you. The dinosaur eats pets, so it lives fenced in, in "
                    "its pen in the hall. Walk up to one of your pets and pick it up.",
-                   2}),
+                   3}),
     TovuTest::CaseName());
 
 // The corners of a recorded picture quad, in screen cells: top, left, bottom, right.
@@ -443,14 +444,16 @@ TEST_F(TutorialBoxTest, TheBoxGrowsFromItsCentreThenShowsItsLinesCentredAndDoesN
     gl->Clear();
     box->Draw();
     ExpectNear(BoxCells(*gl), {11.0f, 4.0f, 15.0f, 21.0f}, "whole box");
-    // Two lines 0.65 apart around the middle row 13, moved by "tut-y-adjust" (-0.2); the close
-    // button's caption follows them.
+    // Two lines 0.75 apart around the middle of the box below its gloss (its picture's top 28%)
+    // and above its rim (the bottom 7%), rows 12.12 to 14.72, moved by "tut-y-adjust" (-0.2);
+    // the close button's caption follows them.
+    const float middle = (11.0f + 4.0f * 0.28f + 15.0f - 4.0f * 0.07f) * 0.5f;
     const std::vector<std::pair<float, float>> prints = PrintCells(*gl);
     ASSERT_GE(prints.size(), 2u);
     EXPECT_NEAR(prints[0].first, 5.0f, 1e-3f);
-    EXPECT_NEAR(prints[0].second, 13.0f - 0.2f - 0.65f, 1e-3f);
+    EXPECT_NEAR(prints[0].second, middle - 0.2f - 0.75f, 1e-3f);
     EXPECT_NEAR(prints[1].first, 5.0f, 1e-3f);
-    EXPECT_NEAR(prints[1].second, 13.0f - 0.2f, 1e-3f);
+    EXPECT_NEAR(prints[1].second, middle - 0.2f, 1e-3f);
     EXPECT_EQ(face->GetSize(), 0.5f) << "the font's size comes back";
 
     box->Clear();
@@ -509,7 +512,15 @@ TEST_P(TutorialBoxReading, APageThatTurnsByItselfStaysUntilASlowYoungReaderHasRe
         ASSERT_EQ(box->GetPageIndex(), page);
         const TutorialBox::Page shown = box->GetPages()[static_cast<size_t>(page)];
         Frames(12);
-        Release();
+        // A release on the box shows the rest of a page at once, from when its time to be read
+        // runs; on a page already whole it would turn the page.
+        int letters = 0;
+        for (const std::string& line : shown) {
+            letters += static_cast<int>(line.size());
+        }
+        if (box->GetCharsShown() < letters) {
+            Release();
+        }
         if (!box->IsAutoAdvance()) {
             Release();
             continue;

@@ -74,8 +74,25 @@ void EsAchievements::Draw2d()
     const float size = font ? font->GetSize() : 1.0f;
     const TextWriter* writer = engine->GetTextWriter();
     const StatsPage* page = StatsPage::Instance();
+    // A statistic shows once its value, twice the size and filling the rows up to a row below
+    // its own, has risen clear of the OK button: none passes under it.
+    float okTop = 0.0f;
+    float okLeft = 0.0f;
+    const RCPtr<GuiElement> ok = m_layout ? m_layout->GetElement("ok-button") : nullptr;
+    if (ok) {
+        ok->GetAbsolutePos(okTop, okLeft);
+    }
     float y = m_scrollPosition;
     for (int i = 0; i < m_count && y <= lowest; ++i) {
+        if (font) {
+            font->SetSize(2.0f * size);
+        }
+        // Centred on column 12, as PrintCentre centres.
+        const float halfValue = font ? 2.0f * font->GetTextWidth(page->GetValue(i)) : 0.0f;
+        if (ok && y + LABEL_TO_VALUE + 1.0f > okTop && 12.0f - halfValue < okLeft + ok->GetWidth() &&
+            12.0f + halfValue > okLeft) {
+            break;
+        }
         if (font) {
             font->SetSize(size);
         }

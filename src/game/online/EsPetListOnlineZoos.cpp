@@ -108,10 +108,10 @@ void EsPetListOnlineZoos::SetActive(const bool active)
         m_downloadPending = false;
         return;
     }
-    BuildGui();
-    m_message.clear();
     m_first = 0;
     m_last = PAGE;
+    BuildGui();
+    m_message.clear();
     OnlineManager::Instance()->RequestZooList();
 }
 
@@ -143,6 +143,7 @@ void EsPetListOnlineZoos::BuildGui()
         button->SetCallback(b.action);
         m_gui->AddChild(button);
     }
+    ShowPageButtons();
 }
 
 void EsPetListOnlineZoos::SetZooList(const XmlNode& document)
@@ -189,6 +190,18 @@ void EsPetListOnlineZoos::BuildZooList()
     }
     m_zooMenu->SetPos(3.0f, 7.5f);
     m_gui->AddChild(m_zooMenu);
+    ShowPageButtons();
+}
+
+void EsPetListOnlineZoos::ShowPageButtons()
+{
+    // Built in the order back, previous, next; a file that did not load leaves the rest out.
+    if (m_gui && m_gui->GetNumChildren() > 1) {
+        m_gui->GetChild(1)->SetVisible(m_first > 0);
+    }
+    if (m_gui && m_gui->GetNumChildren() > 2) {
+        m_gui->GetChild(2)->SetVisible(m_first + PAGE < GetNumZoos());
+    }
 }
 
 GuiSendable* EsPetListOnlineZoos::GetEntry(const int i) const
@@ -206,6 +219,7 @@ void EsPetListOnlineZoos::PageUp()
     m_first = std::max(m_first - PAGE, 0);
     m_last = m_first + PAGE;
     SlidePage(oldFirst, oldLast, m_first, m_last, kOffPage);
+    ShowPageButtons();
 }
 
 void EsPetListOnlineZoos::PageDown()
@@ -218,6 +232,7 @@ void EsPetListOnlineZoos::PageDown()
     m_first += PAGE;
     m_last += PAGE;
     SlidePage(oldFirst, oldLast, m_first, m_last, -kOffPage);
+    ShowPageButtons();
 }
 
 void EsPetListOnlineZoos::SlidePage(const int oldFirst, const int oldLast, const int newFirst,

@@ -29,8 +29,8 @@ std::vector<OnlineZoo> ReadZooList(const XmlNode& document);
 bool HoldsZooList(const XmlNode& document);
 
 // "pet-list-zoos": the zoos the online server lists, as a column of buttons four at a time,
-// with buttons for the previous and next four at the screen's edges and a back button to the
-// main menu in its middle. A click on
+// with buttons for the previous and next four at the screen's edges (each shown only while
+// there are zoos its way) and a back button to the main menu in its middle. A click on
 // a zoo downloads it; the download is played only while this screen is current and waits for
 // it, so a late reply cannot throw away a game started meanwhile.
 //
@@ -89,6 +89,8 @@ private:
     void BuildGui();
     void BuildZooList();
     void SlidePage(int oldFirst, int oldLast, int newFirst, int newLast, float distance);
+    // The previous and next page buttons shown only while there is a page their way.
+    void ShowPageButtons();
 
     RCPtr<GuiComposite> m_gui;
     RCPtr<GuiMenu> m_zooMenu;

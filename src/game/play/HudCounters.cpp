@@ -20,6 +20,11 @@ namespace
 {
 
 constexpr float kHeartMoveTime = 0.1f;
+// Of the heart's two columns and 1.4 rows, the middle a count may take: a longer count is drawn
+// smaller, so that all of it stays on the heart.
+constexpr float kHeartWidth = 2.0f;
+constexpr float kHeartHeight = 1.4f;
+constexpr float kCountColumns = 1.5f;
 
 // The numbers' font at the counters' size for as long as it lives; the font's own size after.
 class CounterFont
@@ -54,6 +59,8 @@ public:
             m_font->SetSize(size);
         }
     }
+    // The text's width in screen columns at the font's size now.
+    float Columns(const std::string& text) const { return m_font ? m_font->GetTextWidth(text) * 4.0f : 0.0f; }
 
 private:
     Font* m_font;
@@ -117,11 +124,17 @@ void DrawHeartCounter(const int count, const float top, const float left)
         return loaded;
     }();
     (void)heartLoaded;
-    heart.Draw(top, left, top + 1.4f, left + 2.0f);
+    heart.Draw(top, left, top + kHeartHeight, left + kHeartWidth);
     static const float fontSize = Engine::Instance()->GetConfigFloat("vnx-heart-font-size");
     const CounterFont font(fontSize);
     const std::string text = ToString(count);
-    font.Print(left + 0.8f - static_cast<float>(text.size()) * 0.125f, top + 0.2f, text);
+    const float columns = font.Columns(text);
+    const float size = columns > kCountColumns ? fontSize * kCountColumns / columns : fontSize;
+    font.SetSize(size);
+    // Text at row y and size s fills the rows y + 1 - s to y + 1: centred on the heart's middle
+    // as the full-size count is, whatever its size.
+    const float middle = top + 0.2f + 1.0f - 0.5f * fontSize;
+    font.Print(left + 0.5f * (kHeartWidth - font.Columns(text)), middle - 1.0f + 0.5f * size, text);
 }
 
 } // namespace Tovu

@@ -221,7 +221,7 @@ void EsPetShop::SetActive(const bool active)
         ShowTutorialOnce(Localise(WELCOME), WELCOME_HINT, 0);
     }
     engine->PlayWav("bell_tinkle.wav", 1.0f);
-    UpdateBuyButton();
+    UpdateButtons();
 }
 
 void EsPetShop::Draw()
@@ -367,7 +367,7 @@ void EsPetShop::ChangeItem(const int step)
     } else if (m_current != m_shown) {
         m_moveTime = 0.01f;
     }
-    UpdateBuyButton();
+    UpdateButtons();
     Engine::Instance()->PlayWav("navigate_40.wav", 1.0f);
 }
 
@@ -433,13 +433,19 @@ void EsPetShop::Sell()
     m_closing = true;
 }
 
-void EsPetShop::UpdateBuyButton()
+void EsPetShop::UpdateButtons()
 {
     if (!m_shopGui) {
         return;
     }
     if (const RCPtr<GuiElement> buy = m_shopGui->GetElement("buy-button")) {
         buy->SetEnabled(GetCurrentItem() != nullptr);
+    }
+    if (const RCPtr<GuiElement> previous = m_shopGui->GetElement("more1-button")) {
+        previous->SetVisible(m_current > 0);
+    }
+    if (const RCPtr<GuiElement> next = m_shopGui->GetElement("more2-button")) {
+        next->SetVisible(m_current + 1 < static_cast<int>(m_items.size()));
     }
 }
 

@@ -57,8 +57,8 @@ public:
     // The carried item sold: removed from the zoo and its saved list, its value pending; back to
     // play once the thanks have been read.
     void Sell();
-    // Enabled while there is stock.
-    void UpdateBuyButton();
+    // Buy enabled while there is stock; an arrow shown only while there is an item its way.
+    void UpdateButtons();
     // The stock on the shelf, the current item larger and turning.
     void DrawItems();
     // Back to play, the avatar walking away from the door.

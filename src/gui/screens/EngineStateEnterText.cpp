@@ -8,6 +8,14 @@
 namespace Tovu
 {
 
+namespace
+{
+
+// How much of the typed letters' own light is kept.
+constexpr float LETTER_SHADE = 0.5f;
+
+} // namespace
+
 bool EngineStateEnterText::Load()
 {
     if (!m_entry.Load()) {
@@ -30,11 +38,15 @@ void EngineStateEnterText::DrawScreen(const float z, const int layout)
     TovuGL::PushMatrix();
     ApplyView();
     TovuGL::Translate(0.0f, 0.0f, z);
+    // The letters' light colours darkened, so that they read on the pale sky and its clouds.
+    Engine* engine = Engine::Instance();
+    engine->PushColour(LETTER_SHADE, LETTER_SHADE, LETTER_SHADE, 1.0f);
     if (layout == LINE_FIXED_DEPTH) {
         m_entry.DrawLine(0.0f, -4.0f, 0.5f);
     } else {
         m_entry.DrawText();
     }
+    engine->PopColour();
     TovuGL::PopMatrix();
     DrawScreenStyleForeground();
 }

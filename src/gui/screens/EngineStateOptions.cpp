@@ -3,6 +3,8 @@
 #include "core/state/GameState.h"
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
+#include "gui/elements/GuiComposite.h"
+#include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
 #include "gui/menus/SlidingMenu.h"
 #include "render/text/TextWriter.h"
@@ -16,6 +18,7 @@ namespace
 {
 
 constexpr int ITEMS = 4;
+constexpr int SCREEN_MODE_ITEM = 2;
 constexpr float MENU_TOP = 3.0f;
 
 // Saves the player setting at once; a failed save keeps the value for the run and says so.
@@ -81,6 +84,13 @@ bool EngineStateOptions::Load()
         m_menu->GetChild(i)->SetCallback(actions[i]);
     }
     m_menu->SetPos(MENU_TOP, x1);
+    const RCPtr<GuiElement> item = m_menu->GetChild(SCREEN_MODE_ITEM);
+    if (auto* sendable = dynamic_cast<GuiComposite*>(item.GetPtr()); sendable && sendable->GetNumChildren() > 0) {
+        if (auto* button = dynamic_cast<GuiTextButton*>(sendable->GetChild(0).GetPtr())) {
+            m_screenModeItem = button;
+            m_screenModeName = button->GetCaption().GetText();
+        }
+    }
     return m_soundIcon.SetTexture("sound.bmp", "gui-round-1-a.bmp") &&
            m_noSoundIcon.SetTexture("no-sound.bmp", "gui-round-1-a.bmp");
 }
@@ -105,6 +115,14 @@ void EngineStateOptions::Draw2d()
     if (!m_startModeKnown) {
         m_startModeKnown = true;
         m_startedFullscreen = IsFullscreenSet();
+    }
+    if (m_screenModeItem) {
+        // The item says the mode chosen: the program's next start opens in it.
+        const std::string mode = Localise(IsFullscreenSet() ? "$$$41" : "$$$42");
+        const std::string caption = m_screenModeName + ": " + mode;
+        if (m_screenModeItem->GetCaption().GetText() != caption) {
+            m_screenModeItem->SetText(caption);
+        }
     }
     if (m_menu) {
         m_menu->DrawAndUpdate();

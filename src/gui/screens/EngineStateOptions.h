@@ -5,8 +5,12 @@
 #include "gui/menus/GuiMenu.h"
 #include "render/textures/TexturedQuad.h"
 
+#include <string>
+
 namespace Tovu
 {
+
+class GuiTextButton;
 
 // "options": switches the sound effects and the music on or off and chooses between fullscreen
 // and window, each saved to the player settings at once; the back item returns to the state
@@ -25,8 +29,10 @@ public:
     bool Load() override;
     // The screen style alone.
     void Draw() override;
-    // The menu, the sound and music rows' icons, and the restart notice (text 5) while the
-    // window-mode setting differs from the one the program started with.
+    // The menu, its window-mode item naming the mode chosen (its caption, ": " and text 41
+    // for fullscreen or 42 for a window), the sound and music rows' icons, and the restart
+    // notice (text 5) while the window-mode setting differs from the one the program started
+    // with.
     void Draw2d() override;
     // To the menu.
     void OnMouseButton(bool left, bool ctrl, bool shift) override;
@@ -37,6 +43,9 @@ public:
 
 private:
     RCPtr<GuiMenu> m_menu;
+    // The window-mode item's button, which belongs to the menu, and its caption as loaded.
+    GuiTextButton* m_screenModeItem = nullptr;
+    std::string m_screenModeName;
     TexturedQuad m_soundIcon;
     TexturedQuad m_noSoundIcon;
     float m_rowSpace = 0.0f;

@@ -64,16 +64,28 @@ std::vector<std::string> TextWriter::WrapToScreen(const std::string& text, Font*
     // Four of the font's widths to a column, as PrintCentre centres, less a column's margin.
     constexpr float kScreenWidth = 5.75f;
     const Font* f = font ? font : m_font.GetPtr();
+    const auto fits = [&](const std::string& line) { return !f || f->GetTextWidth(line) <= kScreenWidth; };
     std::vector<std::string> lines;
     std::string line;
-    for (const std::string& word : Split(text, ' ')) {
+    for (std::string word : Split(text, ' ')) {
         const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && f && f->GetTextWidth(longer) > kScreenWidth) {
-            lines.push_back(line);
-            line = word;
-        } else {
+        if (fits(longer)) {
             line = longer;
+            continue;
         }
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        // A word wider than the screen (a folder's path) is cut where the screen ends.
+        while (word.size() > 1 && !fits(word)) {
+            size_t cut = 1;
+            while (cut + 1 < word.size() && fits(word.substr(0, cut + 1))) {
+                ++cut;
+            }
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
+        }
+        line = word;
     }
     lines.push_back(line);
     return lines;
@@ -109,12 +121,16 @@ void TextWriter::AddLine(const std::string& line)
     }
 }
 
-void TextWriter::DrawLines() const
+float TextWriter::DrawLines() const
 {
-    int row = 0;
+    float row = 0.0f;
     for (const std::string& line : m_lines) {
-        Print(0.0f, static_cast<float>(row++), line.c_str());
+        for (const std::string& piece : WrapToScreen(line)) {
+            Print(0.0f, row, piece.c_str());
+            row += 1.0f;
+        }
     }
+    return row;
 }
 
 } // namespace Tovu

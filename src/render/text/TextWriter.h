@@ -38,7 +38,7 @@ public:
     void PrintCentre(float y, const char* text, Font* font = nullptr) const;
 
     // The text broken at blanks into lines as wide as the screen's 24 columns at most (a word
-    // wider than that on a line of its own), measured with the font as PrintCentre measures.
+    // wider than that cut where the screen ends), measured with the font as PrintCentre measures.
     std::vector<std::string> WrapToScreen(const std::string& text, Font* font = nullptr) const;
     // The text wrapped to the screen in the default font at the given size (put back after),
     // each line lineSpace rows below the last, from column x or centred; the row after it.
@@ -47,8 +47,9 @@ public:
 
     // Appends a console line, dropping the oldest beyond 16.
     void AddLine(const std::string& line);
-    // Line i (0 the oldest) at column 0, row i, in the default font.
-    void DrawLines() const;
+    // The lines from column 0, row 0 down, the oldest first, in the default font, each wrapped to
+    // the screen on rows of its own; the row after them.
+    float DrawLines() const;
     void Clear() { m_lines.clear(); }
     const std::deque<std::string>& GetLines() const { return m_lines; }
 

@@ -2,6 +2,7 @@
 
 #include "core/files/Localise.h"
 #include "core/base/StringUtils.h"
+#include "render/text/Font.h"
 #include "render/text/TextWriter.h"
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
@@ -18,7 +19,8 @@ namespace
 // letters' size (a 3-D letter is a unit high).
 constexpr float BOX_TOP = 8.4f;
 constexpr float BOX_LEFT = 3.0f;
-constexpr float BOX_BOTTOM = 13.8f;
+// Below the keys' line, which fills its row, by the picture's rim.
+constexpr float BOX_BOTTOM = 14.6f;
 constexpr float BOX_RIGHT = 21.8f;
 constexpr float PROMPT_ROW = 9.2f;
 // The letters hang below their row.
@@ -26,10 +28,29 @@ constexpr float LINE_ROW = 10.9f;
 constexpr float NOTICE_ROW = 12.2f;
 constexpr float KEYS_ROW = 13.0f;
 constexpr float LETTER_SCALE = 0.3f;
+// How much of the box picture's light is kept.
+constexpr float BOX_SHADE = 0.45f;
 // Where cell (x, y) lies in front of the camera.
 constexpr float CELL_SIZE = 0.25f;
 constexpr float CELL_TOP = 1.8f;
 constexpr float CELL_DEPTH = -5.0f;
+
+// A line centred on the box, drawn smaller when it is wider than the box's inside.
+void PrintInBox(const TextWriter& writer, const float row, const std::string& text)
+{
+    Font* font = writer.GetFont();
+    const float size = font ? font->GetSize() : 1.0f;
+    const float columns = font ? font->GetTextWidth(text) * 4.0f : 0.0f;
+    // Centred on column 12, left of the box's middle: a column and a half kept free each side.
+    const float room = BOX_RIGHT - BOX_LEFT - 3.0f;
+    if (font && columns > room) {
+        font->SetSize(size * room / columns);
+    }
+    writer.PrintCentre(row, text.c_str());
+    if (font) {
+        font->SetSize(size);
+    }
+}
 
 } // namespace
 
@@ -96,16 +117,18 @@ void PencilNaming::Draw2d()
     }
     Engine* engine = Engine::Instance();
     if (m_boxLoaded) {
-        engine->PushColour(1.0f, 1.0f, 1.0f, 0.85f);
+        // The picture darkened, so that the typed name's yellow letters and the white lines
+        // stand out from it.
+        engine->PushColour(BOX_SHADE, BOX_SHADE, BOX_SHADE, 0.9f);
         m_box.Draw(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT);
         engine->PopColour();
     }
     const TextWriter* writer = engine->GetTextWriter();
     if (writer) {
-        writer->PrintCentre(PROMPT_ROW, m_prompt.c_str());
-        writer->PrintCentre(KEYS_ROW, Localise("Enter keeps it, Esc leaves it as it was.").c_str());
+        PrintInBox(*writer, PROMPT_ROW, m_prompt);
+        PrintInBox(*writer, KEYS_ROW, Localise("Enter keeps it, Esc leaves it as it was."));
         if (!m_notice.empty()) {
-            writer->PrintCentre(NOTICE_ROW, m_notice.c_str());
+            PrintInBox(*writer, NOTICE_ROW, m_notice);
         }
     }
     TovuGL::PushMatrix();

@@ -22,9 +22,11 @@ constexpr float kAutoAdvanceDelay = 5.0f;
 // A slow young reader: a child of six or seven, reading aloud, manages about 60 words a minute.
 constexpr float kWordsPerSecond = 1.0f;
 constexpr float kGrowTime = 0.1f;
-constexpr float kLineSpacing = 0.65f;
-// Room kept free between the box's edge and its text.
-constexpr float kPageMargin = 0.5f;
+constexpr float kLineSpacing = 0.75f;
+// The box's picture has its gloss over the top 28% and its rim round the bottom 7%: the text is
+// read in between.
+constexpr float kGlossShare = 0.28f;
+constexpr float kRimShare = 0.07f;
 // A click in the first characters of a page is taken for the click that opened it.
 constexpr int kCharsBeforeClose = 10;
 
@@ -174,7 +176,8 @@ void TutorialBox::LayOutPages(std::vector<std::string> lines, const bool pageFol
 
 float TutorialBox::LineTop(const int index, const int count) const
 {
-    const float cy = (m_top + m_bottom) * 0.5f;
+    const float height = m_bottom - m_top;
+    const float cy = (m_top + height * kGlossShare + m_bottom - height * kRimShare) * 0.5f;
     return YAdjust() + cy - static_cast<float>(count) * kLineSpacing * 0.5f + static_cast<float>(index) * kLineSpacing;
 }
 
@@ -201,9 +204,9 @@ float TutorialBox::LineWidth(const int index, const int count, const bool withMo
 
 int TutorialBox::GetLinesPerPage() const
 {
-    // Each line's band is one row high, the lines kLineSpacing apart, with a margin of kPageMargin
-    // round the block.
-    const float room = m_bottom - m_top - 1.0f - 2.0f * kPageMargin;
+    // Each line's band is one row high, the lines kLineSpacing apart, between the gloss and the
+    // rim.
+    const float room = (m_bottom - m_top) * (1.0f - kGlossShare - kRimShare) - 1.0f;
     return room > 0.0f ? 1 + static_cast<int>(room / kLineSpacing + 0.001f) : 1;
 }
 
