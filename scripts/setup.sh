@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, when any is missing.
+# Installs the Debian packages that are missing, without their recommendations:
+#   setup.sh play   what the game needs to build and run (scripts/play.sh): no service, no server;
+#   setup.sh        that and what the tests, the online server and the package checks need
+#                   (scripts/test.sh), among them nginx and PostgreSQL, which Debian starts as
+#                   they install.
 set -euo pipefail
 
-packages=(
-  cmake g++ pkg-config make ninja-build lld
+play=(
+  cmake g++ pkg-config ninja-build
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
   libpng-dev zlib1g-dev libopenmpt-dev libfluidsynth-dev libpolyclipping-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libx11-dev
-  clang libclang-rt-dev
   python3 python3-pil fonts-dejavu-core timgm6mb-soundfont
-  dpkg-dev file lintian appstream desktop-file-utils debootstrap nginx openssl python3-seccomp curl iproute2
-  libboost-dev libsqlite3-dev libpq-dev libssl-dev postgresql chromium wrk
 )
+tests=(
+  make lld git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth libx11-dev x11-utils imagemagick
+  clang libclang-rt-dev
+  libboost-dev libsqlite3-dev libpq-dev libssl-dev
+  dpkg-dev debhelper file lintian appstream desktop-file-utils debootstrap nginx openssl python3-seccomp curl iproute2
+  postgresql chromium wrk
+)
+
+case ${1:-all} in
+  play) packages=("${play[@]}") ;;
+  all) packages=("${play[@]}" "${tests[@]}") ;;
+  *)
+    echo "usage: setup.sh [play]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

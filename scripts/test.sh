@@ -6,9 +6,10 @@
 #                game also built for libFuzzer: each test program whole, its tests in a shuffled
 #                order (the seed is printed), then each fuzz target for TOVU_FUZZ_SECONDS (20)
 #                from the data files its "// Seeds:" line names, linked from the same objects.
+# Between the two, the Debian packages are built from the checkout in a fresh Debian 12 root,
+# checked, and installed, served and played in another (tests/packaging/check_packages.sh, as
+# root: it makes the chroots).
 # After the CTest stage, the attract mode's soak runs in real time for TOVU_SOAK_MINUTES (1).
-# Between the two, the Debian packages of build/ are made and checked, and installed on a fresh
-# Debian 12 root (tests/packaging/check_packages.sh, as root: it makes a chroot).
 # Every option a build relies on is set here, whatever an earlier configure left in its cache.
 # The stages' wall times are printed at the end.
 set -euo pipefail
@@ -181,7 +182,7 @@ export TOVU_TEST_POSTGRES_URL=$(tail -1 <<<"$pg")
 run_ctest "$top/build"
 stage "the attract mode's soak, paced as the game is, ${soak_minutes} min"
 (cd "$top/build" && SDL_AUDIODRIVER=dummy headless ./tests/demo_soak "$soak_minutes")
-stage "Debian packages: contents, lintian, installed on a fresh Debian 12"
+stage "Debian packages: built on a fresh Debian 12, lintian, installed and run on another"
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 "${as_root[@]}" bash "$top/tests/packaging/check_packages.sh" "$top/build"

@@ -164,12 +164,13 @@ bool BassSoundPlayer::MidiInit(const char* const soundFontFile)
     return m_audio->Play(m_midiStream);
 }
 
-void BassSoundPlayer::MidiInitOnce(const char* const soundFontFile)
+bool BassSoundPlayer::MidiInitOnce(const char* const soundFontFile)
 {
-    if (!m_midiTried) {
-        m_midiTried = true;
-        MidiInit(soundFontFile);
+    if (m_midiTried) {
+        return true;
     }
+    m_midiTried = true;
+    return MidiInit(soundFontFile);
 }
 
 void BassSoundPlayer::MidiNoteOn(const int key)

@@ -30,8 +30,9 @@ public:
     // Loads the sound font for the MIDI notes and starts the MIDI stream; false on failure.
     bool MidiInit(const char* soundFontFile);
     // MidiInit at this player's first call only, whatever it answers: a font that failed is
-    // not read again for every note.
-    void MidiInitOnce(const char* soundFontFile);
+    // not read again for every note. False from the call whose MidiInit failed, so that its
+    // caller can say so once; true from every other.
+    bool MidiInitOnce(const char* soundFontFile);
     // Key 0 is middle C; keys that leave the MIDI range are ignored.
     void MidiNoteOn(int key);
     void MidiNoteOff(int key);

@@ -1,6 +1,7 @@
 // tovu-online-server: the game's online service, its zoos, pictures and statistics kept in a
 // database, and their web gallery. See ServerUsage for the command line.
 
+#include "platform/Cores.h"
 #include "server/GallerySummaries.h"
 #include "server/HttpServer.h"
 #include "server/ServerOptions.h"
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,8 @@
 namespace
 {
 
-constexpr const char* kVersion = "0.1";
+// The release and, between releases, the checkout it was built from (packaging/Version.cmake).
+constexpr const char* kVersion = TOVU_VERSION;
 
 int RunAdmin(Tovu::OnlineStore* store, const std::vector<std::string>& command)
 {
@@ -116,7 +119,8 @@ int main(int argc, char** argv)
         return 1;
     }
     store.reset();
-    const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    // One a core the server may run on (its affinity, not the machine's count), at least two.
+    const int threads = options.threads > 0 ? options.threads : std::max(2, Tovu::Os::UsableCores());
     // Before the first thread, and before the listening socket, which the checkers must not hold.
     if (!Tovu::StartZooCheckers(threads, Tovu::HttpServerLimits().requestSeconds)) {
         return 1;

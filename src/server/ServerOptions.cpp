@@ -53,7 +53,7 @@ const char* ServerUsage()
            "  --database URL    sqlite: (default) or postgresql://user@host/db (libpq URI or conninfo)\n"
            "  --game-data DIR   the game's data folder, whose files uploaded zoos name\n"
            "                    (default: \"data\" beside the program)\n"
-           "  --threads N       serving threads (default: one a core)\n"
+           "  --threads N       serving threads (default: one a core it may run on, at least 2)\n"
            "  --rate-limit N    requests a second for each client address, 0 for none (default 50)\n"
            "  --trusted-proxy A a front (nginx) connecting from address A whose X-Real-IP names the\n"
            "                    client; give it once for each front (default: none)\n"

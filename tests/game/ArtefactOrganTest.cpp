@@ -205,14 +205,30 @@ TEST_F(OrganTest, TheRoomsTakeablesHearEachNotePlayed)
     EXPECT_EQ(away->heard, 0);
 }
 
-TEST_F(OrganTest, TheSoundFontIsTriedOnceEvenWhenItFails)
+// A machine without a General MIDI sound font plays on with a silent organ, told once why.
+TEST_F(OrganTest, TheSoundFontIsTriedOnceEvenWhenItFailsAndTheFailureIsToldOnce)
 {
     audio->fail.insert("InitSoundFont");
-    Key('Z', true);
-    Key('Z', false);
-    Key('X', true);
+    const std::vector<std::string> lines = ConsoleLines([&] {
+        Key('Z', true);
+        Key('Z', false);
+        Key('X', true);
+        Key('X', false);
+        Key('C', true);
+    });
     EXPECT_THAT(audio->TakeCalls(), ElementsAre("InitSoundFont " + File::GetRoot() + "pinkullo.sf2"));
-    EXPECT_TRUE(IsOrganNoteOn(2));
+    EXPECT_TRUE(IsOrganNoteOn(4));
+    EXPECT_THAT(lines, ElementsAre(testing::HasSubstr("The organ stays silent: no General MIDI sound font at " +
+                                                      File::GetRoot() + "pinkullo.sf2")));
+}
+
+TEST_F(OrganTest, ASoundFontThatLoadsIsNotToldOf)
+{
+    const std::vector<std::string> lines = ConsoleLines([&] {
+        Key('Z', true);
+        Key('Z', false);
+    });
+    EXPECT_THAT(lines, IsEmpty());
 }
 
 TEST_F(OrganTest, ThePlayButtonSlidesTheKeyboardInMutesTheMusicAndTheOrganHops)

@@ -11,9 +11,9 @@
 //   "pets"   the same zoo crowded to 50 pets ("max-num-pets"; 45 herbivores, 5 dinosaurs) and
 //            200 objects in the yard, spread in front of the avatar's start.
 // After <settle> frames on that screen (default 90) it counts <timed> frames more (default 600)
-// and prints frames per second, CPU milliseconds per frame (the figure
-// ../shared/bench/frame-cost.sh gives of a program), the resident size and how long after the
-// start the screen showed its first frame; with "shot <file.png>" it writes the frame at
+// and prints frames per second, CPU milliseconds per frame (the whole process's CPU time, all
+// its threads, over the timed frames), the resident size and how long after the start the
+// screen showed its first frame; with "shot <file.png>" it writes the frame at
 // <settle> as a picture instead, the sky's clock at noon ("sky" keeps its dusk), so that two
 // builds' pictures of a screen compare pixel for pixel. With "steady" the frames are not paced
 // (each starts when the last is done) and the sky's clock stands at noon ("sky" keeps its

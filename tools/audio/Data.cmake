@@ -8,15 +8,12 @@ execute_process(COMMAND ${TOVU_PYTHON} ${TOVU_AUDIO_GENERATOR} --list
   OUTPUT_VARIABLE TOVU_AUDIO_NAMES OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 list(SORT TOVU_AUDIO_NAMES)
 
-set(TOVU_SOUND_FONT /usr/share/sounds/sf2/TimGM6mb.sf2)
-if(NOT EXISTS ${TOVU_SOUND_FONT})
-  message(FATAL_ERROR "${TOVU_SOUND_FONT} is missing: install timgm6mb-soundfont (scripts/setup.sh)")
-endif()
-add_custom_command(OUTPUT ${TOVU_DATA_DIR}/pinkullo.sf2
-  COMMAND ${CMAKE_COMMAND} -E copy ${TOVU_SOUND_FONT} ${TOVU_DATA_DIR}/pinkullo.sf2
-  DEPENDS ${TOVU_SOUND_FONT}
-  VERBATIM)
-list(APPEND TOVU_DATA_OUTPUTS ${TOVU_DATA_DIR}/pinkullo.sf2)
+# The organ's sound font is the system's General MIDI font, the one Debian's alternative
+# names (timgm6mb-soundfont, fluid-soundfont-gm, ...): a link to it, made even when no font is
+# installed, as the organ is then silent and says so, and nothing else needs it.
+set(TOVU_SOUND_FONT /usr/share/sounds/sf2/default-GM.sf2)
+file(MAKE_DIRECTORY ${TOVU_DATA_DIR})
+file(CREATE_LINK ${TOVU_SOUND_FONT} ${TOVU_DATA_DIR}/pinkullo.sf2 SYMBOLIC)
 
 # The packer is tools/glue's target; a target named in COMMAND and DEPENDS is found when the
 # build is generated, after every fragment is read.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace Tovu
 {
@@ -66,7 +67,11 @@ void OrganNoteOn(const int semitone)
 {
     BassSoundPlayer* synth = Synth();
     if (synth) {
-        synth->MidiInitOnce((File::GetRoot() + "pinkullo.sf2").c_str());
+        const std::string font = File::GetRoot() + "pinkullo.sf2";
+        if (!synth->MidiInitOnce(font.c_str())) {
+            Engine::Instance()->ReportError("The organ stays silent: no General MIDI sound font at " + font +
+                                            " (install timgm6mb-soundfont or fluid-soundfont-gm)");
+        }
     }
     if (Sounding().count(semitone) != 0) {
         return;

@@ -19,7 +19,8 @@ bool IsBlackKey(int keyIndex);
 int KeyIndexOfChar(int keyCode);
 
 // The note starts unless it sounds already. The sound player's first note loads the sound font
-// "pinkullo.sf2" from the data folder; one that fails is not tried again.
+// "pinkullo.sf2" from the data folder (the system's General MIDI font); one that fails is not tried
+// again, and the error log says once that the organ stays silent.
 void OrganNoteOn(int semitone);
 // The note stops if it sounds.
 void OrganNoteOff(int semitone);
