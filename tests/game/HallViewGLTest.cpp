@@ -28,7 +28,6 @@ constexpr int FIRST_FRAME = 120;
 // Frames for the camera to settle on the avatar behind the organ, and the organ to fade.
 constexpr int SETTLE_FRAMES = 60;
 constexpr int MOST_DOORWAY_FRAMES = 60;
-constexpr int YARD = 0;
 constexpr int HALL = 1;
 // The first zoo's organ, at (-4, 0, 0) in the hall, 1.9 high and 0.8 deep; the avatar a step
 // behind it, away from the camera.
