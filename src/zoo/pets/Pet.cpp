@@ -48,7 +48,7 @@ constexpr float DROP_VERTICAL_SPEED = 0.1f;
 constexpr float FOOD_BUMP_DELAY = 0.1f;
 // A carried pet in the avatar's arms: how high over its feet, and how far out of its middle
 // towards the play camera.
-constexpr float HELD_HEIGHT = 0.9f;
+constexpr float HELD_HEIGHT = 0.7f;
 constexpr float HELD_REACH = 0.6f;
 constexpr int EGG_HINT = 8;
 constexpr int PET_HINT = 9;
