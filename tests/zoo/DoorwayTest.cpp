@@ -34,7 +34,8 @@ protected:
         engine->AddState("pet-shop", shop.GetPtr());
         engine->AddState("doorway-play", play.GetPtr());
         LoadZoo(GameObjectEntry(300, "pet-doorway", 0, "crate.comp\n// Orientation\n2\n0\n-4\n0\n90\n0\n") +
-                GameObjectEntry(301, "pet-shop-door", 0, "// Sphere\n5\n0.5\n0\n1\n"));
+                GameObjectEntry(301, "pet-shop-door", 0, "// Sphere\n5\n0.5\n0\n1\n") +
+                GameObjectEntry(302, "pet-block", 0, "5.5\n0\n0\n0\n0\n0\n// Solid name\ncrate.comp\n"));
         door = engine->GetGameObjectAs<ShopDoorway>(301);
         ASSERT_TRUE(door);
         engine->ChangeState("doorway-play", Engine::CHANGE_NOW);
@@ -147,6 +148,36 @@ TEST_F(DoorwayTest, ADoorTouchedWhileAFadeRunsOpensTheShopAtTheNextTouchOnceTheF
     WalkTo(5.0f);
     EXPECT_TRUE(ShopOpened()) << "the avatar still on the door";
     engine->AddState("doorway-elsewhere", nullptr);
+}
+
+// A click that sends the avatar walking into the door: on the ground there it opens the shop;
+// on an item lying in the door the avatar is after the item, and the door opens only once the
+// avatar has stepped out and walked in again.
+TEST_F(DoorwayTest, AnAvatarWalkingUpToAnItemInTheDoorReachesTheItemNotTheShop)
+{
+    struct Case
+    {
+        const char* name;
+        bool onTheItem;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the ground in the door", false, true},
+        {"an item in the door", true, false},
+    };
+    const RCPtr<GameObject> item = Engine::Instance()->GetGameObjectAs<GameObject>(302);
+    ASSERT_TRUE(item);
+    for (const Case& c : cases) {
+        WalkTo(-3.0f);
+        Avatar()->OnMouseClick(Vec3f(5.5f, 0.0f, 0.0f), c.onTheItem ? item.GetPtr() : nullptr);
+        ASSERT_TRUE(Avatar()->IsWalking()) << c.name;
+        WalkTo(4.5f);
+        EXPECT_EQ(ShopOpened(), c.opens) << c.name;
+        Avatar()->StandStill();
+        WalkTo(8.0f);
+        WalkTo(5.0f);
+        EXPECT_TRUE(ShopOpened()) << c.name << ": stepped out and back in";
+    }
 }
 
 TEST_F(DoorwayTest, AnAvatarGoneFromTheZooIsForgotten)

@@ -152,7 +152,8 @@ TEST_F(LevelWorkerAddPetTest, SavingWritesTheLivePetAndACarriedOneAsLying)
     EXPECT_EQ(written.state, 0);
     EXPECT_EQ(written.hasOrientation, 1);
     EXPECT_EQ(written.orientation.GetVertex(), pet->GetPosition());
-    EXPECT_EQ(written.orientation.GetVertex(), Vec3f(-2.0f, 2.0f, 1.0f));
+    // Held in the avatar's arms, out towards +z, where the play camera follows from.
+    EXPECT_EQ(written.orientation.GetVertex(), Vec3f(-2.0f, 0.7f, 1.6f));
     EXPECT_FLOAT_EQ(written.size, 1.1f);
     EXPECT_FLOAT_EQ(written.stats->GetHunger(), 4.5f);
     EXPECT_EQ(written.name, "Hops");

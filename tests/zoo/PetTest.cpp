@@ -124,7 +124,10 @@ TEST_F(PetTest, ACarriedPetTurnsAboveItsCarrierAndDoesNotAge)
     EXPECT_NEAR(pet->GetOrientation()->GetYRot(), yRot + 90.0f, 1e-3f);
     EXPECT_EQ(pet->GetAge(), 0.0f);
     EXPECT_EQ(pet->GetStats()->GetHunger(), 0.0f);
-    EXPECT_NEAR(pet->GetPosition().y, 2.0f, 1e-4f);
+    // In the carrier's arms, held out of its middle.
+    const Vec3f out = pet->GetPosition() - Avatar()->GetPosition();
+    EXPECT_NEAR(out.y, 0.7f, 1e-4f);
+    EXPECT_NEAR(Vec3f(out.x, 0.0f, out.z).Length(), 0.6f, 1e-4f);
     EXPECT_EQ(ShownHudLabels().size(), 1u);
 }
 

@@ -306,7 +306,12 @@ void EsPetMain::FadeWhatHidesTheAvatar()
     const PetTakeable* carried = avatar->GetCarried();
     for (const auto& [id, recipient] : Engine::Instance()->GetGameObjectsInRoom(m_level->GetId(), m_level->GetCurrentRoomId())) {
         auto* item = KindCast<PetTakeable>(AsGameObject(recipient.GetPtr()));
-        if (!item || item == carried) {
+        if (!item) {
+            continue;
+        }
+        // What the avatar holds shows whole, though it stood in the way as it was picked up.
+        if (item == carried) {
+            item->SetHidingTheAvatar(false);
             continue;
         }
         const CollisionVolume* shape = item->GetOwnCollisionVolume();

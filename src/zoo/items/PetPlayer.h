@@ -87,6 +87,8 @@ public:
     void StandStill();
     const Vec3f& GetDestination() const { return m_destination; }
     bool IsWalking() const { return m_walking; }
+    // The item the last click aimed the walk at; null for the ground (or an item gone).
+    PetTakeable* GetAimedItem() const { return FindItem(m_aimId); }
     // The points the walk goes by, the last where it ends; empty before it is planned.
     const std::vector<Vec3f>& GetWay() const { return m_way; }
     // Whether the walk ends at the destination rather than at the nearest point to it.

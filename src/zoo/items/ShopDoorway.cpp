@@ -4,6 +4,7 @@
 #include "world/characters/CharacterGameObject.h"
 #include "world/objects/FindGameObject.h"
 #include "world/objects/SingleGameObjectFactory.h"
+#include "zoo/items/PetPlayer.h"
 #include "zoo/view/TutorialBox.h"
 
 namespace Tovu
@@ -23,6 +24,12 @@ void ShopDoorway::Update()
 void ShopDoorway::OnPlayerCollision(CharacterGameObject* player)
 {
     if (!player || m_enteredId != 0 || TutorialBox::Instance()->IsVisible()) {
+        return;
+    }
+    // An avatar walking up to an item that lies in the door, or past it, is after the item: it
+    // reaches it and is offered its menu, and the door opens once it has stepped out and back in.
+    if (const auto* avatar = KindCast<PetPlayer>(player); avatar && avatar->IsWalking() && avatar->GetAimedItem()) {
+        m_enteredId = player->GetId();
         return;
     }
     // The engine starts no fade while another runs: the door stays armed then, so that the

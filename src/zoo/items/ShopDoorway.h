@@ -14,7 +14,8 @@ public:
     const char* GetTypeName() const override { return "pet-shop-door"; }
     // Forgets the avatar once it no longer meets the door (or is gone).
     void Update() override;
-    // Unless a hint is up or the avatar has not yet left: the shop, and the avatar kept.
+    // Unless a hint is up or the avatar has not yet left: the shop, and the avatar kept. An
+    // avatar walking up to a clicked item is kept without the shop.
     void OnPlayerCollision(CharacterGameObject* player) override;
     // Whether an avatar is in the door since it last opened the shop.
     bool IsEntered() const { return m_enteredId != 0; }

@@ -10,6 +10,7 @@
 #include "world/objects/GameObjectLevel.h"
 #include "world/levels/Portal.h"
 #include "zoo/view/HudMenu.h"
+#include "zoo/view/PetCamera.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/pets/PetAi.h"
 #include "zoo/pets/PetAiDecide.h"
@@ -45,6 +46,10 @@ constexpr float STAGE_VERTICAL_SPEED = -2.0f;
 constexpr float DROP_SPEED = 3.0f;
 constexpr float DROP_VERTICAL_SPEED = 0.1f;
 constexpr float FOOD_BUMP_DELAY = 0.1f;
+// A carried pet in the avatar's arms: how high over its feet, and how far out of its middle
+// towards the play camera.
+constexpr float HELD_HEIGHT = 0.7f;
+constexpr float HELD_REACH = 0.6f;
 constexpr int EGG_HINT = 8;
 constexpr int PET_HINT = 9;
 
@@ -258,6 +263,29 @@ void Pet::SetTarget(GameObject* target)
     if (PetAi* const ai = GetCurrentAi()) {
         ai->SetTarget(RCPtr<GameObject>(target));
     }
+}
+
+void Pet::FollowCarrier()
+{
+    PetPlayer* const carrier = GetCarrier();
+    if (!carrier) {
+        return;
+    }
+    // Held over the avatar's middle, as a crate is, a pet that small would be hidden by its body
+    // from wherever the camera looks; held out on the camera's side it always shows.
+    Orientation held = *carrier->GetOrientation();
+    Vec3f out(0.0f, 0.0f, 1.0f);
+    if (PetCamera* const camera = GetPetCamera(0)) {
+        const Vec3f eye = camera->GetPosition();
+        const Vec3f level(eye.x - held.GetX(), 0.0f, eye.z - held.GetZ());
+        if (level.Length() > HELD_REACH) {
+            out = (1.0f / level.Length()) * level;
+        }
+    }
+    held.SetX(held.GetX() + out.x * HELD_REACH);
+    held.SetY(held.GetY() + HELD_HEIGHT);
+    held.SetZ(held.GetZ() + out.z * HELD_REACH);
+    SetOrientation(held);
 }
 
 void Pet::Drop()

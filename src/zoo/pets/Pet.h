@@ -75,7 +75,9 @@ public:
     bool IsThrottled(float dt) const;
     // The current behaviour's target.
     void SetTarget(GameObject* target) override;
-    // Let go with a little speed along the carrier's heading, falling from above it.
+    // In the carrier's arms, held out towards the play camera.
+    void FollowCarrier() override;
+    // Let go with a little speed along the carrier's heading, falling from where it was held.
     void Drop() override;
     // An egg: pick it up ("pick up egg", or its name); a hatched pet: info, and pick-up for a
     // herbivore.
