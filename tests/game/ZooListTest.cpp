@@ -74,6 +74,10 @@ protected:
     }
     void TearDown() override
     {
+        // The hint box is the process's own: what a test leaves in it, locked or waiting its
+        // turn, must not reach the next test.
+        TutorialBox::Instance()->Unlock();
+        TutorialBox::Instance()->Clear();
         records()->ClearPlayerInfos();
         Engine::Instance()->ClearGameObjects();
         LevelServer::Instance()->ClearCache();
