@@ -160,7 +160,7 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (!UnderBudget(0, &refusal)) {
             return refusal;
         }
-        if (!m_guards->newPlayers.Take(request.address)) {
+        if (!m_guards->newPlayers.Take(request.address, request.address)) {
             return PlainReply(429, "This address has had as many new players as it may this hour; try again later.");
         }
         const std::string key = NewPlayerKey();
@@ -179,6 +179,11 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (task == "3" || task == "4") {
             const bool zoo = task == "3";
             const OnlineStore::UploadKind kind = zoo ? OnlineStore::ZOO : OnlineStore::PICTURE;
+            // Counted before the picture is checked: a player sending pictures the game never
+            // wrote uses its hour up as well.
+            if (!zoo && !m_guards->pictures.Take(std::to_string(playerId), request.address)) {
+                return PlainReply(429, "This player has uploaded as many pictures as it may this hour; try again later.");
+            }
             const std::string data = FormValue(form, zoo ? "level" : "image");
             const ZooVerdict verdict = zoo ? IsZooTheGameLoads(data) : ZOO_LOADS;
             if (verdict == ZOO_UNCHECKED) {

@@ -616,6 +616,23 @@ TEST_P(OnlineServerTest, EachLimitRefusesPastItsSetting)
              return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture)));
          },
          413, "Refused an upload: the player would keep more"},
+        {"pictures of one player in an hour", {"--pictures-per-hour", "2"},
+         [&] {
+             const int p = NewPlayer("eve");
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture)));
+         },
+         429, "Pictures of one player from 127.0.0.1 refused"},
+        {"another player's pictures from the same address", {"--pictures-per-hour", "1"},
+         [&] {
+             const int p = NewPlayer("fay");
+             const int q = NewPlayer("gus");
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             EXPECT_EQ(status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture))), 429);
+             return status(Post("task=4&" + Proof(q) + "&image=" + UrlEncodeValue(picture)));
+         },
+         200, "Pictures of one player from 127.0.0.1 refused"},
         {"the service's budget", {"--max-storage", "1"},
          [&] { return status(Get("task=2&playername=dee")); }, 507, "--max-storage"},
     };
