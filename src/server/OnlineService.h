@@ -82,7 +82,7 @@ private:
     bool UnderBudget(std::size_t adding, WebReply* refusal);
 
     OnlineStore* m_store;
-    ListCache* m_lists;
+    ListCacheView m_lists;
     ServiceGuards* m_guards;
 };
 
