@@ -25,6 +25,11 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
 using tcp = asio::ip::tcp;
+// A connection's own order of handlers, by its concrete type: handlers bound to it are not
+// passed through a type-erased executor on each completion.
+using Strand = asio::strand<asio::io_context::executor_type>;
+using Socket = tcp::socket::rebind_executor<Strand>::other;
+using Timer = asio::basic_waitable_timer<std::chrono::steady_clock, asio::wait_traits<std::chrono::steady_clock>, Strand>;
 
 namespace
 {
@@ -132,7 +137,7 @@ class Session : public std::enable_shared_from_this<Session>
 {
 public:
     // peer: the connection's address, already counted as open (State::Opened).
-    Session(tcp::socket socket, HttpServer::State* state, const std::string& peer)
+    Session(Socket socket, HttpServer::State* state, const std::string& peer)
         : m_socket(std::move(socket)), m_timer(m_socket.get_executor()), m_state(state), m_peer(peer)
     {
         ++m_state->open;
@@ -351,8 +356,8 @@ private:
         m_socket.close(ignored);
     }
 
-    tcp::socket m_socket;
-    asio::steady_timer m_timer;
+    Socket m_socket;
+    Timer m_timer;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_timing = false;
     HttpServer::State* m_state;
@@ -370,7 +375,7 @@ private:
 
 void HttpServer::State::Accept()
 {
-    acceptor.async_accept(asio::make_strand(io), [this](const beast::error_code& error, tcp::socket socket) {
+    acceptor.async_accept(asio::make_strand(io.get_executor()), [this](const beast::error_code& error, Socket socket) {
         if (error) {
             if (error == asio::error::operation_aborted) {
                 return;
