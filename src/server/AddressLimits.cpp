@@ -15,7 +15,7 @@ constexpr std::chrono::hours kHour{1};
 HourlyQuota::HourlyQuota(const int perHour, const char* what)
     : m_perHour(perHour), m_what(what), m_lastSweep(std::chrono::steady_clock::now()) {}
 
-bool HourlyQuota::Take(const std::string& address)
+bool HourlyQuota::Take(const std::string& counted, const std::string& address)
 {
     if (m_perHour <= 0) {
         return true;
@@ -23,7 +23,7 @@ bool HourlyQuota::Take(const std::string& address)
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard<std::mutex> lock(m_mutex);
     ForgetOldAddresses(&m_windows, &m_lastSweep, now, kHour, [](const Window& window) { return window.start; });
-    Window& window = m_windows.try_emplace(address, Window{now, 0}).first->second;
+    Window& window = m_windows.try_emplace(counted, Window{now, 0}).first->second;
     if (now - window.start > kHour) {
         window = Window{now, 0};
     }

@@ -21,8 +21,8 @@ void ForgetOldAddresses(Map* map, std::chrono::steady_clock::time_point* lastSwe
     }
 }
 
-// What one address may do in an hour: at most `perHour` of a thing (new players), counted from
-// its first in the hour. Shared by the serving threads.
+// What one address or player may do in an hour: at most `perHour` of a thing (new players,
+// pictures), counted from its first in the hour. Shared by the serving threads.
 class HourlyQuota
 {
 public:
@@ -30,8 +30,9 @@ public:
     // in its hour.
     HourlyQuota(int perHour, const char* what);
 
-    // True when the address may have one more now (it is counted).
-    bool Take(const std::string& address);
+    // True when the one counted (an address, a player) may have one more now (it is counted).
+    // address: the one the log line names, never a player's id.
+    bool Take(const std::string& counted, const std::string& address);
 
 private:
     struct Window

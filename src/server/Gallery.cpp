@@ -210,7 +210,7 @@ std::string CardsHtml(const std::vector<ZooSummary>& zoos, const std::string& ma
     return body + "</ul>\n";
 }
 
-WebReply ZooPages(OnlineStore* store, ListCache* lists, const std::string& query)
+WebReply ZooPages(OnlineStore* store, ListCacheView* lists, const std::string& query)
 {
     const std::string markText = FormValue(query, "before");
     GalleryMark mark;
@@ -223,7 +223,7 @@ WebReply ZooPages(OnlineStore* store, ListCache* lists, const std::string& query
         if (!store->ListVersion(&version)) {
             return GalleryFailure();
         }
-        if (const std::shared_ptr<const std::string> kept = lists->Find(version, ListCache::GALLERY_FRONT)) {
+        if (const std::string* kept = lists->Find(version, ListCache::GALLERY_FRONT)) {
             return HtmlReply(*kept);
         }
     }
@@ -246,9 +246,9 @@ WebReply ZooPages(OnlineStore* store, ListCache* lists, const std::string& query
     if (!zoos.empty() && !PagesNav(store, number, zoos, &nav)) {
         return GalleryFailure();
     }
-    const std::string html = Page("Online zoos", CardsHtml(zoos, markText, number) + nav);
+    std::string html = Page("Online zoos", CardsHtml(zoos, markText, number) + nav);
     if (markText.empty()) {
-        lists->Keep(version, std::make_shared<const std::string>(html), ListCache::GALLERY_FRONT);
+        return HtmlReply(*lists->Keep(version, std::move(html), ListCache::GALLERY_FRONT));
     }
     return HtmlReply(html);
 }
@@ -316,7 +316,7 @@ WebReply Picture(OnlineStore* store, const std::string& name, const bool thumbna
 
 } // namespace
 
-WebReply AnswerGalleryPage(OnlineStore* store, ListCache* lists, const std::string& path, const std::string& query)
+WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, const std::string& path, const std::string& query)
 {
     const std::string zooPrefix = "/gallery/zoo/";
     const std::string picturePrefix = "/gallery/picture/";

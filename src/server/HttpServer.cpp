@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -15,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <unistd.h>
+
 namespace Tovu
 {
 
@@ -22,6 +25,11 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
 using tcp = asio::ip::tcp;
+// A connection's own order of handlers, by its concrete type: handlers bound to it are not
+// passed through a type-erased executor on each completion.
+using Strand = asio::strand<asio::io_context::executor_type>;
+using Socket = tcp::socket::rebind_executor<Strand>::other;
+using Timer = asio::basic_waitable_timer<std::chrono::steady_clock, asio::wait_traits<std::chrono::steady_clock>, Strand>;
 
 namespace
 {
@@ -129,8 +137,8 @@ class Session : public std::enable_shared_from_this<Session>
 {
 public:
     // peer: the connection's address, already counted as open (State::Opened).
-    Session(tcp::socket socket, HttpServer::State* state, const std::string& peer)
-        : m_stream(std::move(socket)), m_state(state), m_peer(peer)
+    Session(Socket socket, HttpServer::State* state, const std::string& peer)
+        : m_socket(std::move(socket)), m_timer(m_socket.get_executor()), m_state(state), m_peer(peer)
     {
         ++m_state->open;
         // Each read takes what fits in the buffer's free room, which Beast starts at 512
@@ -148,27 +156,62 @@ public:
         m_parser.emplace();
         m_parser->header_limit(static_cast<std::uint32_t>(m_state->limits.headerBytes));
         m_parser->body_limit(m_state->limits.bodyBytes);
-        m_stream.expires_after(std::chrono::seconds(m_state->limits.requestSeconds));
-        http::async_read_header(m_stream, m_buffer, *m_parser, [self = shared_from_this()](const beast::error_code& error, std::size_t) {
+        Arm();
+        http::async_read_header(m_socket, m_buffer, *m_parser, [self = shared_from_this()](const beast::error_code& error, std::size_t) {
             self->OnHeader(error);
         });
     }
 
 private:
+    // From now, the time the request may take from its first byte to its last, or the reply
+    // to be sent. The timer is armed once a connection and reads the deadline as it fires, so
+    // that a request puts no timer of its own in the queue every serving thread shares.
+    void Arm()
+    {
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_state->limits.requestSeconds);
+        if (!m_timing) {
+            m_timing = true;
+            WaitForDeadline();
+        }
+    }
+
+    void WaitForDeadline()
+    {
+        m_timer.expires_at(m_deadline);
+        // Weak, so that an idle timer keeps no connection.
+        m_timer.async_wait([weak = weak_from_this()](const beast::error_code& error) {
+            const std::shared_ptr<Session> self = weak.lock();
+            if (error || !self) {
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= self->m_deadline) {
+                self->Close();
+                return;
+            }
+            self->WaitForDeadline();
+        });
+    }
+
     void OnHeader(const beast::error_code& error)
     {
         if (error) {
             OnRead(error);
             return;
         }
+        // A request without a body is answered now: another read would only pass through the
+        // queue of every thread to find it done.
+        if (m_parser->is_done()) {
+            OnRead(error);
+            return;
+        }
         const auto expect = m_parser->get().find(http::field::expect);
-        if (expect == m_parser->get().end() || !beast::iequals(expect->value(), "100-continue") || m_parser->is_done()) {
+        if (expect == m_parser->get().end() || !beast::iequals(expect->value(), "100-continue")) {
             ReadBody();
             return;
         }
         // A client that waits for this before it sends its body.
         m_continue.emplace(http::status::continue_, m_parser->get().version());
-        http::async_write(m_stream, *m_continue, [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
+        http::async_write(m_socket, *m_continue, [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
             if (failed) {
                 self->Close();
                 return;
@@ -179,7 +222,7 @@ private:
 
     void ReadBody()
     {
-        http::async_read(m_stream, m_buffer, *m_parser,
+        http::async_read(m_socket, m_buffer, *m_parser,
                          [self = shared_from_this()](const beast::error_code& error, std::size_t) { self->OnRead(error); });
     }
 
@@ -196,7 +239,7 @@ private:
         }
         if (error) {
             // A close, a time-out or a request that is not HTTP: nothing to answer.
-            if (error != http::error::end_of_stream && error != beast::error::timeout &&
+            if (error != http::error::end_of_stream && error != asio::error::operation_aborted &&
                 error != asio::error::connection_reset && error != http::error::partial_message) {
                 Refuse(400, "Not a request this server reads.");
                 return;
@@ -219,7 +262,7 @@ private:
             reply.status = 304;
             reply.body.clear();
         }
-        Send(reply, request.keep_alive(), request.method() == http::verb::head, request.version());
+        Send(std::move(reply), request.keep_alive(), request.method() == http::verb::head, request.version());
     }
 
     WebReply Serve(const http::request<http::string_body>& request, const std::string& address)
@@ -250,7 +293,7 @@ private:
     }
 
     // version: the request's, so that an HTTP/1.0 client is told its connection is kept.
-    void Send(const WebReply& reply, const bool keepAlive, const bool headOnly, const unsigned version)
+    void Send(WebReply reply, const bool keepAlive, const bool headOnly, const unsigned version)
     {
         m_reply.emplace(static_cast<http::status>(reply.status), version == 10 ? 10 : 11);
         m_reply->set(http::field::server, "tovu-online-server");
@@ -267,13 +310,15 @@ private:
         }
         m_reply->keep_alive(keepAlive);
         const bool bodyless = headOnly || reply.status == 304;
-        m_reply->body() = bodyless ? std::string() : reply.body;
         if (reply.status != 304) {
             m_reply->content_length(reply.body.size());
         }
+        if (!bodyless) {
+            m_reply->body() = std::move(reply.body);
+        }
         m_status = reply.status;
-        m_stream.expires_after(std::chrono::seconds(m_state->limits.requestSeconds));
-        http::async_write(m_stream, *m_reply, [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t bytes) {
+        Arm();
+        http::async_write(m_socket, *m_reply, [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t bytes) {
             self->LogRequest(bytes);
             if (error || !keepAlive) {
                 self->Close();
@@ -293,17 +338,28 @@ private:
         gmtime_r(&now, &utc);
         char when[32];
         std::strftime(when, sizeof(when), "%Y-%m-%dT%H:%M:%SZ", &utc);
-        std::fprintf(stderr, "%s %s %d %zu %.1fms\n", when, m_logged.c_str(), m_status, bytes, ms);
+        // One write of its own, past stderr's lock, which every serving thread would take.
+        char line[256];
+        const int length = std::snprintf(line, sizeof(line), "%s %s %d %zu %.1fms\n", when, m_logged.c_str(), m_status, bytes, ms);
+        if (length > 0) {
+            // A log that cannot be written leaves nothing else to tell.
+            [[maybe_unused]] const ssize_t written =
+                write(STDERR_FILENO, line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof(line) - 1));
+        }
     }
 
     void Close()
     {
         beast::error_code ignored;
-        m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        m_stream.close();
+        m_timer.cancel();
+        m_socket.shutdown(tcp::socket::shutdown_send, ignored);
+        m_socket.close(ignored);
     }
 
-    beast::tcp_stream m_stream;
+    Socket m_socket;
+    Timer m_timer;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_timing = false;
     HttpServer::State* m_state;
     const std::string m_peer;
     beast::flat_buffer m_buffer;
@@ -319,7 +375,7 @@ private:
 
 void HttpServer::State::Accept()
 {
-    acceptor.async_accept(asio::make_strand(io), [this](const beast::error_code& error, tcp::socket socket) {
+    acceptor.async_accept(asio::make_strand(io.get_executor()), [this](const beast::error_code& error, Socket socket) {
         if (error) {
             if (error == asio::error::operation_aborted) {
                 return;

@@ -18,4 +18,23 @@ void ListCache::Keep(const long long version, std::shared_ptr<const std::string>
     }
 }
 
+const std::string* ListCacheView::Find(const long long version, const ListCache::Reply kind)
+{
+    ListCache::Kept& held = m_held[kind];
+    if (held.version != version) {
+        held.reply = m_shared->Find(version, kind);
+        held.version = held.reply ? version : -1;
+    }
+    return held.reply.get();
+}
+
+const std::string* ListCacheView::Keep(const long long version, std::string reply, const ListCache::Reply kind)
+{
+    ListCache::Kept& held = m_held[kind];
+    held.reply = std::make_shared<const std::string>(std::move(reply));
+    held.version = version;
+    m_shared->Keep(version, held.reply, kind);
+    return held.reply.get();
+}
+
 } // namespace Tovu

@@ -22,14 +22,32 @@ public:
     // Keeps the reply unless one of a later version is already kept.
     void Keep(long long version, std::shared_ptr<const std::string> reply, Reply kind = ZOO_LIST);
 
-private:
     struct Kept
     {
         long long version = -1;
         std::shared_ptr<const std::string> reply;
     };
+
+private:
     mutable std::mutex m_mutex;
     Kept m_kept[REPLIES];
+};
+
+// One serving thread's hold on the shared replies: while the list stays the same, its requests
+// take no lock and no reference count the other threads take too.
+class ListCacheView
+{
+public:
+    explicit ListCacheView(ListCache* shared) : m_shared(shared) {}
+
+    // The reply of that kind kept for that version, until this view's next call; null when none is.
+    const std::string* Find(long long version, ListCache::Reply kind = ListCache::ZOO_LIST);
+    // Keeps the reply here and in the shared cache; what Find would now give.
+    const std::string* Keep(long long version, std::string reply, ListCache::Reply kind = ListCache::ZOO_LIST);
+
+private:
+    ListCache* m_shared;
+    ListCache::Kept m_held[ListCache::REPLIES];
 };
 
 } // namespace Tovu

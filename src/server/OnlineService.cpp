@@ -113,7 +113,7 @@ WebReply OnlineService::Answer(const WebRequest& request)
     if (request.method != "GET" && request.method != "HEAD") {
         return PlainReply(405, "Only GET is answered here.");
     }
-    return AnswerGalleryPage(m_store, m_lists, path, mark == std::string::npos ? std::string() : request.target.substr(mark + 1));
+    return AnswerGalleryPage(m_store, &m_lists, path, mark == std::string::npos ? std::string() : request.target.substr(mark + 1));
 }
 
 WebReply OnlineService::AnswerTask(const WebRequest& request)
@@ -134,7 +134,7 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (!m_store->ListVersion(&version)) {
             return DatabaseFailureReply();
         }
-        std::shared_ptr<const std::string> kept = m_lists->Find(version);
+        const std::string* kept = m_lists.Find(version);
         if (!kept) {
             std::vector<ZooSummary> zoos;
             if (!m_store->ListZoos(0, EsPetListOnlineZoos::MAX_ZOOS, &zoos)) {
@@ -145,9 +145,8 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
                 list += "<zoo><id>" + std::to_string(zoo.zooId) + "</id><name>" + EscapeMarkup(zoo.playerName + "'s zoo") +
                         "</name></zoo>";
             }
-            kept = std::make_shared<const std::string>("<status>ok</status>\n<reply><count>" + std::to_string(zoos.size()) +
-                                                       "</count><zoos>" + list + "</zoos></reply>\n");
-            m_lists->Keep(version, kept);
+            kept = m_lists.Keep(version, "<status>ok</status>\n<reply><count>" + std::to_string(zoos.size()) +
+                                             "</count><zoos>" + list + "</zoos></reply>\n");
         }
         return XmlReply(*kept);
     }
@@ -160,7 +159,7 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (!UnderBudget(0, &refusal)) {
             return refusal;
         }
-        if (!m_guards->newPlayers.Take(request.address)) {
+        if (!m_guards->newPlayers.Take(request.address, request.address)) {
             return PlainReply(429, "This address has had as many new players as it may this hour; try again later.");
         }
         const std::string key = NewPlayerKey();
@@ -179,6 +178,11 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (task == "3" || task == "4") {
             const bool zoo = task == "3";
             const OnlineStore::UploadKind kind = zoo ? OnlineStore::ZOO : OnlineStore::PICTURE;
+            // Counted before the picture is checked: a player sending pictures the game never
+            // wrote uses its hour up as well.
+            if (!zoo && !m_guards->pictures.Take(std::to_string(playerId), request.address)) {
+                return PlainReply(429, "This player has uploaded as many pictures as it may this hour; try again later.");
+            }
             const std::string data = FormValue(form, zoo ? "level" : "image");
             const ZooVerdict verdict = zoo ? IsZooTheGameLoads(data) : ZOO_LOADS;
             if (verdict == ZOO_UNCHECKED) {

@@ -34,6 +34,9 @@ struct WebReply
 struct StorageLimits
 {
     int newPlayersPerHour = 20;
+    // Uploads of pictures by one player: each costs a check and a write, though only the
+    // newest few are kept.
+    int picturesPerHour = 30;
     // A player's zoo, pictures and held uploads together.
     long long playerBytes = 8LL * 1024 * 1024;
     long long serviceBytes = 0;
@@ -43,12 +46,15 @@ struct StorageLimits
 struct ServiceGuards
 {
     explicit ServiceGuards(const StorageLimits& storage)
-        : limits(storage), newPlayers(storage.newPlayersPerHour, "New players")
+        : limits(storage), newPlayers(storage.newPlayersPerHour, "New players"),
+          pictures(storage.picturesPerHour, "Pictures of one player")
     {
     }
 
     const StorageLimits limits;
     HourlyQuota newPlayers;
+    // Counted by player.
+    HourlyQuota pictures;
     ProofFailures proofs;
 };
 
@@ -76,7 +82,7 @@ private:
     bool UnderBudget(std::size_t adding, WebReply* refusal);
 
     OnlineStore* m_store;
-    ListCache* m_lists;
+    ListCacheView m_lists;
     ServiceGuards* m_guards;
 };
 

@@ -139,6 +139,7 @@ int main(int argc, char** argv)
     limits.trustedProxies = options.trustedProxies;
     limits.connectionsPerAddress = options.connectionsPerAddress;
     limits.storage.newPlayersPerHour = options.newPlayersPerHour;
+    limits.storage.picturesPerHour = options.picturesPerHour;
     limits.storage.playerBytes = options.playerStorage;
     limits.storage.serviceBytes = options.maxStorage;
     const std::string database = options.database;

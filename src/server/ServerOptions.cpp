@@ -43,7 +43,8 @@ const char* ServerUsage()
     return "Usage: tovu-online-server --data DIR --listen HOST:PORT [--database URL] [--game-data DIR]\n"
            "                          [--threads N] [--rate-limit N] [--trusted-proxy ADDRESS]...\n"
            "                          [--connections-per-address N] [--new-players-per-hour N]\n"
-           "                          [--player-storage SIZE] [--max-storage SIZE]\n"
+           "                          [--pictures-per-hour N] [--player-storage SIZE]\n"
+           "                          [--max-storage SIZE]\n"
            "       tovu-online-server admin --data DIR [--database URL] COMMAND\n"
            "       tovu-online-server --help | --version\n"
            "\n"
@@ -60,6 +61,8 @@ const char* ServerUsage()
            "  --connections-per-address N   open connections from one address (default 64)\n"
            "  --new-players-per-hour N      new players from one address in an hour, 0 for no limit\n"
            "                    (default 20)\n"
+           "  --pictures-per-hour N         pictures one player may upload in an hour, 0 for no limit\n"
+           "                    (default 30)\n"
            "  --player-storage SIZE  what one player's zoo and pictures may take, 0 for no limit\n"
            "                    (default 8M; K, M, G or T after the number)\n"
            "  --max-storage SIZE     what the whole database may take before uploads are refused,\n"
@@ -86,7 +89,7 @@ bool ParseServerOptions(const int argc, const char* const* argv, ServerOptions* 
         } else if (arg == "--data" || arg == "--database" || arg == "--listen" || arg == "--game-data" ||
                    arg == "--threads" || arg == "--rate-limit" || arg == "--trusted-proxy" ||
                    arg == "--connections-per-address" || arg == "--new-players-per-hour" ||
-                   arg == "--player-storage" || arg == "--max-storage") {
+                   arg == "--pictures-per-hour" || arg == "--player-storage" || arg == "--max-storage") {
             if (!hasValue) {
                 *error = arg + " needs a value";
                 return false;
@@ -128,6 +131,8 @@ bool ParseServerOptions(const int argc, const char* const* argv, ServerOptions* 
                 }
             } else if (arg == "--new-players-per-hour") {
                 options->newPlayersPerHour = std::atoi(value.c_str());
+            } else if (arg == "--pictures-per-hour") {
+                options->picturesPerHour = std::atoi(value.c_str());
             } else {
                 options->ratePerSecond = std::atoi(value.c_str());
             }

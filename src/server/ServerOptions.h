@@ -10,7 +10,7 @@ namespace Tovu
 //   tovu-online-server --data DIR --listen HOST:PORT [--database URL] [--game-data DIR]
 //                      [--threads N] [--rate-limit N] [--trusted-proxy ADDRESS]...
 //                      [--connections-per-address N] [--new-players-per-hour N]
-//                      [--player-storage SIZE] [--max-storage SIZE]
+//                      [--pictures-per-hour N] [--player-storage SIZE] [--max-storage SIZE]
 //   tovu-online-server admin --data DIR [--database URL] remove-player ID | remove-zoo ID |
 //                      remove-picture ID | list-players | list-zoos | list-pictures
 //   tovu-online-server --help | --version
@@ -31,6 +31,7 @@ struct ServerOptions
     std::vector<std::string> trustedProxies;
     int connectionsPerAddress = 64;
     int newPlayersPerHour = 20;
+    int picturesPerHour = 30;
     // Bytes; 0 for no limit.
     long long playerStorage = 8LL * 1024 * 1024;
     long long maxStorage = 0;

@@ -86,6 +86,7 @@ public:
     }
     ~RawClient() { close(m_fd); }
     bool Connected() const { return m_connected; }
+    int Fd() const { return m_fd; }
     void Write(const std::string& bytes) const { (void)send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     int Status() const
     {
@@ -616,6 +617,23 @@ TEST_P(OnlineServerTest, EachLimitRefusesPastItsSetting)
              return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture)));
          },
          413, "Refused an upload: the player would keep more"},
+        {"pictures of one player in an hour", {"--pictures-per-hour", "2"},
+         [&] {
+             const int p = NewPlayer("eve");
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture)));
+         },
+         429, "Pictures of one player from 127.0.0.1 refused"},
+        {"another player's pictures from the same address", {"--pictures-per-hour", "1"},
+         [&] {
+             const int p = NewPlayer("fay");
+             const int q = NewPlayer("gus");
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             EXPECT_EQ(status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture))), 429);
+             return status(Post("task=4&" + Proof(q) + "&image=" + UrlEncodeValue(picture)));
+         },
+         200, "Pictures of one player from 127.0.0.1 refused"},
         {"the service's budget", {"--max-storage", "1"},
          [&] { return status(Get("task=2&playername=dee")); }, 507, "--max-storage"},
     };
@@ -879,3 +897,69 @@ TEST(OnlineServerStart, SaysSoOfAReadOnlyDataFolder)
 INSTANTIATE_TEST_SUITE_P(Databases, OnlineServerTest, DATABASES, DatabaseName);
 
 } // namespace
+
+// A connection has 10 seconds for each request, from its first byte to its last, and for each
+// reply: one that trickles its request or sits idle is cut off then, one in use is never.
+TEST(OnlineServerConnections, EachIsCutOffWhenItsRequestTimeRunsOut)
+{
+    const TempDir data;
+    OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
+    ASSERT_TRUE(server.Start());
+    const std::string ask = "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+    struct Case
+    {
+        const char* what;
+        const char* first;  // sent at once
+        const char* each;   // sent each second after, "" for nothing
+        bool cut;
+    };
+    const Case cases[] = {
+        {"headers a byte a second", "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nX-Slow: ", "a", true},
+        {"a body a byte a second", "POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nContent-Length: 900\r\n\r\ntask=1", "a",
+         true},
+        {"a kept connection left idle", ask.c_str(), "", true},
+        {"a kept connection asked each second", ask.c_str(), ask.c_str(), false},
+    };
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (const Case& c : cases) {
+        clients.push_back(std::make_unique<RawClient>(server.GetPort()));
+        clients.back()->Write(c.first);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> cutAt(std::size(cases), 0.0);
+    std::vector<int> replies(std::size(cases), 0);
+    for (int second = 1; second <= 14; ++second) {
+        std::this_thread::sleep_until(start + std::chrono::seconds(second));
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            if (cutAt[i] > 0.0) {
+                continue;
+            }
+            // What came since: replies, or the end of the connection.
+            char block[4096];
+            ssize_t got = 0;
+            bool ended = false;
+            while ((got = recv(clients[i]->Fd(), block, sizeof(block), MSG_DONTWAIT)) != 0) {
+                if (got < 0) {
+                    ended = errno != EAGAIN && errno != EWOULDBLOCK;
+                    break;
+                }
+                replies[i] += std::string(block, static_cast<std::size_t>(got)).find("HTTP/1.1 200") != std::string::npos;
+            }
+            if (got == 0 || ended) {
+                cutAt[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                continue;
+            }
+            clients[i]->Write(cases[i].each);
+        }
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        if (cases[i].cut) {
+            EXPECT_GE(cutAt[i], 9.0);
+            EXPECT_LE(cutAt[i], 13.0);
+        } else {
+            EXPECT_EQ(cutAt[i], 0.0);
+            EXPECT_GE(replies[i], 13);
+        }
+    }
+}

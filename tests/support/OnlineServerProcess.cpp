@@ -147,7 +147,8 @@ bool OnlineServerProcess::Start()
         const std::string listen = "127.0.0.1:" + std::to_string(m_port);
         std::vector<std::string> args = {TOVU_ONLINE_SERVER, "--data", m_dataDir, "--listen", listen, "--database", m_database,
                                          "--game-data", m_gameData, "--rate-limit", "0", "--threads", "4",
-                                         "--connections-per-address", "4096", "--new-players-per-hour", "0"};
+                                         "--connections-per-address", "4096", "--new-players-per-hour", "0",
+                                         "--pictures-per-hour", "0"};
         args.insert(args.end(), m_extraArgs.begin(), m_extraArgs.end());
         const std::size_t before = Log().size();
         const int logFd = open(m_logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);

@@ -56,7 +56,8 @@ def free_port():
 
 class Server:
     # limits: the server's own options for them; by default none, for the throughput figures.
-    NO_LIMITS = ["--rate-limit", "0", "--new-players-per-hour", "0", "--connections-per-address", "1024"]
+    NO_LIMITS = ["--rate-limit", "0", "--new-players-per-hour", "0", "--pictures-per-hour", "0",
+                 "--connections-per-address", "1024"]
 
     def __init__(self, data, database="sqlite:", limits=None):
         self.data, self.database, self.port, self.proc = data, database, free_port(), None
