@@ -249,7 +249,7 @@ protected:
             m_figures.pets += pet->GetState() != GameObject::STATE_REMOVED ? 1 : 0;
         }
         m_figures.hearts = HeartsOwned();
-        LevelServer::Instance()->SaveLevel(zooFile, false);
+        LevelServer::Instance()->SaveLevel(zooFile);
         return m_figures;
     }
 

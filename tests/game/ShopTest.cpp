@@ -187,7 +187,7 @@ protected:
     std::string SavedZoo()
     {
         const std::string path = (m_saveDir.Path() / "saved.lvl").string();
-        EXPECT_TRUE(LevelServer::Instance()->SaveLevel(path, false));
+        EXPECT_TRUE(LevelServer::Instance()->SaveLevel(path));
         return ReadText(path);
     }
     bool InPlay() const { return Engine::Instance()->GetCurrentState() == play; }

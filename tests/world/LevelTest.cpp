@@ -159,7 +159,7 @@ TEST_F(LevelTest, SaveAfterAddWorkerReloadsTheSameLevel)
     EXPECT_EQ(factory->GetWorkerForObject(9), RCPtr<LevelWorker>(added));
 
     const std::string saved = Folder().File("saved-" + name);
-    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved, false));
+    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved));
     EXPECT_FALSE(std::filesystem::exists(saved + ".tmp"));
 
     LevelServer::Instance()->ClearCache();
@@ -171,7 +171,7 @@ TEST_F(LevelTest, SaveAfterAddWorkerReloadsTheSameLevel)
 
     // A removed worker is no longer saved.
     LevelServer::Instance()->GetLevelFactory()->RemoveWorker(6);
-    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved, false));
+    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved));
     LevelServer::Instance()->ClearCache();
     ASSERT_EQ(LoadAll(saved, true).back(), 1);
     EXPECT_THAT(ObjectIds(), ElementsAre(5, 9));
@@ -180,9 +180,8 @@ TEST_F(LevelTest, SaveAfterAddWorkerReloadsTheSameLevel)
 TEST_F(LevelTest, SaveToAFolderThatIsNotThereFailsAndWritesNothing)
 {
     ConsoleOutput([&] {
-        EXPECT_FALSE(LevelServer::Instance()->SaveLevel(Folder().File("no-folder/x.lvl"), false));
+        EXPECT_FALSE(LevelServer::Instance()->SaveLevel(Folder().File("no-folder/x.lvl")));
     });
-    EXPECT_TRUE(LevelServer::Instance()->SaveLevel(Folder().File("no-folder/x.lvl"), true));
 }
 
 TEST_F(LevelTest, SetCurrentRoomIgnoresIdsOutsideTheRooms)

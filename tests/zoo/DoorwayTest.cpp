@@ -87,7 +87,7 @@ TEST_F(DoorwayTest, TheDoorwayLoadsItsFrameDrawnInTheSecondPassAndSavesItBack)
     EXPECT_GT(m_gl->Count("DrawTriList"), 0);
 
     const std::string saved = (m_saveDir.Path() / "saved.lvl").string();
-    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved, false));
+    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved));
     std::ifstream in(saved);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("pet-doorway\n0\n// Solid name\ncrate.comp\n"), std::string::npos) << text;

@@ -318,7 +318,7 @@ TEST_F(PetFoodTest, ANamedFruitIsStillNamedOnceTheZooIsSavedAndLoaded)
 {
     food->SetName("PIP");
     const std::string saved = (m_saveDir.Path() / "saved.lvl").string();
-    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved, false));
+    ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved));
     std::ifstream in(saved);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("crate.comp\n// Translation x, y, z\n4.000000\n0.000000\n0.000000\n"
@@ -420,7 +420,7 @@ TEST_F(ZooEntryTest, BadEntriesAreRefusedOrFailAndTheRestLoads)
             EXPECT_FALSE(engine->GetGameObject(c.refusedId));
             // Nothing of the refused entry is saved: the zoo reads back with two workers fewer.
             const std::string saved = (m_saveDir.Path() / "saved.lvl").string();
-            ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved, false));
+            ASSERT_TRUE(LevelServer::Instance()->SaveLevel(saved));
             std::ifstream in(saved);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             EXPECT_EQ(text.find(c.solid), std::string::npos) << text;

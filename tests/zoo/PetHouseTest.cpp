@@ -96,7 +96,7 @@ protected:
     std::string SavedZoo()
     {
         const std::string path = (m_saveDir.Path() / "saved.lvl").string();
-        EXPECT_TRUE(LevelServer::Instance()->SaveLevel(path, false));
+        EXPECT_TRUE(LevelServer::Instance()->SaveLevel(path));
         std::ifstream in(path);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }

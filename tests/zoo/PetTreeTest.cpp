@@ -91,7 +91,7 @@ protected:
     std::string SaveZoo()
     {
         const std::string saved = (m_saveDir.Path() / "saved.lvl").string();
-        EXPECT_TRUE(LevelServer::Instance()->SaveLevel(saved, false));
+        EXPECT_TRUE(LevelServer::Instance()->SaveLevel(saved));
         std::ifstream in(saved);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }

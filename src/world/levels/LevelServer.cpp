@@ -74,11 +74,8 @@ int LevelServer::LoadStep(File* file, const std::string& cacheName, int levelId,
     return LevelFactory::STEP_DONE;
 }
 
-bool LevelServer::SaveLevel(const std::string& name, bool binary)
+bool LevelServer::SaveLevel(const std::string& name)
 {
-    if (binary) {
-        return true;
-    }
     File file(true, File::IMPL_STD);
     if (!file.OpenWrite(name, FILE_VERSION, false, false, true)) {
         file.ReportError("Couldn't open level factory file for saving.");

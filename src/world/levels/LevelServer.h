@@ -34,8 +34,9 @@ public:
     // One step on an open file; a finished level becomes current and is cached under cacheName.
     int LoadStep(File* file, const std::string& cacheName, int levelId, bool noCreate);
     // Writes the factory's workers to a plain disk file in text form, replacing the old file
-    // only once the whole file is written. With binary nothing is written (true).
-    bool SaveLevel(const std::string& name, bool binary);
+    // only once the whole file is written. Zoos are saved in text form only: the binary form is
+    // read, never written.
+    bool SaveLevel(const std::string& name);
     // Writes the worker list into an open file.
     bool SaveFactory(File* file);
 

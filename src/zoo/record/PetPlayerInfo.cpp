@@ -199,7 +199,7 @@ bool PetPlayerInfo::SaveGame()
     FinishInterruptedSave();
     const std::string zoo = GetLevelFileName();
     const std::string progress = GetProgressFileName();
-    if (!LevelServer::Instance()->SaveLevel(NewName(zoo), false)) {
+    if (!LevelServer::Instance()->SaveLevel(NewName(zoo))) {
         ReportError("Failed to save level data");
         return false;
     }
