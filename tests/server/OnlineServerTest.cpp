@@ -189,29 +189,26 @@ protected:
     HttpResult Get(const std::string& query) const { return HttpClient().Request(Script() + "?" + query, HttpClient::Get); }
     HttpResult Post(const std::string& form) const { return HttpClient().Request(Script() + "?" + form, HttpClient::Post); }
 
-    // Task 2, read as the game reads its reply; the key it handed out is kept for Proof.
+    // Task 2 as the game sends it; the key it handed out is kept for Proof.
     int NewPlayer(const std::string& name)
     {
-        const HttpResult result = Get("task=2&playername=" + UrlEncodeValue(name));
-        const XmlNode document = ParseXml(result.GetText());
-        const XmlNode id = document.GetChild(0).GetChild(1);
-        const XmlNode key = document.GetChild(0).GetChild(2);
-        const int player = result.GetSuccess() && id.GetText(0) ? ParseOnlineId(*id.GetText(0)) : -1;
-        if (player != -1 && key.GetText(0)) {
-            keys[player] = *key.GetText(0);
+        const OnlinePlayerProof player = NewOnlinePlayer(*server, name);
+        if (player.id != -1) {
+            keys[player.id] = player.key;
         }
-        return player;
+        return player.id;
     }
-    // "playerid=...&key=..." of a player NewPlayer made.
-    std::string Proof(const int player) const
+    // The player's OnlinePlayerProof, its key "" for one NewPlayer did not make.
+    OnlinePlayerProof ProofOf(const int player) const
     {
         const auto found = keys.find(player);
-        return "playerid=" + std::to_string(player) + "&key=" + (found == keys.end() ? "" : found->second);
+        return {player, found == keys.end() ? "" : found->second};
     }
+    // "playerid=...&key=..." of a player NewPlayer made.
+    std::string Proof(const int player) const { return ProofOf(player).Form(); }
     bool Upload(const int player, const char* task, const char* field, const std::string& data, const char* keep) const
     {
-        return Post("task=" + std::string(task) + "&" + Proof(player) + "&" + field + "=" + UrlEncodeValue(data)).GetSuccess() &&
-               Post(std::string("task=") + keep + "&" + Proof(player)).GetSuccess();
+        return UploadToServer(*server, ProofOf(player), task, field, data, keep);
     }
     // Headless Chromium on the page: its DOM, with a screenshot written to shot when one is named.
     std::string Browse(const std::string& path, const std::string& shot = "") const
