@@ -1,5 +1,7 @@
 #include "server/UploadChecks.h"
 
+#include "zoo/record/Statistics.h"
+
 #include <png.h>
 
 #include <climits>
@@ -66,7 +68,7 @@ bool IsStatsText(const std::string& stats)
             !IsWholeNumber(pair.substr(colon + 1))) {
             return false;
         }
-        hearts = end == stats.size() && pair.substr(0, colon) == "200";
+        hearts = end == stats.size() && pair.substr(0, colon) == std::to_string(STATS_KEY_HEARTS);
         start = end + 1;
     }
     return hearts;

@@ -381,7 +381,7 @@ TEST_F(GameStart, ANewGameStartsFromAFreshRecordKeepingTheNameAndTheOnlineId)
         record->AddHearts(40);
         record->AddPendingHearts(5);
         record->SetTutorialFlag(3);
-        record->IncStat(2);
+        record->IncStat(Statistic::FRUIT_EATEN);
         record->GetTaskHistory().AddEntry({1000, 5001});
         SetTypeActivated("pet-block");
         if (badProgress) {
@@ -398,7 +398,7 @@ TEST_F(GameStart, ANewGameStartsFromAFreshRecordKeepingTheNameAndTheOnlineId)
         EXPECT_EQ(record->GetHearts(), 0);
         EXPECT_EQ(record->GetPendingHearts(), 0);
         EXPECT_FALSE(record->GetTutorialFlag(3));
-        EXPECT_EQ(record->GetStat(2), 0);
+        EXPECT_EQ(record->GetStat(Statistic::FRUIT_EATEN), 0);
         EXPECT_TRUE(record->GetTaskHistory().GetEntries().empty());
         EXPECT_FALSE(IsTypeActivated("pet-block"));
         Enter(*play);

@@ -230,7 +230,7 @@ TEST_F(OnlineManagerTest, StatisticsListTheCountersThatAreSetThenTheSpeciesThenT
     EXPECT_EQ(Param(zero, "stats"), "100:0,101:0,102:0,103:0,200:0");
 
     for (int i = 0; i < 7; ++i) {
-        player->IncStat(2);
+        player->IncStat(Statistic::FRUIT_EATEN);
     }
     Pets().push_back(CensusPet{"squirrel", false, 0.5f, 0});
     player->AddHearts(35);
@@ -240,6 +240,19 @@ TEST_F(OnlineManagerTest, StatisticsListTheCountersThatAreSetThenTheSpeciesThenT
     // The text is one encoded value: its commas and colons do not reach the query bare.
     EXPECT_THAT(online.OfTask("10").back().body,
                 testing::HasSubstr("&stats=2%3a7%2c100%3a0%2c101%3a0%2c102%3a1%2c103%3a0%2c200%3a35"));
+}
+
+// A progress file saved before the statistics were named in one place: each goes under the key
+// of its counter in that file, and the file's last counter, which is no statistic, stays home.
+TEST_F(OnlineManagerTest, AnOlderFilesStatisticsGoUnderTheKeysOfTheirCounters)
+{
+    std::filesystem::copy_file(std::string(TOVU_TEST_DATA_DIR) + "/full-progress.txt", player->GetProgressFileName());
+    created.push_back(player->GetProgressFileName());
+    ASSERT_TRUE(player->LoadProgress());
+    Online(5);
+    manager()->SendStats(player.GetPtr());
+    ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::SEND_STATS));
+    EXPECT_EQ(server().GetStats(5), "0:1,1:2,2:3,3:4,4:5,5:6,100:0,101:0,102:0,103:0,200:120");
 }
 
 TEST_F(OnlineManagerTest, RequestsThatWouldNameNobodyAreNotSent)

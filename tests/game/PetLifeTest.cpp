@@ -321,7 +321,7 @@ TEST_F(PetLifeTest, AnEggDroppedHatchesAsItLandsWithStarsSoundsAndCounts)
     EXPECT_EQ(egg->GetStage(), 1);
     EXPECT_FLOAT_EQ(egg->GetSize(), 0.5f);
     EXPECT_EQ(GetNumHerbivorePets(), herbivores + 1);
-    EXPECT_EQ(Stat(1), 1);
+    EXPECT_EQ(Stat(Statistic::EGGS_HATCHED), 1);
     EXPECT_THAT(m_sound->calls, testing::Contains(testing::HasSubstr("crunch.wav")));
     EXPECT_THAT(m_sound->calls, testing::Contains(testing::HasSubstr("rubber_ducky.wav")));
     EXPECT_EQ(egg->GetCurrentAi(), egg->GetAi("pet-ai-decide"));
@@ -332,7 +332,7 @@ TEST_F(PetLifeTest, AnEggDroppedHatchesAsItLandsWithStarsSoundsAndCounts)
     egg->Drop();
     Frames(60);
     EXPECT_EQ(egg->GetStage(), 1);
-    EXPECT_EQ(Stat(1), 1);
+    EXPECT_EQ(Stat(Statistic::EGGS_HATCHED), 1);
 }
 
 TEST_F(PetLifeTest, TheNoticesOfPetsEatenFollowTheCounts)
@@ -385,7 +385,7 @@ TEST_F(PetLifeTest, FiveHerbivoresEatenInTurnEndTheGameWithTheLast)
     EXPECT_TRUE(Engine::Instance()->IsInTransition());
     EXPECT_EQ(dino->GetPetsEaten(), 5);
     EXPECT_EQ(GetNumPetsEaten(), 5);
-    EXPECT_EQ(Stat(0), 5);
+    EXPECT_EQ(Stat(Statistic::PETS_EATEN), 5);
     EXPECT_EQ(Graves().size(), 5u);
     TutorialBox::Instance()->Unlock();
 }

@@ -73,10 +73,10 @@ protected:
     {
         Zoo().push_back(CensusPet{species, egg, size, state});
     }
-    void Stat(int index, int times)
+    void Stat(Statistic statistic, int times)
     {
         for (int i = 0; i < times; ++i) {
-            player->IncStat(index);
+            player->IncStat(statistic);
         }
     }
 
@@ -100,10 +100,9 @@ TEST_F(StatsPageTest, EveryCountShowsInItsOrderAndSpeciesInByteOrderWithAnS)
     AddPet("cat", 0.3f);
     AddPet("Zebra", 0.3f);
     AddPet("cat", 0.5f, true);
-    for (int index = 0; index < 6; ++index) {
-        Stat(index, index + 1);
+    for (int index = 0; index < NUM_STATISTICS; ++index) {
+        Stat(static_cast<Statistic>(index), index + 1);
     }
-    Stat(6, 9); // not a statistic the page shows
     EXPECT_EQ(Page(), (Pairs{{"Your heart score", "45"},
                              {"Number of Zebras", "1"},
                              {"Number of cats", "2"},
@@ -158,7 +157,7 @@ TEST_F(StatsPageTest, TheRatingTakesTheFirstRuleThatApplies)
         SCOPED_TRACE(row.what);
         Fresh();
         player->AddHearts(row.hearts);
-        Stat(0, row.eaten);
+        Stat(Statistic::PETS_EATEN, row.eaten);
         for (int i = 0; i < row.grown; ++i) {
             AddPet("cat", 1.2f);
         }
@@ -172,7 +171,7 @@ TEST_F(StatsPageTest, TheRatingTakesTheFirstRuleThatApplies)
 TEST_F(StatsPageTest, WithEatenGrownAndEggsEqualTheRatingIsOneOfTenFromTheSeededSource)
 {
     player->AddHearts(100);
-    Stat(0, 1);
+    Stat(Statistic::PETS_EATEN, 1);
     AddPet("cat", 1.2f);
     AddPet("cat", 0.2f, true);
     const std::vector<std::string> names = {"Patient", "Likeable", "Strict", "A bit Lazy", "Kindly",

@@ -64,7 +64,6 @@ const Vec3f YARD_DOORWAY(-8.0f, 0.0f, -11.0f);
 const Vec3f BEFORE_YARD_PORCH(-8.0f, 0.0f, -8.5f);
 // On the dark doorway in the hall's far wall.
 const Vec3f HALL_DOORWAY(0.0f, 0.0f, -7.9f);
-constexpr int STAT_PETS_EATEN = 0;
 // The play camera looks from the +z side: what lies on -z of the avatar is in view. The avatar
 // waits for a pet to ask this far from it (a pet asks within 3), and drops its fruit from
 // further off (a fruit dropped closer may land on the pet).
@@ -875,7 +874,7 @@ protected:
         if (const Pet* const prey = ObjectOf<Pet>(preyId)) {
             m_seen.preyState = prey->GetState();
         }
-        m_seen.petsEatenStat = GetPetPlayerInfo(0)->GetStat(STAT_PETS_EATEN);
+        m_seen.petsEatenStat = GetPetPlayerInfo(0)->GetStat(Statistic::PETS_EATEN);
         m_seen.petsEaten = GetNumPetsEaten();
         m_seen.stateAfterPlay = CurrentStateName();
         m_seen.errorsFile = std::filesystem::exists(save.File("errors.txt"));

@@ -393,7 +393,7 @@ TEST_F(PetBlockTest, RocksFencesAndGatesCountAMoveOncePerPositioningThatMovedThe
     struct Case
     {
         const char* type;
-        int statistic;
+        Statistic statistic;
         int sellValue;
         std::string kind;
         bool filed;
@@ -403,11 +403,11 @@ TEST_F(PetBlockTest, RocksFencesAndGatesCountAMoveOncePerPositioningThatMovedThe
     Write("door-gate-hinge.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
     Write("door-gate.comp", CompFile({{"door-gate-hinge.comp", {-0.5f, 0, 0, 0, 0, 0}}}));
     const Case cases[] = {
-        {"pet-rock", 5, 2, "crate.comp", true, OfType(BlockEntry(102, -5, 0, 5), "pet-rock")},
+        {"pet-rock", Statistic::ROCKS_MOVED, 2, "crate.comp", true, OfType(BlockEntry(102, -5, 0, 5), "pet-rock")},
         // Blocks may go right up to a fence: it keeps no box in the map.
-        {"pet-fence", 3, 5, "pet-fence", false, OfType(BlockEntry(102, -5, 0, 5), "pet-fence")},
+        {"pet-fence", Statistic::FENCES_MOVED, 5, "pet-fence", false, OfType(BlockEntry(102, -5, 0, 5), "pet-fence")},
         // A gate counts as a gate only, not as a fence too.
-        {"pet-gate", 4, 20, "door-gate.comp", false,
+        {"pet-gate", Statistic::GATES_MOVED, 20, "door-gate.comp", false,
          GameObjectEntry(102, "pet-gate", 0,
                          "-5\n0\n5\n0\n0\n0\n// Solid name\ndoor-gate.comp\n// Lock solid name\ncrate.comp\n"
                          "// Locked flag\n0\n")},
@@ -455,8 +455,9 @@ TEST_F(PetBlockTest, RocksFencesAndGatesCountAMoveOncePerPositioningThatMovedThe
                 Frame();
             }
         }
-        for (const int statistic : {3, 4, 5}) {
-            EXPECT_EQ(record->GetStat(statistic), statistic == c.statistic ? 1 : 0) << "statistic " << statistic;
+        for (const Statistic statistic : {Statistic::FENCES_MOVED, Statistic::GATES_MOVED, Statistic::ROCKS_MOVED}) {
+            EXPECT_EQ(record->GetStat(statistic), statistic == c.statistic ? 1 : 0)
+                << "statistic " << static_cast<int>(statistic);
         }
     }
     records->ClearPlayerInfos();

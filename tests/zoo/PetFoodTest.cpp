@@ -278,7 +278,7 @@ TEST_F(PetFoodTest, AnEatenFruitShrinksIsGoneAndHangsAgainAtItsHome)
     food->BeEaten(nullptr);
     EXPECT_EQ(Plays("burp.wav"), 1);
     EXPECT_EQ(food->GetState(), PetTakeable::STATE_DYING);
-    EXPECT_EQ(GetPetPlayerInfo(0)->GetStat(2), 1);
+    EXPECT_EQ(GetPetPlayerInfo(0)->GetStat(Statistic::FRUIT_EATEN), 1);
     EXPECT_TRUE(ShownHudLabels().empty());
     Frames(15);
     EXPECT_NEAR(food->GetSize(), 0.5f, 0.04f);

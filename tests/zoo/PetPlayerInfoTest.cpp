@@ -90,8 +90,8 @@ void ExpectSameProgress(PetPlayerInfo& a, PetPlayerInfo& b)
     }
     EXPECT_EQ(a.GetPictureInfo()->GetUploadedId(), b.GetPictureInfo()->GetUploadedId());
     EXPECT_EQ(a.GetPictureInfo()->GetFileNames(), b.GetPictureInfo()->GetFileNames());
-    for (int i = 0; i < PetPlayerInfo::NUM_STATS; ++i) {
-        EXPECT_EQ(a.GetStat(i), b.GetStat(i)) << "stat " << i;
+    for (int i = 0; i < NUM_STATISTICS; ++i) {
+        EXPECT_EQ(a.GetStat(static_cast<Statistic>(i)), b.GetStat(static_cast<Statistic>(i))) << "stat " << i;
     }
 }
 
@@ -104,7 +104,8 @@ protected:
         ClearActivatedTypes();
     }
 
-    // Every member of the golden file "full-progress.txt".
+    // Every member of the golden file "full-progress.txt" but its last counter, which is no
+    // statistic: the file carries it through (GoldenWithoutItsLastCounter).
     void Fill(PetPlayerInfo* record)
     {
         record->AddHearts(120);
@@ -125,15 +126,14 @@ protected:
         record->GetPictureInfo()->SetUploadedId(5);
         record->GetPictureInfo()->AddPicture("/save/ann-img-0.png");
         record->GetPictureInfo()->AddPicture("/save/ann-img-1.png");
-        for (int stat = 0; stat <= 5; ++stat) {
+        for (int stat = 0; stat < NUM_STATISTICS; ++stat) {
             for (int n = 0; n <= stat; ++n) {
-                record->IncStat(stat);
+                record->IncStat(static_cast<Statistic>(stat));
             }
         }
-        for (int n = 0; n < 7; ++n) {
-            record->IncStat(99);
-        }
     }
+    // Line 225 holds the golden file's counter 99.
+    static std::string GoldenWithoutItsLastCounter() { return ReplaceLine(ReadFixture("full-progress.txt"), 225, "0"); }
 
     // A progress file "<name>-prog.txt" in the save folder: the golden file with this play time.
     void WriteProgress(const std::string& name, const std::string& playTime)
@@ -146,7 +146,7 @@ TEST_F(PetPlayerInfoTest, EveryMemberSavesAsTheGoldenFileAndLoadsBackEqual)
 {
     PetPlayerInfo record(0, "ann", false, false);
     Fill(&record);
-    const std::string golden = ReadFixture("full-progress.txt");
+    const std::string golden = GoldenWithoutItsLastCounter();
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(SaveToText(&record), golden);
 
@@ -269,9 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"inside the statistics", 127, {"Expected stat value"},
                 [](PetPlayerInfo& r) {
                     EXPECT_EQ(r.GetPictureInfo()->GetNumPictures(), 2);
-                    EXPECT_EQ(r.GetStat(0), 1);
-                    EXPECT_EQ(r.GetStat(1), 2);
-                    EXPECT_EQ(r.GetStat(2), 0);
+                    EXPECT_EQ(r.GetStat(Statistic::PETS_EATEN), 1);
+                    EXPECT_EQ(r.GetStat(Statistic::EGGS_HATCHED), 2);
+                    EXPECT_EQ(r.GetStat(Statistic::FRUIT_EATEN), 0);
                 }}),
     TovuTest::CaseName());
 
@@ -290,14 +290,14 @@ TEST_F(PetPlayerInfoTest, ALoadReplacesWhatAnEarlierGameLeftInTheRecord)
 {
     PetPlayerInfo record(0, "ann", false, false);
     record.AddPendingHearts(9);
-    record.IncStat(50);
+    record.IncStat(Statistic::FENCES_MOVED);
     record.SetTutorialFlag(50);
     record.GetPictureInfo()->AddPicture("/save/ann-img-9.png");
     std::string console;
     ASSERT_TRUE(LoadFromText(&record, ReadFixture("full-progress.txt"), &console)) << console;
     ASSERT_TRUE(LoadFromText(&record, ReadFixture("full-progress.txt"), &console)) << console;
     EXPECT_EQ(record.GetPendingHearts(), 0);
-    EXPECT_EQ(record.GetStat(50), 0);
+    EXPECT_EQ(record.GetStat(Statistic::FENCES_MOVED), 4);
     EXPECT_FALSE(record.GetTutorialFlag(50));
     EXPECT_EQ(record.GetPictureInfo()->GetFileNames(),
               (std::vector<std::string>{"/save/ann-img-0.png", "/save/ann-img-1.png"}));
@@ -387,9 +387,10 @@ TEST_F(PetPlayerInfoTest, CountersSaturateAndPendingHeartsAreSavedAsOwned)
     EXPECT_TRUE(LoadFromText(&reloaded, most, &reloadConsole)) << reloadConsole;
 
     std::string console;
-    ASSERT_TRUE(LoadFromText(&record, ReplaceLine(ReadFixture("full-progress.txt"), 225, std::to_string(INT_MAX)), &console)) << console;
-    record.IncStat(99);
-    EXPECT_EQ(record.GetStat(99), INT_MAX);
+    // Line 131 holds the rocks moved.
+    ASSERT_TRUE(LoadFromText(&record, ReplaceLine(ReadFixture("full-progress.txt"), 131, std::to_string(INT_MAX)), &console)) << console;
+    record.IncStat(Statistic::ROCKS_MOVED);
+    EXPECT_EQ(record.GetStat(Statistic::ROCKS_MOVED), INT_MAX);
 }
 
 // A number the game cannot hold or use is damage, not a value: the load fails with the number
@@ -429,16 +430,24 @@ TEST_F(PetPlayerInfoTest, ANumberOutOfItsRangeFailsTheLoad)
 TEST(PetPlayerInfoIndices, OutsideTheHundredReadNothingAndWriteNothing)
 {
     PetPlayerInfo record(0, "ann", false, false);
+    // A statistic made from a number that names none, as a damaged value would be.
+    for (const int i : {-1, NUM_STATISTICS, 99, 100, INT_MIN, INT_MAX}) {
+        record.IncStat(static_cast<Statistic>(i));
+        EXPECT_EQ(record.GetStat(static_cast<Statistic>(i)), 0) << i;
+    }
     for (const int i : {-1, 100, INT_MIN, INT_MAX}) {
         record.SetTutorialFlag(i);
-        record.IncStat(i);
         EXPECT_FALSE(record.GetTutorialFlag(i)) << i;
-        EXPECT_EQ(record.GetStat(i), 0) << i;
     }
-    for (int i = 0; i < PetPlayerInfo::NUM_STATS; ++i) {
+    for (int i = 0; i < PetPlayerInfo::NUM_TUTORIAL_FLAGS; ++i) {
         EXPECT_FALSE(record.GetTutorialFlag(i)) << i;
-        EXPECT_EQ(record.GetStat(i), 0) << i;
     }
+    for (int i = 0; i < NUM_STATISTICS; ++i) {
+        EXPECT_EQ(record.GetStat(static_cast<Statistic>(i)), 0) << i;
+    }
+    // Nor did any reach the file.
+    PetPlayerInfo untouched(0, "ann", false, false);
+    EXPECT_EQ(SaveToText(&record), SaveToText(&untouched));
 }
 
 TEST_F(PetPlayerInfoTest, FileNamesAreTheSaveFolderTheNameAndTheirSuffix)

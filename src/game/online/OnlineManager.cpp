@@ -13,6 +13,7 @@
 #include "world/levels/LevelServer.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/Screenshot.h"
+#include "zoo/record/Statistics.h"
 
 #include <algorithm>
 #include <climits>
@@ -239,22 +240,23 @@ private:
     OnlineManager* m_manager;
 };
 
-// "i:v," for each counter that is not 0, the four species counts as 100 to 103, and the
-// hearts as 200.
+// "key:value," for each statistic that is not 0, then for each species counted, and the hearts
+// last.
 std::string StatsText(const PetPlayerInfo& player)
 {
     std::string text;
-    for (int i = 0; i < PetPlayerInfo::NUM_STATS; ++i) {
-        if (player.GetStat(i) != 0) {
-            text += std::to_string(i) + ":" + std::to_string(player.GetStat(i)) + ",";
+    for (int i = 0; i < NUM_STATISTICS; ++i) {
+        const Statistic statistic = static_cast<Statistic>(i);
+        if (player.GetStat(statistic) != 0) {
+            text += std::to_string(StatsKey(statistic)) + ":" + std::to_string(player.GetStat(statistic)) + ",";
         }
     }
     std::vector<std::pair<int, int>> species;
     StatsPage::GetSpeciesCounts(&species);
     for (const auto& [index, count] : species) {
-        text += std::to_string(100 + index) + ":" + std::to_string(count) + ",";
+        text += std::to_string(STATS_KEY_FIRST_SPECIES + index) + ":" + std::to_string(count) + ",";
     }
-    return text + "200:" + std::to_string(player.GetHearts());
+    return text + std::to_string(STATS_KEY_HEARTS) + ":" + std::to_string(player.GetHearts());
 }
 
 // A record that is never saved (a downloaded zoo's) or has no id names nobody on the server.

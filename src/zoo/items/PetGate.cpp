@@ -24,7 +24,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int GATES_MOVED = 4;
 constexpr int LOCKED_HINT = 11;
 constexpr float DEFAULT_SWING_TIME = 1.2f;
 constexpr float CAMERA_TO_GATE_DELAY = 1.0f;
@@ -241,9 +240,7 @@ void PetGate::SetSolid(const RCPtr<SolidComponent>& solid)
 void PetGate::OnMovedByPlayer()
 {
     PetBlock::OnMovedByPlayer();
-    if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
-        record->IncStat(GATES_MOVED);
-    }
+    IncPlayerStat(Statistic::GATES_MOVED);
 }
 
 Orientation* PetGate::GetDoorOrientation() const
