@@ -1,5 +1,7 @@
 #include "server/HttpServer.h"
 
+#include "net/OnlineTasks.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -48,11 +51,12 @@ std::string LoggedName(const http::request<http::string_body>& request)
     const std::string target(request.target());
     const std::size_t mark = target.find('?');
     std::string path = target.substr(0, std::min<std::size_t>(mark, 80));
-    if (path.size() >= 13 && path.compare(path.size() - 13, 13, "vnx-online.pl") == 0) {
+    const std::size_t scriptSize = std::strlen(OnlineProtocol::SCRIPT);
+    if (path.size() >= scriptSize && path.compare(path.size() - scriptSize, scriptSize, OnlineProtocol::SCRIPT) == 0) {
         const std::string task = FormValue(request.method() == http::verb::post ? request.body()
                                            : mark == std::string::npos         ? std::string()
                                                                                : target.substr(mark + 1),
-                                           "task");
+                                           OnlineProtocol::TASK);
         const bool number = !task.empty() && task.size() <= 3 && task.find_first_not_of("0123456789") == std::string::npos;
         return "task " + (number ? task : std::string("?"));
     }

@@ -7,12 +7,12 @@
 
 #include "support/BodyFiles.h"
 #include "support/CaseName.h"
+#include "support/ShippedData.h"
 #include "support/TestBitmap.h"
 
 #include "game/play/EsPetMain.h"
 #include "core/state/GameState.h"
 #include "core/files/SaveDir.h"
-#include "core/files/StringTable.h"
 #include "game/online/OnlineManager.h"
 #include "runtime/Engine.h"
 #include "world/levels/Level.h"
@@ -211,9 +211,7 @@ class CameraPictures : public CameraTest, public testing::WithParamInterface<Pic
 TEST_P(CameraPictures, ShowTheirNumberAndSound)
 {
     const PictureShown& c = GetParam();
-    std::ifstream shipped(std::string(TOVU_BUILD_DATA_DIR) + "/english.txt", std::ios::binary);
-    Write("shipped-strings.txt", std::string(std::istreambuf_iterator<char>(shipped), {}));
-    ASSERT_TRUE(StringTable::Load("shipped-strings.txt"));
+    ASSERT_TRUE(TovuTest::LoadShippedStrings());
     camera->OnPlayerCollision(Avatar());
     camera->OnKey('z', true);
     Glide();

@@ -194,7 +194,7 @@ TEST_F(OnlineManagerTest, TheKeyComesWithTheIdAndARefusedPlayerIsForgotten)
     } changes[] = {
         {"statistics", [&] { manager()->SendStats(player.GetPtr()); }, OnlineManager::SEND_STATS},
         {"a zoo", [&] { manager()->UploadZoo(player.GetPtr()); }, OnlineManager::UPLOAD},
-        {"a copy", [&] { manager()->RequestCopyUploadedFile(6); }, OnlineManager::COPY_UPLOADED_FILE},
+        {"a copy", [&] { manager()->RequestCopyUploadedFile(OnlineTask::COPY_UPLOADED_ZOO); }, OnlineManager::COPY_UPLOADED_FILE},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
@@ -263,7 +263,7 @@ TEST_F(OnlineManagerTest, RequestsThatWouldNameNobodyAreNotSent)
     manager()->UploadZoo(player.GetPtr());
     manager()->UploadPicture(player.GetPtr(), 0);
     manager()->SendStats(player.GetPtr());
-    manager()->RequestCopyUploadedFile(6);
+    manager()->RequestCopyUploadedFile(OnlineTask::COPY_UPLOADED_ZOO);
     // A downloaded zoo's record is never saved and names nobody, whatever its id.
     const RCPtr<PetPlayerInfo> visitor = new PetPlayerInfo(0, "game over", false, false);
     visitor->SetNoSave(true);
@@ -445,7 +445,7 @@ TEST_F(OnlineManagerTest, AFailedExchangeChangesNothingAndUploadsAndCopiesSayWhy
         {"UPLOAD FAILED", OnlineManager::UPLOAD, [](PetPlayerInfo* p) { manager()->UploadPicture(p, 0); }},
         {"Zoo list request failed", OnlineManager::LIST_REQ, [](PetPlayerInfo*) { manager()->RequestZooList(); }},
         {"Copy request failed", OnlineManager::COPY_UPLOADED_FILE,
-         [](PetPlayerInfo*) { manager()->RequestCopyUploadedFile(7); }},
+         [](PetPlayerInfo*) { manager()->RequestCopyUploadedFile(OnlineTask::COPY_UPLOADED_PICTURE); }},
         // A download's reply counts only while the zoo list is current and waits for it.
         {"Zoo download failed", OnlineManager::DOWNLOAD, [](PetPlayerInfo*) {
              Engine::Instance()->AddState("pet-list-zoos", new EsPetListOnlineZoos);
@@ -478,7 +478,7 @@ TEST_F(OnlineManagerTest, AFailedExchangeChangesNothingAndUploadsAndCopiesSayWhy
     server().Refuse();
     testing::internal::CaptureStdout();
     manager()->UploadPicture(player.GetPtr(), 0);
-    manager()->RequestCopyUploadedFile(7);
+    manager()->RequestCopyUploadedFile(OnlineTask::COPY_UPLOADED_PICTURE);
     ASSERT_TRUE(OnlineServerScope::PumpUntil([] {
         return manager()->CountRequests(OnlineManager::UPLOAD) +
                    manager()->CountRequests(OnlineManager::COPY_UPLOADED_FILE) == 0;

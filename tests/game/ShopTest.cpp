@@ -6,6 +6,7 @@
 #include "support/BodyFiles.h"
 #include "support/CaseName.h"
 #include "support/ScreenCells.h"
+#include "support/ShippedData.h"
 #include "support/TestBitmap.h"
 
 #include "core/state/GameState.h"
@@ -579,6 +580,7 @@ class ShopCameras : public ShopTest, public testing::WithParamInterface<CameraCa
 TEST_P(ShopCameras, OnlyACameraFoundInTheZooSaysItWasFound)
 {
     const CameraCase& c = GetParam();
+    ASSERT_TRUE(TovuTest::LoadShippedStrings());
     Write("pet-shop.txt", Stock({"Camera\nTake pictures.\ncrate.comp\n40\n1\n1\n" + CameraEntry(-1) + "1\ncamera\n"}));
     Play(c.bought ? "" : CameraEntry(130));
     if (c.bought) {
@@ -602,6 +604,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShopCameras,
 
 TEST_F(ShopTest, TheWelcomeIsShownOnceAPlayerAndTheBellRingsEachVisit)
 {
+    ASSERT_TRUE(TovuTest::LoadShippedStrings());
     Play();
     Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
     EXPECT_THAT(HintText(), HasSubstr("Welcome to Yelva's Critterden shop!"));

@@ -8,6 +8,7 @@
 #include "support/CaseName.h"
 #include "support/LifeFixture.h"
 #include "support/MemoryText.h"
+#include "support/ShippedData.h"
 #include "support/TestBitmap.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactory.h"
@@ -686,6 +687,7 @@ TEST_F(TaskTest, AnAwardedWorkerThatAddsNothingLeavesTheZoosWorkers)
 
 TEST_F(TaskTest, PetsSetTheDefaultTasksInTurnWithTheLowestFreeIds)
 {
+    ASSERT_TRUE(TovuTest::LoadShippedStrings());
     for (int i = 1; i <= 4; ++i) {
         Write("pet-task-pet" + std::to_string(i) + ".txt",
               "1\n" + TaskBody("hungry\n", "eats\n", "1\nhearts\n" + std::to_string(i) + "\n", "0\nTask " + std::to_string(i) + "*\n"));

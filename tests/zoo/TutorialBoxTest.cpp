@@ -11,6 +11,7 @@
 #include "runtime/Engine.h"
 #include "zoo/pets/PetLife.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/view/Hints.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
@@ -549,8 +550,12 @@ INSTANTIATE_TEST_SUITE_P(
     Shipped, TutorialBoxReading,
     testing::Values(ReadingCase{"a pet's first task",
                                 [] {
-                                    return std::string("You must take good care of your pets!*@When a pet is hungry, "
-                                                       "she will ask for food. Can you feed your new pet ?*");
+                                    for (const HintRow& row : HINTS) {
+                                        if (row.hint == Hint::FIRST_TASK) {
+                                            return ShippedText(row.text);
+                                        }
+                                    }
+                                    return std::string();
                                 }},
                     ReadingCase{"a pet that laid an egg",
                                 [] {

@@ -9,7 +9,7 @@
 #include "runtime/Engine.h"
 #include "zoo/items/PetCounters.h"
 #include "zoo/record/PetPlayerInfo.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <string>
 
@@ -83,9 +83,7 @@ void MovePendingHeart(PetPlayerInfo* record)
     record->AddHearts(n);
     static const std::string sound = Engine::Instance()->GetConfigValue("golf_wav_14");
     Engine::Instance()->PlayWav(sound, 1.0f);
-    ShowTutorialOnce(Localise("When you make a pet happy, you get hearts. I am sure you will be a good zookeeper and "
-                              "will get lots and lots of hearts!"),
-                     3, 0);
+    ShowHint(Hint::FIRST_HEARTS);
 }
 
 } // namespace

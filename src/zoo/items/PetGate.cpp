@@ -14,7 +14,7 @@
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/record/PetPlayerInfo.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <cmath>
 
@@ -24,7 +24,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int LOCKED_HINT = 11;
 constexpr float DEFAULT_SWING_TIME = 1.2f;
 constexpr float CAMERA_TO_GATE_DELAY = 1.0f;
 constexpr float CAMERA_BACK_DELAY = 3.0f;
@@ -206,7 +205,7 @@ void PetGate::Update()
 void PetGate::OnPlayerCollision(CharacterGameObject* other)
 {
     if (other && m_locked) {
-        ShowTutorialOnce(Localise("This gate is locked for now."), LOCKED_HINT, 0);
+        ShowHint(Hint::LOCKED_GATE);
         return;
     }
     PetFence::OnPlayerCollision(other);

@@ -20,6 +20,7 @@
 #include "zoo/pets/PetSettings.h"
 #include "zoo/pets/Task.h"
 #include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,6 @@ namespace
 constexpr float DEFAULT_EATEN_TO_LAY_EGG = 10.0f;
 constexpr float LAYING_AGE = 120.0f;
 constexpr float HATCH_DECIDE_DELAY = 2.0f;
-constexpr int FEEDING_HINT = 4;
 constexpr int EATEN_DIE_CODE = 2;
 
 } // namespace
@@ -96,7 +96,7 @@ bool Pet::Eat(GameObject* food)
         food->SetState(STATE_REMOVED);
     }
     PlayAnimation("eat");
-    ShowTutorialOnce(Localise("As you feed your pets they will grow bigger."), FEEDING_HINT, 0);
+    ShowHint(Hint::FEEDING);
     if (m_stats) {
         m_stats->SetMealsSinceEgg(m_stats->GetMealsSinceEgg() + 1.0f);
         m_stats->SetHunger(0.0f);

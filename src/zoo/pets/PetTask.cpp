@@ -1,13 +1,12 @@
 #include "zoo/pets/PetTask.h"
 
-#include "core/files/Localise.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/Task.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <iostream>
 #include <vector>
@@ -18,7 +17,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int FIRST_TASK_HINT = 0;
 
 struct TaskRange
 {
@@ -97,9 +95,7 @@ Task* CreatePetTask(Pet* pet)
     task->SetState(Task::STATE_WAITING);
     task->SetSetterId(pet->GetId());
     Engine::Instance()->AddGameObject(level->GetId(), pet->GetRoomId(), RCPtr<MessageRecipient>(task.GetPtr()));
-    ShowTutorialOnce(Localise("You must take good care of your pets!*@When a pet is hungry, she will ask for food. Can you "
-                              "feed your new pet ?*"),
-                     FIRST_TASK_HINT, 0);
+    ShowHint(Hint::FIRST_TASK);
     SoundRateLimiter::Instance()->PlayWav("rubber_ducky.wav", 1.0f);
     return task.GetPtr();
 }
