@@ -6,7 +6,8 @@ namespace Tovu
 // The counters top right of a play viewport: the player's hearts on a heart, and the hatched
 // herbivores alive beside a critter face. Each call also moves at most one pending heart of the
 // player into the total once more than 0.1 s of frame time has gathered since the last move
-// (the timer is shared by every viewport), with the bonus sound and, the first time, hint 3.
+// (the timer is shared by every viewport and started afresh by each game), with the bonus sound
+// and, the first time, hint 3.
 // A player without a record gets nothing drawn.
 void DrawHudCounters(int player);
 // The heart picture at (top, left), 2.0 wide and 1.4 high, with the count centred on it.
