@@ -16,6 +16,7 @@ void ZooSession::Start()
     heartMoveSeconds = 0.0f;
     petTaskTurn = 0;
     taskLoadDepth = 0;
+    screenshotPending = false;
 }
 
 void ZooSession::ResetCounters()

@@ -9,15 +9,15 @@ namespace Tovu
 // The state of the game being played that neither its zoo nor its players' records hold: the
 // pet counts, the item kinds the player may handle (saved in the progress file, though they are
 // the game's), whether a game is open, which organ plays and its sounding notes, the play time
-// since the last save, the hearts' move, the pets' next task file and how deep task loads are
-// nested. One object for the whole program;
+// since the last save, the hearts' move, the pets' next task file, how deep task loads are
+// nested and a picture waiting to be taken. One object for the whole program;
 // each game (a new or continued one, the demo, an online zoo) starts it afresh before its zoo
 // loads, so that nothing of the game before carries over.
 struct ZooSession
 {
     // A game starts: no pet counted, the graves' turn not drawn, no game open, no visit, no note
     // sounding, no play time since a save, no heart on its way, the pets' tasks from their first
-    // file. The activated kinds are the player's progress, read before the zoo (a new game empties
+    // file, no picture waiting. The activated kinds are the player's progress, read before the zoo (a new game empties
     // them with its record), and stay; so does the organ that plays, which the play screen stops
     // as it is left (ArtefactOrgan::StopAnyPlaying), bringing the music back with it.
     void Start();
@@ -52,6 +52,9 @@ struct ZooSession
     // Task loads under way, one in another (a task's award may hold a worker whose body holds a
     // task): the limit on their nesting.
     int taskLoadDepth = 0;
+    // A picture asked for and taken at the play screen's next frame (Screenshot.h): one the game
+    // before left would go to this game's player.
+    bool screenshotPending = false;
 };
 
 ZooSession& GetZooSession();

@@ -1,7 +1,7 @@
 // Two games in one process, from the program's start on the build's data: whatever the first game
 // left running (a note sounding, play time towards an autosave, a heart on its way, the pets'
-// task files drawn, the lost game's line faded in, the camera moved) the second starts as the
-// first did.
+// task files drawn, a picture asked for, the lost game's line faded in, the camera moved) the
+// second starts as the first did.
 #include "support/GameRunInput.h"
 #include "support/ProgramJourney.h"
 
@@ -13,6 +13,7 @@
 #include "zoo/pets/PetTask.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/Screenshot.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ constexpr int kMostFrames = 200;
 struct GameStart
 {
     bool noteSounding = false;
+    bool pictureWaiting = false;
+    int pictures = -1;
     float gameOverFade = -1.0f;
     std::string petTaskFile;
     bool firstMoveDragged = true;
@@ -46,7 +49,8 @@ struct GameStart
 
 std::ostream& operator<<(std::ostream& out, const GameStart& s)
 {
-    return out << "note " << s.noteSounding << ", fade " << s.gameOverFade << ", task file " << s.petTaskFile
+    return out << "note " << s.noteSounding << ", picture waiting " << s.pictureWaiting << " of " << s.pictures
+               << ", fade " << s.gameOverFade << ", task file " << s.petTaskFile
                << ", first move dragged " << s.firstMoveDragged << ", frames to a heart " << s.framesToHeart
                << ", to an autosave " << s.framesToAutosave;
 }
@@ -87,6 +91,7 @@ protected:
     {
         GameStart start;
         start.noteSounding = IsOrganNoteOn(kNote);
+        start.pictureWaiting = IsScreenshotPending();
         const EsPetGameOver* over = GameOverScreen();
         start.gameOverFade = over ? over->GetFade() : -1.0f;
         start.petTaskFile = NextPetTaskFile();
@@ -102,6 +107,7 @@ protected:
 
         PetPlayerInfo* record = GetPetPlayerInfo(0);
         if (record) {
+            start.pictures = record->GetPictureInfo()->GetNumPictures();
             const int hearts = record->GetHearts();
             record->AddPendingHearts(1);
             start.framesToHeart = FramesTo([&] { return GetPetPlayerInfo(0)->GetHearts() > hearts; });
@@ -118,17 +124,19 @@ TEST_F(ZooSessionJourney, TheSecondGameStartsAsTheFirstWhateverTheFirstLeftRunni
     ASSERT_EQ(CurrentStateName(), "pet-main") << console;
     const GameStart first = Look();
     EXPECT_FALSE(first.noteSounding);
+    EXPECT_FALSE(first.pictureWaiting);
     EXPECT_EQ(first.gameOverFade, 0.0f);
     EXPECT_FALSE(first.firstMoveDragged);
     EXPECT_GT(first.framesToHeart, 0);
     EXPECT_GT(first.framesToAutosave, 0);
 
     // The first game leaves a note sounding, a heart's timer and the autosave's count part
-    // run, and is lost: its line fades in once the hint box is shut.
+    // run and a picture asked for as it is lost: its line fades in once the hint box is shut.
     OrganNoteOn(kNote);
     Frames(2);
     GetPetPlayerInfo(0)->AddPendingHearts(1);
     Frames(45);
+    RequestScreenshot();
     Engine::Instance()->ChangeState("pet-game-over", Engine::CHANGE_NOW);
     ASSERT_EQ(CurrentStateName(), "pet-game-over");
     ASSERT_GT(FramesTo([] {
