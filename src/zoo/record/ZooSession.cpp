@@ -15,7 +15,6 @@ void ZooSession::Start()
     secondsSinceSave = 0.0f;
     heartMoveSeconds = 0.0f;
     petTaskTurn = 0;
-    taskLoadDepth = 0;
     screenshotPending = false;
 }
 
@@ -28,6 +27,9 @@ void ZooSession::ResetCounters()
 
 void ZooSession::StopSoundingNotes()
 {
+    if (soundingNotes.empty()) {
+        return;
+    }
     auto* const synth = dynamic_cast<BassSoundPlayer*>(Engine::Instance()->GetSoundPlayer().GetPtr());
     if (synth) {
         for (const int semitone : soundingNotes) {

@@ -17,9 +17,10 @@ struct ZooSession
 {
     // A game starts: no pet counted, the graves' turn not drawn, no game open, no visit, no note
     // sounding, no play time since a save, no heart on its way, the pets' tasks from their first
-    // file, no picture waiting. The activated kinds are the player's progress, read before the zoo (a new game empties
-    // them with its record), and stay; so does the organ that plays, which the play screen stops
-    // as it is left (ArtefactOrgan::StopAnyPlaying), bringing the music back with it.
+    // file, no picture waiting. The activated kinds are the player's progress, read before the
+    // zoo (a new game empties them with its record), and stay; so does the organ that plays,
+    // which the play screen stops as it is left (ArtefactOrgan::StopAnyPlaying), bringing the
+    // music back with it.
     void Start();
     // The pet counts and the graves' turn only.
     void ResetCounters();
@@ -50,7 +51,8 @@ struct ZooSession
     // How many pet tasks have taken a file of the shared rotation (NextPetTaskFile).
     unsigned petTaskTurn = 0;
     // Task loads under way, one in another (a task's award may hold a worker whose body holds a
-    // task): the limit on their nesting.
+    // task): the limit on their nesting. Each load counts itself out as it ends, so a game
+    // starts with none whatever the game before loaded; Start leaves it alone.
     int taskLoadDepth = 0;
     // A picture asked for and taken at the play screen's next frame (Screenshot.h): one the game
     // before left would go to this game's player.
