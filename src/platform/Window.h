@@ -27,6 +27,9 @@ public:
     virtual void OnIdleFrame() = 0;
 };
 
+// The program has one window and one GL context: the window, its context, mode, title and
+// close request are this file's own rather than an object's.
+//
 // Opens the window with an OpenGL compatibility context (RGBA 8/8/8/8, depth 16, double
 // buffer, swap interval 0), centred, titled as given. Fullscreen covers the desktop in the
 // mode it has: the game draws a picture of width x height, which every swap scales into the

@@ -93,28 +93,28 @@ TEST_F(GameOver, WhileTheBoxShowsClicksReachOnlyTheBox)
     ClickYes();
     EXPECT_EQ(Current(), screen.GetPtr());
     EXPECT_NE(TutorialBox::Instance()->GetCharsShown(), page) << "the click showed the whole page";
-    EXPECT_EQ(EsPetGameOver::GetFade(), 0.0f);
+    EXPECT_EQ(screen->GetFade(), 0.0f);
 }
 
 TEST_F(GameOver, TheLineFadesInOverFourSecondsToExactlyOneAndAVisitWithoutTheBoxStartsThere)
 {
     Enter(*screen);
     Frames(119);
-    EXPECT_LT(EsPetGameOver::GetFade(), 1.0f);
-    EXPECT_GT(EsPetGameOver::GetFade(), 0.98f);
+    EXPECT_LT(screen->GetFade(), 1.0f);
+    EXPECT_GT(screen->GetFade(), 0.98f);
     Frames(5);
-    EXPECT_EQ(EsPetGameOver::GetFade(), 1.0f);
+    EXPECT_EQ(screen->GetFade(), 1.0f);
     Frames(30);
-    EXPECT_EQ(EsPetGameOver::GetFade(), 1.0f);
+    EXPECT_EQ(screen->GetFade(), 1.0f);
 
     Enter(*title);
     Enter(*screen);
     RunFrame();
-    EXPECT_EQ(EsPetGameOver::GetFade(), 1.0f);
+    EXPECT_EQ(screen->GetFade(), 1.0f);
     // The box opening again hides the line and starts the fade over.
     ShowBox();
     RunFrame();
-    EXPECT_EQ(EsPetGameOver::GetFade(), 0.0f);
+    EXPECT_EQ(screen->GetFade(), 0.0f);
 }
 
 TEST_F(GameOver, YesStartsAgainAtOnceNoFadesToTheTitleAndYesDuringThatFadeDoesNothing)

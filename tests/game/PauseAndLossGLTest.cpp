@@ -279,7 +279,8 @@ void AfterFrame()
             }
         }
         if (g_boxClosedFrame != 0 && g_stateFrames == g_boxClosedFrame + LINE_LOOK_FRAME) {
-            g_fade = EsPetGameOver::GetFade();
+            const auto* over = dynamic_cast<EsPetGameOver*>(Engine::Instance()->GetCurrentState().GetPtr());
+            g_fade = over ? over->GetFade() : -1.0f;
             g_line = LookAtLine();
             RequestQuit();
         }

@@ -37,7 +37,6 @@ protected:
         EngineTest::SetUp();
         // Read once per run by the first first-person update: every test here sees 2.7.
         Engine::Instance()->SetConfigValue("pet_fp_cam_acc", "2.7");
-        Camera::ResetFirstMove();
     }
 };
 
@@ -53,6 +52,13 @@ TEST_F(CameraControlTest, FirstMoveNeverDragsAndOnePixelIsNoDrag)
     camera.OnMouseButton(false, false, false);
     camera.OnMouseMove(120, 95);
     EXPECT_THAT(camera.drags, ElementsAre(std::make_pair(2, 4)));
+
+    // A camera made later (a new game's) drags from its own first move, not from 0, 0.
+    DragCamera later;
+    later.OnMouseButton(true, false, false);
+    later.OnMouseMove(300, 200);
+    later.OnMouseMove(304, 198);
+    EXPECT_THAT(later.drags, ElementsAre(std::make_pair(4, 2)));
 }
 
 TEST_F(CameraControlTest, TargetCameraLooksAheadOrAtItsTargetAndOrbitsOnCtrlDrag)
@@ -136,7 +142,6 @@ TEST_F(CameraControlTest, AFirstPersonDragTurnsAQuarterTurnAcrossTheViewsWidth)
         Engine* engine = Engine::Instance();
         engine->SetViewport(c.width, 600);
         FirstPersonCamera camera;
-        Camera::ResetFirstMove();
         camera.OnMouseMove(300, 300);
         camera.OnMouseButton(true, false, false);
         for (int i = 1; i <= c.steps; ++i) {

@@ -9,6 +9,7 @@
 #include "runtime/Engine.h"
 #include "zoo/items/PetCounters.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/ZooSession.h"
 #include "zoo/view/Hints.h"
 
 #include <string>
@@ -70,7 +71,7 @@ private:
 // At most one pending heart into the total, with its sound and the first time its hint.
 void MovePendingHeart(PetPlayerInfo* record)
 {
-    static float timer = 0.0f;
+    float& timer = GetZooSession().heartMoveSeconds;
     timer += Engine::Instance()->GetDeltaTime();
     if (timer <= kHeartMoveTime) {
         return;

@@ -51,7 +51,8 @@ public:
     virtual bool IsMouseOver() const;
     // Under the pointer when the element was last drawn: what its hover look goes by.
     bool IsHovered() const { return m_mouseOver; }
-    // Prints the tooltip lines beside the element in the "tooltip" font.
+    // Prints the tooltip lines beside the element in the "tooltip" font, looked up once: the
+    // fonts are loaded at start-up and live as long as the program.
     virtual void DrawTooltip();
     // The element's own action is about to run: plays the click sound.
     virtual void OnClick();

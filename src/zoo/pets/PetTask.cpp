@@ -6,6 +6,7 @@
 #include "world/levels/LevelServer.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/Task.h"
+#include "zoo/record/ZooSession.h"
 #include "zoo/view/Hints.h"
 
 #include <iostream>
@@ -65,8 +66,7 @@ int FreePetTaskId()
 const char* NextPetTaskFile()
 {
     static const char* const files[] = {"pet-task-pet1.txt", "pet-task-pet2.txt", "pet-task-pet3.txt", "pet-task-pet4.txt"};
-    static unsigned counter = 0;
-    return files[counter++ % 4];
+    return files[GetZooSession().petTaskTurn++ % 4];
 }
 
 Task* CreatePetTask(Pet* pet)
