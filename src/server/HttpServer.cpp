@@ -411,9 +411,12 @@ bool HttpServer::Listen(const std::string& hostAndPort)
         return false;
     }
     beast::error_code error;
+    // A bracket left open is a typing slip, not the address it would cut down to ("[::1" to "::",
+    // every address there is).
+    const bool bracketed = host.front() == '[';
     const asio::ip::address address =
-        asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host.front() == '[' ? host.substr(1, host.size() - 2) : host, error);
-    if (error) {
+        asio::ip::make_address(host == "localhost" ? "127.0.0.1" : bracketed ? host.substr(1, host.size() - 2) : host, error);
+    if (error || (bracketed && host.back() != ']')) {
         std::fprintf(stderr, "Not an address to listen on: %s\n", host.c_str());
         return false;
     }
