@@ -44,15 +44,6 @@ std::vector<pid_t> Checkers()
     return spawner.size() == 1 ? ChildrenOf(spawner.front()) : std::vector<pid_t>();
 }
 
-// The shipped zoo with its first "from" replaced by "to".
-std::string Changed(const std::string& from, const std::string& to)
-{
-    std::string zoo = ShippedZooText();
-    const std::size_t at = zoo.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? zoo : zoo.replace(at, from.size(), to);
-}
-
 class ZooCheckersTest : public ::testing::Test
 {
 protected:
@@ -86,9 +77,9 @@ TEST_F(ZooCheckersTest, EachZooGetsTheVerdictOfTheGamesReader)
 {
     const Verdict cases[] = {
         {"the shipped zoo", ShippedZooText(), ZOO_LOADS},
-        {"a room above the data folder", Changed("room1.room", "../../../../etc/passwd"), ZOO_REFUSED},
-        {"a room file the data lacks", Changed("room1.room", "nowhere.room"), ZOO_REFUSED},
-        {"a file version from a later game", Changed("// File version\n11", "// File version\n99"), ZOO_REFUSED},
+        {"a room above the data folder", ShippedZooChanged("room1.room", "../../../../etc/passwd"), ZOO_REFUSED},
+        {"a room file the data lacks", ShippedZooChanged("room1.room", "nowhere.room"), ZOO_REFUSED},
+        {"a file version from a later game", ShippedZooChanged("// File version\n11", "// File version\n99"), ZOO_REFUSED},
         {"the zoo cut in half", ShippedZooText().substr(0, ShippedZooText().size() / 2), ZOO_REFUSED},
         {"text that is no zoo", "hello\n", ZOO_REFUSED},
         {"bytes that are no text", std::string("\0\xff\x01\x80", 4), ZOO_REFUSED},
@@ -145,7 +136,7 @@ TEST_F(ZooCheckersTest, ACheckerThatStopsAnsweringIsGivenUpInTimeAndReplaced)
 TEST_F(ZooCheckersTest, ThreadsAskingAtOnceAreEachAnswered)
 {
     const std::string good = ShippedZooText();
-    const std::string bad = Changed("room1.room", "nowhere.room");
+    const std::string bad = ShippedZooChanged("room1.room", "nowhere.room");
     constexpr int kThreads = 2 * kCheckers + 1;
     constexpr int kEach = 3;
     std::vector<std::vector<ZooVerdict>> verdicts(kThreads);
