@@ -73,11 +73,13 @@ struct HttpServer::State
     RateLimiter rates;
     ListCache lists;
     ServiceGuards guards;
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
     std::atomic<int> open{0};
     std::mutex openMutex;
     std::unordered_map<std::string, int> openFrom;
+    // After the counts: the connections still open when the server goes end with the io
+    // context, and each takes itself off the counts as it ends.
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
 
     State(const HttpServerLimits& l, StoreMaker maker)
         : limits(l), makeStore(std::move(maker)), rates(l.ratePerSecond, l.rateBurst), guards(l.storage)

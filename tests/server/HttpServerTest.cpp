@@ -179,7 +179,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_serving.joinable()) {
+        if (m_server && m_serving.joinable()) {
             m_server->Stop();
             m_serving.join();
         }
@@ -298,6 +298,22 @@ TEST_F(HttpServerTest, AnIdleKeptConnectionIsClosedAfterTheRequestsTime)
     ASSERT_TRUE(connection.Send(Get("/")));
     EXPECT_EQ(connection.Read().status, 200);
     EXPECT_TRUE(connection.ClosesWithin(std::chrono::milliseconds(4000)));
+}
+
+TEST_F(HttpServerTest, StoppingWithConnectionsOpenEndsThemAndLetsTheServerGo)
+{
+    Connection idle(Port());
+    Connection partWay(Port());
+    ASSERT_TRUE(idle.IsConnected());
+    ASSERT_TRUE(partWay.IsConnected());
+    ASSERT_TRUE(idle.Send(Get("/")));
+    ASSERT_EQ(idle.Read().status, 200);
+    ASSERT_TRUE(partWay.Send("GET / HTTP/1.1\r\n"));
+    m_server->Stop();
+    m_serving.join();
+    m_server.reset();
+    EXPECT_TRUE(idle.ClosesWithin(std::chrono::milliseconds(2000)));
+    EXPECT_TRUE(partWay.ClosesWithin(std::chrono::milliseconds(2000)));
 }
 
 TEST(HttpServerListen, RefusesWhatIsNoAddressToListenOn)
