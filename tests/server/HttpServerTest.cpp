@@ -255,6 +255,21 @@ TEST_F(HttpServerTest, RequestsSentTogetherOnOneConnectionAreAnsweredInTurn)
     EXPECT_EQ(connection.Read().status, 404);
 }
 
+TEST_F(HttpServerTest, AClientThatWaitsToSendItsBodyIsAskedForItThenAnswered)
+{
+    Connection connection(Port());
+    ASSERT_TRUE(connection.IsConnected());
+    const std::string body(kBodyBytes, 'w');
+    ASSERT_TRUE(connection.Send("POST /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                                "Content-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n"));
+    EXPECT_EQ(connection.Read().status, 100);
+    ASSERT_TRUE(connection.Send(body));
+    EXPECT_EQ(connection.Read().status, 405);
+    ASSERT_TRUE(connection.Send(Get("/")));
+    EXPECT_EQ(connection.Read().status, 200);
+}
+
 TEST_F(HttpServerTest, AHeadIsAnsweredWithTheLengthAndNoBody)
 {
     Connection connection(Port());
