@@ -77,11 +77,13 @@ struct HttpServer::State
     RateLimiter rates;
     ListCache lists;
     ServiceGuards guards;
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
     std::atomic<int> open{0};
     std::mutex openMutex;
     std::unordered_map<std::string, int> openFrom;
+    // After the counts: the connections still open when the server goes end with the io
+    // context, and each takes itself off the counts as it ends.
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
 
     State(const HttpServerLimits& l, StoreMaker maker)
         : limits(l), makeStore(std::move(maker)), rates(l.ratePerSecond, l.rateBurst), guards(l.storage)
@@ -415,9 +417,12 @@ bool HttpServer::Listen(const std::string& hostAndPort)
         return false;
     }
     beast::error_code error;
+    // A bracket left open is a typing slip, not the address it would cut down to ("[::1" to "::",
+    // every address there is).
+    const bool bracketed = host.front() == '[';
     const asio::ip::address address =
-        asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host.front() == '[' ? host.substr(1, host.size() - 2) : host, error);
-    if (error) {
+        asio::ip::make_address(host == "localhost" ? "127.0.0.1" : bracketed ? host.substr(1, host.size() - 2) : host, error);
+    if (error || (bracketed && host.back() != ']')) {
         std::fprintf(stderr, "Not an address to listen on: %s\n", host.c_str());
         return false;
     }

@@ -1,4 +1,4 @@
-#include "WorldTestObjects.h"
+#include "world/WorldTestObjects.h"
 
 #include "render/models/Character.h"
 #include "render/models/CharacterManager.h"

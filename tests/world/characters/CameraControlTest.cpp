@@ -1,4 +1,4 @@
-#include "WorldTestObjects.h"
+#include "world/WorldTestObjects.h"
 
 #include "core/maths/Orientation.h"
 #include "runtime/Engine.h"

@@ -1,4 +1,4 @@
-#include "WorldTestObjects.h"
+#include "world/WorldTestObjects.h"
 
 #include "core/files/File.h"
 #include "core/maths/Orientation.h"
