@@ -95,7 +95,16 @@ RCPtr<EngineState> Engine::GetCurrentState() const { return m_currentState; }
 
 Camera* Engine::GetCamera() const { return m_currentState ? m_currentState->GetCamera() : nullptr; }
 
-void Engine::ChangeState(const std::string& name, int mode) { ChangeStateTo(GetState(name), mode); }
+bool Engine::ChangeState(const std::string& name, int mode)
+{
+    const RCPtr<EngineState> state = GetState(name);
+    if (!state) {
+        ReportError("No screen is registered as \"" + name + "\".");
+        return false;
+    }
+    ChangeStateTo(state, mode);
+    return true;
+}
 
 void Engine::ChangeStateTo(const RCPtr<EngineState>& state, int mode)
 {

@@ -60,8 +60,9 @@ public:
     RCPtr<EngineState> GetCurrentState() const;
     // The current state's camera; null for states without a 3-D view.
     Camera* GetCamera() const;
-    // A name no state is registered under is ignored.
-    void ChangeState(const std::string& name, int mode);
+    // ChangeStateTo the state registered under the name. A name no state is registered under
+    // changes nothing and is reported: false.
+    bool ChangeState(const std::string& name, int mode);
     // Mode 1 switches now, only when no fade runs; mode 0 fades out and then switches, only when
     // no fade runs; mode 2 switches now and fades in, cutting any fade short. Changing to the
     // current state does nothing.

@@ -17,7 +17,7 @@
 #include "runtime/DataArchive.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "runtime/EngineState.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/FrameTimer.h"
 #include "runtime/GameHooks.h"
 #include "runtime/Joystick.h"
@@ -239,9 +239,6 @@ int StartServices()
 
     RegisterDefaultSettings();
     File::SetRoot("./data/", "/");
-    if (RCPtr<EngineState> logo = engine->GetState("logo")) {
-        logo->SetNextStateName("pet-load");
-    }
     engine->LoadConfig("game.cfg");
     engine->GetTextWriter()->Clear();
     if (!gameState->GetLoadReport().empty()) {
@@ -296,7 +293,7 @@ int RunGame()
     // give it another: the view follows the window, not the settings.
     Os::GetGLWindowSize(&width, &height);
     g_windowReady = true;
-    engine->ChangeState("logo", 1);
+    engine->ChangeState(EngineScreen::LOGO, 1);
     SetWindowIconFromData();
 
     if (!engine->LoadFonts()) {

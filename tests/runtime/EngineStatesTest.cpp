@@ -44,10 +44,25 @@ TEST_F(EngineTest, ChangeToTheCurrentStateDoesNothingInEveryMode)
         E()->ChangeState(nameA, mode);
         EXPECT_FALSE(E()->IsInTransition()) << mode;
     }
-    E()->ChangeState("no such state", Engine::CHANGE_NOW);
     E()->ChangeState(nameA, 7);
     EXPECT_TRUE(a->calls.empty());
     EXPECT_EQ(E()->GetCurrentState(), a);
+}
+
+TEST_F(EngineTest, AChangeToANameNobodyRegisteredIsReportedAndChangesNothing)
+{
+    for (int mode : {Engine::CHANGE_FADE_OUT, Engine::CHANGE_NOW, Engine::CHANGE_NOW_FADE_IN}) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(E()->ChangeState("no such state", mode)) << mode;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("No screen is registered as \"no such state\"."),
+                  std::string::npos)
+            << mode;
+        EXPECT_EQ(E()->GetCurrentState(), a) << mode;
+        EXPECT_FALSE(E()->IsInTransition()) << mode;
+    }
+    EXPECT_TRUE(a->calls.empty());
+    EXPECT_TRUE(E()->ChangeState(nameB, Engine::CHANGE_NOW)) << "a registered name is no error";
+    EXPECT_EQ(E()->GetCurrentState(), b);
 }
 
 TEST_F(EngineTest, FadeOutSwitchesDuringThe61stFrameAndShowsFullBrightnessOnThe62nd)

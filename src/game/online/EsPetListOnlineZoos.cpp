@@ -9,6 +9,7 @@
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "zoo/record/GameScreens.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ std::string CleanLabel(const std::string& text)
     return label;
 }
 
-void BackToMainMenu() { Engine::Instance()->ChangeState("pet-main-menu", Engine::CHANGE_NOW); }
+void BackToMainMenu() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN_MENU, Engine::CHANGE_NOW); }
 
 void PreviousPage()
 {
@@ -96,7 +97,7 @@ bool DownloadCommand::Do()
 
 EsPetListOnlineZoos* GetZooListScreen()
 {
-    return dynamic_cast<EsPetListOnlineZoos*>(Engine::Instance()->GetState("pet-list-zoos").GetPtr());
+    return dynamic_cast<EsPetListOnlineZoos*>(Engine::Instance()->GetState(GameScreen::PET_LIST_ZOOS).GetPtr());
 }
 
 bool EsPetListOnlineZoos::Load() { return true; }

@@ -13,6 +13,7 @@
 #include "zoo/items/BoxMap.h"
 #include "zoo/pets/LevelWorkerAddPet.h"
 #include "zoo/pets/PetSettings.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/ZooSession.h"
 #include "zoo/record/PetPlayerInfo.h"
@@ -178,7 +179,7 @@ bool PlayDownloadedZoo(const std::string& levelText, const std::string& label)
         std::erase_if(whose, [](const char c) { return c == '@' || c == '$' || c == '*'; });
         TutorialBox::Instance()->AddText(whose);
     }
-    engine->ChangeState("pet-main", Engine::CHANGE_NOW);
+    engine->ChangeState(GameScreen::PET_MAIN, Engine::CHANGE_NOW);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/items/BoxMap.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/ZooSession.h"
 #include "zoo/items/PetPlayer.h"
@@ -172,14 +173,14 @@ void EsPetDemo::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
 void EsPetDemo::OnKey(int /*keyCode*/, const bool down)
 {
     if (!down) {
-        Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_NOW);
     }
 }
 
 void EsPetDemo::OnTimeout()
 {
     SetElapsedTime(0.0f);
-    Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_FADE_OUT);
+    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_FADE_OUT);
 }
 
 } // namespace Tovu

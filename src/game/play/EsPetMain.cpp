@@ -23,6 +23,7 @@
 #include "world/levels/LevelServer.h"
 #include "zoo/items/ArtefactOrgan.h"
 #include "zoo/items/GardenDecorations.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/view/Occluder.h"
 #include "zoo/pets/Pet.h"
@@ -565,6 +566,6 @@ Camera* EsPetMain::GetCamera(const int player) const
     return m_viewports[static_cast<size_t>(player)]->GetCamera().GetPtr();
 }
 
-void PauseGame() { Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW); }
+void PauseGame() { Engine::Instance()->ChangeState(GameScreen::PET_PAUSED, Engine::CHANGE_NOW); }
 
 } // namespace Tovu

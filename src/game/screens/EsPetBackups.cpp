@@ -13,9 +13,11 @@
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 #include "zoo/record/BackupLoads.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetPlayerInfo.h"
 
 #include <algorithm>
@@ -44,10 +46,10 @@ constexpr float kButtonRow = 14.0f;
 
 EsPetBackups* GetBackupsState()
 {
-    return dynamic_cast<EsPetBackups*>(Engine::Instance()->GetState("pet-backups").GetPtr());
+    return dynamic_cast<EsPetBackups*>(Engine::Instance()->GetState(GameScreen::PET_BACKUPS).GetPtr());
 }
 
-void BackupsCancel() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+void BackupsCancel() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, Engine::CHANGE_NOW); }
 
 void BackupsPreviousPage()
 {
@@ -226,7 +228,7 @@ void EsPetBackups::PlayRestored() const
     GameState* records = engine->GetGameState();
     records->ClearPlayerInfos();
     records->AddPlayerInfo(CreatePlayerInfo(0, m_name, false, false));
-    engine->ChangeState("pet-start", Engine::CHANGE_NOW);
+    engine->ChangeState(GameScreen::PET_START, Engine::CHANGE_NOW);
 }
 
 void EsPetBackups::Draw() { DrawScreenStyleOnly(); }

@@ -10,6 +10,7 @@
 #include "runtime/Engine.h"
 #include "scene/text3d/Text3dMaker.h"
 #include "scene/text3d/TextColourizerColourList.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <algorithm>
@@ -40,9 +41,9 @@ RCPtr<GuiTextButton> LoadButton(const char* fileName, const float left, const Gu
 
 } // namespace
 
-void GameOverYes() { Engine::Instance()->ChangeState("pet-start", Engine::CHANGE_NOW); }
+void GameOverYes() { Engine::Instance()->ChangeState(GameScreen::PET_START, Engine::CHANGE_NOW); }
 
-void GameOverNo() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_FADE_OUT); }
+void GameOverNo() { Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_FADE_OUT); }
 
 float EsPetGameOver::GetFade() { return g_fade; }
 

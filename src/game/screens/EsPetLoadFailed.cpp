@@ -3,11 +3,12 @@
 #include "core/base/ReportError.h"
 #include "gui/elements/ScreenStyle.h"
 #include "runtime/Engine.h"
+#include "zoo/record/GameScreens.h"
 
 namespace Tovu
 {
 
-void LoadFailedOk() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
+void LoadFailedOk() { Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_NOW); }
 
 bool EsPetLoadFailed::Load()
 {

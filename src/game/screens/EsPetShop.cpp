@@ -13,6 +13,7 @@
 #include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetCounters.h"
 #include "zoo/pets/Pet.h"
@@ -82,7 +83,7 @@ const ShopLook& Look()
     return look;
 }
 
-void BackToPlay() { Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW); }
+void BackToPlay() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN, Engine::CHANGE_NOW); }
 
 // What each of the shop's buttons does.
 enum class Button { Buy, Cancel, Previous, Next, YesBuy, NoBuy, YesSell, NoSell };

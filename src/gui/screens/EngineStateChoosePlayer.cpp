@@ -12,6 +12,7 @@
 #include "render/text/TextWriter.h"
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -30,7 +31,7 @@ void ChoosePlayerBack() { Engine::Instance()->ChangeState(s_backStateName, Engin
 
 EngineStateGetPlayerName* GetNameState()
 {
-    return dynamic_cast<EngineStateGetPlayerName*>(Engine::Instance()->GetState("get-name").GetPtr());
+    return dynamic_cast<EngineStateGetPlayerName*>(Engine::Instance()->GetState(EngineScreen::GET_NAME).GetPtr());
 }
 
 } // namespace
@@ -194,7 +195,7 @@ void EngineStateChoosePlayer::Choose(const int buttonIndex)
     }
     m_chosenButton = buttonIndex;
     ++m_currentPlayer;
-    engine->ChangeState("get-name", Engine::CHANGE_NOW);
+    engine->ChangeState(EngineScreen::GET_NAME, Engine::CHANGE_NOW);
     if (EngineStateGetPlayerName* getName = GetNameState()) {
         getName->SetPlayerIndex(m_currentPlayer - 1);
     }
@@ -202,7 +203,7 @@ void EngineStateChoosePlayer::Choose(const int buttonIndex)
 
 bool PlayerSelectCommand::Do()
 {
-    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(Engine::Instance()->GetState("choose-player").GetPtr())) {
+    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(Engine::Instance()->GetState(EngineScreen::CHOOSE_PLAYER).GetPtr())) {
         choose->Choose(m_buttonIndex);
     }
     return false;

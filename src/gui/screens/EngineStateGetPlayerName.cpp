@@ -9,6 +9,7 @@
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -20,7 +21,7 @@ namespace
 
 void GetNameOk()
 {
-    if (auto* state = dynamic_cast<EngineStateGetPlayerName*>(Engine::Instance()->GetState("get-name").GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStateGetPlayerName*>(Engine::Instance()->GetState(EngineScreen::GET_NAME).GetPtr())) {
         state->Finish();
     }
 }
@@ -104,7 +105,7 @@ void EngineStateGetPlayerName::Finish()
     if (m_playerIndex == m_numPlayers - 1) {
         engine->ChangeState(EngineStateChoosePlayer::GetNextStateName(), Engine::CHANGE_NOW);
     } else {
-        engine->ChangeState("choose-player", Engine::CHANGE_NOW);
+        engine->ChangeState(EngineScreen::CHOOSE_PLAYER, Engine::CHANGE_NOW);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -16,12 +17,12 @@ namespace
 
 void PlayerDeleteYes()
 {
-    if (auto* state = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState("player-delete").GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState(EngineScreen::PLAYER_DELETE).GetPtr())) {
         state->DoDelete();
     }
 }
 
-void PlayerDeleteCancel() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+void PlayerDeleteCancel() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, Engine::CHANGE_NOW); }
 
 } // namespace
 

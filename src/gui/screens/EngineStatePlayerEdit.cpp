@@ -6,6 +6,7 @@
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -17,12 +18,12 @@ namespace
 
 void PlayerEditOk()
 {
-    if (auto* state = dynamic_cast<EngineStatePlayerEdit*>(Engine::Instance()->GetState("player-edit").GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStatePlayerEdit*>(Engine::Instance()->GetState(EngineScreen::PLAYER_EDIT).GetPtr())) {
         state->Finish();
     }
 }
 
-void BackToPlayerMaint() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+void BackToPlayerMaint() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, Engine::CHANGE_NOW); }
 
 // Whether a profile other than the one renamed has the name, in the list or by its files, in
 // capitals or in the lower case of the profiles made before.

@@ -9,6 +9,7 @@
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/FontManager.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -161,8 +162,8 @@ const std::string& EngineStatePlayerMaint::GetChosenName() { return g_chosenName
 
 bool CommandEdit::Do()
 {
-    const std::string name = GoWithName(m_nameIndex, "player-edit");
-    auto* edit = dynamic_cast<EngineStatePlayerEdit*>(Engine::Instance()->GetState("player-edit").GetPtr());
+    const std::string name = GoWithName(m_nameIndex, EngineScreen::PLAYER_EDIT);
+    auto* edit = dynamic_cast<EngineStatePlayerEdit*>(Engine::Instance()->GetState(EngineScreen::PLAYER_EDIT).GetPtr());
     if (!name.empty() && edit) {
         // After the change: activating the screen empties its text.
         edit->SetName(name);
@@ -172,8 +173,8 @@ bool CommandEdit::Do()
 
 bool CommandDelete::Do()
 {
-    const std::string name = GoWithName(m_nameIndex, "player-delete");
-    auto* remove = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState("player-delete").GetPtr());
+    const std::string name = GoWithName(m_nameIndex, EngineScreen::PLAYER_DELETE);
+    auto* remove = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState(EngineScreen::PLAYER_DELETE).GetPtr());
     if (!name.empty() && remove) {
         remove->SetName(name);
     }
