@@ -29,6 +29,11 @@ class SoundPlayer;
 class SpecialEvent;
 class TextWriter;
 
+// How a change of screen is made (Engine::ChangeStateTo).
+enum class StateChange { FADE_OUT, NOW, NOW_FADE_IN };
+// Where the fade between two screens stands.
+enum class FadeMode { FADING_IN, STEADY, FADING_OUT };
+
 // The one process-wide object at the centre of the runtime: it owns the screens (states
 // registered by name) and switches between them at once or through a fade to black, keeps game
 // time, runs each frame's draw and update, and holds the settings, the game-object registry,
@@ -37,9 +42,6 @@ class TextWriter;
 class Engine final : public RenderContext
 {
 public:
-    // Fade modes, and the modes of a state change.
-    enum { FADING_IN = 0, STEADY = 1, FADING_OUT = 2 };
-    enum { CHANGE_FADE_OUT = 0, CHANGE_NOW = 1, CHANGE_NOW_FADE_IN = 2 };
 
     // Game objects by id. Objects are held as message recipients, the part of them the engine
     // calls on.
@@ -62,17 +64,17 @@ public:
     Camera* GetCamera() const;
     // ChangeStateTo the state registered under the name. A name no state is registered under
     // changes nothing and is reported: false.
-    bool ChangeState(const std::string& name, int mode);
-    // Mode 1 switches now, only when no fade runs; mode 0 fades out and then switches, only when
-    // no fade runs; mode 2 switches now and fades in, cutting any fade short. Changing to the
-    // current state does nothing.
-    void ChangeStateTo(const RCPtr<EngineState>& state, int mode);
+    bool ChangeState(const std::string& name, StateChange change);
+    // NOW switches now, only when no fade runs; FADE_OUT fades out and then switches, only when
+    // no fade runs; NOW_FADE_IN switches now and fades in, cutting any fade short. Changing to
+    // the current state does nothing.
+    void ChangeStateTo(const RCPtr<EngineState>& state, StateChange change);
     // True while a fade runs; buttons, arrows and joystick axes are dropped then.
-    bool IsInTransition() const { return m_fadeMode != STEADY; }
+    bool IsInTransition() const { return m_fadeMode != FadeMode::STEADY; }
     void StartFadeOut(const RCPtr<EngineState>& state);
     void SwitchState(const RCPtr<EngineState>& state);
     void SwitchToPendingState();
-    int GetFadeMode() const { return m_fadeMode; }
+    FadeMode GetFadeMode() const { return m_fadeMode; }
     float GetFadeValue() const { return m_fadeValue; }
     // Before a game starts: every state's OnNewGame, ResetPlayers and StartLevel in name order;
     // the queued messages and the console lines go (with resetObjects, every game object's
@@ -274,7 +276,7 @@ private:
     RCPtr<EngineState> m_pendingState;
     RCPtr<SoundPlayer> m_soundPlayer;
     std::string m_lastSong;
-    int m_fadeMode = STEADY;
+    FadeMode m_fadeMode = FadeMode::STEADY;
     float m_fadeValue = 0.0f;
     std::unique_ptr<ConfigFile> m_settings;
     std::string m_settingsFileName;

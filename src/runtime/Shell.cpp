@@ -293,7 +293,7 @@ int RunGame()
     // give it another: the view follows the window, not the settings.
     Os::GetGLWindowSize(&width, &height);
     g_windowReady = true;
-    engine->ChangeState(EngineScreen::LOGO, 1);
+    engine->ChangeState(EngineScreen::LOGO, StateChange::NOW);
     SetWindowIconFromData();
 
     if (!engine->LoadFonts()) {

@@ -436,7 +436,7 @@ TEST_F(OnlineManagerTest, AFailedExchangeChangesNothingAndUploadsAndCopiesSayWhy
         // A download's reply counts only while the zoo list is current and waits for it.
         {"Zoo download failed", OnlineManager::DOWNLOAD, [](PetPlayerInfo*) {
              Engine::Instance()->AddState("pet-list-zoos", new EsPetListOnlineZoos);
-             Engine::Instance()->ChangeState("pet-list-zoos", Engine::CHANGE_NOW);
+             Engine::Instance()->ChangeState("pet-list-zoos", StateChange::NOW);
              ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::LIST_REQ));
              GetZooListScreen()->RequestDownload(5);
          }},

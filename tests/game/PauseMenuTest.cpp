@@ -132,7 +132,7 @@ protected:
     {
         Enter(*play);
         SetGameOpen(true);
-        Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-paused", StateChange::NOW);
         for (int frame = 0; frame < 30; ++frame) {
             RunFrame();
         }
@@ -142,7 +142,7 @@ protected:
     {
         Engine* engine = Engine::Instance();
         if (engine->IsInTransition()) {
-            engine->ChangeStateTo(play, Engine::CHANGE_NOW_FADE_IN);
+            engine->ChangeStateTo(play, StateChange::NOW_FADE_IN);
             while (engine->IsInTransition()) {
                 RunFrame();
             }

@@ -145,12 +145,12 @@ protected:
         LoadZoo(entries);
         loadConsole = testing::internal::GetCapturedStdout();
         play->OnNewGame();
-        Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-main", StateChange::NOW);
     }
     // Into the shop, the hint box closed.
     void Enter()
     {
-        Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
         ASSERT_EQ(GetShop(), shop.GetPtr());
         TutorialBox::Instance()->Clear();
         m_sound->calls.clear();
@@ -328,7 +328,7 @@ TEST_F(ShopTest, APurchaseGoesIntoTheAvatarsHandsAndTheSavedZooEachWithAShopIdOf
     EXPECT_THAT(saved, HasSubstr("game_objects\n7001\npet-block\n"));
 
     // Both come back with the zoo.
-    Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-main", StateChange::NOW);
     Engine::Instance()->ClearGameObjects();
     LoadZooFile(saved);
     EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<PetTakeable>(7000));
@@ -435,7 +435,7 @@ TEST_F(ShopTest, TheCameraCarriedInIsOfferedAndSoldOutOfTheZooAndOutOfUse)
     ASSERT_EQ(Avatar()->GetUsedArtefact(), camera.GetPtr());
     TutorialBox::Instance()->Clear();
 
-    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
     EXPECT_TRUE(shop->IsSellMode());
     EXPECT_EQ(HintText(), "Yelva will buy your camera for 100 hearts!");
     // The shelf is not drawn while selling.
@@ -503,7 +503,7 @@ TEST_F(ShopTest, EveryKindCarriedInIsOfferedForItsValueAndPaysIt)
         Avatar()->SetCarried(item.GetPtr());
         TutorialBox::Instance()->Clear();
         record->AddPendingHearts(-record->GetPendingHearts());
-        Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
         ASSERT_TRUE(shop->IsSellMode());
         EXPECT_EQ(HintText(), c.offer);
         TutorialBox::Instance()->Clear();
@@ -603,7 +603,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShopCameras,
 TEST_F(ShopTest, TheWelcomeIsShownOnceAPlayerAndTheBellRingsEachVisit)
 {
     Play();
-    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
     EXPECT_THAT(HintText(), HasSubstr("Welcome to Yelva's Critterden shop!"));
     EXPECT_TRUE(record->GetTutorialFlag(12));
     EXPECT_EQ(Sounds("bell_tinkle.wav"), 1);
@@ -613,7 +613,7 @@ TEST_F(ShopTest, TheWelcomeIsShownOnceAPlayerAndTheBellRingsEachVisit)
     EXPECT_FALSE(shop->IsBuyMode());
     TutorialBox::Instance()->Clear();
     ShopClick("cancel-button");
-    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
     EXPECT_EQ(HintText(), "");
     EXPECT_EQ(Sounds("bell_tinkle.wav"), 2);
 }

@@ -60,7 +60,7 @@ protected:
     void StartGetName(int players, int index)
     {
         StartChoice(players);
-        Engine::Instance()->ChangeState("get-name", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("get-name", StateChange::NOW);
         getName->SetPlayerIndex(index);
     }
     // A click on name button i (column 7, rows 3 + 2.3 i; 11 x 2).

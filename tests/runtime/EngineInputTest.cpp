@@ -39,7 +39,7 @@ void SendEveryInput()
 TEST_F(EngineTest, FadesDropButtonsArrowsAndAxesButKeepKeysMouseAndQuit)
 {
     LoadSettings("joystick_zero_zone 0.2\n");
-    E()->ChangeState(nameB, Engine::CHANGE_NOW_FADE_IN);
+    E()->ChangeState(nameB, StateChange::NOW_FADE_IN);
     ASSERT_TRUE(E()->IsInTransition());
     b->calls.clear();
     SendEveryInput();

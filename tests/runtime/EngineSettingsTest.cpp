@@ -241,7 +241,7 @@ TEST_F(EngineTest, WhatThePlayerIsToldStaysOverEveryScreenUntilTheirClick)
         bool kept;
     };
     const Step steps[] = {
-        {"a change of screen", [this] { E()->ChangeState(nameB, Engine::CHANGE_NOW); }, true},
+        {"a change of screen", [this] { E()->ChangeState(nameB, StateChange::NOW); }, true},
         {"the console cleared", [] { E()->ClearTextWriter(); }, true},
         {"a right click", [] { E()->OnMouseButton(false, false, false); }, true},
         {"the player's click", [] { E()->OnMouseButton(true, false, false); }, false},

@@ -14,6 +14,7 @@ namespace TovuTest
 {
 
 using Tovu::Engine;
+using Tovu::StateChange;
 
 namespace
 {
@@ -123,12 +124,12 @@ void EngineTest::SetUp()
 
     // Leave whatever fade an earlier test of this process left behind.
     if (engine->IsInTransition()) {
-        engine->ChangeStateTo(a, Engine::CHANGE_NOW_FADE_IN);
+        engine->ChangeStateTo(a, StateChange::NOW_FADE_IN);
         while (engine->IsInTransition()) {
             RunFrame();
         }
     }
-    engine->ChangeStateTo(a, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(a, StateChange::NOW);
     engine->SetPaused(false);
     engine->SetLetterbox(false);
     engine->ClearMessageQueue();

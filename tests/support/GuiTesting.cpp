@@ -13,6 +13,7 @@ namespace TovuTest
 {
 
 using Tovu::Engine;
+using Tovu::StateChange;
 
 void GuiTest::SetUp()
 {
@@ -84,7 +85,7 @@ bool GuiTest::LoadState(Tovu::EngineState& state)
 
 void GuiTest::Enter(Tovu::EngineState& state)
 {
-    Engine::Instance()->ChangeStateTo(Tovu::RCPtr<Tovu::EngineState>(&state), Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeStateTo(Tovu::RCPtr<Tovu::EngineState>(&state), StateChange::NOW);
 }
 
 Tovu::EngineState* GuiTest::Current() { return Engine::Instance()->GetCurrentState().GetPtr(); }

@@ -35,7 +35,7 @@ void LifeZooTest::SetUp()
     Engine* const engine = Engine::Instance();
     engine->AddState("pet-main", play.GetPtr());
     engine->AddState("pet-game-over", gameOver.GetPtr());
-    engine->ChangeStateTo(running, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(running, StateChange::NOW);
     engine->GetGameState()->ClearPlayerInfos();
     engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
     Write("english.txt", "11\n1\n58=%d%n %s laid an egg\n");

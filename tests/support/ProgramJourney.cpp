@@ -33,7 +33,7 @@ void ProgramJourney::SetUp()
     engine->SetSoundPlayer(Tovu::RCPtr<Tovu::SoundPlayer>(new RecordingSoundPlayer));
     testing::internal::CaptureStdout();
     const int status = Tovu::StartServices();
-    engine->ChangeState("logo", 1);
+    engine->ChangeState("logo", Tovu::StateChange::NOW);
     const bool fonts = engine->LoadFonts();
     Tovu::InitRendererView(WIDTH, HEIGHT);
     engine->SetTime(0.0);

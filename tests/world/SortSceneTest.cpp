@@ -56,11 +56,11 @@ protected:
         Engine::Instance()->ClearGameObjects();
         level = new Level;
         Engine::Instance()->AddState(nameA + "-view", view.GetPtr());
-        Engine::Instance()->ChangeStateTo(view, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(view, StateChange::NOW);
     }
     void TearDown() override
     {
-        Engine::Instance()->ChangeStateTo(a, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(a, StateChange::NOW);
         Engine::Instance()->ClearGameObjects();
         EngineTest::TearDown();
     }

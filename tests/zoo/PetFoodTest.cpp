@@ -64,7 +64,7 @@ protected:
     {
         ZooTest::SetUp();
         Engine* engine = Engine::Instance();
-        engine->ChangeStateTo(new EngineState, Engine::CHANGE_NOW);
+        engine->ChangeStateTo(new EngineState, StateChange::NOW);
         engine->GetGameState()->ClearPlayerInfos();
         engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
         LoadZoo(FoodEntry(0, "crate.comp", 4, 0, 0));
@@ -78,7 +78,7 @@ protected:
     void TearDown() override
     {
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
-        Engine::Instance()->ChangeStateTo(nullptr, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(nullptr, StateChange::NOW);
         ZooTest::TearDown();
     }
 

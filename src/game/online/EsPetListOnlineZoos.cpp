@@ -43,7 +43,7 @@ std::string CleanLabel(const std::string& text)
     return label;
 }
 
-void BackToMainMenu() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN_MENU, Engine::CHANGE_NOW); }
+void BackToMainMenu() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN_MENU, StateChange::NOW); }
 
 void PreviousPage()
 {

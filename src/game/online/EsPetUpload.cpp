@@ -80,6 +80,6 @@ void EsPetUpload::OnKey(const int, const bool down)
     }
 }
 
-void EsPetUpload::BackToPause() { Engine::Instance()->ChangeState(GameScreen::PET_PAUSED, Engine::CHANGE_NOW); }
+void EsPetUpload::BackToPause() { Engine::Instance()->ChangeState(GameScreen::PET_PAUSED, StateChange::NOW); }
 
 } // namespace Tovu

@@ -179,7 +179,7 @@ bool PlayDownloadedZoo(const std::string& levelText, const std::string& label)
         std::erase_if(whose, [](const char c) { return c == '@' || c == '$' || c == '*'; });
         TutorialBox::Instance()->AddText(whose);
     }
-    engine->ChangeState(GameScreen::PET_MAIN, Engine::CHANGE_NOW);
+    engine->ChangeState(GameScreen::PET_MAIN, StateChange::NOW);
     return true;
 }
 

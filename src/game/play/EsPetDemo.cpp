@@ -173,14 +173,14 @@ void EsPetDemo::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
 void EsPetDemo::OnKey(int /*keyCode*/, const bool down)
 {
     if (!down) {
-        Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::NOW);
     }
 }
 
 void EsPetDemo::OnTimeout()
 {
     SetElapsedTime(0.0f);
-    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_FADE_OUT);
+    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::FADE_OUT);
 }
 
 } // namespace Tovu

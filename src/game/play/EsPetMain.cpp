@@ -566,6 +566,6 @@ Camera* EsPetMain::GetCamera(const int player) const
     return m_viewports[static_cast<size_t>(player)]->GetCamera().GetPtr();
 }
 
-void PauseGame() { Engine::Instance()->ChangeState(GameScreen::PET_PAUSED, Engine::CHANGE_NOW); }
+void PauseGame() { Engine::Instance()->ChangeState(GameScreen::PET_PAUSED, StateChange::NOW); }
 
 } // namespace Tovu

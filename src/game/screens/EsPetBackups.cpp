@@ -49,7 +49,7 @@ EsPetBackups* GetBackupsState()
     return dynamic_cast<EsPetBackups*>(Engine::Instance()->GetState(GameScreen::PET_BACKUPS).GetPtr());
 }
 
-void BackupsCancel() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, Engine::CHANGE_NOW); }
+void BackupsCancel() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, StateChange::NOW); }
 
 void BackupsPreviousPage()
 {
@@ -228,7 +228,7 @@ void EsPetBackups::PlayRestored() const
     GameState* records = engine->GetGameState();
     records->ClearPlayerInfos();
     records->AddPlayerInfo(CreatePlayerInfo(0, m_name, false, false));
-    engine->ChangeState(GameScreen::PET_START, Engine::CHANGE_NOW);
+    engine->ChangeState(GameScreen::PET_START, StateChange::NOW);
 }
 
 void EsPetBackups::Draw() { DrawScreenStyleOnly(); }

@@ -41,9 +41,9 @@ RCPtr<GuiTextButton> LoadButton(const char* fileName, const float left, const Gu
 
 } // namespace
 
-void GameOverYes() { Engine::Instance()->ChangeState(GameScreen::PET_START, Engine::CHANGE_NOW); }
+void GameOverYes() { Engine::Instance()->ChangeState(GameScreen::PET_START, StateChange::NOW); }
 
-void GameOverNo() { Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_FADE_OUT); }
+void GameOverNo() { Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::FADE_OUT); }
 
 float EsPetGameOver::GetFade() { return g_fade; }
 

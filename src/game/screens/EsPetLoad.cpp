@@ -35,7 +35,7 @@ void EsPetLoad::OnLoaded()
 {
     EngineStateChoosePlayer::SetBackStateName(GameScreen::PET_TITLE);
     EngineStateChoosePlayer::SetNextStateName(GameScreen::PET_START);
-    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::NOW);
 }
 
 } // namespace Tovu

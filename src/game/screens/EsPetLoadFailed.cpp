@@ -8,7 +8,7 @@
 namespace Tovu
 {
 
-void LoadFailedOk() { Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_NOW); }
+void LoadFailedOk() { Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::NOW); }
 
 bool EsPetLoadFailed::Load()
 {

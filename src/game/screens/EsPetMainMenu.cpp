@@ -35,18 +35,18 @@ void PlayCallback()
     PlayerNames* names = PlayerNames::Instance();
     names->Load();
     if (names->GetNumNames() > 0) {
-        engine->ChangeState(EngineScreen::CHOOSE_PLAYER, Engine::CHANGE_NOW);
+        engine->ChangeState(EngineScreen::CHOOSE_PLAYER, StateChange::NOW);
         return;
     }
-    engine->ChangeState(EngineScreen::GET_NAME, Engine::CHANGE_NOW);
+    engine->ChangeState(EngineScreen::GET_NAME, StateChange::NOW);
     if (auto* getName = dynamic_cast<EngineStateGetPlayerName*>(engine->GetState(EngineScreen::GET_NAME).GetPtr())) {
         getName->SetPlayerIndex(0);
     }
 }
 
-void OnlineZoosCallback() { Engine::Instance()->ChangeState(GameScreen::PET_LIST_ZOOS, Engine::CHANGE_NOW); }
+void OnlineZoosCallback() { Engine::Instance()->ChangeState(GameScreen::PET_LIST_ZOOS, StateChange::NOW); }
 
-void PlayerMaintCallback() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, Engine::CHANGE_NOW); }
+void PlayerMaintCallback() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, StateChange::NOW); }
 
 void OptionsCallback()
 {
@@ -54,7 +54,7 @@ void OptionsCallback()
     if (const RCPtr<EngineState> options = engine->GetState(EngineScreen::OPTIONS)) {
         options->SetNextStateName(GetMainMenuStateName());
     }
-    engine->ChangeState(EngineScreen::OPTIONS, Engine::CHANGE_NOW);
+    engine->ChangeState(EngineScreen::OPTIONS, StateChange::NOW);
 }
 
 bool EsPetMainMenu::Load()
@@ -123,6 +123,6 @@ void EsPetMainMenu::OnMouseButton(const bool left, const bool ctrl, const bool s
     }
 }
 
-void EsPetMainMenu::OnTimeout() { Engine::Instance()->ChangeState(GameScreen::PET_DEMO, Engine::CHANGE_NOW); }
+void EsPetMainMenu::OnTimeout() { Engine::Instance()->ChangeState(GameScreen::PET_DEMO, StateChange::NOW); }
 
 } // namespace Tovu

@@ -33,12 +33,12 @@ void OpenFromPause(const char* screen, const char* next)
         return;
     }
     state->SetNextStateName(next);
-    engine->ChangeStateTo(state, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(state, StateChange::NOW);
 }
 
 } // namespace
 
-void PauseBackToGame() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN, Engine::CHANGE_NOW); }
+void PauseBackToGame() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN, StateChange::NOW); }
 
 void PauseOptions() { OpenFromPause(EngineScreen::OPTIONS, GameScreen::PET_PAUSED); }
 
@@ -56,12 +56,12 @@ void PauseSaveAndQuit()
 
 void PauseAchievements() { OpenFromPause(GameScreen::ACHIEVEMENTS, GameScreen::PET_PAUSED); }
 
-void PauseUploadZoo() { Engine::Instance()->ChangeState(GameScreen::PET_UPLOAD, Engine::CHANGE_NOW); }
+void PauseUploadZoo() { Engine::Instance()->ChangeState(GameScreen::PET_UPLOAD, StateChange::NOW); }
 
 void PauseQuitVisit()
 {
     SetGameOpen(false);
-    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::NOW);
 }
 
 namespace

@@ -83,7 +83,7 @@ const ShopLook& Look()
     return look;
 }
 
-void BackToPlay() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN, Engine::CHANGE_NOW); }
+void BackToPlay() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN, StateChange::NOW); }
 
 // What each of the shop's buttons does.
 enum class Button { Buy, Cancel, Previous, Next, YesBuy, NoBuy, YesSell, NoSell };
@@ -420,7 +420,7 @@ void EsPetShop::Sell()
         if (const auto* pet = dynamic_cast<const Pet*>(item.GetPtr()); pet && pet->IsHatchedHerbivore()) {
             UncountHatchedHerbivore();
         }
-        item->SetState(2);
+        item->SetState(GameObject::STATE_REMOVED);
         GetPlayerObject(0)->SetCarried(nullptr);
         if (const RCPtr<LevelFactory> factory = LevelServer::Instance()->GetLevelFactory()) {
             factory->RemoveWorker(id);

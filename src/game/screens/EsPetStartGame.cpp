@@ -222,7 +222,7 @@ void EsPetStartGame::OnLoadStep(const int answer)
             BeginLoad();
             return;
         }
-        engine->ChangeState(GameScreen::PET_LOAD_FAILED, Engine::CHANGE_NOW);
+        engine->ChangeState(GameScreen::PET_LOAD_FAILED, StateChange::NOW);
         return;
     }
     if (!m_newGame) {
@@ -239,7 +239,7 @@ void EsPetStartGame::OnLoadStep(const int answer)
     if (!m_newGame) {
         TutorialBox::Instance()->AddText("Hello, welcome back to your zoo!");
     }
-    engine->ChangeState(GameScreen::PET_MAIN, Engine::CHANGE_FADE_OUT);
+    engine->ChangeState(GameScreen::PET_MAIN, StateChange::FADE_OUT);
 }
 
 void EsPetStartGame::KeepZooWithRefusedEntries()

@@ -71,6 +71,6 @@ void EsPetTitle::Draw()
     TovuGL::PopMatrix();
 }
 
-void EsPetTitle::OnTimeout() { Engine::Instance()->ChangeState(GameScreen::PET_DEMO, Engine::CHANGE_NOW); }
+void EsPetTitle::OnTimeout() { Engine::Instance()->ChangeState(GameScreen::PET_DEMO, StateChange::NOW); }
 
 } // namespace Tovu

@@ -27,7 +27,7 @@ namespace
 std::string s_nextStateName;
 std::string s_backStateName;
 
-void ChoosePlayerBack() { Engine::Instance()->ChangeState(s_backStateName, Engine::CHANGE_NOW); }
+void ChoosePlayerBack() { Engine::Instance()->ChangeState(s_backStateName, StateChange::NOW); }
 
 EngineStateGetPlayerName* GetNameState()
 {
@@ -189,13 +189,13 @@ void EngineStateChoosePlayer::Choose(const int buttonIndex)
             // The screen is current already, so a change of state would not build it again.
             SetActive(true);
         } else {
-            engine->ChangeState(s_nextStateName, Engine::CHANGE_NOW);
+            engine->ChangeState(s_nextStateName, StateChange::NOW);
         }
         return;
     }
     m_chosenButton = buttonIndex;
     ++m_currentPlayer;
-    engine->ChangeState(EngineScreen::GET_NAME, Engine::CHANGE_NOW);
+    engine->ChangeState(EngineScreen::GET_NAME, StateChange::NOW);
     if (EngineStateGetPlayerName* getName = GetNameState()) {
         getName->SetPlayerIndex(m_currentPlayer - 1);
     }

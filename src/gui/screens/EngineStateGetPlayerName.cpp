@@ -26,7 +26,7 @@ void GetNameOk()
     }
 }
 
-void GetNameCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW); }
+void GetNameCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), StateChange::NOW); }
 
 } // namespace
 
@@ -103,9 +103,9 @@ void EngineStateGetPlayerName::Finish()
         record->SetName(name);
     }
     if (m_playerIndex == m_numPlayers - 1) {
-        engine->ChangeState(EngineStateChoosePlayer::GetNextStateName(), Engine::CHANGE_NOW);
+        engine->ChangeState(EngineStateChoosePlayer::GetNextStateName(), StateChange::NOW);
     } else {
-        engine->ChangeState(EngineScreen::CHOOSE_PLAYER, Engine::CHANGE_NOW);
+        engine->ChangeState(EngineScreen::CHOOSE_PLAYER, StateChange::NOW);
     }
 }
 

@@ -64,7 +64,7 @@ void OptionsToggleFullscreen() { SaveSetting("fullscreen", IsFullscreenSet() ? "
 void OptionsBack()
 {
     Engine* engine = Engine::Instance();
-    engine->ChangeState(engine->GetCurrentState()->GetNextStateName(), Engine::CHANGE_NOW);
+    engine->ChangeState(engine->GetCurrentState()->GetNextStateName(), StateChange::NOW);
 }
 
 bool EngineStateOptions::Load()

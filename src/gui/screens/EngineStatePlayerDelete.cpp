@@ -22,7 +22,7 @@ void PlayerDeleteYes()
     }
 }
 
-void PlayerDeleteCancel() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, Engine::CHANGE_NOW); }
+void PlayerDeleteCancel() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, StateChange::NOW); }
 
 } // namespace
 
@@ -91,7 +91,7 @@ void EngineStatePlayerDelete::DoDelete()
         engine->ReportError("Couldn't store the list without the deleted player.");
         return;
     }
-    engine->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW);
+    engine->ChangeState(GetMainMenuStateName(), StateChange::NOW);
 }
 
 } // namespace Tovu

@@ -23,7 +23,7 @@ void PlayerEditOk()
     }
 }
 
-void BackToPlayerMaint() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, Engine::CHANGE_NOW); }
+void BackToPlayerMaint() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, StateChange::NOW); }
 
 // Whether a profile other than the one renamed has the name, in the list or by its files, in
 // capitals or in the lower case of the profiles made before.
@@ -103,7 +103,7 @@ void EngineStatePlayerEdit::Finish()
             return;
         }
     }
-    engine->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW);
+    engine->ChangeState(GetMainMenuStateName(), StateChange::NOW);
 }
 
 void EngineStatePlayerEdit::Cancel() { BackToPlayerMaint(); }

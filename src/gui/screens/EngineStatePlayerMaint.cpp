@@ -22,7 +22,7 @@ namespace
 std::string g_backupsStateName;
 std::string g_chosenName;
 
-void PlayerMaintCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW); }
+void PlayerMaintCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), StateChange::NOW); }
 
 // The stored name at the index, and a change to the state that takes it; "" and no change
 // without such a name.
@@ -30,7 +30,7 @@ std::string GoWithName(const int nameIndex, const char* state)
 {
     const std::string name = PlayerNames::Instance()->GetName(nameIndex);
     if (!name.empty()) {
-        Engine::Instance()->ChangeState(state, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(state, StateChange::NOW);
     }
     return name;
 }
@@ -187,7 +187,7 @@ bool CommandBackups::Do()
     if (!name.empty() && !g_backupsStateName.empty()) {
         // Before the change: the backups screen lists the name's saves as it opens.
         g_chosenName = name;
-        Engine::Instance()->ChangeState(g_backupsStateName, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(g_backupsStateName, StateChange::NOW);
     }
     return false;
 }

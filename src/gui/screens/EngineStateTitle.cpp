@@ -8,7 +8,7 @@
 namespace Tovu
 {
 
-void OnTitleStartButton() { Engine::Instance()->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW); }
+void OnTitleStartButton() { Engine::Instance()->ChangeState(GetMainMenuStateName(), StateChange::NOW); }
 
 EngineStateTitle::EngineStateTitle()
 {

@@ -39,7 +39,7 @@ void ShopDoorway::OnPlayerCollision(CharacterGameObject* player)
     if (engine->IsInTransition()) {
         return;
     }
-    engine->ChangeState(GameScreen::PET_SHOP, Engine::CHANGE_FADE_OUT);
+    engine->ChangeState(GameScreen::PET_SHOP, StateChange::FADE_OUT);
     m_enteredId = player->GetId();
 }
 

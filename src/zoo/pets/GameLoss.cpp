@@ -17,7 +17,7 @@ bool EndGameIfNoHerbivores(const std::string& notice)
     box->Clear();
     box->AddText(notice);
     box->Lock();
-    Engine::Instance()->ChangeState(GameScreen::PET_GAME_OVER, Engine::CHANGE_FADE_OUT);
+    Engine::Instance()->ChangeState(GameScreen::PET_GAME_OVER, StateChange::FADE_OUT);
     return true;
 }
 
