@@ -810,7 +810,7 @@ void Engine::WriteErrorLog(const std::string& line)
     }
     // A log that cannot be opened loses the line; the screen and console still have it.
     File log(false, File::IMPL_STD);
-    if (log.OpenWrite(path, 0, false, false, false)) {
+    if (log.OpenWrite(path, 0, {.useRoot = false, .truncate = false})) {
         log.WriteString(Timestamp::Now().ToString() + ": " + line);
         log.Close();
     }

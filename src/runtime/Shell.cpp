@@ -193,7 +193,7 @@ void InitRendererView(int width, int height)
 bool SetWindowIconFromData()
 {
     File file(false, File::IMPL_DATA);
-    if (!file.OpenRead(kWindowIconFile, true)) {
+    if (!file.OpenRead(kWindowIconFile, {.binary = true})) {
         ReportError(std::string("Failed to open window icon file: ") + kWindowIconFile);
         return false;
     }

@@ -137,7 +137,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     camera->SetName("SHUTTER");
     // The zoo as the level file would hold it.
     File expected(true, File::IMPL_MEM);
-    expected.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
+    expected.OpenWrite("memfile", LevelServer::FILE_VERSION);
     ASSERT_TRUE(LevelServer::Instance()->SaveFactory(&expected));
     const int herbivores = GetNumHerbivorePets();
     EXPECT_GT(herbivores, 0);

@@ -132,7 +132,7 @@ TEST_F(OnlineManagerTest, EachTaskGoesToTheScriptWithItsMethodAndEncodedValues)
     auto* factory = static_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
     factory->AddWorker(room, false);
     File expected(true, File::IMPL_MEM);
-    expected.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
+    expected.OpenWrite("memfile", LevelServer::FILE_VERSION);
     ASSERT_TRUE(LevelServer::Instance()->SaveFactory(&expected));
     const std::string levelText = expected.GetMemImpl()->GetBuffer();
     ASSERT_NE(levelText.find(oddName), std::string::npos);

@@ -143,7 +143,7 @@ protected:
         PetPlayerInfo record(0, "ann", false, false);
         record.AddHearts(hearts);
         File file(true, File::IMPL_STD);
-        ASSERT_TRUE(file.OpenWrite(Folder().File(progress), PetPlayerInfo::PROGRESS_FILE_VERSION, false, false));
+        ASSERT_TRUE(file.OpenWrite(Folder().File(progress), PetPlayerInfo::PROGRESS_FILE_VERSION, {.useRoot = false}));
         ASSERT_TRUE(record.Save(&file));
         ASSERT_TRUE(file.Close());
     }

@@ -123,7 +123,7 @@ size_t LifeZooTest::NumWorkers()
 std::string LifeZooTest::SavedZoo()
 {
     File file(false, File::IMPL_MEM);
-    EXPECT_TRUE(file.OpenWrite("zoo.txt", 11, false, true, true));
+    EXPECT_TRUE(file.OpenWrite("zoo.txt", 11));
     EXPECT_TRUE(LevelServer::Instance()->SaveFactory(&file));
     return file.GetMemImpl()->GetBuffer();
 }

@@ -296,7 +296,7 @@ TEST_F(SortSceneTest, BodiesLoadAndSaveTheirSolidNames)
     EXPECT_EQ(scene.GetPieces().size(), 1u);
     EXPECT_TRUE(scene.GetOwnCollisionVolume()->GetBoundingBox().GetXMax() > 0.9f);
     File out(false, File::IMPL_STD);
-    ASSERT_TRUE(out.OpenWrite(Folder().File("sort-saved.txt"), 0, false, false));
+    ASSERT_TRUE(out.OpenWrite(Folder().File("sort-saved.txt"), 0, {.useRoot = false}));
     EXPECT_TRUE(scene.Save(out));
     ASSERT_TRUE(out.Close());
     EXPECT_EQ(Folder().Read("sort-saved.txt"), "// Sort Scene: number of solids\n1\npane-body.leaf\n");

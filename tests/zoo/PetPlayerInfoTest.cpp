@@ -36,7 +36,7 @@ std::string ReadFixture(const std::string& name)
 std::string SaveToText(PetPlayerInfo* record)
 {
     File file(true, File::IMPL_MEM);
-    EXPECT_TRUE(file.OpenWrite("ann-prog.txt", PetPlayerInfo::PROGRESS_FILE_VERSION, false, false));
+    EXPECT_TRUE(file.OpenWrite("ann-prog.txt", PetPlayerInfo::PROGRESS_FILE_VERSION, {.useRoot = false}));
     EXPECT_TRUE(record->Save(&file));
     EXPECT_TRUE(file.Close());
     return file.GetMemImpl()->GetBuffer();
@@ -48,7 +48,7 @@ bool LoadFromText(PetPlayerInfo* record, const std::string& text, std::string* c
     File file(true, File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(text);
     testing::internal::CaptureStdout();
-    const bool loaded = file.OpenRead("ann-prog.txt", false, false) && record->Load(&file);
+    const bool loaded = file.OpenRead("ann-prog.txt", {.useRoot = false}) && record->Load(&file);
     *console = testing::internal::GetCapturedStdout();
     return loaded;
 }

@@ -180,7 +180,7 @@ protected:
         }
         EXPECT_TRUE(known) << when << ": hearts line of the progress and the zoo do not make one save";
         File zoo(true, File::IMPL_STD);
-        EXPECT_TRUE(zoo.OpenRead(m_record->GetLevelFileName(), false, false)) << when;
+        EXPECT_TRUE(zoo.OpenRead(m_record->GetLevelFileName(), {.useRoot = false})) << when;
     }
 
     // Saves of the two states in turn in a child, killed at a random moment, kills times: each

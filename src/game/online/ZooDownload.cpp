@@ -35,7 +35,7 @@ constexpr const char* kMemoryName = "downloaded data";
 bool OpenLevelText(File* file, const std::string& levelText)
 {
     file->GetMemImpl()->SetBuffer(levelText);
-    return file->OpenRead(kMemoryName, false, true);
+    return file->OpenRead(kMemoryName);
 }
 
 // The zoo travels as the text of an XML element: UTF-8, with no control byte but tab and the

@@ -47,7 +47,7 @@ int RowStride(const int width, const int bitsPerPixel)
 bool ReadBmp(const std::string& name, std::vector<unsigned char>* pixels, int* width, int* height)
 {
     File file(false, File::IMPL_DATA);
-    if (!file.OpenRead(name, true)) {
+    if (!file.OpenRead(name, {.binary = true})) {
         ReportError("Couldn't open .BMP file: " + name);
         return false;
     }

@@ -46,7 +46,7 @@ bool BackupLoads(const SaveBackup& backup)
     }
     PetPlayerInfo record(0, backup.player, false, false);
     File progress(true, File::IMPL_STD);
-    return progress.OpenRead(backup.GetProgress(), false, false) && record.Load(&progress);
+    return progress.OpenRead(backup.GetProgress(), {.useRoot = false}) && record.Load(&progress);
 }
 
 } // namespace Tovu

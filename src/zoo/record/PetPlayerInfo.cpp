@@ -160,7 +160,7 @@ bool PetPlayerInfo::LoadProgress()
     }
     FinishInterruptedSave();
     File file(true, File::IMPL_STD);
-    if (!file.OpenRead(GetProgressFileName(), false, false)) {
+    if (!file.OpenRead(GetProgressFileName(), {.useRoot = false})) {
         return false;
     }
     if (!Load(&file)) {
@@ -205,7 +205,7 @@ bool PetPlayerInfo::SaveGame()
     }
     {
         File file(true, File::IMPL_STD);
-        if (!file.OpenWrite(NewName(progress), PROGRESS_FILE_VERSION, false, false, true)) {
+        if (!file.OpenWrite(NewName(progress), PROGRESS_FILE_VERSION, {.useRoot = false})) {
             ReportError("Failed to open game progress file for saving.");
             RemoveIfPresent(NewName(zoo));
             return false;
