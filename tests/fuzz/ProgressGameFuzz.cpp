@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     Tovu::File in(true, Tovu::File::IMPL_MEM);
     in.GetMemImpl()->SetBuffer(std::string(reinterpret_cast<const char*>(data), size));
-    Tovu::PetPlayerInfo record(0, "fuzz", false, false);
+    Tovu::PetPlayerInfo record(0, "fuzz");
     if (in.OpenRead("fuzz-prog.txt", {.useRoot = false})) {
         record.Load(&in);
     }
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     Tovu::File again(true, Tovu::File::IMPL_MEM);
     again.GetMemImpl()->SetBuffer(saved);
-    Tovu::PetPlayerInfo reloaded(0, "fuzz", false, false);
+    Tovu::PetPlayerInfo reloaded(0, "fuzz");
     if (!again.OpenRead("fuzz-prog.txt", {.useRoot = false}) || !reloaded.Load(&again) || Save(&reloaded) != saved) {
         std::abort();
     }

@@ -354,7 +354,7 @@ protected:
     {
         GameState* records = Engine::Instance()->GetGameState();
         records->ClearPlayerInfos();
-        records->AddPlayerInfo(new PetPlayerInfo(0, "guard", false, false));
+        records->AddPlayerInfo(new PetPlayerInfo(0, "guard"));
         SeedRand(7);
         testing::internal::CaptureStdout();
         Enter(*start);

@@ -256,7 +256,7 @@ protected:
     {
         GameState* records = Engine::Instance()->GetGameState();
         records->ClearPlayerInfos();
-        records->AddPlayerInfo(new PetPlayerInfo(0, name, false, false));
+        records->AddPlayerInfo(new PetPlayerInfo(0, name));
     }
 
     RecordingAvatar* Avatar(int player = 0) const
@@ -1132,7 +1132,7 @@ TEST_F(PlayState, APressOnAHeadsUpButtonRunsItsCommandAndIsNoWalk)
 TEST_F(PlayState, ANewGameEmptiesTheBoxAndTheMenuAndEachFrameCountsPlayerZerosTimeAndHearts)
 {
     LoadPlay();
-    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann", false, false);
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann");
     Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
     HudMenu::Instance()->SetButton(1, "Drop", RCPtr<PetCommand>(new CountingCommand));
     TutorialBox::Instance()->AddText("from the last game");

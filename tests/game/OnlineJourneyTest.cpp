@@ -162,7 +162,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     Click(PAUSE_COLUMN, PauseItemRow(SAVE_AND_QUIT));
     ASSERT_EQ(CurrentStateName(), "achievements");
     ASSERT_TRUE(FramesUntil([&] { return manager->CountRequests(OnlineManager::SEND_STATS) == 0; }));
-    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "ANN", false, false);
+    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "ANN");
     ASSERT_TRUE(saved->LoadProgress());
     EXPECT_EQ(saved->GetOnlineId(), id);
     const std::string page = HttpClient().Request(server.BaseUrl() + "/gallery/zoo/" + std::to_string(annZoo), HttpClient::Get).GetText();

@@ -75,7 +75,7 @@ protected:
     // A new record as player n (0 replaces the list).
     static RCPtr<PetPlayerInfo> Record(const std::string& name)
     {
-        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name, false, false);
+        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name);
         records()->AddPlayerInfo(record.GetPtr());
         return record;
     }
@@ -252,7 +252,7 @@ TEST_F(OnlineManagerTest, RequestsThatWouldNameNobodyAreNotSent)
     manager()->SendStats(player.GetPtr());
     manager()->RequestCopyUploadedFile(6);
     // A downloaded zoo's record is never saved and names nobody, whatever its id.
-    const RCPtr<PetPlayerInfo> visitor = new PetPlayerInfo(0, "game over", false, false);
+    const RCPtr<PetPlayerInfo> visitor = new PetPlayerInfo(0, "game over");
     visitor->SetNoSave(true);
     visitor->SetOnlineId(9);
     manager()->SetOnlineId(9);

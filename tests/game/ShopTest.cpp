@@ -120,7 +120,7 @@ protected:
         Write("pet-shop.txt", Stock({StockItem("Crate", 40), StockItem("Box", 10, ""), StockItem("Cube", 25)}));
         fs::create_directories(GetSaveDir());
         static int counter = 0;
-        record = new PetPlayerInfo(0, "Shopper " + std::to_string(++counter), false, false);
+        record = new PetPlayerInfo(0, "Shopper " + std::to_string(++counter));
         Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
         Engine* engine = Engine::Instance();
         engine->AddState("pet-main", play.GetPtr());

@@ -89,7 +89,7 @@ protected:
     {
         ASSERT_TRUE(started);
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
-        Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, LONGEST_NAME, false, false));
+        Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, LONGEST_NAME));
     }
     void TearDown() override
     {

@@ -57,7 +57,7 @@ protected:
         engine->AddState("pet-paused", paused.GetPtr());
         engine->AddState("pet-list-zoos", zoos.GetPtr());
         records()->ClearPlayerInfos();
-        record = new PetPlayerInfo(0, "uploader", false, false);
+        record = new PetPlayerInfo(0, "uploader");
         records()->AddPlayerInfo(record.GetPtr());
         record->SetOnlineId(21);
         OnlineManager::Instance()->SetOnlineId(21);

@@ -49,7 +49,7 @@ protected:
         GameState* state = Engine::Instance()->GetGameState();
         state->ClearPlayerInfos();
         for (int i = 0; i < n; ++i) {
-            state->AddPlayerInfo(new PlayerInfo(i, "name" + std::to_string(i + 1), false, false));
+            state->AddPlayerInfo(new PlayerInfo(i, "name" + std::to_string(i + 1)));
         }
         // From another state: a change to the current one does nothing.
         Enter(*a);

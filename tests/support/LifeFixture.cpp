@@ -37,7 +37,7 @@ void LifeZooTest::SetUp()
     engine->AddState("pet-game-over", gameOver.GetPtr());
     engine->ChangeStateTo(running, StateChange::NOW);
     engine->GetGameState()->ClearPlayerInfos();
-    engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
+    engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper"));
     Write("english.txt", "11\n1\n58=%d%n %s laid an egg\n");
     Write("grave1.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
     Write("grave2.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));

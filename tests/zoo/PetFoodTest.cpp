@@ -66,7 +66,7 @@ protected:
         Engine* engine = Engine::Instance();
         engine->ChangeStateTo(new EngineState, StateChange::NOW);
         engine->GetGameState()->ClearPlayerInfos();
-        engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
+        engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper"));
         LoadZoo(FoodEntry(0, "crate.comp", 4, 0, 0));
         SetTypeActivated("crate.comp");
         SetTypeActivated("pet-food");

@@ -168,7 +168,7 @@ bool PlayDownloadedZoo(const std::string& levelText, const std::string& label)
     Engine* engine = Engine::Instance();
     GameState* records = engine->GetGameState();
     records->ClearPlayerInfos();
-    PetPlayerInfo* visitor = new PetPlayerInfo(0, "game over", false, false);
+    PetPlayerInfo* visitor = new PetPlayerInfo(0, "game over");
     visitor->SetNoSave(true);
     records->AddPlayerInfo(visitor);
     BuildCollisionMaps();

@@ -33,7 +33,7 @@ void UseDemoPlayer()
 {
     GameState* records = Engine::Instance()->GetGameState();
     records->ClearPlayerInfos();
-    const RCPtr<PlayerInfo> record = CreatePlayerInfo(0, "game over", false, false);
+    const RCPtr<PlayerInfo> record = CreatePlayerInfo(0, "game over");
     if (auto* pet = dynamic_cast<PetPlayerInfo*>(record.GetPtr())) {
         pet->SetNoSave(true);
     }

@@ -203,7 +203,7 @@ void EsPetBackups::Restore(const int i)
         BuildMenu();
         return;
     }
-    PetPlayerInfo current(0, m_name, false, false);
+    PetPlayerInfo current(0, m_name);
     // A save cut short is finished first: the pair kept is the one the player would play.
     current.FinishInterruptedSave();
     const float played = current.LoadProgress() ? current.GetPlayTime() : 0.0f;
@@ -227,7 +227,7 @@ void EsPetBackups::PlayRestored() const
     Engine* engine = Engine::Instance();
     GameState* records = engine->GetGameState();
     records->ClearPlayerInfos();
-    records->AddPlayerInfo(CreatePlayerInfo(0, m_name, false, false));
+    records->AddPlayerInfo(CreatePlayerInfo(0, m_name));
     engine->ChangeState(GameScreen::PET_START, StateChange::NOW);
 }
 

@@ -37,10 +37,9 @@ class PetGameHooks : public GameHooks, public ZooHooks
 public:
     const char* GetMainMenuStateName() override { return GameScreen::PET_MAIN_MENU; }
 
-    PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const bool firstFlag,
-                                 const bool secondFlag) override
+    PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const PlayerFlags flags) override
     {
-        return new PetPlayerInfo(id, name, firstFlag, secondFlag);
+        return new PetPlayerInfo(id, name, flags);
     }
 
     // Saving on quit. The way: the window's close or the quit key reaches the shell's

@@ -40,9 +40,9 @@ void SetUpPlayers(const int n)
 {
     GameState* state = Engine::Instance()->GetGameState();
     state->ClearPlayerInfos();
-    state->AddPlayerInfo(CreatePlayerInfo(0, "name1", false, false));
+    state->AddPlayerInfo(CreatePlayerInfo(0, "name1"));
     if (n == 2) {
-        state->AddPlayerInfo(CreatePlayerInfo(1, "name2", false, false));
+        state->AddPlayerInfo(CreatePlayerInfo(1, "name2"));
     }
 }
 

@@ -42,9 +42,8 @@ void RemoveStrays(const std::string& file)
 
 } // namespace
 
-PetPlayerInfo::PetPlayerInfo(const int id, const std::string& name, const bool firstFlag,
-                             const bool secondFlag)
-    : PlayerInfo(id, name, firstFlag, secondFlag), m_pictures(new PictureInfo)
+PetPlayerInfo::PetPlayerInfo(const int id, const std::string& name, const PlayerFlags flags)
+    : PlayerInfo(id, name, flags), m_pictures(new PictureInfo)
 {
 }
 
@@ -291,7 +290,7 @@ PetPlayerInfo* GetPetPlayerInfo(const int player)
 
 std::string GetPlayerSummary(const std::string& name)
 {
-    PetPlayerInfo record(0, name, false, false);
+    PetPlayerInfo record(0, name);
     // Without a progress file, or with a name that may not make a path, the record shows zeros.
     // The activated types are the game's own; reading another player's must not change them.
     const std::set<std::string> types = GetActivatedTypes();
