@@ -702,7 +702,7 @@ void Engine::OnMouseMove(int x, int y)
     }
 }
 
-void Engine::OnMouseButton(bool left, bool ctrl, bool shift)
+void Engine::OnMouseButton(bool left, MouseModifiers modifiers)
 {
     s_leftButtonDown = left;
     if (!m_mouseButtonSeen) {
@@ -720,7 +720,7 @@ void Engine::OnMouseButton(bool left, bool ctrl, bool shift)
         m_notices.clear();
     }
     if (m_currentState) {
-        m_currentState->OnMouseButton(left, ctrl, shift);
+        m_currentState->OnMouseButton(left, modifiers);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/base/RCPtr.h"
 #include "render/gl/RenderContext.h"
 #include "runtime/EarthQuake.h"
+#include "runtime/MouseModifiers.h"
 #include "runtime/ProgressCallback.h"
 
 #include <deque>
@@ -222,7 +223,7 @@ public:
     void OnMouseMove(int x, int y);
     // Two left presses closer than "double-click-max-time" also give the state OnDoubleClick,
     // before the second press.
-    void OnMouseButton(bool left, bool ctrl, bool shift);
+    void OnMouseButton(bool left, MouseModifiers modifiers);
     void OnQuit();
     bool IsJoystickEnabled() const { return m_joystickEnabled; }
     void SetJoystickEnabled(bool enabled) { m_joystickEnabled = enabled; }

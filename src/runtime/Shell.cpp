@@ -67,7 +67,7 @@ public:
     void OnMouseButton(bool left, bool ctrl, bool shift, int x, int y) override
     {
         SetMousePosition(x, y);
-        Engine::Instance()->OnMouseButton(left, ctrl, shift);
+        Engine::Instance()->OnMouseButton(left, MouseModifiers{.ctrl = ctrl, .shift = shift});
     }
     void OnIdleFrame() override
     {

@@ -350,8 +350,8 @@ TEST_F(ShopTest, AClickAtAButtonsCentreWithNoMoveBeforeItRunsTheButton)
     const int y = TovuTest::MouseY(15.0f, engine->GetViewportHeight());
     for (const char* button : {"buy-button", "yes-button"}) {
         SetMousePosition(x, y);
-        engine->OnMouseButton(true, false, false);
-        engine->OnMouseButton(false, false, false);
+        engine->OnMouseButton(true, MouseModifiers{});
+        engine->OnMouseButton(false, MouseModifiers{});
         EXPECT_EQ(Sounds("click"), 1) << button;
         m_sound->calls.clear();
     }
@@ -608,8 +608,8 @@ TEST_F(ShopTest, TheWelcomeIsShownOnceAPlayerAndTheBellRingsEachVisit)
     EXPECT_TRUE(record->GetTutorialFlag(12));
     EXPECT_EQ(Sounds("bell_tinkle.wav"), 1);
     // While the hint shows, a click is the hint box's.
-    shop->OnMouseButton(true, false, false);
-    shop->OnMouseButton(false, false, false);
+    shop->OnMouseButton(true, MouseModifiers{});
+    shop->OnMouseButton(false, MouseModifiers{});
     EXPECT_FALSE(shop->IsBuyMode());
     TutorialBox::Instance()->Clear();
     ShopClick("cancel-button");

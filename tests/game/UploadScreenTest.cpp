@@ -245,7 +245,7 @@ TEST_F(OnlineItems, TheResultIsDrawnInTheScreensStyle)
 TEST_F(OnlineItems, TheReleaseOfTheClickThatOpenedTheScreenDoesNotLeaveIt)
 {
     Enter(*upload);
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     Engine::Instance()->OnKey(KEY_ESCAPE, false);
     EXPECT_EQ(Current(), upload.GetPtr());
 }

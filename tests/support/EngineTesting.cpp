@@ -87,9 +87,10 @@ void RecordingState::OnMouseMove(int x, int y)
 {
     Note("OnMouseMove " + std::to_string(x) + " " + std::to_string(y));
 }
-void RecordingState::OnMouseButton(bool left, bool ctrl, bool shift)
+void RecordingState::OnMouseButton(bool left, Tovu::MouseModifiers modifiers)
 {
-    Note(std::string("OnMouseButton ") + (left ? "1" : "0") + (ctrl ? " 1" : " 0") + (shift ? " 1" : " 0"));
+    Note(std::string("OnMouseButton ") + (left ? "1" : "0") + (modifiers.ctrl ? " 1" : " 0") +
+         (modifiers.shift ? " 1" : " 0"));
 }
 void RecordingState::OnDoubleClick() { Note("OnDoubleClick"); }
 void RecordingState::OnKey(int keyCode, bool down)

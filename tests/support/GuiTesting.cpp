@@ -64,8 +64,8 @@ void GuiTest::ClickCell(const float column, const float row)
 {
     MoveMouse(MouseX(column, 640), MouseY(row, 480));
     RunFrame();
-    Engine::Instance()->OnMouseButton(true, false, false);
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(true, Tovu::MouseModifiers{});
+    Engine::Instance()->OnMouseButton(false, Tovu::MouseModifiers{});
 }
 
 void GuiTest::WriteTitleFiles()

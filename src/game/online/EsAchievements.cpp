@@ -117,10 +117,10 @@ void EsAchievements::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsAchievements::OnMouseButton(const bool left, const bool /*ctrl*/, const bool /*shift*/)
+void EsAchievements::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_layout) {
-        m_layout->OnMouseButton(left, false, false);
+        m_layout->OnMouseButton(left, MouseModifiers{});
     }
 }
 

@@ -305,10 +305,10 @@ void EsPetListOnlineZoos::OnMouseMove(const int x, const int y)
     }
 }
 
-void EsPetListOnlineZoos::OnMouseButton(const bool down, const bool ctrl, const bool shift)
+void EsPetListOnlineZoos::OnMouseButton(const bool down, const MouseModifiers modifiers)
 {
     if (m_gui) {
-        m_gui->OnMouseButton(down, ctrl, shift);
+        m_gui->OnMouseButton(down, modifiers);
     }
 }
 

@@ -62,7 +62,7 @@ void EsPetUpload::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsPetUpload::OnMouseButton(const bool down, const bool, const bool)
+void EsPetUpload::OnMouseButton(const bool down, const MouseModifiers /*modifiers*/)
 {
     if (down) {
         m_pressed = true;

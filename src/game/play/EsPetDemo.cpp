@@ -163,10 +163,10 @@ void EsPetDemo::Draw2d()
 
 void EsPetDemo::OnRedButton(const bool down) { OnKey(' ', down); }
 
-void EsPetDemo::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EsPetDemo::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_layout) {
-        m_layout->OnMouseButton(left, false, false);
+        m_layout->OnMouseButton(left, MouseModifiers{});
     }
 }
 

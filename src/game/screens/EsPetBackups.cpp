@@ -247,10 +247,10 @@ void EsPetBackups::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsPetBackups::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EsPetBackups::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_menu) {
-        m_menu->OnMouseButton(left, false, false);
+        m_menu->OnMouseButton(left, MouseModifiers{});
     }
 }
 

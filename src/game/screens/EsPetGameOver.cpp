@@ -123,10 +123,10 @@ void EsPetGameOver::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsPetGameOver::OnMouseButton(const bool left, const bool /*ctrl*/, const bool /*shift*/)
+void EsPetGameOver::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (!TutorialBox::Instance()->OnMouseButton(left) && m_menu) {
-        m_menu->OnMouseButton(left, false, false);
+        m_menu->OnMouseButton(left, MouseModifiers{});
     }
 }
 

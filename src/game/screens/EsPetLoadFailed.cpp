@@ -32,10 +32,10 @@ void EsPetLoadFailed::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsPetLoadFailed::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EsPetLoadFailed::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_layout) {
-        m_layout->OnMouseButton(left, ctrl, shift);
+        m_layout->OnMouseButton(left, modifiers);
     }
 }
 

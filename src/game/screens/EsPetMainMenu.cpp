@@ -116,10 +116,10 @@ void EsPetMainMenu::OnMouseMove(const int x, const int y)
     }
 }
 
-void EsPetMainMenu::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EsPetMainMenu::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_menu) {
-        m_menu->OnMouseButton(left, ctrl, shift);
+        m_menu->OnMouseButton(left, modifiers);
     }
 }
 

@@ -147,10 +147,10 @@ void EsPetPaused::OnMouseMove(const int x, const int y)
     }
 }
 
-void EsPetPaused::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EsPetPaused::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_shown) {
-        m_shown->OnMouseButton(left, ctrl, shift);
+        m_shown->OnMouseButton(left, modifiers);
     }
 }
 

@@ -340,7 +340,7 @@ void EsPetShop::Draw2d()
     DrawHeartCounter(item->GetCost(), look.costRow, PRICE_LEFT);
 }
 
-void EsPetShop::OnMouseButton(const bool down, bool /*ctrl*/, bool /*shift*/)
+void EsPetShop::OnMouseButton(const bool down, const MouseModifiers /*modifiers*/)
 {
     if (TutorialBox::Instance()->OnMouseButton(down)) {
         return;
@@ -350,7 +350,7 @@ void EsPetShop::OnMouseButton(const bool down, bool /*ctrl*/, bool /*shift*/)
     }
     GuiLayout* gui = m_buyMode || m_sellMode ? m_confirmGui.GetPtr() : m_shopGui.GetPtr();
     if (gui) {
-        gui->OnMouseButton(down, false, false);
+        gui->OnMouseButton(down, MouseModifiers{});
     }
 }
 

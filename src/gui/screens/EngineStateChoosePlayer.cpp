@@ -142,17 +142,17 @@ void EngineStateChoosePlayer::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStateChoosePlayer::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineStateChoosePlayer::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (left) {
         SetMouseHeld(true);
     }
     if (m_cancel) {
-        m_cancel->OnMouseButton(left, false, false);
+        m_cancel->OnMouseButton(left, MouseModifiers{});
     }
     for (const NameButton& entry : m_buttons) {
         if (entry.button && entry.shown) {
-            entry.button->OnMouseButton(left, false, false);
+            entry.button->OnMouseButton(left, MouseModifiers{});
         }
     }
     if (!left) {

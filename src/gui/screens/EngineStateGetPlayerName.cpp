@@ -73,10 +73,10 @@ void EngineStateGetPlayerName::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStateGetPlayerName::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EngineStateGetPlayerName::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_layout) {
-        m_layout->OnMouseButton(left, ctrl, shift);
+        m_layout->OnMouseButton(left, modifiers);
     }
 }
 

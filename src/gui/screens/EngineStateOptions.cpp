@@ -140,10 +140,10 @@ void EngineStateOptions::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStateOptions::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineStateOptions::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_menu) {
-        m_menu->OnMouseButton(left, false, false);
+        m_menu->OnMouseButton(left, MouseModifiers{});
     }
 }
 

@@ -75,11 +75,11 @@ void EngineStatePlayerDelete::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStatePlayerDelete::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineStatePlayerDelete::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     for (GuiTextButton* button : {m_deleteButton.GetPtr(), m_cancelButton.GetPtr()}) {
         if (button) {
-            button->OnMouseButton(left, false, false);
+            button->OnMouseButton(left, MouseModifiers{});
         }
     }
 }

@@ -71,10 +71,10 @@ void EngineStatePlayerEdit::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStatePlayerEdit::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EngineStatePlayerEdit::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_buttons) {
-        m_buttons->OnMouseButton(left, ctrl, shift);
+        m_buttons->OnMouseButton(left, modifiers);
     }
 }
 

@@ -147,10 +147,10 @@ void EngineStatePlayerMaint::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStatePlayerMaint::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineStatePlayerMaint::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_menu) {
-        m_menu->OnMouseButton(left, false, false);
+        m_menu->OnMouseButton(left, MouseModifiers{});
     }
 }
 

@@ -86,10 +86,10 @@ void EngineStateTitle::OnMouseMove(const int x, const int y)
     }
 }
 
-void EngineStateTitle::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EngineStateTitle::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     for (GuiElement* button : Buttons()) {
-        button->OnMouseButton(left, ctrl, shift);
+        button->OnMouseButton(left, modifiers);
     }
 }
 

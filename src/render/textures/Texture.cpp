@@ -151,7 +151,7 @@ void Texture::Upload(const bool flag)
         return;
     }
     m_uploaded = true;
-    TovuGL::CreateTexture(&m_id, flag, m_bitsPerPixel == 32, m_width, m_height, m_pixels.data());
+    TovuGL::CreateTexture(&m_id, {.flag = flag, .alpha = m_bitsPerPixel == 32}, m_width, m_height, m_pixels.data());
     m_pixels.clear();
     m_pixels.shrink_to_fit();
 }
