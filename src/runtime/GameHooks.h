@@ -29,8 +29,8 @@ public:
 // The hooks the engine calls from now on; null for none. The caller keeps them alive.
 void InstallGameHooks(GameHooks* hooks);
 
-// The installed hooks' answers. Without hooks: "" (a state change to it does nothing), null,
-// and nothing.
+// The installed hooks' answers. Without hooks: "" (a state change to it changes nothing and is
+// reported), null, and nothing.
 const char* GetMainMenuStateName();
 PlayerInfo* CreatePlayerInfo(int id, const std::string& name, PlayerFlags flags = {});
 void OnProgramQuit();
