@@ -203,7 +203,8 @@ void EngineStateChoosePlayer::Choose(const int buttonIndex)
 
 bool PlayerSelectCommand::Do()
 {
-    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(Engine::Instance()->GetState(EngineScreen::CHOOSE_PLAYER).GetPtr())) {
+    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(
+            Engine::Instance()->GetState(EngineScreen::CHOOSE_PLAYER).GetPtr())) {
         choose->Choose(m_buttonIndex);
     }
     return false;

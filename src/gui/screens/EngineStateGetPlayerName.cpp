@@ -21,7 +21,8 @@ namespace
 
 void GetNameOk()
 {
-    if (auto* state = dynamic_cast<EngineStateGetPlayerName*>(Engine::Instance()->GetState(EngineScreen::GET_NAME).GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStateGetPlayerName*>(
+            Engine::Instance()->GetState(EngineScreen::GET_NAME).GetPtr())) {
         state->Finish();
     }
 }

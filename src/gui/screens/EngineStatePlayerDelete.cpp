@@ -17,7 +17,8 @@ namespace
 
 void PlayerDeleteYes()
 {
-    if (auto* state = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState(EngineScreen::PLAYER_DELETE).GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStatePlayerDelete*>(
+            Engine::Instance()->GetState(EngineScreen::PLAYER_DELETE).GetPtr())) {
         state->DoDelete();
     }
 }

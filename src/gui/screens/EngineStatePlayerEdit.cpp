@@ -18,7 +18,8 @@ namespace
 
 void PlayerEditOk()
 {
-    if (auto* state = dynamic_cast<EngineStatePlayerEdit*>(Engine::Instance()->GetState(EngineScreen::PLAYER_EDIT).GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStatePlayerEdit*>(
+            Engine::Instance()->GetState(EngineScreen::PLAYER_EDIT).GetPtr())) {
         state->Finish();
     }
 }

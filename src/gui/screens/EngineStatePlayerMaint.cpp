@@ -174,7 +174,8 @@ bool CommandEdit::Do()
 bool CommandDelete::Do()
 {
     const std::string name = GoWithName(m_nameIndex, EngineScreen::PLAYER_DELETE);
-    auto* remove = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState(EngineScreen::PLAYER_DELETE).GetPtr());
+    auto* remove = dynamic_cast<EngineStatePlayerDelete*>(
+            Engine::Instance()->GetState(EngineScreen::PLAYER_DELETE).GetPtr());
     if (!name.empty() && remove) {
         remove->SetName(name);
     }
