@@ -1,12 +1,15 @@
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 
+#include "core/files/SaveDir.h"
 #include "render/text/TextWriter.h"
 #include "render/gl/TovuGL.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace Tovu;
 using TovuTest::EngineTest;
@@ -50,6 +53,8 @@ TEST_F(EngineTest, ChangeToTheCurrentStateDoesNothingInEveryMode)
 
 TEST_F(EngineTest, AChangeToANameNobodyRegisteredIsReportedAndChangesNothing)
 {
+    const std::string errorLog = GetSaveDir() + "errors.txt";
+    std::filesystem::remove(errorLog);
     for (const StateChange change : {StateChange::FADE_OUT, StateChange::NOW, StateChange::NOW_FADE_IN}) {
         const int mode = static_cast<int>(change);
         testing::internal::CaptureStdout();
@@ -60,6 +65,10 @@ TEST_F(EngineTest, AChangeToANameNobodyRegisteredIsReportedAndChangesNothing)
         EXPECT_EQ(E()->GetCurrentState(), a) << mode;
         EXPECT_FALSE(E()->IsInTransition()) << mode;
     }
+    std::ifstream log(errorLog);
+    std::string first;
+    std::getline(log, first);
+    EXPECT_TRUE(first.ends_with(": No screen is registered as \"no such state\".")) << first;
     EXPECT_TRUE(a->calls.empty());
     EXPECT_TRUE(E()->ChangeState(nameB, StateChange::NOW)) << "a registered name is no error";
     EXPECT_EQ(E()->GetCurrentState(), b);
