@@ -91,39 +91,46 @@ RCPtr<EngineState> Engine::GetCurrentState() const { return m_currentState; }
 
 Camera* Engine::GetCamera() const { return m_currentState ? m_currentState->GetCamera() : nullptr; }
 
-void Engine::ChangeState(const std::string& name, int mode) { ChangeStateTo(GetState(name), mode); }
+bool Engine::ChangeState(const std::string& name, const StateChange change)
+{
+    const RCPtr<EngineState> state = GetState(name);
+    if (!state) {
+        ReportError("No screen is registered as \"" + name + "\".");
+        return false;
+    }
+    ChangeStateTo(state, change);
+    return true;
+}
 
-void Engine::ChangeStateTo(const RCPtr<EngineState>& state, int mode)
+void Engine::ChangeStateTo(const RCPtr<EngineState>& state, const StateChange change)
 {
     if (!state || state == m_currentState) {
         return;
     }
-    switch (mode) {
-    case CHANGE_NOW:
-        if (m_fadeMode == STEADY) {
+    switch (change) {
+    case StateChange::NOW:
+        if (m_fadeMode == FadeMode::STEADY) {
             SwitchState(state);
             ClearTextWriter();
         }
         break;
-    case CHANGE_FADE_OUT:
+    case StateChange::FADE_OUT:
         StartFadeOut(state);
         break;
-    case CHANGE_NOW_FADE_IN:
+    case StateChange::NOW_FADE_IN:
         SwitchState(state);
         m_fadeValue = 0.0f;
-        m_fadeMode = FADING_IN;
-        break;
-    default:
+        m_fadeMode = FadeMode::FADING_IN;
         break;
     }
 }
 
 void Engine::StartFadeOut(const RCPtr<EngineState>& state)
 {
-    if (m_fadeMode != STEADY) {
+    if (m_fadeMode != FadeMode::STEADY) {
         return;
     }
-    m_fadeMode = FADING_OUT;
+    m_fadeMode = FadeMode::FADING_OUT;
     m_fadeValue = 1.0f;
     m_pendingState = state;
     ClearTextWriter();
@@ -154,7 +161,7 @@ void Engine::ResetGame(bool resetObjects)
 {
     if (resetObjects) {
         for (auto& [id, object] : m_gameObjects) {
-            object->SetState(0);
+            object->SetState(MessageRecipient::STATE_INITIAL);
         }
     }
     for (auto& [name, state] : m_states) {
@@ -243,23 +250,23 @@ void Engine::UpdateFade()
 {
     const Colour& c = m_fadeColour;
     switch (m_fadeMode) {
-    case FADING_OUT:
+    case FadeMode::FADING_OUT:
         m_fadeValue -= m_deltaTime * kFadeRate;
         PushColour(c.r * m_fadeValue, c.g * m_fadeValue, c.b * m_fadeValue, 1.0f);
         if (!(m_fadeValue > kFadeEnd)) {
-            m_fadeMode = STEADY;
+            m_fadeMode = FadeMode::STEADY;
             SwitchToPendingState();
         }
         break;
-    case FADING_IN:
+    case FadeMode::FADING_IN:
         m_fadeValue += m_deltaTime * kFadeRate;
         if (m_fadeValue > 1.0f) {
             m_fadeValue = 1.0f;
-            m_fadeMode = STEADY;
+            m_fadeMode = FadeMode::STEADY;
         }
         PushColour(c.r * m_fadeValue, c.g * m_fadeValue, c.b * m_fadeValue, 1.0f);
         break;
-    default:
+    case FadeMode::STEADY:
         PushColour(c.r, c.g, c.b, 1.0f);
         break;
     }
@@ -691,7 +698,7 @@ void Engine::OnMouseMove(int x, int y)
     }
 }
 
-void Engine::OnMouseButton(bool left, bool ctrl, bool shift)
+void Engine::OnMouseButton(bool left, MouseModifiers modifiers)
 {
     m_leftButtonDown = left;
     if (!m_mouseButtonSeen) {
@@ -709,7 +716,7 @@ void Engine::OnMouseButton(bool left, bool ctrl, bool shift)
         m_notices.clear();
     }
     if (m_currentState) {
-        m_currentState->OnMouseButton(left, ctrl, shift);
+        m_currentState->OnMouseButton(left, modifiers);
     }
 }
 
@@ -800,7 +807,7 @@ void Engine::WriteErrorLog(const std::string& line)
     }
     // A log that cannot be opened loses the line; the screen and console still have it.
     File log(false, File::IMPL_STD);
-    if (log.OpenWrite(path, 0, false, false, false)) {
+    if (log.OpenWrite(path, 0, {.useRoot = false, .truncate = false})) {
         log.WriteString(Timestamp::Now().ToString() + ": " + line);
         log.Close();
     }

@@ -6,6 +6,7 @@
 #include "core/base/RCPtr.h"
 #include "render/gl/RenderContext.h"
 #include "runtime/EarthQuake.h"
+#include "runtime/MouseModifiers.h"
 #include "runtime/ProgressCallback.h"
 
 #include <deque>
@@ -29,6 +30,11 @@ class SoundPlayer;
 class SpecialEvent;
 class TextWriter;
 
+// How a change of screen is made (Engine::ChangeStateTo).
+enum class StateChange { FADE_OUT, NOW, NOW_FADE_IN };
+// Where the fade between two screens stands.
+enum class FadeMode { FADING_IN, STEADY, FADING_OUT };
+
 // The one process-wide object at the centre of the runtime: it owns the screens (states
 // registered by name) and switches between them at once or through a fade to black, keeps game
 // time, runs each frame's draw and update, and holds the settings, the game-object registry,
@@ -37,9 +43,6 @@ class TextWriter;
 class Engine final : public RenderContext
 {
 public:
-    // Fade modes, and the modes of a state change.
-    enum { FADING_IN = 0, STEADY = 1, FADING_OUT = 2 };
-    enum { CHANGE_FADE_OUT = 0, CHANGE_NOW = 1, CHANGE_NOW_FADE_IN = 2 };
 
     // Game objects by id. Objects are held as message recipients, the part of them the engine
     // calls on.
@@ -60,18 +63,19 @@ public:
     RCPtr<EngineState> GetCurrentState() const;
     // The current state's camera; null for states without a 3-D view.
     Camera* GetCamera() const;
-    // A name no state is registered under is ignored.
-    void ChangeState(const std::string& name, int mode);
-    // Mode 1 switches now, only when no fade runs; mode 0 fades out and then switches, only when
-    // no fade runs; mode 2 switches now and fades in, cutting any fade short. Changing to the
-    // current state does nothing.
-    void ChangeStateTo(const RCPtr<EngineState>& state, int mode);
+    // ChangeStateTo the state registered under the name. A name no state is registered under
+    // changes nothing and is reported: false.
+    bool ChangeState(const std::string& name, StateChange change);
+    // NOW switches now, only when no fade runs; FADE_OUT fades out and then switches, only when
+    // no fade runs; NOW_FADE_IN switches now and fades in, cutting any fade short. Changing to
+    // the current state does nothing.
+    void ChangeStateTo(const RCPtr<EngineState>& state, StateChange change);
     // True while a fade runs; buttons, arrows and joystick axes are dropped then.
-    bool IsInTransition() const { return m_fadeMode != STEADY; }
+    bool IsInTransition() const { return m_fadeMode != FadeMode::STEADY; }
     void StartFadeOut(const RCPtr<EngineState>& state);
     void SwitchState(const RCPtr<EngineState>& state);
     void SwitchToPendingState();
-    int GetFadeMode() const { return m_fadeMode; }
+    FadeMode GetFadeMode() const { return m_fadeMode; }
     float GetFadeValue() const { return m_fadeValue; }
     // Before a game starts: every state's OnNewGame, ResetPlayers and StartLevel in name order;
     // the queued messages and the console lines go (with resetObjects, every game object's
@@ -219,7 +223,7 @@ public:
     void OnMouseMove(int x, int y);
     // Two left presses closer than "double-click-max-time" also give the state OnDoubleClick,
     // before the second press.
-    void OnMouseButton(bool left, bool ctrl, bool shift);
+    void OnMouseButton(bool left, MouseModifiers modifiers);
     void OnQuit();
     bool IsJoystickEnabled() const { return m_joystickEnabled; }
     void SetJoystickEnabled(bool enabled) { m_joystickEnabled = enabled; }
@@ -278,7 +282,7 @@ private:
     RCPtr<EngineState> m_pendingState;
     RCPtr<SoundPlayer> m_soundPlayer;
     std::string m_lastSong;
-    int m_fadeMode = STEADY;
+    FadeMode m_fadeMode = FadeMode::STEADY;
     float m_fadeValue = 0.0f;
     std::unique_ptr<ConfigFile> m_settings;
     std::string m_settingsFileName;

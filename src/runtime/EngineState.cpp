@@ -39,7 +39,7 @@ void EngineState::OnMessage(Message* message)
     }
 }
 
-void EngineState::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineState::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (left) {
         m_mouseHeld = true;

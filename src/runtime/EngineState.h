@@ -2,6 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
+#include "runtime/MouseModifiers.h"
 
 #include <limits>
 #include <string>
@@ -61,7 +62,7 @@ public:
     virtual void OnJoystickY(float /*y*/) {}
     virtual void OnMouseMove(int /*x*/, int /*y*/) {}
     // A left press followed by a release seen by this state becomes OnRedButton (true).
-    virtual void OnMouseButton(bool left, bool ctrl, bool shift);
+    virtual void OnMouseButton(bool left, MouseModifiers modifiers);
     virtual void OnDoubleClick() {}
     virtual void OnKey(int /*keyCode*/, bool /*down*/) {}
     virtual void OnSpecialEvent(SpecialEvent* /*event*/) {}

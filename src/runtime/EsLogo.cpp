@@ -42,7 +42,7 @@ void EsLogo::Draw()
 
 void EsLogo::OnTimeout()
 {
-    Engine::Instance()->ChangeState(GetNextStateName(), 1);
+    Engine::Instance()->ChangeState(GetNextStateName(), StateChange::NOW);
 }
 
 } // namespace Tovu

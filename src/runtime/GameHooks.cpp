@@ -14,9 +14,9 @@ void InstallGameHooks(GameHooks* hooks) { g_gameHooks = hooks; }
 
 const char* GetMainMenuStateName() { return g_gameHooks ? g_gameHooks->GetMainMenuStateName() : ""; }
 
-PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const bool firstFlag, const bool secondFlag)
+PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const PlayerFlags flags)
 {
-    return g_gameHooks ? g_gameHooks->CreatePlayerInfo(id, name, firstFlag, secondFlag) : nullptr;
+    return g_gameHooks ? g_gameHooks->CreatePlayerInfo(id, name, flags) : nullptr;
 }
 
 void OnProgramQuit()

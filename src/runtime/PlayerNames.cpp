@@ -97,7 +97,7 @@ PlayerNames* PlayerNames::Instance() { return Singleton<PlayerNames>::Instance()
 bool PlayerNames::Load()
 {
     File file(true, File::IMPL_STD);
-    if (file.OpenRead(FilePath(), false, false)) {
+    if (file.OpenRead(FilePath(), {.useRoot = false})) {
         if (!Read(&file)) {
             // Kept before the relisting below writes the file again.
             const std::string kept = KeepCopyAside(FilePath());
@@ -166,7 +166,7 @@ bool PlayerNames::ReadChange(std::string* kind, Change* change)
 {
     File file(true, File::IMPL_STD);
     std::string checksum;
-    if (!file.OpenRead(ChangePath(), false, false) || file.GetVersion() != CHANGE_FILE_VERSION ||
+    if (!file.OpenRead(ChangePath(), {.useRoot = false}) || file.GetVersion() != CHANGE_FILE_VERSION ||
         !file.GetDataLine(kind) || !file.GetDataLine(&change->name) || !IsValidPlayerName(change->name)) {
         return false;
     }
@@ -269,7 +269,7 @@ bool PlayerNames::Read(File* file)
 bool PlayerNames::Save()
 {
     File file(true, File::IMPL_STD);
-    if (!file.OpenWrite(FilePath(), FILE_VERSION, false, false, true)) {
+    if (!file.OpenWrite(FilePath(), FILE_VERSION, {.useRoot = false})) {
         ReportError(std::string("Failed to open ") + kFileName + " for writing.");
         return false;
     }
@@ -334,7 +334,7 @@ bool PlayerNames::MakeChange(const Change& change)
     // go on from there.
     {
         File file(true, File::IMPL_STD);
-        if (!file.OpenWrite(ChangePath(), CHANGE_FILE_VERSION, false, false, true)) {
+        if (!file.OpenWrite(ChangePath(), CHANGE_FILE_VERSION, {.useRoot = false})) {
             ReportError(std::string("Failed to open ") + kChangeFileName + " for writing.");
             return false;
         }

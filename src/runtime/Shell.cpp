@@ -17,7 +17,7 @@
 #include "runtime/DataArchive.h"
 #include "runtime/DefaultSettings.h"
 #include "runtime/Engine.h"
-#include "runtime/EngineState.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/FrameTimer.h"
 #include "runtime/GameHooks.h"
 #include "runtime/Joystick.h"
@@ -67,7 +67,7 @@ public:
     void OnMouseButton(bool left, bool ctrl, bool shift, int x, int y) override
     {
         SetMousePosition(x, y);
-        Engine::Instance()->OnMouseButton(left, ctrl, shift);
+        Engine::Instance()->OnMouseButton(left, MouseModifiers{.ctrl = ctrl, .shift = shift});
     }
     void OnIdleFrame() override
     {
@@ -193,7 +193,7 @@ void InitRendererView(int width, int height)
 bool SetWindowIconFromData()
 {
     File file(false, File::IMPL_DATA);
-    if (!file.OpenRead(kWindowIconFile, true)) {
+    if (!file.OpenRead(kWindowIconFile, {.binary = true})) {
         ReportError(std::string("Failed to open window icon file: ") + kWindowIconFile);
         return false;
     }
@@ -239,9 +239,6 @@ int StartServices()
 
     RegisterDefaultSettings();
     File::SetRoot("./data/", "/");
-    if (RCPtr<EngineState> logo = engine->GetState("logo")) {
-        logo->SetNextStateName("pet-load");
-    }
     engine->LoadConfig("game.cfg");
     engine->GetTextWriter()->Clear();
     if (!gameState->GetLoadReport().empty()) {
@@ -296,7 +293,7 @@ int RunGame()
     // give it another: the view follows the window, not the settings.
     Os::GetGLWindowSize(&width, &height);
     g_windowReady = true;
-    engine->ChangeState("logo", 1);
+    engine->ChangeState(EngineScreen::LOGO, StateChange::NOW);
     SetWindowIconFromData();
 
     if (!engine->LoadFonts()) {

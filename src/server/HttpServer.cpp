@@ -268,7 +268,9 @@ private:
             reply.status = 304;
             reply.body.clear();
         }
-        Send(std::move(reply), request.keep_alive(), request.method() == http::verb::head, request.version());
+        Send(std::move(reply), {.keepAlive = request.keep_alive(),
+                                .headOnly = request.method() == http::verb::head,
+                                .version = request.version()});
     }
 
     WebReply Serve(const http::request<http::string_body>& request, const std::string& address)
@@ -295,13 +297,21 @@ private:
     {
         m_started = std::chrono::steady_clock::now();
         m_logged = "- -";
-        Send(PlainReply(status, text), false, false, 11);
+        Send(PlainReply(status, text), {.keepAlive = false, .headOnly = false, .version = 11});
     }
 
-    // version: the request's, so that an HTTP/1.0 client is told its connection is kept.
-    void Send(WebReply reply, const bool keepAlive, const bool headOnly, const unsigned version)
+    // How a reply goes out. version: the request's, so that an HTTP/1.0 client is told its
+    // connection is kept.
+    struct SendOptions {
+        bool keepAlive;
+        bool headOnly;
+        unsigned version;
+    };
+
+    void Send(WebReply reply, const SendOptions options)
     {
-        m_reply.emplace(static_cast<http::status>(reply.status), version == 10 ? 10 : 11);
+        const bool keepAlive = options.keepAlive;
+        m_reply.emplace(static_cast<http::status>(reply.status), options.version == 10 ? 10 : 11);
         m_reply->set(http::field::server, "tovu-online-server");
         m_reply->set(http::field::content_type, reply.contentType);
         m_reply->set("X-Content-Type-Options", "nosniff");
@@ -315,7 +325,7 @@ private:
             m_reply->set(http::field::cache_control, "public, max-age=31536000, immutable");
         }
         m_reply->keep_alive(keepAlive);
-        const bool bodyless = headOnly || reply.status == 304;
+        const bool bodyless = options.headOnly || reply.status == 304;
         if (reply.status != 304) {
             m_reply->content_length(reply.body.size());
         }

@@ -108,7 +108,7 @@ std::string BinaryLeaf(const std::string& text)
         }
     }
     File out(true, File::IMPL_MEM);
-    EXPECT_TRUE(out.OpenWrite("leaf", ToInt(values.at(0)), true));
+    EXPECT_TRUE(out.OpenWrite("leaf", ToInt(values.at(0)), {.binary = true}));
     std::size_t at = 1;
     out.WriteInteger(ToInt(values.at(at++)));
     out.WriteString(values.at(at++));

@@ -1128,7 +1128,7 @@ TEST(ShippedData, BinaryLeavesMatchTheirTextForm)
                 File textFile(true, File::IMPL_DATA);
                 File binaryFile(true, File::IMPL_DATA);
                 return textFile.OpenRead(text) && fromText.Load(&textFile) &&
-                       binaryFile.OpenRead(entry.first, true) && fromBinary.Load(&binaryFile);
+                       binaryFile.OpenRead(entry.first, {.binary = true}) && fromBinary.Load(&binaryFile);
             },
             &console))
             << console;

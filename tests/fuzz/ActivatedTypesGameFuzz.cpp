@@ -14,18 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     Tovu::File in(false, Tovu::File::IMPL_MEM);
     in.GetMemImpl()->SetBuffer(std::string(reinterpret_cast<const char*>(data), size));
-    if (!in.OpenRead("prog.txt", false, true)) {
+    if (!in.OpenRead("prog.txt")) {
         return 0;
     }
     Tovu::LoadActivatedTypes(&in);
     const std::set<std::string> loaded = Tovu::GetActivatedTypes();
     Tovu::File out(false, Tovu::File::IMPL_MEM);
-    if (!out.OpenWrite("prog.txt", 0, false, true, true) || !Tovu::SaveActivatedTypes(&out)) {
+    if (!out.OpenWrite("prog.txt") || !Tovu::SaveActivatedTypes(&out)) {
         std::abort();
     }
     Tovu::File again(false, Tovu::File::IMPL_MEM);
     again.GetMemImpl()->SetBuffer(out.GetMemImpl()->GetBuffer());
-    if (!again.OpenRead("prog.txt", false, true) || !Tovu::LoadActivatedTypes(&again) ||
+    if (!again.OpenRead("prog.txt") || !Tovu::LoadActivatedTypes(&again) ||
         Tovu::GetActivatedTypes() != loaded) {
         std::abort();
     }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     Tovu::File in(true, Tovu::File::IMPL_MEM);
     in.GetMemImpl()->SetBuffer(text);
-    if (!in.OpenRead("demo-script0.txt", false, true)) {
+    if (!in.OpenRead("demo-script0.txt")) {
         return 0;
     }
     Tovu::ControlStyleDemo style;

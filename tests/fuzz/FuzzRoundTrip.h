@@ -26,7 +26,7 @@ void CheckRoundTrip(const std::uint8_t* data, const size_t size, Load load, Save
     const auto loadAndSave = [&](const std::string& bytes, std::string* saved) {
         Tovu::File file(false, Tovu::File::IMPL_MEM);
         file.GetMemImpl()->SetBuffer(bytes);
-        if (!file.OpenRead("fuzz.lvl", binary)) {
+        if (!file.OpenRead("fuzz.lvl", {.binary = binary})) {
             return false;
         }
         Reader reader;
@@ -34,7 +34,7 @@ void CheckRoundTrip(const std::uint8_t* data, const size_t size, Load load, Save
             return false;
         }
         Tovu::File out(false, Tovu::File::IMPL_MEM);
-        if (!out.OpenWrite("fuzz.lvl", 0, binary, true, true) || !save(reader, out)) {
+        if (!out.OpenWrite("fuzz.lvl", 0, {.binary = binary}) || !save(reader, out)) {
             std::abort();
         }
         *saved = out.GetMemImpl()->GetBuffer();

@@ -39,7 +39,7 @@ inline int BuildFuzzedZoo(const std::uint8_t* data, const size_t size)
 {
     Tovu::File file(true, Tovu::File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(std::string(reinterpret_cast<const char*>(data), size));
-    if (!file.OpenRead("fuzz zoo", false, true)) {
+    if (!file.OpenRead("fuzz zoo")) {
         return Tovu::LevelFactory::STEP_FAILED;
     }
     Tovu::ResetPetCounters();

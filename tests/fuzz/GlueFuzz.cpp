@@ -18,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         const std::vector<std::string> names = Tovu::GetGlueFile()->GetEntryNames();
         for (const std::string& name : names) {
             Tovu::File text(true, Tovu::File::IMPL_DATA);
-            if (text.OpenRead(name, false, true)) {
+            if (text.OpenRead(name)) {
                 std::string line;
                 while (text.GetLine(&line)) {
                 }
             }
             Tovu::File binary(false, Tovu::File::IMPL_DATA);
-            if (binary.OpenRead(name, true, true)) {
+            if (binary.OpenRead(name, {.binary = true})) {
                 binary.Seek(binary.GetSize() / 2);
                 int value = 0;
                 while (binary.GetInteger(&value)) {

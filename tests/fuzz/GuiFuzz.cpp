@@ -101,8 +101,8 @@ void Read(const std::string& bytes, const int reader)
     }
     if (element && element->Load(&file)) {
         element->DrawAndUpdate();
-        element->OnMouseButton(true, false, false);
-        element->OnMouseButton(false, false, false);
+        element->OnMouseButton(true, Tovu::MouseModifiers{});
+        element->OnMouseButton(false, Tovu::MouseModifiers{});
     }
 }
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     for (const bool binary : {false, true}) {
         Tovu::File file(true, Tovu::File::IMPL_MEM);
         file.GetMemImpl()->SetBuffer(bytes);
-        if (!file.OpenRead("fuzz.leaf", binary)) {
+        if (!file.OpenRead("fuzz.leaf", {.binary = binary})) {
             continue;
         }
         Tovu::LeafData leaf("fuzz.leaf");

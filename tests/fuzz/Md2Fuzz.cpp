@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
 {
     Tovu::File file(false, Tovu::File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(std::string(reinterpret_cast<const char*>(data), size));
-    if (!file.OpenRead("fuzz.md2", true, true)) {
+    if (!file.OpenRead("fuzz.md2", {.binary = true})) {
         return 0;
     }
     Tovu::Md2Model model;

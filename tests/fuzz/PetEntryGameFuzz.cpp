@@ -17,7 +17,7 @@ namespace
 std::string Saved(const Tovu::PetEntry& entry)
 {
     Tovu::File out(false, Tovu::File::IMPL_MEM);
-    if (!out.OpenWrite("zoo.tovu2", 0, false, true, true) || !entry.Save(&out, false)) {
+    if (!out.OpenWrite("zoo.tovu2") || !entry.Save(&out, false)) {
         std::abort();
     }
     return out.GetMemImpl()->GetBuffer();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     Tovu::File in(false, Tovu::File::IMPL_MEM);
     in.GetMemImpl()->SetBuffer(std::string(reinterpret_cast<const char*>(data), size));
-    if (!in.OpenRead("zoo.tovu2", false, true)) {
+    if (!in.OpenRead("zoo.tovu2")) {
         return 0;
     }
     Tovu::PetEntry entry;
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     Tovu::File again(false, Tovu::File::IMPL_MEM);
     again.GetMemImpl()->SetBuffer(first);
     Tovu::PetEntry reread;
-    if (!again.OpenRead("zoo.tovu2", false, true) || !reread.Load(&again) || Saved(reread) != first) {
+    if (!again.OpenRead("zoo.tovu2") || !reread.Load(&again) || Saved(reread) != first) {
         std::abort();
     }
     return 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     Tovu::File file(true, Tovu::File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(std::string(reinterpret_cast<const char*>(data), size));
-    if (!file.OpenRead("playernames.cfg", false, true)) {
+    if (!file.OpenRead("playernames.cfg")) {
         return 0;
     }
     Tovu::PlayerNames* names = Tovu::PlayerNames::Instance();

@@ -16,7 +16,7 @@ namespace
 std::string Save(Tovu::PetPlayerInfo* record)
 {
     Tovu::File out(true, Tovu::File::IMPL_MEM);
-    if (!out.OpenWrite("fuzz-prog.txt", Tovu::PetPlayerInfo::PROGRESS_FILE_VERSION, false, false) ||
+    if (!out.OpenWrite("fuzz-prog.txt", Tovu::PetPlayerInfo::PROGRESS_FILE_VERSION, {.useRoot = false}) ||
         !record->Save(&out) || !out.Close()) {
         std::abort();
     }
@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     Tovu::File in(true, Tovu::File::IMPL_MEM);
     in.GetMemImpl()->SetBuffer(std::string(reinterpret_cast<const char*>(data), size));
-    Tovu::PetPlayerInfo record(0, "fuzz", false, false);
-    if (in.OpenRead("fuzz-prog.txt", false, false)) {
+    Tovu::PetPlayerInfo record(0, "fuzz");
+    if (in.OpenRead("fuzz-prog.txt", {.useRoot = false})) {
         record.Load(&in);
     }
     const std::string saved = Save(&record);
 
     Tovu::File again(true, Tovu::File::IMPL_MEM);
     again.GetMemImpl()->SetBuffer(saved);
-    Tovu::PetPlayerInfo reloaded(0, "fuzz", false, false);
-    if (!again.OpenRead("fuzz-prog.txt", false, false) || !reloaded.Load(&again) || Save(&reloaded) != saved) {
+    Tovu::PetPlayerInfo reloaded(0, "fuzz");
+    if (!again.OpenRead("fuzz-prog.txt", {.useRoot = false}) || !reloaded.Load(&again) || Save(&reloaded) != saved) {
         std::abort();
     }
     return 0;

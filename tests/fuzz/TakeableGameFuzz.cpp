@@ -44,7 +44,7 @@ void LoadBody(const std::string& bytes, const bool named)
         object.GetBoundingSphere();
         object.GetTypeNameString();
         Tovu::File out(named, Tovu::File::IMPL_MEM);
-        if (!out.OpenWrite("fuzz.txt", named ? Tovu::LevelServer::FILE_VERSION : 0, false, true, true) ||
+        if (!out.OpenWrite("fuzz.txt", named ? Tovu::LevelServer::FILE_VERSION : 0) ||
             !object.Save(out)) {
             std::abort();
         }
@@ -69,7 +69,7 @@ void LoadAvatars(const std::string& bytes)
         return;
     }
     Tovu::File out(false, Tovu::File::IMPL_MEM);
-    if (!out.OpenWrite("fuzz.txt", 0, false, true, true) || !worker.Save(&out)) {
+    if (!out.OpenWrite("fuzz.txt") || !worker.Save(&out)) {
         std::abort();
     }
     Tovu::File again(false, Tovu::File::IMPL_MEM);

@@ -55,14 +55,14 @@ void RoundTrip(const std::string& bytes, bool versioned, Load load, Save save)
         return;
     }
     Tovu::File out(false, Tovu::File::IMPL_MEM);
-    if (!out.OpenWrite("fuzz.txt", 0, false, true, true) || !save(object, out)) {
+    if (!out.OpenWrite("fuzz.txt") || !save(object, out)) {
         std::abort();
     }
     const std::string first = out.GetMemImpl()->GetBuffer();
     Tovu::File again(false, Tovu::File::IMPL_MEM);
     Object reread;
     Tovu::File second(false, Tovu::File::IMPL_MEM);
-    if (!OpenBytes(&again, first) || !load(reread, again) || !second.OpenWrite("fuzz.txt", 0, false, true, true) ||
+    if (!OpenBytes(&again, first) || !load(reread, again) || !second.OpenWrite("fuzz.txt") ||
         !save(reread, second) || second.GetMemImpl()->GetBuffer() != first) {
         std::abort();
     }

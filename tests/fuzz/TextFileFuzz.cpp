@@ -16,7 +16,7 @@ void ReadAll(const std::string& bytes, bool binary)
 {
     Tovu::File file(true, Tovu::File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(bytes);
-    if (!file.OpenRead("fuzz.txt", binary, true)) {
+    if (!file.OpenRead("fuzz.txt", {.binary = binary})) {
         return;
     }
     const Tovu::Tokeniser tokeniser;

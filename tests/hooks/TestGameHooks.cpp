@@ -13,7 +13,7 @@ class TestGameHooks : public Tovu::GameHooks
 {
 public:
     const char* GetMainMenuStateName() override { return "pet-main-menu"; }
-    Tovu::PlayerInfo* CreatePlayerInfo(int, const std::string&, bool, bool) override { return nullptr; }
+    Tovu::PlayerInfo* CreatePlayerInfo(int, const std::string&, Tovu::PlayerFlags) override { return nullptr; }
     void OnProgramQuit() override {}
 };
 

@@ -19,7 +19,7 @@ TEST_F(EngineTest, FirstCallsOfTheRun)
 
     a->calls.clear();
     engine->SetTime(50.0);
-    engine->OnMouseButton(true, false, false);
+    engine->OnMouseButton(true, MouseModifiers{});
     EXPECT_EQ(a->calls, std::vector<std::string>{"OnMouseButton 1 0 0"})
         << "the first press of the run is a single click, not half of a double one";
 }

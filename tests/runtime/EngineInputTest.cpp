@@ -30,7 +30,7 @@ void SendEveryInput()
     E()->OnJoystickX(0.5f);
     E()->OnJoystickY(0.5f);
     E()->OnMouseMove(10, 20);
-    E()->OnMouseButton(false, false, false);
+    E()->OnMouseButton(false, MouseModifiers{});
     E()->OnQuit();
 }
 
@@ -39,7 +39,7 @@ void SendEveryInput()
 TEST_F(EngineTest, FadesDropButtonsArrowsAndAxesButKeepKeysMouseAndQuit)
 {
     LoadSettings("joystick_zero_zone 0.2\n");
-    E()->ChangeState(nameB, Engine::CHANGE_NOW_FADE_IN);
+    E()->ChangeState(nameB, StateChange::NOW_FADE_IN);
     ASSERT_TRUE(E()->IsInTransition());
     b->calls.clear();
     SendEveryInput();
@@ -110,14 +110,14 @@ TEST_F(EngineTest, DoubleClickWindow)
         bool doubleClick;
     } cases[] = {{0.2, true}, {0.3, false}, {0.5, false}, {0.1, true}};
     E()->SetTime(100.0);
-    E()->OnMouseButton(true, false, false);
+    E()->OnMouseButton(true, MouseModifiers{});
     double t = 100.0;
     for (const auto& c : cases) {
-        E()->OnMouseButton(false, false, false);
+        E()->OnMouseButton(false, MouseModifiers{});
         t += c.gap;
         E()->SetTime(t);
         a->calls.clear();
-        E()->OnMouseButton(true, true, false);
+        E()->OnMouseButton(true, MouseModifiers{.ctrl = true});
         if (c.doubleClick) {
             EXPECT_EQ(a->calls, (std::vector<std::string>{"OnDoubleClick", "OnMouseButton 1 1 0"})) << c.gap;
         } else {
@@ -125,7 +125,7 @@ TEST_F(EngineTest, DoubleClickWindow)
         }
         EXPECT_TRUE(IsLeftButtonDown());
     }
-    E()->OnMouseButton(false, false, true);
+    E()->OnMouseButton(false, MouseModifiers{.shift = true});
     EXPECT_FALSE(IsLeftButtonDown());
 }
 

@@ -216,7 +216,7 @@ TEST_F(EngineTest, FullLogMovesAsideAndStartsAfresh)
 // player clicks; told twice before that, it shows once.
 TEST_F(EngineTest, WhatThePlayerIsToldStaysOverEveryScreenUntilTheirClick)
 {
-    E()->OnMouseButton(true, false, false);
+    E()->OnMouseButton(true, MouseModifiers{});
     ASSERT_TRUE(E()->GetNotices().empty());
     std::filesystem::remove(ErrorLog());
     testing::internal::CaptureStdout();
@@ -241,10 +241,10 @@ TEST_F(EngineTest, WhatThePlayerIsToldStaysOverEveryScreenUntilTheirClick)
         bool kept;
     };
     const Step steps[] = {
-        {"a change of screen", [this] { E()->ChangeState(nameB, Engine::CHANGE_NOW); }, true},
+        {"a change of screen", [this] { E()->ChangeState(nameB, StateChange::NOW); }, true},
         {"the console cleared", [] { E()->ClearTextWriter(); }, true},
-        {"a right click", [] { E()->OnMouseButton(false, false, false); }, true},
-        {"the player's click", [] { E()->OnMouseButton(true, false, false); }, false},
+        {"a right click", [] { E()->OnMouseButton(false, MouseModifiers{}); }, true},
+        {"the player's click", [] { E()->OnMouseButton(true, MouseModifiers{}); }, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

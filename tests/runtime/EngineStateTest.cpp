@@ -87,7 +87,7 @@ TEST(EngineStateBase, LeftClickBecomesARedButtonPress)
             if (event == 2) {
                 state->SetActive(true);
             } else {
-                state->OnMouseButton(event == 1, false, false);
+                state->OnMouseButton(event == 1, MouseModifiers{});
             }
         }
         EXPECT_EQ(state->redButtons, c.redButtons) << c.what;

@@ -1,12 +1,15 @@
 #include "runtime/Engine.h"
 #include "support/EngineTesting.h"
 
+#include "core/files/SaveDir.h"
 #include "render/text/TextWriter.h"
 #include "render/gl/TovuGL.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace Tovu;
 using TovuTest::EngineTest;
@@ -29,7 +32,7 @@ float FirstColourOfFrame(const TovuTest::RecordingGL& gl)
 TEST_F(EngineTest, ImmediateChangeDeactivatesTheOldStateAndClearsTheConsole)
 {
     E()->GetTextWriter()->AddLine("old line");
-    E()->ChangeState(nameB, Engine::CHANGE_NOW);
+    E()->ChangeState(nameB, StateChange::NOW);
     EXPECT_EQ(E()->GetCurrentState(), b);
     EXPECT_EQ(a->calls, std::vector<std::string>{"SetActive 0"});
     EXPECT_EQ(b->calls, std::vector<std::string>{"SetActive 1"});
@@ -40,21 +43,42 @@ TEST_F(EngineTest, ImmediateChangeDeactivatesTheOldStateAndClearsTheConsole)
 
 TEST_F(EngineTest, ChangeToTheCurrentStateDoesNothingInEveryMode)
 {
-    for (int mode : {0, 1, 2}) {
-        E()->ChangeState(nameA, mode);
-        EXPECT_FALSE(E()->IsInTransition()) << mode;
+    for (const StateChange change : {StateChange::FADE_OUT, StateChange::NOW, StateChange::NOW_FADE_IN}) {
+        E()->ChangeState(nameA, change);
+        EXPECT_FALSE(E()->IsInTransition()) << static_cast<int>(change);
     }
-    E()->ChangeState("no such state", Engine::CHANGE_NOW);
-    E()->ChangeState(nameA, 7);
     EXPECT_TRUE(a->calls.empty());
     EXPECT_EQ(E()->GetCurrentState(), a);
+}
+
+TEST_F(EngineTest, AChangeToANameNobodyRegisteredIsReportedAndChangesNothing)
+{
+    const std::string errorLog = GetSaveDir() + "errors.txt";
+    std::filesystem::remove(errorLog);
+    for (const StateChange change : {StateChange::FADE_OUT, StateChange::NOW, StateChange::NOW_FADE_IN}) {
+        const int mode = static_cast<int>(change);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(E()->ChangeState("no such state", change)) << mode;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("No screen is registered as \"no such state\"."),
+                  std::string::npos)
+            << mode;
+        EXPECT_EQ(E()->GetCurrentState(), a) << mode;
+        EXPECT_FALSE(E()->IsInTransition()) << mode;
+    }
+    std::ifstream log(errorLog);
+    std::string first;
+    std::getline(log, first);
+    EXPECT_TRUE(first.ends_with(": No screen is registered as \"no such state\".")) << first;
+    EXPECT_TRUE(a->calls.empty());
+    EXPECT_TRUE(E()->ChangeState(nameB, StateChange::NOW)) << "a registered name is no error";
+    EXPECT_EQ(E()->GetCurrentState(), b);
 }
 
 TEST_F(EngineTest, FadeOutSwitchesDuringThe61stFrameAndShowsFullBrightnessOnThe62nd)
 {
     LoadSettings("max_delta_t 0.03333\n");
     RunFrame(); // a full step of frame time before the fade starts
-    E()->ChangeState(nameB, Engine::CHANGE_FADE_OUT);
+    E()->ChangeState(nameB, StateChange::FADE_OUT);
     EXPECT_TRUE(E()->IsInTransition());
     for (int frame = 1; frame <= 60; ++frame) {
         gl->Clear();
@@ -78,9 +102,9 @@ TEST_F(EngineTest, FadeInRisesFromBlackToSteady)
 {
     LoadSettings("max_delta_t 0.03333\n");
     RunFrame();
-    E()->ChangeState(nameB, Engine::CHANGE_NOW_FADE_IN);
+    E()->ChangeState(nameB, StateChange::NOW_FADE_IN);
     EXPECT_EQ(E()->GetCurrentState(), b);
-    EXPECT_EQ(E()->GetFadeMode(), Engine::FADING_IN);
+    EXPECT_EQ(E()->GetFadeMode(), FadeMode::FADING_IN);
     int frames = 0;
     float previous = 0.0f;
     while (E()->IsInTransition() && frames < 100) {
@@ -100,17 +124,17 @@ TEST_F(EngineTest, RequestsDuringAFadeAreDroppedExceptSwitchAndFadeIn)
     RecordingState* c = new RecordingState;
     E()->AddState(nameA + "c", c);
     RunFrame();
-    E()->ChangeState(nameB, Engine::CHANGE_FADE_OUT);
+    E()->ChangeState(nameB, StateChange::FADE_OUT);
     RunFrame();
-    E()->ChangeState(nameA + "c", Engine::CHANGE_NOW);
-    E()->ChangeState(nameA + "c", Engine::CHANGE_FADE_OUT);
+    E()->ChangeState(nameA + "c", StateChange::NOW);
+    E()->ChangeState(nameA + "c", StateChange::FADE_OUT);
     EXPECT_EQ(E()->GetCurrentState(), a);
-    EXPECT_EQ(E()->GetFadeMode(), Engine::FADING_OUT);
+    EXPECT_EQ(E()->GetFadeMode(), FadeMode::FADING_OUT);
     EXPECT_TRUE(c->calls.empty());
 
-    E()->ChangeState(nameA + "c", Engine::CHANGE_NOW_FADE_IN);
+    E()->ChangeState(nameA + "c", StateChange::NOW_FADE_IN);
     EXPECT_EQ(E()->GetCurrentState().GetPtr(), c);
-    EXPECT_EQ(E()->GetFadeMode(), Engine::FADING_IN);
+    EXPECT_EQ(E()->GetFadeMode(), FadeMode::FADING_IN);
     EXPECT_FLOAT_EQ(E()->GetFadeValue(), 0.0f);
     for (int i = 0; i < 80; ++i) {
         RunFrame();
@@ -196,13 +220,13 @@ public:
 TEST_F(EngineTest, UnbalancedFrameIsReportedAndStartsTheNextFrameAfresh)
 {
     E()->AddState(nameA + "u", new UnbalancedState);
-    E()->ChangeState(nameA + "u", Engine::CHANGE_NOW);
+    E()->ChangeState(nameA + "u", StateChange::NOW);
     testing::internal::CaptureStdout();
     RunFrame();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Colour stack error\n"), std::string::npos);
     EXPECT_EQ(E()->GetColourStackSize(), 1);
 
-    E()->ChangeState(nameA, Engine::CHANGE_NOW);
+    E()->ChangeState(nameA, StateChange::NOW);
     testing::internal::CaptureStdout();
     E()->PopColour(); // empties the stack
     E()->PopColour(); // nothing left: reported, stays empty
@@ -296,6 +320,6 @@ TEST_F(EngineTest, ResetGameRunsEveryStateInNameOrderAndEmptiesQueueAndConsole)
 TEST_F(EngineTest, SwitchStopsTheScreenShake)
 {
     E()->GetEarthQuake().Start(5.0f, 1.0f);
-    E()->ChangeState(nameB, Engine::CHANGE_NOW);
+    E()->ChangeState(nameB, StateChange::NOW);
     EXPECT_FALSE(E()->GetEarthQuake().IsActive());
 }

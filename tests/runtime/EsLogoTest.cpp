@@ -63,7 +63,7 @@ TEST_F(LogoTest, RegisteredAsLogo)
 TEST_F(LogoTest, MovesOnAtTheUpdateThatPassesThreeSeconds)
 {
     Frame();
-    Engine::Instance()->ChangeState("logo", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("logo", StateChange::NOW);
     ASSERT_EQ(Engine::Instance()->GetCurrentState(), logo);
     for (int update = 1; update <= 90; ++update) {
         Frame();

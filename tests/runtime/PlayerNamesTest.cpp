@@ -458,14 +458,14 @@ TEST_F(PlayerNamesTest, WhatADeleteMovedAsideGoesOnceItsRecordIsDoneAndComesBack
 TEST_F(PlayerNamesTest, ARepairIsToldToThePlayerPastTheChangeOfScreen)
 {
     // What earlier loads told is clicked away first.
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     WriteFile("2\nann\nzed\n1\n-1\n");
     LoadCaptured();
     Engine::Instance()->ClearTextWriter();
     const std::vector<std::string>& notices = Engine::Instance()->GetNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("\"zed\""), std::string::npos) << notices[0];
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     EXPECT_TRUE(Engine::Instance()->GetNotices().empty());
 }
 

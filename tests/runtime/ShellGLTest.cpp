@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(Os::CreateGLWindow("Tovu Critterden", kWidth, kHeight, 32, fullscreen));
         state = new InputLogState;
         Engine::Instance()->AddState("shell-test", state.GetPtr());
-        Engine::Instance()->ChangeState("shell-test", 2);
+        Engine::Instance()->ChangeState("shell-test", StateChange::NOW_FADE_IN);
     }
     // A test's renderer goes before its window's context does, whether its checks passed or not.
     void TearDown() override
@@ -209,7 +209,7 @@ TEST(ShellQuit, CloseTellsTheCurrentStateAndEndsTheLoop)
 {
     RCPtr<InputLogState> state(new InputLogState);
     Engine::Instance()->AddState("shell-quit", state.GetPtr());
-    Engine::Instance()->ChangeState("shell-quit", 2);
+    Engine::Instance()->ChangeState("shell-quit", StateChange::NOW_FADE_IN);
     RequestQuit();
     EXPECT_TRUE(IsQuitRequested());
     EXPECT_EQ(state->log, std::vector<std::string>{"quit"});

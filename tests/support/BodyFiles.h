@@ -24,7 +24,7 @@ template <class Object>
 std::string SaveBody(const Object& object)
 {
     Tovu::File file(false, Tovu::File::IMPL_MEM);
-    if (!file.OpenWrite("body.txt", 0, false, true, true) || !object.Save(file)) {
+    if (!file.OpenWrite("body.txt") || !object.Save(file)) {
         return {};
     }
     return file.GetMemImpl()->GetBuffer();

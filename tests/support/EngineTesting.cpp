@@ -14,6 +14,7 @@ namespace TovuTest
 {
 
 using Tovu::Engine;
+using Tovu::StateChange;
 
 namespace
 {
@@ -86,9 +87,10 @@ void RecordingState::OnMouseMove(int x, int y)
 {
     Note("OnMouseMove " + std::to_string(x) + " " + std::to_string(y));
 }
-void RecordingState::OnMouseButton(bool left, bool ctrl, bool shift)
+void RecordingState::OnMouseButton(bool left, Tovu::MouseModifiers modifiers)
 {
-    Note(std::string("OnMouseButton ") + (left ? "1" : "0") + (ctrl ? " 1" : " 0") + (shift ? " 1" : " 0"));
+    Note(std::string("OnMouseButton ") + (left ? "1" : "0") + (modifiers.ctrl ? " 1" : " 0") +
+         (modifiers.shift ? " 1" : " 0"));
 }
 void RecordingState::OnDoubleClick() { Note("OnDoubleClick"); }
 void RecordingState::OnKey(int keyCode, bool down)
@@ -123,12 +125,12 @@ void EngineTest::SetUp()
 
     // Leave whatever fade an earlier test of this process left behind.
     if (engine->IsInTransition()) {
-        engine->ChangeStateTo(a, Engine::CHANGE_NOW_FADE_IN);
+        engine->ChangeStateTo(a, StateChange::NOW_FADE_IN);
         while (engine->IsInTransition()) {
             RunFrame();
         }
     }
-    engine->ChangeStateTo(a, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(a, StateChange::NOW);
     engine->SetPaused(false);
     engine->SetLetterbox(false);
     engine->ClearMessageQueue();

@@ -45,7 +45,7 @@ public:
     void OnJoystickX(float x) override;
     void OnJoystickY(float y) override;
     void OnMouseMove(int x, int y) override;
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, Tovu::MouseModifiers modifiers) override;
     void OnDoubleClick() override;
     void OnKey(int keyCode, bool down) override;
     void OnSpecialEvent(Tovu::SpecialEvent* event) override;

@@ -13,6 +13,7 @@ namespace TovuTest
 {
 
 using Tovu::Engine;
+using Tovu::StateChange;
 
 void GuiTest::SetUp()
 {
@@ -63,8 +64,8 @@ void GuiTest::ClickCell(const float column, const float row)
 {
     MoveMouse(MouseX(column, 640), MouseY(row, 480));
     RunFrame();
-    Engine::Instance()->OnMouseButton(true, false, false);
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(true, Tovu::MouseModifiers{});
+    Engine::Instance()->OnMouseButton(false, Tovu::MouseModifiers{});
 }
 
 void GuiTest::WriteTitleFiles()
@@ -84,7 +85,7 @@ bool GuiTest::LoadState(Tovu::EngineState& state)
 
 void GuiTest::Enter(Tovu::EngineState& state)
 {
-    Engine::Instance()->ChangeStateTo(Tovu::RCPtr<Tovu::EngineState>(&state), Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeStateTo(Tovu::RCPtr<Tovu::EngineState>(&state), StateChange::NOW);
 }
 
 Tovu::EngineState* GuiTest::Current() { return Engine::Instance()->GetCurrentState().GetPtr(); }

@@ -35,9 +35,9 @@ void LifeZooTest::SetUp()
     Engine* const engine = Engine::Instance();
     engine->AddState("pet-main", play.GetPtr());
     engine->AddState("pet-game-over", gameOver.GetPtr());
-    engine->ChangeStateTo(running, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(running, StateChange::NOW);
     engine->GetGameState()->ClearPlayerInfos();
-    engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
+    engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper"));
     Write("english.txt", "11\n1\n58=%d%n %s laid an egg\n");
     Write("grave1.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
     Write("grave2.comp", CompFile({{"crate.leaf", {0, 0, 0, 0, 0, 0}}}));
@@ -123,7 +123,7 @@ size_t LifeZooTest::NumWorkers()
 std::string LifeZooTest::SavedZoo()
 {
     File file(false, File::IMPL_MEM);
-    EXPECT_TRUE(file.OpenWrite("zoo.txt", 11, false, true, true));
+    EXPECT_TRUE(file.OpenWrite("zoo.txt", 11));
     EXPECT_TRUE(LevelServer::Instance()->SaveFactory(&file));
     return file.GetMemImpl()->GetBuffer();
 }

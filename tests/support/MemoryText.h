@@ -19,7 +19,7 @@ public:
     explicit MemoryText(const std::string& bytes) : m_file(false, Tovu::File::IMPL_MEM)
     {
         m_file.GetMemImpl()->SetBuffer(bytes);
-        EXPECT_TRUE(m_file.OpenRead("block.txt", false, true));
+        EXPECT_TRUE(m_file.OpenRead("block.txt"));
     }
     Tovu::File* operator->() { return &m_file; }
     Tovu::File* Get() { return &m_file; }
@@ -33,7 +33,7 @@ template <typename Save>
 std::string SavedText(Save save, bool* ok = nullptr)
 {
     Tovu::File file(false, Tovu::File::IMPL_MEM);
-    EXPECT_TRUE(file.OpenWrite("block.txt", 0, false, true, true));
+    EXPECT_TRUE(file.OpenWrite("block.txt"));
     const bool saved = save(&file);
     if (ok != nullptr) {
         *ok = saved;

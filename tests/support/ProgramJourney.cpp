@@ -33,7 +33,7 @@ void ProgramJourney::SetUp()
     engine->SetSoundPlayer(Tovu::RCPtr<Tovu::SoundPlayer>(new RecordingSoundPlayer));
     testing::internal::CaptureStdout();
     const int status = Tovu::StartServices();
-    engine->ChangeState("logo", 1);
+    engine->ChangeState("logo", Tovu::StateChange::NOW);
     const bool fonts = engine->LoadFonts();
     Tovu::InitRendererView(WIDTH, HEIGHT);
     engine->SetTime(0.0);
@@ -85,9 +85,9 @@ void ProgramJourney::Click(const float column, const float row)
     Tovu::Engine* engine = Tovu::Engine::Instance();
     engine->OnMouseMove(MouseX(column, WIDTH), MouseY(row, HEIGHT));
     Frame();
-    engine->OnMouseButton(true, false, false);
+    engine->OnMouseButton(true, Tovu::MouseModifiers{});
     Frame();
-    engine->OnMouseButton(false, false, false);
+    engine->OnMouseButton(false, Tovu::MouseModifiers{});
     Frames(SETTLE_FRAMES);
     console += testing::internal::GetCapturedStdout();
 }

@@ -302,15 +302,16 @@ void RecordingGL::SetDepthMask(const bool writeDepth)
 
 void RecordingGL::DestroyTexture(int* id) { Record("DestroyTexture", {float(*id)}); }
 
-void RecordingGL::CreateTexture(int* id, const bool flag, const bool alpha, const int width,
-                                const int height, const unsigned char* pixels)
+void RecordingGL::CreateTexture(int* id, const Tovu::TextureForm form, const int width, const int height,
+                                const unsigned char* pixels)
 {
+    const bool alpha = form.alpha;
     // Counted over the process, not the recorder: textures cached by an earlier test's recorder
     // (a font loaded once) keep their ids, and a new texture must not be taken for one of them.
     static int nextTextureId = 1;
     *id = nextTextureId++;
     Record("CreateTexture",
-           {float(*id), flag ? 1.0f : 0.0f, alpha ? 1.0f : 0.0f, float(width), float(height)});
+           {float(*id), form.flag ? 1.0f : 0.0f, alpha ? 1.0f : 0.0f, float(width), float(height)});
     const size_t stride = (size_t(width) * (alpha ? 4 : 3) + 3) / 4 * 4;
     if (pixels && m_keeping) {
         m_calls.back().pixels.assign(pixels, pixels + stride * size_t(height));

@@ -88,8 +88,7 @@ public:
     void SetDepthMask(bool writeDepth) override;
     void DestroyTexture(int* id) override;
     // Hands out ids 1, 2, 3, ...
-    void CreateTexture(int* id, bool flag, bool alpha, int width, int height,
-                       const unsigned char* pixels) override;
+    void CreateTexture(int* id, Tovu::TextureForm form, int width, int height, const unsigned char* pixels) override;
     void UseTexture(int id) override;
     void SetTextureMode(int mode) override;
     Tovu::Vec3f MouseToWorld(int x, int y) override;

@@ -32,7 +32,7 @@ bool AddEntryToLevelInPlay(const std::string& entry)
     const Tovu::RCPtr<Tovu::LevelWorker> worker = Tovu::SingleLevelWorkerFactory::Instance()->Create(entry.substr(0, end));
     Tovu::File file(false, Tovu::File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(entry.substr(end + 1));
-    return worker && file.OpenRead("entry.txt", false, true) && worker->Load(&file) && factory->AddWorker(worker, true);
+    return worker && file.OpenRead("entry.txt") && worker->Load(&file) && factory->AddWorker(worker, true);
 }
 
 std::string GameObjectEntry(const int id, const std::string& type, const int room, const std::string& body)

@@ -13,7 +13,7 @@ namespace Tovu
 bool ConfigFile::Load(const std::string& fileName)
 {
     File file(true, File::IMPL_STD);
-    if (!file.OpenRead(fileName, false, true)) {
+    if (!file.OpenRead(fileName)) {
         return false;
     }
     const Tokeniser tokeniser;
@@ -53,7 +53,7 @@ std::string WithoutUtf16(const std::string& bytes)
 int ConfigFile::LoadLenient(const std::string& fileName)
 {
     File file(false, File::IMPL_STD);
-    if (!file.OpenRead(fileName, true, true)) {
+    if (!file.OpenRead(fileName, {.binary = true})) {
         return -1;
     }
     // A settings file is a few hundred bytes: past a megabyte the rest is damage, not settings.
@@ -112,7 +112,7 @@ int ConfigFile::LoadLenient(const std::string& fileName)
 bool ConfigFile::Save(const std::string& fileName) const
 {
     File file(true, File::IMPL_STD);
-    if (!file.OpenWrite(fileName, VERSION, false, true, true)) {
+    if (!file.OpenWrite(fileName, VERSION)) {
         file.ReportError("Couldn't open config file for writing.");
         return false;
     }

@@ -129,14 +129,14 @@ bool File::RefusedName(const std::string& name, const bool useRoot)
     return true;
 }
 
-bool File::OpenRead(const std::string& name, bool binary, bool useRoot)
+bool File::OpenRead(const std::string& name, const FileReadOptions options)
 {
     m_fileName = name;
-    m_binary = binary;
-    if (RefusedName(name, useRoot)) {
+    m_binary = options.binary;
+    if (RefusedName(name, options.useRoot)) {
         return false;
     }
-    if (!m_impl->OpenRead(useRoot ? Root() : std::string(), NormaliseSeparators(name), binary)) {
+    if (!m_impl->OpenRead(options.useRoot ? Root() : std::string(), NormaliseSeparators(name), options.binary)) {
         m_error = true;
         return false;
     }
@@ -152,12 +152,12 @@ bool File::ReadVersion()
     return GetInteger(&m_version);
 }
 
-bool File::OpenWrite(const std::string& name, int version, bool binary, bool useRoot, bool truncate)
+bool File::OpenWrite(const std::string& name, const int version, const FileWriteOptions options)
 {
     m_fileName = name;
-    m_binary = binary;
-    if (!m_impl->OpenWrite(useRoot ? Root() : std::string(), NormaliseSeparators(name), binary,
-                           truncate)) {
+    m_binary = options.binary;
+    if (!m_impl->OpenWrite(options.useRoot ? Root() : std::string(), NormaliseSeparators(name), options.binary,
+                           options.truncate)) {
         m_error = true;
         return false;
     }

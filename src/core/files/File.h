@@ -17,6 +17,21 @@ std::uint16_t Endian16(std::uint16_t value);
 std::uint32_t Endian32(std::uint32_t value);
 float EndianFloat(float value);
 
+// How File::OpenRead opens a file: binary or text, and the name under the data root or as it
+// stands (a path of the player's save folder).
+struct FileReadOptions {
+    bool binary = false;
+    bool useRoot = true;
+};
+
+// How File::OpenWrite opens a file: as a read is opened, and whether it starts empty or the
+// writes are appended to what it holds.
+struct FileWriteOptions {
+    bool binary = false;
+    bool useRoot = true;
+    bool truncate = true;
+};
+
 // The one reader and writer of every data file, value by value, in a text form (one value a
 // line, "//" comment lines and blank lines skipped) or a binary form (4-byte little-endian
 // numbers, NUL-terminated strings). A File serves one open: construct, open, read or write,
@@ -54,11 +69,10 @@ public:
     // Opens (root +) name; a versioned file's version is read at once. False, with the error
     // state set and no message, when the file cannot be opened (or, while an UntrustedNames
     // lives, after its report when the name is refused).
-    bool OpenRead(const std::string& name, bool binary = false, bool useRoot = true);
-    // Opens for writing (truncate false appends) and writes the version header of a versioned
-    // file. False when the file cannot be opened.
-    bool OpenWrite(const std::string& name, int version = 0, bool binary = false,
-                   bool useRoot = true, bool truncate = true);
+    bool OpenRead(const std::string& name, FileReadOptions options = {});
+    // Opens for writing and writes the version header of a versioned file. False when the file
+    // cannot be opened.
+    bool OpenWrite(const std::string& name, int version = 0, FileWriteOptions options = {});
     // Ends a write: a replaced disk file takes the old file's place only now. False, after
     // reporting, when any write failed or the file could not be put in place. A write that is
     // destroyed without Close leaves the old file untouched.

@@ -22,7 +22,7 @@ std::map<int, std::string>& Table()
 bool StringTable::Load(const std::string& fileName)
 {
     File file(true, File::IMPL_DATA);
-    if (!file.OpenRead(fileName, false, true)) {
+    if (!file.OpenRead(fileName)) {
         file.ReportError("Localise: Failed to open string table");
         return false;
     }

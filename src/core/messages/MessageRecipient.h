@@ -12,6 +12,10 @@ class Message;
 class MessageRecipient : public Shareable
 {
 public:
+    // The state every recipient starts in, and the one a new game that resets the objects sets
+    // again; what it means beyond that is each class's own (a takeable's is lying).
+    static constexpr int STATE_INITIAL = 0;
+
     MessageRecipient() = default;
     ~MessageRecipient() override = default;
 
@@ -34,7 +38,7 @@ public:
 
 private:
     int m_id = 0;
-    int m_state = 0;
+    int m_state = STATE_INITIAL;
 };
 
 } // namespace Tovu

@@ -118,7 +118,7 @@ bool GameState::Save()
     for (size_t i = 0; i < m_players.size(); ++i) {
         File file(true, File::IMPL_STD);
         const std::string name = GetSaveDir() + "playerinfo-" + ToString(static_cast<unsigned>(i)) + ".txt";
-        if (!file.OpenWrite(name, PLAYER_INFO_VERSION, false, false, true)) {
+        if (!file.OpenWrite(name, PLAYER_INFO_VERSION, {.useRoot = false})) {
             ReportError("Failed to open player info file for writing.");
             return false;
         }

@@ -5,8 +5,8 @@
 namespace Tovu
 {
 
-PlayerInfo::PlayerInfo(int id, const std::string& name, bool firstFlag, bool secondFlag)
-    : m_id(id), m_name(name), m_firstFlag(firstFlag ? 1 : 0), m_secondFlag(secondFlag ? 1 : 0)
+PlayerInfo::PlayerInfo(int id, const std::string& name, const PlayerFlags flags)
+    : m_id(id), m_name(name), m_firstFlag(flags.first ? 1 : 0), m_secondFlag(flags.second ? 1 : 0)
 {
 }
 

@@ -9,12 +9,18 @@ namespace Tovu
 
 class File;
 
+// The two flags a new player record starts with; their meaning belongs to the game.
+struct PlayerFlags {
+    bool first = false;
+    bool second = false;
+};
+
 // One player record: the base of the game's progress record, whose Load and Save call these
-// first. The meaning of the two flags belongs to the game.
+// first.
 class PlayerInfo : public Shareable
 {
 public:
-    PlayerInfo(int id, const std::string& name, bool firstFlag, bool secondFlag);
+    PlayerInfo(int id, const std::string& name, PlayerFlags flags = {});
     ~PlayerInfo() override = default;
 
     // Reads id, first flag and second flag (each flag keeps the low 8 bits); false at the first

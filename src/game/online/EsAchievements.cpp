@@ -27,7 +27,7 @@ constexpr float PASSED_ROW = 5.0f;
 void AchievementsOk()
 {
     Engine* engine = Engine::Instance();
-    engine->ChangeState(engine->GetCurrentState()->GetNextStateName(), Engine::CHANGE_NOW);
+    engine->ChangeState(engine->GetCurrentState()->GetNextStateName(), StateChange::NOW);
 }
 
 bool EsAchievements::Load()
@@ -112,15 +112,15 @@ void EsAchievements::Draw2d()
     }
     // The engine lets a fade that runs go on: asking again each frame starts nothing new.
     if (y < PASSED_ROW) {
-        engine->ChangeState(GetNextStateName(), Engine::CHANGE_FADE_OUT);
+        engine->ChangeState(GetNextStateName(), StateChange::FADE_OUT);
     }
     DrawScreenStyleOverlayForeground();
 }
 
-void EsAchievements::OnMouseButton(const bool left, const bool /*ctrl*/, const bool /*shift*/)
+void EsAchievements::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_layout) {
-        m_layout->OnMouseButton(left, false, false);
+        m_layout->OnMouseButton(left, MouseModifiers{});
     }
 }
 

@@ -25,7 +25,7 @@ public:
     // The pairs from the scroll position down to "ach-max-y", in "cheri-1.0", then the layout;
     // the fade to the next state once the page has passed row 5.
     void Draw2d() override;
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     float GetScrollPosition() const { return m_scrollPosition; }
     int GetCount() const { return m_count; }

@@ -10,6 +10,7 @@
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "zoo/record/GameScreens.h"
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ std::string CleanLabel(const std::string& text)
     return label;
 }
 
-void BackToMainMenu() { Engine::Instance()->ChangeState("pet-main-menu", Engine::CHANGE_NOW); }
+void BackToMainMenu() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN_MENU, StateChange::NOW); }
 
 void PreviousPage()
 {
@@ -97,7 +98,7 @@ bool DownloadCommand::Do()
 
 EsPetListOnlineZoos* GetZooListScreen()
 {
-    return dynamic_cast<EsPetListOnlineZoos*>(Engine::Instance()->GetState("pet-list-zoos").GetPtr());
+    return dynamic_cast<EsPetListOnlineZoos*>(Engine::Instance()->GetState(GameScreen::PET_LIST_ZOOS).GetPtr());
 }
 
 bool EsPetListOnlineZoos::Load() { return true; }
@@ -305,10 +306,10 @@ void EsPetListOnlineZoos::OnMouseMove(const int x, const int y)
     }
 }
 
-void EsPetListOnlineZoos::OnMouseButton(const bool down, const bool ctrl, const bool shift)
+void EsPetListOnlineZoos::OnMouseButton(const bool down, const MouseModifiers modifiers)
 {
     if (m_gui) {
-        m_gui->OnMouseButton(down, ctrl, shift);
+        m_gui->OnMouseButton(down, modifiers);
     }
 }
 

@@ -58,7 +58,7 @@ public:
     // The style's overlay, the buttons and the message.
     void Draw2d() override;
     void OnMouseMove(int x, int y) override;
-    void OnMouseButton(bool down, bool ctrl, bool shift) override;
+    void OnMouseButton(bool down, MouseModifiers modifiers) override;
 
     // A list reply (whether or not the screen is current): the buttons are built anew, the
     // page stays where it was, and no failure is told any more.

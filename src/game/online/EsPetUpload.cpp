@@ -5,6 +5,7 @@
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetPlayerInfo.h"
 
 namespace Tovu
@@ -61,7 +62,7 @@ void EsPetUpload::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsPetUpload::OnMouseButton(const bool down, const bool, const bool)
+void EsPetUpload::OnMouseButton(const bool down, const MouseModifiers /*modifiers*/)
 {
     if (down) {
         m_pressed = true;
@@ -79,6 +80,6 @@ void EsPetUpload::OnKey(const int, const bool down)
     }
 }
 
-void EsPetUpload::BackToPause() { Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW); }
+void EsPetUpload::BackToPause() { Engine::Instance()->ChangeState(GameScreen::PET_PAUSED, StateChange::NOW); }
 
 } // namespace Tovu

@@ -26,7 +26,7 @@ public:
     // The zoo's and the picture's lines, and the way back, centred in the default font between
     // the style's overlays.
     void Draw2d() override;
-    void OnMouseButton(bool down, bool ctrl, bool shift) override;
+    void OnMouseButton(bool down, MouseModifiers modifiers) override;
     void OnKey(int keyCode, bool down) override;
 
     // The three lines, each ended by a line break but the last.

@@ -366,7 +366,7 @@ void OnlineManager::UploadZoo(PetPlayerInfo* player)
         return;
     }
     File file(true, File::IMPL_MEM);
-    file.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
+    file.OpenWrite("memfile", LevelServer::FILE_VERSION);
     if (!LevelServer::Instance()->SaveFactory(&file)) {
         ReportError("Failed to save level to mem?!?!");
         m_uploads[ZOO_UPLOAD] = UPLOAD_FAILED;
@@ -387,7 +387,7 @@ void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
         return;
     }
     File file(false, File::IMPL_STD);
-    if (!NamesAPlayer(player) || !file.OpenRead(name, true, false)) {
+    if (!NamesAPlayer(player) || !file.OpenRead(name, {.binary = true, .useRoot = false})) {
         m_uploads[PICTURE_UPLOAD] = UPLOAD_FAILED;
         return;
     }

@@ -13,6 +13,7 @@
 #include "zoo/items/BoxMap.h"
 #include "zoo/pets/LevelWorkerAddPet.h"
 #include "zoo/pets/PetSettings.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/ZooSession.h"
 #include "zoo/record/PetPlayerInfo.h"
@@ -34,7 +35,7 @@ constexpr const char* kMemoryName = "downloaded data";
 bool OpenLevelText(File* file, const std::string& levelText)
 {
     file->GetMemImpl()->SetBuffer(levelText);
-    return file->OpenRead(kMemoryName, false, true);
+    return file->OpenRead(kMemoryName);
 }
 
 // The zoo travels as the text of an XML element: UTF-8, with no control byte but tab and the
@@ -167,7 +168,7 @@ bool PlayDownloadedZoo(const std::string& levelText, const std::string& label)
     Engine* engine = Engine::Instance();
     GameState* records = engine->GetGameState();
     records->ClearPlayerInfos();
-    PetPlayerInfo* visitor = new PetPlayerInfo(0, "game over", false, false);
+    PetPlayerInfo* visitor = new PetPlayerInfo(0, "game over");
     visitor->SetNoSave(true);
     records->AddPlayerInfo(visitor);
     BuildCollisionMaps();
@@ -178,7 +179,7 @@ bool PlayDownloadedZoo(const std::string& levelText, const std::string& label)
         std::erase_if(whose, [](const char c) { return c == '@' || c == '$' || c == '*'; });
         TutorialBox::Instance()->AddText(whose);
     }
-    engine->ChangeState("pet-main", Engine::CHANGE_NOW);
+    engine->ChangeState(GameScreen::PET_MAIN, StateChange::NOW);
     return true;
 }
 

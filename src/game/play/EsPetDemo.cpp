@@ -13,6 +13,7 @@
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/items/BoxMap.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/record/ZooSession.h"
 #include "zoo/items/PetPlayer.h"
@@ -32,7 +33,7 @@ void UseDemoPlayer()
 {
     GameState* records = Engine::Instance()->GetGameState();
     records->ClearPlayerInfos();
-    const RCPtr<PlayerInfo> record = CreatePlayerInfo(0, "game over", false, false);
+    const RCPtr<PlayerInfo> record = CreatePlayerInfo(0, "game over");
     if (auto* pet = dynamic_cast<PetPlayerInfo*>(record.GetPtr())) {
         pet->SetNoSave(true);
     }
@@ -162,24 +163,24 @@ void EsPetDemo::Draw2d()
 
 void EsPetDemo::OnRedButton(const bool down) { OnKey(' ', down); }
 
-void EsPetDemo::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EsPetDemo::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_layout) {
-        m_layout->OnMouseButton(left, false, false);
+        m_layout->OnMouseButton(left, MouseModifiers{});
     }
 }
 
 void EsPetDemo::OnKey(int /*keyCode*/, const bool down)
 {
     if (!down) {
-        Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::NOW);
     }
 }
 
 void EsPetDemo::OnTimeout()
 {
     SetElapsedTime(0.0f);
-    Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_FADE_OUT);
+    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::FADE_OUT);
 }
 
 } // namespace Tovu

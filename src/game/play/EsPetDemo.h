@@ -44,7 +44,7 @@ public:
     // The same as the key ' '.
     void OnRedButton(bool down) override;
     // Only the layout: the start button is the one way to the main menu.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // Any key's release: the title at once.
     void OnKey(int keyCode, bool down) override;
     // The fade to the title.

@@ -23,6 +23,7 @@
 #include "world/levels/LevelServer.h"
 #include "zoo/items/ArtefactOrgan.h"
 #include "zoo/items/GardenDecorations.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/view/Occluder.h"
 #include "zoo/pets/Pet.h"
@@ -388,13 +389,13 @@ void EsPetMain::DrawRoomObjects()
     }
     // What of the second pass is opaque stands on the room or in front of it: drawn first, the
     // room it hides fails the depth test before it is shaded.
-    DrawGameObjects(false, true, PassPart::OPAQUE_FIRST);
+    DrawGameObjects({.drawLast = false, .secondPass = true}, PassPart::OPAQUE_FIRST);
     TovuGL::SetPickTag(PickTags::UNTAGGED);
     DrawRoom();
-    DrawGameObjects(false, true, PassPart::REST);
+    DrawGameObjects({.drawLast = false, .secondPass = true}, PassPart::REST);
     // The walk goes to the room (or an early object) under the cursor.
     const Vec3f point = picking ? GetMouseWorldPos(x, y) : Vec3f();
-    DrawGameObjects(false, false);
+    DrawGameObjects({.drawLast = false, .secondPass = false});
     // Nothing of these hides an object from the click.
     TovuGL::SetPickTag(PickTags::UNTAGGED);
     // The garden's flowers and floating bubbles belong out of doors.
@@ -406,8 +407,8 @@ void EsPetMain::DrawRoomObjects()
     if (garden) {
         Floaters::Instance()->Draw();
     }
-    DrawGameObjects(true, false);
-    DrawGameObjects(true, true);
+    DrawGameObjects({.drawLast = true, .secondPass = false});
+    DrawGameObjects({.drawLast = true, .secondPass = true});
     TovuGL::SetPickTag(PickTags::UNTAGGED);
     if (picking) {
         avatar->OnMouseClick(point, m_pickTags.Picked(TovuGL::ReadPickTag(x, y), point));
@@ -495,7 +496,7 @@ void EsPetMain::OnRightKey(const bool down)
 // world point and the object drawn under it and hands both to PetPlayer::OnMouseClick, which
 // aims the walk (AimAt); PetPlayer::Update then walks it frame by frame (Walk, its way round
 // obstacles planned by PlanWay through WalkPath) until it arrives, or is stuck.
-void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EsPetMain::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (ModalArtefact()) {
         if (PetPlayer* avatar = GetPlayerObject(0)) {
@@ -514,7 +515,7 @@ void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift
     if (m_escButton && !taken) {
         // As the box is now, not as the last frame drew it: the click right after a close is Esc's.
         m_escButton->SetEnabled(!TutorialBox::Instance()->IsVisible());
-        m_escButton->OnMouseButton(left, ctrl, shift);
+        m_escButton->OnMouseButton(left, modifiers);
         taken = taken || m_escButton->IsMouseOver();
     }
     // The button may have paused the game: the avatar then stays as the pause left it.
@@ -529,7 +530,7 @@ void EsPetMain::OnMouseButton(const bool left, const bool ctrl, const bool shift
     // Looking through the camera, or gliding into it, a drag turns the view instead of walking.
     PetCamera* camera = GetPetCamera(0);
     if (camera && camera->IsLookingThrough()) {
-        camera->OnMouseButton(left, ctrl, shift);
+        camera->OnMouseButton(left, modifiers);
         if (avatar) {
             avatar->SetMouseDown(false);
         }
@@ -565,6 +566,6 @@ Camera* EsPetMain::GetCamera(const int player) const
     return m_viewports[static_cast<size_t>(player)]->GetCamera().GetPtr();
 }
 
-void PauseGame() { Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW); }
+void PauseGame() { Engine::Instance()->ChangeState(GameScreen::PET_PAUSED, StateChange::NOW); }
 
 } // namespace Tovu

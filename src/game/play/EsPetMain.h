@@ -62,7 +62,7 @@ public:
     // hint box, the heads-up menu, the Esc button and avatar 0's artefact in use, then, in
     // first person, the play camera (a drag looks round), else avatar 0's mouse-held flag: left
     // down and taken by none of them (the box open counts as taking it).
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // To a modal artefact in use alone. Else key maps; Escape released pauses, any other key
     // goes to avatar 0.
     void OnKey(int keyCode, bool down) override;

@@ -44,7 +44,7 @@ std::vector<std::string> PetPlayerNameEditDelete::GetFileNames(const std::string
     if (!CheckPlayerName(name)) {
         return {};
     }
-    const PetPlayerInfo record(0, name, false, false);
+    const PetPlayerInfo record(0, name);
     const std::string zoo = record.GetLevelFileName();
     return {zoo, zoo + "b", record.GetProgressFileName()};
 }
@@ -57,7 +57,7 @@ void PetPlayerNameEditDelete::OnRename(const std::string& oldName, const std::st
         return;
     }
     // A save of the old name that was cut off is finished first, so that its files move whole.
-    PetPlayerInfo(0, oldName, false, false).FinishInterruptedSave();
+    PetPlayerInfo(0, oldName).FinishInterruptedSave();
     for (size_t i = 0; i < from.size(); ++i) {
         MoveFileNoReplace(from[i], to[i]);
     }
@@ -72,7 +72,7 @@ void PetPlayerNameEditDelete::OnDelete(const std::string& name)
         return;
     }
     // Finished first, so that no part of a cut-off save is left for a later profile of the name.
-    PetPlayerInfo(0, name, false, false).FinishInterruptedSave();
+    PetPlayerInfo(0, name).FinishInterruptedSave();
     MakeDir(DeletingFolder());
     MakeDir(DeletingFolder() + "/" + name);
     // Never moved through a link the game did not make: the files would leave the save folder.

@@ -13,9 +13,11 @@
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 #include "zoo/record/BackupLoads.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetPlayerInfo.h"
 
 #include <algorithm>
@@ -44,10 +46,10 @@ constexpr float kButtonRow = 14.0f;
 
 EsPetBackups* GetBackupsState()
 {
-    return dynamic_cast<EsPetBackups*>(Engine::Instance()->GetState("pet-backups").GetPtr());
+    return dynamic_cast<EsPetBackups*>(Engine::Instance()->GetState(GameScreen::PET_BACKUPS).GetPtr());
 }
 
-void BackupsCancel() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+void BackupsCancel() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, StateChange::NOW); }
 
 void BackupsPreviousPage()
 {
@@ -201,7 +203,7 @@ void EsPetBackups::Restore(const int i)
         BuildMenu();
         return;
     }
-    PetPlayerInfo current(0, m_name, false, false);
+    PetPlayerInfo current(0, m_name);
     // A save cut short is finished first: the pair kept is the one the player would play.
     current.FinishInterruptedSave();
     const float played = current.LoadProgress() ? current.GetPlayTime() : 0.0f;
@@ -225,8 +227,8 @@ void EsPetBackups::PlayRestored() const
     Engine* engine = Engine::Instance();
     GameState* records = engine->GetGameState();
     records->ClearPlayerInfos();
-    records->AddPlayerInfo(CreatePlayerInfo(0, m_name, false, false));
-    engine->ChangeState("pet-start", Engine::CHANGE_NOW);
+    records->AddPlayerInfo(CreatePlayerInfo(0, m_name));
+    engine->ChangeState(GameScreen::PET_START, StateChange::NOW);
 }
 
 void EsPetBackups::Draw() { DrawScreenStyleOnly(); }
@@ -245,10 +247,10 @@ void EsPetBackups::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsPetBackups::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EsPetBackups::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_menu) {
-        m_menu->OnMouseButton(left, false, false);
+        m_menu->OnMouseButton(left, MouseModifiers{});
     }
 }
 

@@ -30,7 +30,7 @@ public:
     // The heading, the backups' buttons, the cancel button and what the last restore did.
     void Draw2d() override;
     // To the buttons.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     // Puts backup i of the list back in place when it loads and lists the backups again;
     // nothing outside it.

@@ -10,6 +10,7 @@
 #include "runtime/Engine.h"
 #include "scene/text3d/Text3dMaker.h"
 #include "scene/text3d/TextColourizerColourList.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <algorithm>
@@ -38,9 +39,9 @@ RCPtr<GuiTextButton> LoadButton(const char* fileName, const float left, const Gu
 
 } // namespace
 
-void GameOverYes() { Engine::Instance()->ChangeState("pet-start", Engine::CHANGE_NOW); }
+void GameOverYes() { Engine::Instance()->ChangeState(GameScreen::PET_START, StateChange::NOW); }
 
-void GameOverNo() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_FADE_OUT); }
+void GameOverNo() { Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::FADE_OUT); }
 
 void EsPetGameOver::OnNewGame() { m_fade = 0.0f; }
 
@@ -120,10 +121,10 @@ void EsPetGameOver::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsPetGameOver::OnMouseButton(const bool left, const bool /*ctrl*/, const bool /*shift*/)
+void EsPetGameOver::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (!TutorialBox::Instance()->OnMouseButton(left) && m_menu) {
-        m_menu->OnMouseButton(left, false, false);
+        m_menu->OnMouseButton(left, MouseModifiers{});
     }
 }
 

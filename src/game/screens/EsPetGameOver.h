@@ -31,7 +31,7 @@ public:
     // The box while it shows, else the line 16 at row 9 and the buttons.
     void Draw2d() override;
     // The box while it shows, else the buttons.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // Never leaves by itself.
     void OnTimeout() override {}
 

@@ -5,6 +5,7 @@
 #include "render/text/Font.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "zoo/record/GameScreens.h"
 
 namespace Tovu
 {
@@ -32,9 +33,9 @@ void EsPetLoad::Draw()
 
 void EsPetLoad::OnLoaded()
 {
-    EngineStateChoosePlayer::SetBackStateName("pet-title");
-    EngineStateChoosePlayer::SetNextStateName("pet-start");
-    Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW);
+    EngineStateChoosePlayer::SetBackStateName(GameScreen::PET_TITLE);
+    EngineStateChoosePlayer::SetNextStateName(GameScreen::PET_START);
+    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::NOW);
 }
 
 } // namespace Tovu

@@ -3,11 +3,12 @@
 #include "core/base/ReportError.h"
 #include "gui/elements/ScreenStyle.h"
 #include "runtime/Engine.h"
+#include "zoo/record/GameScreens.h"
 
 namespace Tovu
 {
 
-void LoadFailedOk() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW); }
+void LoadFailedOk() { Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::NOW); }
 
 bool EsPetLoadFailed::Load()
 {
@@ -31,10 +32,10 @@ void EsPetLoadFailed::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EsPetLoadFailed::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EsPetLoadFailed::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_layout) {
-        m_layout->OnMouseButton(left, ctrl, shift);
+        m_layout->OnMouseButton(left, modifiers);
     }
 }
 

@@ -23,7 +23,7 @@ public:
     // The layout between the style's overlay hooks.
     void Draw2d() override;
     // To the layout.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     GuiLayout* GetLayout() const { return m_layout.GetPtr(); }
 

@@ -8,9 +8,11 @@
 #include "gui/menus/SlidingMenu.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 #include "runtime/Shell.h"
+#include "zoo/record/GameScreens.h"
 
 #include <iostream>
 
@@ -27,32 +29,32 @@ constexpr int MAIN_MENU_ITEMS = 4;
 void PlayCallback()
 {
     Engine* engine = Engine::Instance();
-    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(engine->GetState("choose-player").GetPtr())) {
+    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(engine->GetState(EngineScreen::CHOOSE_PLAYER).GetPtr())) {
         choose->SetNumPlayers(1);
     }
     PlayerNames* names = PlayerNames::Instance();
     names->Load();
     if (names->GetNumNames() > 0) {
-        engine->ChangeState("choose-player", Engine::CHANGE_NOW);
+        engine->ChangeState(EngineScreen::CHOOSE_PLAYER, StateChange::NOW);
         return;
     }
-    engine->ChangeState("get-name", Engine::CHANGE_NOW);
-    if (auto* getName = dynamic_cast<EngineStateGetPlayerName*>(engine->GetState("get-name").GetPtr())) {
+    engine->ChangeState(EngineScreen::GET_NAME, StateChange::NOW);
+    if (auto* getName = dynamic_cast<EngineStateGetPlayerName*>(engine->GetState(EngineScreen::GET_NAME).GetPtr())) {
         getName->SetPlayerIndex(0);
     }
 }
 
-void OnlineZoosCallback() { Engine::Instance()->ChangeState("pet-list-zoos", Engine::CHANGE_NOW); }
+void OnlineZoosCallback() { Engine::Instance()->ChangeState(GameScreen::PET_LIST_ZOOS, StateChange::NOW); }
 
-void PlayerMaintCallback() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+void PlayerMaintCallback() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, StateChange::NOW); }
 
 void OptionsCallback()
 {
     Engine* engine = Engine::Instance();
-    if (const RCPtr<EngineState> options = engine->GetState("options")) {
+    if (const RCPtr<EngineState> options = engine->GetState(EngineScreen::OPTIONS)) {
         options->SetNextStateName(GetMainMenuStateName());
     }
-    engine->ChangeState("options", Engine::CHANGE_NOW);
+    engine->ChangeState(EngineScreen::OPTIONS, StateChange::NOW);
 }
 
 bool EsPetMainMenu::Load()
@@ -114,13 +116,13 @@ void EsPetMainMenu::OnMouseMove(const int x, const int y)
     }
 }
 
-void EsPetMainMenu::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EsPetMainMenu::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_menu) {
-        m_menu->OnMouseButton(left, ctrl, shift);
+        m_menu->OnMouseButton(left, modifiers);
     }
 }
 
-void EsPetMainMenu::OnTimeout() { Engine::Instance()->ChangeState("pet-demo", Engine::CHANGE_NOW); }
+void EsPetMainMenu::OnTimeout() { Engine::Instance()->ChangeState(GameScreen::PET_DEMO, StateChange::NOW); }
 
 } // namespace Tovu

@@ -28,7 +28,7 @@ public:
     // The menu and "v.1.0".
     void Draw2d() override;
     void OnMouseMove(int x, int y) override;
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // To "pet-demo".
     void OnTimeout() override;
 

@@ -7,6 +7,8 @@
 #include "gui/elements/ScreenStyle.h"
 #include "gui/menus/SlidingMenu.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetPlayerInfo.h"
 
 #include <vector>
@@ -31,14 +33,14 @@ void OpenFromPause(const char* screen, const char* next)
         return;
     }
     state->SetNextStateName(next);
-    engine->ChangeStateTo(state, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(state, StateChange::NOW);
 }
 
 } // namespace
 
-void PauseBackToGame() { Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW); }
+void PauseBackToGame() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN, StateChange::NOW); }
 
-void PauseOptions() { OpenFromPause("options", "pet-paused"); }
+void PauseOptions() { OpenFromPause(EngineScreen::OPTIONS, GameScreen::PET_PAUSED); }
 
 void PauseSaveAndQuit()
 {
@@ -48,18 +50,18 @@ void PauseSaveAndQuit()
     }
     // Saved and left: a quit from here on has nothing more to save.
     SetGameOpen(false);
-    OpenFromPause("achievements", "pet-title");
+    OpenFromPause(GameScreen::ACHIEVEMENTS, GameScreen::PET_TITLE);
     OnlineManager::Instance()->SendStats(GetPetPlayerInfo(0));
 }
 
-void PauseAchievements() { OpenFromPause("achievements", "pet-paused"); }
+void PauseAchievements() { OpenFromPause(GameScreen::ACHIEVEMENTS, GameScreen::PET_PAUSED); }
 
-void PauseUploadZoo() { Engine::Instance()->ChangeState("pet-upload", Engine::CHANGE_NOW); }
+void PauseUploadZoo() { Engine::Instance()->ChangeState(GameScreen::PET_UPLOAD, StateChange::NOW); }
 
 void PauseQuitVisit()
 {
     SetGameOpen(false);
-    Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState(GameScreen::PET_TITLE, StateChange::NOW);
 }
 
 namespace
@@ -114,7 +116,7 @@ void EsPetPaused::Draw()
 {
     Engine* engine = Engine::Instance();
     engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
-    if (const RCPtr<EngineState> play = engine->GetState("pet-main")) {
+    if (const RCPtr<EngineState> play = engine->GetState(GameScreen::PET_MAIN)) {
         play->Draw();
     }
     engine->PopColour();
@@ -125,7 +127,7 @@ void EsPetPaused::Draw()
 
 Camera* EsPetPaused::GetCamera()
 {
-    const RCPtr<EngineState> play = Engine::Instance()->GetState("pet-main");
+    const RCPtr<EngineState> play = Engine::Instance()->GetState(GameScreen::PET_MAIN);
     return play ? play->GetCamera() : nullptr;
 }
 
@@ -145,10 +147,10 @@ void EsPetPaused::OnMouseMove(const int x, const int y)
     }
 }
 
-void EsPetPaused::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EsPetPaused::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_shown) {
-        m_shown->OnMouseButton(left, ctrl, shift);
+        m_shown->OnMouseButton(left, modifiers);
     }
 }
 

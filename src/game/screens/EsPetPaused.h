@@ -37,7 +37,7 @@ public:
     // and the yard's panes sort by it), and the view drawn here is the play state's.
     Camera* GetCamera() override;
     void OnMouseMove(int x, int y) override;
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     // The menu shown.
     GuiMenu* GetMenu() const { return m_shown; }

@@ -12,6 +12,7 @@
 #include "scene/solids/LoadSolidComponent.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetCounters.h"
 #include "zoo/pets/Pet.h"
@@ -77,7 +78,7 @@ const ShopLook& Look()
     return look;
 }
 
-void BackToPlay() { Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW); }
+void BackToPlay() { Engine::Instance()->ChangeState(GameScreen::PET_MAIN, StateChange::NOW); }
 
 // What each of the shop's buttons does.
 enum class Button { Buy, Cancel, Previous, Next, YesBuy, NoBuy, YesSell, NoSell };
@@ -334,7 +335,7 @@ void EsPetShop::Draw2d()
     DrawHeartCounter(item->GetCost(), look.costRow, PRICE_LEFT);
 }
 
-void EsPetShop::OnMouseButton(const bool down, bool /*ctrl*/, bool /*shift*/)
+void EsPetShop::OnMouseButton(const bool down, const MouseModifiers /*modifiers*/)
 {
     if (TutorialBox::Instance()->OnMouseButton(down)) {
         return;
@@ -344,7 +345,7 @@ void EsPetShop::OnMouseButton(const bool down, bool /*ctrl*/, bool /*shift*/)
     }
     GuiLayout* gui = m_buyMode || m_sellMode ? m_confirmGui.GetPtr() : m_shopGui.GetPtr();
     if (gui) {
-        gui->OnMouseButton(down, false, false);
+        gui->OnMouseButton(down, MouseModifiers{});
     }
 }
 
@@ -414,7 +415,7 @@ void EsPetShop::Sell()
         if (const auto* pet = dynamic_cast<const Pet*>(item.GetPtr()); pet && pet->IsHatchedHerbivore()) {
             UncountHatchedHerbivore();
         }
-        item->SetState(2);
+        item->SetState(GameObject::STATE_REMOVED);
         GetPlayerObject(0)->SetCarried(nullptr);
         if (const RCPtr<LevelFactory> factory = LevelServer::Instance()->GetLevelFactory()) {
             factory->RemoveWorker(id);

@@ -43,7 +43,7 @@ public:
     // name, description and price.
     void Draw2d() override;
     // The hint box while it shows, else the confirmation or the shop's buttons.
-    void OnMouseButton(bool down, bool ctrl, bool shift) override;
+    void OnMouseButton(bool down, MouseModifiers modifiers) override;
 
     // Browses by step: nothing while the shelf moves; clamped to the stock, the navigation sound
     // either way.

@@ -6,6 +6,7 @@
 #include "core/base/StringUtils.h"
 #include "game/save/Autosave.h"
 #include "game/online/OnlineManager.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/record/PetAccessors.h"
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/TextWriter.h"
@@ -221,7 +222,7 @@ void EsPetStartGame::OnLoadStep(const int answer)
             BeginLoad();
             return;
         }
-        engine->ChangeState("pet-load-failed", Engine::CHANGE_NOW);
+        engine->ChangeState(GameScreen::PET_LOAD_FAILED, StateChange::NOW);
         return;
     }
     if (!m_newGame) {
@@ -238,7 +239,7 @@ void EsPetStartGame::OnLoadStep(const int answer)
     if (!m_newGame) {
         TutorialBox::Instance()->AddText("Hello, welcome back to your zoo!");
     }
-    engine->ChangeState("pet-main", Engine::CHANGE_FADE_OUT);
+    engine->ChangeState(GameScreen::PET_MAIN, StateChange::FADE_OUT);
 }
 
 void EsPetStartGame::KeepZooWithRefusedEntries()

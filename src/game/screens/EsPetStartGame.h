@@ -41,7 +41,7 @@ public:
     // The welcome line, "Please wait a moment..." and the bar at the workers done.
     void Draw2d() override;
     // Neither a click nor a key does anything here.
-    void OnMouseButton(bool /*left*/, bool /*ctrl*/, bool /*shift*/) override {}
+    void OnMouseButton(bool /*left*/, MouseModifiers /*modifiers*/) override {}
 
     bool IsNewGame() const { return m_newGame; }
     const std::string& GetLevelFileName() const { return m_levelFileName; }

@@ -4,6 +4,7 @@
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "scene/solids/LoadSolidComponent.h"
+#include "zoo/record/GameScreens.h"
 
 namespace Tovu
 {
@@ -70,6 +71,6 @@ void EsPetTitle::Draw()
     TovuGL::PopMatrix();
 }
 
-void EsPetTitle::OnTimeout() { Engine::Instance()->ChangeState("pet-demo", Engine::CHANGE_NOW); }
+void EsPetTitle::OnTimeout() { Engine::Instance()->ChangeState(GameScreen::PET_DEMO, StateChange::NOW); }
 
 } // namespace Tovu

@@ -18,7 +18,9 @@
 #include "game/save/PetAccessors.h"
 #include "gui/screens/EngineStatePlayerMaint.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/view/PetCamera.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/view/TutorialBox.h"
@@ -33,12 +35,11 @@ namespace
 class PetGameHooks : public GameHooks, public ZooHooks
 {
 public:
-    const char* GetMainMenuStateName() override { return "pet-main-menu"; }
+    const char* GetMainMenuStateName() override { return GameScreen::PET_MAIN_MENU; }
 
-    PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const bool firstFlag,
-                                 const bool secondFlag) override
+    PlayerInfo* CreatePlayerInfo(const int id, const std::string& name, const PlayerFlags flags) override
     {
-        return new PetPlayerInfo(id, name, firstFlag, secondFlag);
+        return new PetPlayerInfo(id, name, flags);
     }
 
     // Saving on quit. The way: the window's close or the quit key reaches the shell's
@@ -65,7 +66,7 @@ public:
         Engine* engine = Engine::Instance();
         auto* play = KindCast<EsPetMain>(engine->GetCurrentState().GetPtr());
         if (!play) {
-            play = KindCast<EsPetMain>(engine->GetState("pet-main").GetPtr());
+            play = KindCast<EsPetMain>(engine->GetState(GameScreen::PET_MAIN).GetPtr());
         }
         return play ? KindCast<PetCamera>(play->GetCamera(player)) : nullptr;
     }
@@ -86,21 +87,24 @@ public:
 void RegisterGameStates()
 {
     Engine* engine = Engine::Instance();
-    engine->AddState("pet-load", new EsPetLoad);
-    engine->AddState("pet-load-failed", new EsPetLoadFailed);
-    engine->AddState("pet-title", new EsPetTitle);
-    engine->AddState("pet-main", new EsPetMain);
-    engine->AddState("pet-main-menu", new EsPetMainMenu);
-    engine->AddState("pet-demo", new EsPetDemo);
-    engine->AddState("pet-start", new EsPetStartGame);
-    engine->AddState("pet-paused", new EsPetPaused);
-    engine->AddState("achievements", new EsAchievements);
-    engine->AddState("pet-game-over", new EsPetGameOver);
-    engine->AddState("pet-list-zoos", new EsPetListOnlineZoos);
-    engine->AddState("pet-upload", new EsPetUpload);
-    engine->AddState("pet-shop", new EsPetShop);
-    engine->AddState("pet-backups", new EsPetBackups);
-    EngineStatePlayerMaint::SetBackupsStateName("pet-backups");
+    engine->AddState(GameScreen::PET_LOAD, new EsPetLoad);
+    engine->AddState(GameScreen::PET_LOAD_FAILED, new EsPetLoadFailed);
+    engine->AddState(GameScreen::PET_TITLE, new EsPetTitle);
+    engine->AddState(GameScreen::PET_MAIN, new EsPetMain);
+    engine->AddState(GameScreen::PET_MAIN_MENU, new EsPetMainMenu);
+    engine->AddState(GameScreen::PET_DEMO, new EsPetDemo);
+    engine->AddState(GameScreen::PET_START, new EsPetStartGame);
+    engine->AddState(GameScreen::PET_PAUSED, new EsPetPaused);
+    engine->AddState(GameScreen::ACHIEVEMENTS, new EsAchievements);
+    engine->AddState(GameScreen::PET_GAME_OVER, new EsPetGameOver);
+    engine->AddState(GameScreen::PET_LIST_ZOOS, new EsPetListOnlineZoos);
+    engine->AddState(GameScreen::PET_UPLOAD, new EsPetUpload);
+    engine->AddState(GameScreen::PET_SHOP, new EsPetShop);
+    engine->AddState(GameScreen::PET_BACKUPS, new EsPetBackups);
+    EngineStatePlayerMaint::SetBackupsStateName(GameScreen::PET_BACKUPS);
+    if (const RCPtr<EngineState> logo = engine->GetState(EngineScreen::LOGO)) {
+        logo->SetNextStateName(GameScreen::PET_LOAD);
+    }
 }
 
 void ConnectGame()

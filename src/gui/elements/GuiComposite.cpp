@@ -43,13 +43,13 @@ void GuiComposite::OnMouseMove(const int x, const int y)
     }
 }
 
-void GuiComposite::OnMouseButton(const bool down, const bool ctrl, const bool shift)
+void GuiComposite::OnMouseButton(const bool down, const MouseModifiers modifiers)
 {
     if (!IsVisible()) {
         return;
     }
     for (const RCPtr<GuiElement>& child : Children()) {
-        child->OnMouseButton(down, ctrl, shift);
+        child->OnMouseButton(down, modifiers);
     }
 }
 

@@ -29,7 +29,7 @@ public:
     // Passed to every child.
     void OnMouseMove(int x, int y) override;
     // Passed to every child, unless the composite is hidden.
-    void OnMouseButton(bool down, bool ctrl, bool shift) override;
+    void OnMouseButton(bool down, MouseModifiers modifiers) override;
     // Passed to every child, hidden or not.
     void OnKey(char key) override;
     // True when any child is pressed.

@@ -56,7 +56,7 @@ void GuiElement::OnMouseMove(int /*x*/, int /*y*/)
 {
 }
 
-void GuiElement::OnMouseButton(const bool down, bool /*ctrl*/, bool /*shift*/)
+void GuiElement::OnMouseButton(const bool down, const MouseModifiers /*modifiers*/)
 {
     if (!m_visible) {
         return;

@@ -3,6 +3,7 @@
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
 #include "gui/elements/GuiCommand.h"
+#include "runtime/MouseModifiers.h"
 
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ public:
     // The mouse moved to (x, y) window pixels; the base ignores it.
     virtual void OnMouseMove(int x, int y);
     // A mouse button went down or up: presses, releases and clicks.
-    virtual void OnMouseButton(bool down, bool ctrl, bool shift);
+    virtual void OnMouseButton(bool down, MouseModifiers modifiers);
     // Esc (27) clicks an element whose escape flag is set.
     virtual void OnKey(char key);
     // Held down by a press on it that has not been released yet.

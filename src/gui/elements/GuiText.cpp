@@ -28,7 +28,7 @@ bool GuiText::Load(File* file)
     return true;
 }
 
-void GuiText::OnMouseButton(bool /*down*/, bool /*ctrl*/, bool /*shift*/)
+void GuiText::OnMouseButton(bool /*down*/, MouseModifiers /*modifiers*/)
 {
 }
 

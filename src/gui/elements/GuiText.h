@@ -22,7 +22,7 @@ public:
     // The text file form; "Expected text." when the caption is missing.
     bool Load(File* file) override;
     // Takes no mouse buttons.
-    void OnMouseButton(bool down, bool ctrl, bool shift) override;
+    void OnMouseButton(bool down, MouseModifiers modifiers) override;
 
     // Replaces the caption and measures it.
     void SetText(const std::string& text) { m_caption.SetText(text); }

@@ -12,6 +12,7 @@
 #include "render/text/TextWriter.h"
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -26,11 +27,11 @@ namespace
 std::string s_nextStateName;
 std::string s_backStateName;
 
-void ChoosePlayerBack() { Engine::Instance()->ChangeState(s_backStateName, Engine::CHANGE_NOW); }
+void ChoosePlayerBack() { Engine::Instance()->ChangeState(s_backStateName, StateChange::NOW); }
 
 EngineStateGetPlayerName* GetNameState()
 {
-    return dynamic_cast<EngineStateGetPlayerName*>(Engine::Instance()->GetState("get-name").GetPtr());
+    return dynamic_cast<EngineStateGetPlayerName*>(Engine::Instance()->GetState(EngineScreen::GET_NAME).GetPtr());
 }
 
 } // namespace
@@ -39,9 +40,9 @@ void SetUpPlayers(const int n)
 {
     GameState* state = Engine::Instance()->GetGameState();
     state->ClearPlayerInfos();
-    state->AddPlayerInfo(CreatePlayerInfo(0, "name1", false, false));
+    state->AddPlayerInfo(CreatePlayerInfo(0, "name1"));
     if (n == 2) {
-        state->AddPlayerInfo(CreatePlayerInfo(1, "name2", false, false));
+        state->AddPlayerInfo(CreatePlayerInfo(1, "name2"));
     }
 }
 
@@ -141,17 +142,17 @@ void EngineStateChoosePlayer::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStateChoosePlayer::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineStateChoosePlayer::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (left) {
         SetMouseHeld(true);
     }
     if (m_cancel) {
-        m_cancel->OnMouseButton(left, false, false);
+        m_cancel->OnMouseButton(left, MouseModifiers{});
     }
     for (const NameButton& entry : m_buttons) {
         if (entry.button && entry.shown) {
-            entry.button->OnMouseButton(left, false, false);
+            entry.button->OnMouseButton(left, MouseModifiers{});
         }
     }
     if (!left) {
@@ -188,13 +189,13 @@ void EngineStateChoosePlayer::Choose(const int buttonIndex)
             // The screen is current already, so a change of state would not build it again.
             SetActive(true);
         } else {
-            engine->ChangeState(s_nextStateName, Engine::CHANGE_NOW);
+            engine->ChangeState(s_nextStateName, StateChange::NOW);
         }
         return;
     }
     m_chosenButton = buttonIndex;
     ++m_currentPlayer;
-    engine->ChangeState("get-name", Engine::CHANGE_NOW);
+    engine->ChangeState(EngineScreen::GET_NAME, StateChange::NOW);
     if (EngineStateGetPlayerName* getName = GetNameState()) {
         getName->SetPlayerIndex(m_currentPlayer - 1);
     }
@@ -202,7 +203,8 @@ void EngineStateChoosePlayer::Choose(const int buttonIndex)
 
 bool PlayerSelectCommand::Do()
 {
-    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(Engine::Instance()->GetState("choose-player").GetPtr())) {
+    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(
+            Engine::Instance()->GetState(EngineScreen::CHOOSE_PLAYER).GetPtr())) {
         choose->Choose(m_buttonIndex);
     }
     return false;

@@ -34,7 +34,7 @@ public:
     // The prompt (text 66 with the player's number), the name buttons shown, the cancel button.
     void Draw2d() override;
     // To the cancel button, then the name buttons shown.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     // A new choice for n players, from the first; "get-name" learns n.
     void SetNumPlayers(int n);

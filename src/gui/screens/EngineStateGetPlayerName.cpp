@@ -9,6 +9,7 @@
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -20,12 +21,13 @@ namespace
 
 void GetNameOk()
 {
-    if (auto* state = dynamic_cast<EngineStateGetPlayerName*>(Engine::Instance()->GetState("get-name").GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStateGetPlayerName*>(
+            Engine::Instance()->GetState(EngineScreen::GET_NAME).GetPtr())) {
         state->Finish();
     }
 }
 
-void GetNameCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW); }
+void GetNameCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), StateChange::NOW); }
 
 } // namespace
 
@@ -72,10 +74,10 @@ void EngineStateGetPlayerName::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStateGetPlayerName::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EngineStateGetPlayerName::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_layout) {
-        m_layout->OnMouseButton(left, ctrl, shift);
+        m_layout->OnMouseButton(left, modifiers);
     }
 }
 
@@ -102,9 +104,9 @@ void EngineStateGetPlayerName::Finish()
         record->SetName(name);
     }
     if (m_playerIndex == m_numPlayers - 1) {
-        engine->ChangeState(EngineStateChoosePlayer::GetNextStateName(), Engine::CHANGE_NOW);
+        engine->ChangeState(EngineStateChoosePlayer::GetNextStateName(), StateChange::NOW);
     } else {
-        engine->ChangeState("choose-player", Engine::CHANGE_NOW);
+        engine->ChangeState(EngineScreen::CHOOSE_PLAYER, StateChange::NOW);
     }
 }
 

@@ -29,7 +29,7 @@ public:
     // The prompt with the player's number, the error line, the layout.
     void Draw2d() override;
     // To the layout.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // Stores the name (see the class).
     void Finish() override;
     void Cancel() override {}

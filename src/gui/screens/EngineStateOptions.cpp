@@ -64,7 +64,7 @@ void OptionsToggleFullscreen() { SaveSetting("fullscreen", IsFullscreenSet() ? "
 void OptionsBack()
 {
     Engine* engine = Engine::Instance();
-    engine->ChangeState(engine->GetCurrentState()->GetNextStateName(), Engine::CHANGE_NOW);
+    engine->ChangeState(engine->GetCurrentState()->GetNextStateName(), StateChange::NOW);
 }
 
 bool EngineStateOptions::Load()
@@ -140,10 +140,10 @@ void EngineStateOptions::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStateOptions::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineStateOptions::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_menu) {
-        m_menu->OnMouseButton(left, false, false);
+        m_menu->OnMouseButton(left, MouseModifiers{});
     }
 }
 

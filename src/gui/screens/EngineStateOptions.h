@@ -35,7 +35,7 @@ public:
     // with.
     void Draw2d() override;
     // To the menu.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     GuiMenu* GetMenu() const { return m_menu.GetPtr(); }
     const TexturedQuad& GetSoundIcon() const { return m_soundIcon; }

@@ -5,6 +5,7 @@
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -16,12 +17,13 @@ namespace
 
 void PlayerDeleteYes()
 {
-    if (auto* state = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState("player-delete").GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStatePlayerDelete*>(
+            Engine::Instance()->GetState(EngineScreen::PLAYER_DELETE).GetPtr())) {
         state->DoDelete();
     }
 }
 
-void PlayerDeleteCancel() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+void PlayerDeleteCancel() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, StateChange::NOW); }
 
 } // namespace
 
@@ -74,11 +76,11 @@ void EngineStatePlayerDelete::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStatePlayerDelete::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineStatePlayerDelete::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     for (GuiTextButton* button : {m_deleteButton.GetPtr(), m_cancelButton.GetPtr()}) {
         if (button) {
-            button->OnMouseButton(left, false, false);
+            button->OnMouseButton(left, MouseModifiers{});
         }
     }
 }
@@ -90,7 +92,7 @@ void EngineStatePlayerDelete::DoDelete()
         engine->ReportError("Couldn't store the list without the deleted player.");
         return;
     }
-    engine->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW);
+    engine->ChangeState(GetMainMenuStateName(), StateChange::NOW);
 }
 
 } // namespace Tovu

@@ -26,7 +26,7 @@ public:
     // The question, the delete button, the cancel button.
     void Draw2d() override;
     // To the delete button, then the cancel button.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     // The profile to ask about. Call after changing to the screen.
     void SetName(const std::string& name) { m_name = name; }

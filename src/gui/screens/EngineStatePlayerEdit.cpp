@@ -6,6 +6,7 @@
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -17,12 +18,13 @@ namespace
 
 void PlayerEditOk()
 {
-    if (auto* state = dynamic_cast<EngineStatePlayerEdit*>(Engine::Instance()->GetState("player-edit").GetPtr())) {
+    if (auto* state = dynamic_cast<EngineStatePlayerEdit*>(
+            Engine::Instance()->GetState(EngineScreen::PLAYER_EDIT).GetPtr())) {
         state->Finish();
     }
 }
 
-void BackToPlayerMaint() { Engine::Instance()->ChangeState("player-maint", Engine::CHANGE_NOW); }
+void BackToPlayerMaint() { Engine::Instance()->ChangeState(EngineScreen::PLAYER_MAINT, StateChange::NOW); }
 
 // Whether a profile other than the one renamed has the name, in the list or by its files, in
 // capitals or in the lower case of the profiles made before.
@@ -70,10 +72,10 @@ void EngineStatePlayerEdit::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStatePlayerEdit::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EngineStatePlayerEdit::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (m_buttons) {
-        m_buttons->OnMouseButton(left, ctrl, shift);
+        m_buttons->OnMouseButton(left, modifiers);
     }
 }
 
@@ -102,7 +104,7 @@ void EngineStatePlayerEdit::Finish()
             return;
         }
     }
-    engine->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW);
+    engine->ChangeState(GetMainMenuStateName(), StateChange::NOW);
 }
 
 void EngineStatePlayerEdit::Cancel() { BackToPlayerMaint(); }

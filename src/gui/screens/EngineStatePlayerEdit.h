@@ -25,7 +25,7 @@ public:
     // The prompt (text 24), the error line, the buttons.
     void Draw2d() override;
     // To the buttons.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // Renames (see the class).
     void Finish() override;
     // Back to "player-maint".

@@ -9,6 +9,7 @@
 #include "gui/elements/ScreenStyle.h"
 #include "render/text/FontManager.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/GameHooks.h"
 #include "runtime/PlayerNames.h"
 
@@ -21,7 +22,7 @@ namespace
 std::string g_backupsStateName;
 std::string g_chosenName;
 
-void PlayerMaintCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW); }
+void PlayerMaintCancel() { Engine::Instance()->ChangeState(GetMainMenuStateName(), StateChange::NOW); }
 
 // The stored name at the index, and a change to the state that takes it; "" and no change
 // without such a name.
@@ -29,7 +30,7 @@ std::string GoWithName(const int nameIndex, const char* state)
 {
     const std::string name = PlayerNames::Instance()->GetName(nameIndex);
     if (!name.empty()) {
-        Engine::Instance()->ChangeState(state, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(state, StateChange::NOW);
     }
     return name;
 }
@@ -146,10 +147,10 @@ void EngineStatePlayerMaint::Draw2d()
     DrawScreenStyleOverlayForeground();
 }
 
-void EngineStatePlayerMaint::OnMouseButton(const bool left, bool /*ctrl*/, bool /*shift*/)
+void EngineStatePlayerMaint::OnMouseButton(const bool left, const MouseModifiers /*modifiers*/)
 {
     if (m_menu) {
-        m_menu->OnMouseButton(left, false, false);
+        m_menu->OnMouseButton(left, MouseModifiers{});
     }
 }
 
@@ -161,8 +162,8 @@ const std::string& EngineStatePlayerMaint::GetChosenName() { return g_chosenName
 
 bool CommandEdit::Do()
 {
-    const std::string name = GoWithName(m_nameIndex, "player-edit");
-    auto* edit = dynamic_cast<EngineStatePlayerEdit*>(Engine::Instance()->GetState("player-edit").GetPtr());
+    const std::string name = GoWithName(m_nameIndex, EngineScreen::PLAYER_EDIT);
+    auto* edit = dynamic_cast<EngineStatePlayerEdit*>(Engine::Instance()->GetState(EngineScreen::PLAYER_EDIT).GetPtr());
     if (!name.empty() && edit) {
         // After the change: activating the screen empties its text.
         edit->SetName(name);
@@ -172,8 +173,9 @@ bool CommandEdit::Do()
 
 bool CommandDelete::Do()
 {
-    const std::string name = GoWithName(m_nameIndex, "player-delete");
-    auto* remove = dynamic_cast<EngineStatePlayerDelete*>(Engine::Instance()->GetState("player-delete").GetPtr());
+    const std::string name = GoWithName(m_nameIndex, EngineScreen::PLAYER_DELETE);
+    auto* remove = dynamic_cast<EngineStatePlayerDelete*>(
+            Engine::Instance()->GetState(EngineScreen::PLAYER_DELETE).GetPtr());
     if (!name.empty() && remove) {
         remove->SetName(name);
     }
@@ -186,7 +188,7 @@ bool CommandBackups::Do()
     if (!name.empty() && !g_backupsStateName.empty()) {
         // Before the change: the backups screen lists the name's saves as it opens.
         g_chosenName = name;
-        Engine::Instance()->ChangeState(g_backupsStateName, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(g_backupsStateName, StateChange::NOW);
     }
     return false;
 }

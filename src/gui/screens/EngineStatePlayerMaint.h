@@ -22,7 +22,7 @@ public:
     // The rows and the cancel button.
     void Draw2d() override;
     // To the rows and the cancel button.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     GuiMenu* GetMenu() const { return m_menu.GetPtr(); }
 

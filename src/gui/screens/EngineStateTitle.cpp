@@ -8,7 +8,7 @@
 namespace Tovu
 {
 
-void OnTitleStartButton() { Engine::Instance()->ChangeState(GetMainMenuStateName(), Engine::CHANGE_NOW); }
+void OnTitleStartButton() { Engine::Instance()->ChangeState(GetMainMenuStateName(), StateChange::NOW); }
 
 EngineStateTitle::EngineStateTitle()
 {
@@ -86,10 +86,10 @@ void EngineStateTitle::OnMouseMove(const int x, const int y)
     }
 }
 
-void EngineStateTitle::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void EngineStateTitle::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     for (GuiElement* button : Buttons()) {
-        button->OnMouseButton(left, ctrl, shift);
+        button->OnMouseButton(left, modifiers);
     }
 }
 

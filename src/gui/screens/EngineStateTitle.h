@@ -30,7 +30,7 @@ public:
     // To both buttons.
     void OnMouseMove(int x, int y) override;
     // To both buttons: a press and release on one runs its action.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // Esc presses the exit button.
     void OnKey(int keyCode, bool down) override;
 

@@ -7,6 +7,7 @@
 #include "gui/screens/EngineStatePlayerEdit.h"
 #include "gui/screens/EngineStatePlayerMaint.h"
 #include "runtime/Engine.h"
+#include "runtime/EngineScreens.h"
 #include "runtime/EsLogo.h"
 
 namespace Tovu
@@ -15,13 +16,13 @@ namespace Tovu
 void RegisterEngineStates()
 {
     Engine* engine = Engine::Instance();
-    engine->AddState("logo", new EsLogo);
-    engine->AddState("options", new EngineStateOptions);
-    engine->AddState("choose-player", new EngineStateChoosePlayer);
-    engine->AddState("get-name", new EngineStateGetPlayerName);
-    engine->AddState("player-maint", new EngineStatePlayerMaint);
-    engine->AddState("player-edit", new EngineStatePlayerEdit);
-    engine->AddState("player-delete", new EngineStatePlayerDelete);
+    engine->AddState(EngineScreen::LOGO, new EsLogo);
+    engine->AddState(EngineScreen::OPTIONS, new EngineStateOptions);
+    engine->AddState(EngineScreen::CHOOSE_PLAYER, new EngineStateChoosePlayer);
+    engine->AddState(EngineScreen::GET_NAME, new EngineStateGetPlayerName);
+    engine->AddState(EngineScreen::PLAYER_MAINT, new EngineStatePlayerMaint);
+    engine->AddState(EngineScreen::PLAYER_EDIT, new EngineStatePlayerEdit);
+    engine->AddState(EngineScreen::PLAYER_DELETE, new EngineStatePlayerDelete);
 }
 
 } // namespace Tovu

@@ -314,11 +314,10 @@ void SetDepthMask(const bool writeDepth)
     }
 }
 
-void CreateTexture(int* id, const bool flag, const bool alpha, const int width, const int height,
-                   const unsigned char* pixels)
+void CreateTexture(int* id, const TextureForm form, const int width, const int height, const unsigned char* pixels)
 {
     if (s_impl) {
-        s_impl->CreateTexture(id, flag, alpha, width, height, pixels);
+        s_impl->CreateTexture(id, form, width, height, pixels);
     }
 }
 

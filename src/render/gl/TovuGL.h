@@ -71,8 +71,7 @@ int GetAttribDepth();
 void SetBlendFunc();
 void SetDepthMask(bool writeDepth);
 
-void CreateTexture(int* id, bool flag, bool alpha, int width, int height,
-                   const unsigned char* pixels);
+void CreateTexture(int* id, TextureForm form, int width, int height, const unsigned char* pixels);
 void UseTexture(int id);
 void DestroyTexture(int* id);
 void SetTextureMode(int mode);

@@ -11,6 +11,13 @@ namespace Tovu
 class Colour;
 class Vec3f;
 
+// How a texture's pixels are given: alpha for 4 bytes a pixel (RGBA), else 3 (RGB); flag is
+// free for an implementation's use.
+struct TextureForm {
+    bool flag = false;
+    bool alpha = false;
+};
+
 // The renderer behind the TovuGL front end. Drawing code never calls this directly: the front
 // end adds the enable-flag cache. Arguments that fall outside their tables change nothing.
 class TovuGLImpl : public Shareable
@@ -59,10 +66,9 @@ public:
     virtual void SetBlendFunc() = 0;
     virtual void SetDepthMask(bool writeDepth) = 0;
     virtual void DestroyTexture(int* id) = 0;
-    // Pixels are bottom row first, 3 (RGB) or 4 (RGBA, when alpha) bytes a pixel, each row
-    // padded to a multiple of 4 bytes. The second argument is free for an implementation's use.
-    virtual void CreateTexture(int* id, bool flag, bool alpha, int width, int height,
-                               const unsigned char* pixels) = 0;
+    // Pixels are bottom row first, as many bytes a pixel as the form says, each row padded to a
+    // multiple of 4 bytes.
+    virtual void CreateTexture(int* id, TextureForm form, int width, int height, const unsigned char* pixels) = 0;
     virtual void UseTexture(int id) = 0;
     // TovuGL::TEXTURE_REGULAR or TEXTURE_SPHERE_MAP; another value is only remembered.
     virtual void SetTextureMode(int mode) = 0;

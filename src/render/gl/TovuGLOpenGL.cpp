@@ -504,9 +504,10 @@ void TovuGLOpenGL::DestroyTexture(int* /*id*/)
 {
 }
 
-void TovuGLOpenGL::CreateTexture(int* id, bool /*flag*/, const bool alpha, const int width,
-                                 const int height, const unsigned char* pixels)
+void TovuGLOpenGL::CreateTexture(int* id, const TextureForm form, const int width, const int height,
+                                 const unsigned char* pixels)
 {
+    const bool alpha = form.alpha;
     GLuint name = 0;
     glGenTextures(1, &name);
     *id = static_cast<int>(name);

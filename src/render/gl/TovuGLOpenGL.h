@@ -61,8 +61,7 @@ public:
     void SetDepthMask(bool writeDepth) override;
     // OpenGL textures are kept for the whole run.
     void DestroyTexture(int* id) override;
-    void CreateTexture(int* id, bool flag, bool alpha, int width, int height,
-                       const unsigned char* pixels) override;
+    void CreateTexture(int* id, TextureForm form, int width, int height, const unsigned char* pixels) override;
     void UseTexture(int id) override;
     void SetTextureMode(int mode) override;
     // The row read is clamped to the viewport.

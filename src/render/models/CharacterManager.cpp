@@ -57,7 +57,7 @@ bool CharacterManager::Load(const std::string& fileName)
 {
     Clear();
     File file(true, File::IMPL_DATA);
-    if (!file.OpenRead(fileName, false, true)) {
+    if (!file.OpenRead(fileName)) {
         file.ReportError("Couldn't open character list file.");
         return false;
     }

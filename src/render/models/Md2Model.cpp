@@ -113,7 +113,7 @@ bool Md2Model::Load(const std::string& fileName)
 {
     m_fileName = fileName;
     File file(false, File::IMPL_DATA);
-    if (!file.OpenRead(fileName, true, true)) {
+    if (!file.OpenRead(fileName, {.binary = true})) {
         return Fail(fileName + ": Can't open mesh file.");
     }
     return Read(&file, fileName);

@@ -47,7 +47,7 @@ int RowStride(const int width, const int bitsPerPixel)
 bool ReadBmp(const std::string& name, std::vector<unsigned char>* pixels, int* width, int* height)
 {
     File file(false, File::IMPL_DATA);
-    if (!file.OpenRead(name, true)) {
+    if (!file.OpenRead(name, {.binary = true})) {
         ReportError("Couldn't open .BMP file: " + name);
         return false;
     }
@@ -151,7 +151,7 @@ void Texture::Upload(const bool flag)
         return;
     }
     m_uploaded = true;
-    TovuGL::CreateTexture(&m_id, flag, m_bitsPerPixel == 32, m_width, m_height, m_pixels.data());
+    TovuGL::CreateTexture(&m_id, {.flag = flag, .alpha = m_bitsPerPixel == 32}, m_width, m_height, m_pixels.data());
     m_pixels.clear();
     m_pixels.shrink_to_fit();
 }

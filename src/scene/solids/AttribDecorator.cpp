@@ -41,7 +41,7 @@ int AttribDecorator::DrawIfVisible(const Frustum& frustum) const
 bool AttribDecorator::Load(const std::string& fileName)
 {
     File file(true, File::IMPL_DATA);
-    if (!file.OpenRead(fileName, false, true)) {
+    if (!file.OpenRead(fileName)) {
         file.ReportError("Couldn't open file.");
         return false;
     }

@@ -83,7 +83,7 @@ bool BillBoard::Load(const std::string& fileName)
 {
     m_name = fileName;
     File file(true, File::IMPL_DATA);
-    if (!file.OpenRead(fileName, false, true)) {
+    if (!file.OpenRead(fileName)) {
         file.ReportError("Couldn't open billboard file.");
         return false;
     }

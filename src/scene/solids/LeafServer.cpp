@@ -19,8 +19,8 @@ LeafData* LeafServer::GetLeafData(const std::string& name)
     File textFile(true, File::IMPL_DATA);
     File* file = &binaryFile;
     // The binary form is tried only where it is: a leaf shipped in text alone is no error.
-    if (!File::DataFileExists(name + "b") || !binaryFile.OpenRead(name + "b", true, true)) {
-        if (!textFile.OpenRead(name, false, true)) {
+    if (!File::DataFileExists(name + "b") || !binaryFile.OpenRead(name + "b", {.binary = true})) {
+        if (!textFile.OpenRead(name)) {
             textFile.ReportError("Couldn't open file.");
             return nullptr;
         }

@@ -74,7 +74,7 @@ int SolidComposite::DrawIfVisible(const Frustum& frustum) const
 bool SolidComposite::Load(const std::string& fileName)
 {
     File file(true, File::IMPL_DATA);
-    if (!file.OpenRead(fileName, false, true)) {
+    if (!file.OpenRead(fileName)) {
         file.ReportError("Couldn't open file.");
         return false;
     }

@@ -30,7 +30,7 @@ int SolidLeafCharacterMesh::DrawIfVisible(const Frustum& frustum) const
 bool SolidLeafCharacterMesh::Load(const std::string& fileName)
 {
     File file(true, File::IMPL_DATA);
-    if (!file.OpenRead(fileName, false, true)) {
+    if (!file.OpenRead(fileName)) {
         file.ReportError("Couldn't open file.");
         return false;
     }

@@ -20,7 +20,7 @@ int TextLeaf::DrawIfVisible(const Frustum&) const
 bool TextLeaf::Load(const std::string& fileName)
 {
     File file(true, File::IMPL_DATA);
-    if (!file.OpenRead(Engine::Instance()->GetConfigValue("language") + "-" + fileName, false, true)) {
+    if (!file.OpenRead(Engine::Instance()->GetConfigValue("language") + "-" + fileName)) {
         file.ReportError("Couldn't open file.");
         return false;
     }

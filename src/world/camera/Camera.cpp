@@ -61,11 +61,11 @@ void Camera::OnMouseMove(int x, int y)
     m_movedWhileDragging = false;
 }
 
-void Camera::OnMouseButton(bool left, bool ctrl, bool /*shift*/)
+void Camera::OnMouseButton(bool left, MouseModifiers modifiers)
 {
     if (left) {
         m_dragging = true;
-        m_ctrlAtPress = ctrl;
+        m_ctrlAtPress = modifiers.ctrl;
     } else {
         m_dragging = false;
     }

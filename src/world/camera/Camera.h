@@ -2,6 +2,7 @@
 
 #include "core/maths/BoundingSphere.h"
 #include "core/maths/Vec3f.h"
+#include "runtime/MouseModifiers.h"
 #include "world/objects/FreeMovingGameObject.h"
 
 namespace Tovu
@@ -46,7 +47,7 @@ public:
     // new screen has no last position to drag from.
     virtual void OnMouseMove(int x, int y);
     // The left button starts and ends a drag; Ctrl at the press is remembered.
-    virtual void OnMouseButton(bool left, bool ctrl, bool shift);
+    virtual void OnMouseButton(bool left, MouseModifiers modifiers);
     virtual void OnMouseDrag(int /*dx*/, int /*dy*/) {}
 
     // Turns the position round the vertical axis through centre and the y rotation with it.

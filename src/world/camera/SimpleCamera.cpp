@@ -6,14 +6,14 @@
 namespace Tovu
 {
 
-void SimpleCamera::OnMouseButton(bool left, bool ctrl, bool shift)
+void SimpleCamera::OnMouseButton(bool left, MouseModifiers modifiers)
 {
     m_heightDrag = false;
     m_panDrag = false;
-    if (!left || !(shift || ctrl)) {
+    if (!left || !(modifiers.shift || modifiers.ctrl)) {
         return;
     }
-    if (shift) {
+    if (modifiers.shift) {
         m_heightDrag = true;
     } else {
         m_panDrag = true;

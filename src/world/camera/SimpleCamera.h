@@ -13,7 +13,7 @@ public:
     void Draw() override { LookAtPoint(); }
     void ApplyRotation() override {}
     void OnMouseMove(int x, int y) override;
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     void SetLookAt(const Vec3f& point) { m_lookAt = point; }
     bool IsPanDrag() const { return m_panDrag; }

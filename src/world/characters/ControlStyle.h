@@ -2,6 +2,7 @@
 
 #include "core/base/RCPtr.h"
 #include "core/base/Shareable.h"
+#include "runtime/MouseModifiers.h"
 #include "world/camera/Camera.h"
 #include "world/characters/CharacterGameObject.h"
 
@@ -46,7 +47,7 @@ public:
     virtual void OnJoystickX(float /*value*/) {}
     virtual void OnJoystickY(float /*value*/) {}
     virtual void OnMouseMove(int /*x*/, int /*y*/) {}
-    virtual void OnMouseButton(bool /*left*/, bool /*ctrl*/, bool /*shift*/) {}
+    virtual void OnMouseButton(bool /*left*/, MouseModifiers /*modifiers*/) {}
     // Once per frame.
     virtual void Update() {}
     virtual void Reset() {}

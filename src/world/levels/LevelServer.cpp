@@ -32,7 +32,7 @@ int LevelServer::LoadLevel(const std::string& name, bool userDefined, int levelI
     if (!sameName) {
         if (userDefined) {
             m_file = new File(true, File::IMPL_STD);
-            if (!m_file->OpenRead(name, false, false)) {
+            if (!m_file->OpenRead(name, {.useRoot = false})) {
                 m_file->ReportError("Couldn't open user-defined level factory file.");
                 m_file = nullptr;
                 m_currentFileName.clear();
@@ -44,9 +44,9 @@ int LevelServer::LoadLevel(const std::string& name, bool userDefined, int levelI
             const std::string binary = endsInB ? bare : bare + "b";
             m_file = new File(true, File::IMPL_DATA);
             // A level shipped in text alone is no error: its binary form is tried only where it is.
-            if (!File::DataFileExists(binary) || !m_file->OpenRead(binary, true, true)) {
+            if (!File::DataFileExists(binary) || !m_file->OpenRead(binary, {.binary = true})) {
                 m_file = new File(true, File::IMPL_DATA);
-                if (!m_file->OpenRead(bare, false, true)) {
+                if (!m_file->OpenRead(bare)) {
                     m_file->ReportError("Couldn't open level factory file.");
                     m_file = nullptr;
                     m_currentFileName.clear();
@@ -77,7 +77,7 @@ int LevelServer::LoadStep(File* file, const std::string& cacheName, int levelId,
 bool LevelServer::SaveLevel(const std::string& name)
 {
     File file(true, File::IMPL_STD);
-    if (!file.OpenWrite(name, FILE_VERSION, false, false, true)) {
+    if (!file.OpenWrite(name, FILE_VERSION, {.useRoot = false})) {
         file.ReportError("Couldn't open level factory file for saving.");
         return false;
     }

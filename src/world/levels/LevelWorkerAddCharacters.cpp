@@ -50,7 +50,7 @@ bool LevelWorkerAddCharacters::AddToLevel(Level* level, PlacementGrid* /*grid*/)
         character->SetLevel(level);
         character->SetId(index + 1);
         character->SetRoomId(level->GetCurrentRoomId());
-        character->SetState(0);
+        character->SetState(GameObject::STATE_INITIAL);
         character->ClearMeshes();
         character->AddMesh(CharacterManager::Instance()->GetCharacter(m_names[i]));
         const float along = 2.0f * static_cast<float>(index);

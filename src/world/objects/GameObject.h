@@ -27,7 +27,6 @@ constexpr int MAX_GAME_OBJECT_ID = INT_MAX - 1;
 class GameObject : public MessageRecipient
 {
 public:
-    static constexpr int STATE_INITIAL = 0;
     static constexpr int STATE_REMOVED = 2;
     static constexpr int STATE_CARRIED = 5;
     static constexpr int STATE_DYING = 9;

@@ -314,18 +314,18 @@ void EngineRunningBase::DrawRoom()
 void EngineRunningBase::DrawRoomObjects()
 {
     DrawRoom();
-    DrawGameObjects(false, false);
+    DrawGameObjects({.drawLast = false, .secondPass = false});
     DrawShadows();
-    DrawGameObjects(true, false);
+    DrawGameObjects({.drawLast = true, .secondPass = false});
 }
 
-void EngineRunningBase::DrawGameObjects(const bool drawLast, const bool secondPass, const PassPart part)
+void EngineRunningBase::DrawGameObjects(const DrawFlags flags, const PassPart part)
 {
     const Frustum& frustum = *Frustum::Instance();
     std::vector<int> drawnEarly;
     for (const RCPtr<GameObject>& object : SnapshotRoomObjects()) {
         VisibleGameObject* visible = AsVisible(object.GetPtr());
-        if (!visible || object->IsDrawLast() != drawLast || object->IsSecondPass() != secondPass ||
+        if (!visible || object->IsDrawLast() != flags.drawLast || object->IsSecondPass() != flags.secondPass ||
             object->GetState() == GameObject::STATE_REMOVED) {
             continue;
         }

@@ -59,8 +59,13 @@ public:
         // DrawGameObjects between).
         REST,
     };
+    // The objects of a pass: those whose draw-last and second-pass flags are these.
+    struct DrawFlags {
+        bool drawLast = false;
+        bool secondPass = false;
+    };
     // Each object drawn notes whether its draw was opaque.
-    void DrawGameObjects(bool drawLast, bool secondPass, PassPart part = PassPart::ALL);
+    void DrawGameObjects(DrawFlags flags, PassPart part = PassPart::ALL);
     // The shadows of the objects in view, gathered into one batch.
     void DrawShadows();
 

@@ -112,10 +112,10 @@ void EsSplitScreen::OnMouseMove(int x, int y)
     }
 }
 
-void EsSplitScreen::OnMouseButton(bool left, bool ctrl, bool shift)
+void EsSplitScreen::OnMouseButton(bool left, MouseModifiers modifiers)
 {
     for (const RCPtr<ControlStyle>& style : m_controlStyles) {
-        style->OnMouseButton(left, ctrl, shift);
+        style->OnMouseButton(left, modifiers);
     }
 }
 

@@ -34,7 +34,7 @@ public:
     void OnJoystickX(float x) override;
     void OnJoystickY(float y) override;
     void OnMouseMove(int x, int y) override;
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // Every key map, in order.
     void OnKey(int keyCode, bool down) override;
 

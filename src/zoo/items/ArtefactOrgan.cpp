@@ -205,7 +205,7 @@ void ArtefactOrgan::Drop()
 void ArtefactOrgan::OnMouseButton(const bool down)
 {
     if (m_panel) {
-        m_panel->OnMouseButton(down, false, false);
+        m_panel->OnMouseButton(down, MouseModifiers{});
     }
 }
 

@@ -21,7 +21,8 @@ public:
     // Hanging on its tree the engine holds it in place.
     static constexpr int STATE_ON_TREE = STATE_HELD;
     // Set (or sent as the code of "food-fall-down") to a hanging fruit, lying is the order to
-    // fall: the fruit drops from its branch and then lies like any takeable.
+    // fall: the fruit drops from its branch and then lies like any takeable. The two are one
+    // code, so a dropped fruit settling back to lying hears the order too and hops once more.
     static constexpr int STATE_FALL_NOW = STATE_LYING;
 
     PetFood();

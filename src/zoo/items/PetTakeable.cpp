@@ -12,6 +12,7 @@
 #include "world/levels/LevelServer.h"
 #include "zoo/record/ActivatedTypes.h"
 #include "zoo/items/ArtefactOrgan.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/view/HudMenu.h"
 #include "zoo/items/ItemName.h"
 #include "zoo/record/PetAccessors.h"
@@ -75,7 +76,7 @@ void PetTakeable::OnAddToLevel(GameObjectLevel* /*level*/)
 {
     Engine* engine = Engine::Instance();
     const RCPtr<EngineState> current = engine->GetCurrentState();
-    if (!current || current != engine->GetState("pet-shop")) {
+    if (!current || current != engine->GetState(GameScreen::PET_SHOP)) {
         return;
     }
     std::cout << "Adding to level, ID is " << GetId() << "\n";

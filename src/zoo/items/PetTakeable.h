@@ -34,8 +34,9 @@ class PetTakeable : public Npc
 public:
     static constexpr unsigned KIND = ZooKind::PET_TAKEABLE;
 
-    // Carried is the engine's STATE_CARRIED.
-    static constexpr int STATE_LYING = 0;
+    // Carried is the engine's STATE_CARRIED. Lying where it was put is where a takeable starts:
+    // one made, one loaded with state 0 and one a new game resets all lie.
+    static constexpr int STATE_LYING = STATE_INITIAL;
     static constexpr int STATE_DROPPED = 42;
     // Seconds a dropped item stays in state 42.
     static constexpr float DROPPED_TIME = 2.0f;

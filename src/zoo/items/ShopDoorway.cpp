@@ -5,6 +5,7 @@
 #include "world/objects/FindGameObject.h"
 #include "world/objects/SingleGameObjectFactory.h"
 #include "zoo/items/PetPlayer.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/view/TutorialBox.h"
 
 namespace Tovu
@@ -38,7 +39,7 @@ void ShopDoorway::OnPlayerCollision(CharacterGameObject* player)
     if (engine->IsInTransition()) {
         return;
     }
-    engine->ChangeState("pet-shop", Engine::CHANGE_FADE_OUT);
+    engine->ChangeState(GameScreen::PET_SHOP, StateChange::FADE_OUT);
     m_enteredId = player->GetId();
 }
 

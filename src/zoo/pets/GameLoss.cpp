@@ -2,6 +2,7 @@
 
 #include "runtime/Engine.h"
 #include "zoo/items/PetCounters.h"
+#include "zoo/record/GameScreens.h"
 #include "zoo/view/TutorialBox.h"
 
 namespace Tovu
@@ -16,7 +17,7 @@ bool EndGameIfNoHerbivores(const std::string& notice)
     box->Clear();
     box->AddText(notice);
     box->Lock();
-    Engine::Instance()->ChangeState("pet-game-over", Engine::CHANGE_FADE_OUT);
+    Engine::Instance()->ChangeState(GameScreen::PET_GAME_OVER, StateChange::FADE_OUT);
     return true;
 }
 

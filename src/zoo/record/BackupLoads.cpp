@@ -44,9 +44,9 @@ bool BackupLoads(const SaveBackup& backup)
     if (!ReadWhole(backup.GetZoo(), &zoo) || !ReadZooText(zoo, "backup", kMaxZooEntries)) {
         return false;
     }
-    PetPlayerInfo record(0, backup.player, false, false);
+    PetPlayerInfo record(0, backup.player);
     File progress(true, File::IMPL_STD);
-    return progress.OpenRead(backup.GetProgress(), false, false) && record.Load(&progress);
+    return progress.OpenRead(backup.GetProgress(), {.useRoot = false}) && record.Load(&progress);
 }
 
 } // namespace Tovu

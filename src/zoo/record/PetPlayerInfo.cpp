@@ -42,9 +42,8 @@ void RemoveStrays(const std::string& file)
 
 } // namespace
 
-PetPlayerInfo::PetPlayerInfo(const int id, const std::string& name, const bool firstFlag,
-                             const bool secondFlag)
-    : PlayerInfo(id, name, firstFlag, secondFlag), m_pictures(new PictureInfo)
+PetPlayerInfo::PetPlayerInfo(const int id, const std::string& name, const PlayerFlags flags)
+    : PlayerInfo(id, name, flags), m_pictures(new PictureInfo)
 {
 }
 
@@ -160,7 +159,7 @@ bool PetPlayerInfo::LoadProgress()
     }
     FinishInterruptedSave();
     File file(true, File::IMPL_STD);
-    if (!file.OpenRead(GetProgressFileName(), false, false)) {
+    if (!file.OpenRead(GetProgressFileName(), {.useRoot = false})) {
         return false;
     }
     if (!Load(&file)) {
@@ -205,7 +204,7 @@ bool PetPlayerInfo::SaveGame()
     }
     {
         File file(true, File::IMPL_STD);
-        if (!file.OpenWrite(NewName(progress), PROGRESS_FILE_VERSION, false, false, true)) {
+        if (!file.OpenWrite(NewName(progress), PROGRESS_FILE_VERSION, {.useRoot = false})) {
             ReportError("Failed to open game progress file for saving.");
             RemoveIfPresent(NewName(zoo));
             return false;
@@ -300,7 +299,7 @@ void IncPlayerStat(const Statistic statistic)
 
 std::string GetPlayerSummary(const std::string& name)
 {
-    PetPlayerInfo record(0, name, false, false);
+    PetPlayerInfo record(0, name);
     // Without a progress file, or with a name that may not make a path, the record shows zeros.
     // The activated types are the game's own; reading another player's must not change them.
     const std::set<std::string> types = GetActivatedTypes();

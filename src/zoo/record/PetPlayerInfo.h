@@ -33,7 +33,7 @@ public:
     static constexpr float MAX_PLAY_SECONDS = 1.0e9f;
     static constexpr int PROGRESS_FILE_VERSION = 1;
 
-    PetPlayerInfo(int id, const std::string& name, bool firstFlag, bool secondFlag);
+    PetPlayerInfo(int id, const std::string& name, PlayerFlags flags = {});
     ~PetPlayerInfo() override = default;
 
     // The progress file from the player id on. Everything the file holds, and the pending

@@ -25,7 +25,7 @@ RCPtr<LevelFactorySimple> ReadZooText(const std::string& text, const char* memor
 {
     File file(true, File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(text);
-    if (!file.OpenRead(memoryName, false, true)) {
+    if (!file.OpenRead(memoryName)) {
         return nullptr;
     }
     const RCPtr<LevelFactorySimple> factory = new LevelFactorySimple;

@@ -125,7 +125,7 @@ void HudMenu::Draw()
 void HudMenu::OnMouseButton(const bool down)
 {
     if (m_menu && !TutorialBox::Instance()->IsVisible()) {
-        m_menu->OnMouseButton(down, false, false);
+        m_menu->OnMouseButton(down, MouseModifiers{});
     }
 }
 

@@ -115,7 +115,8 @@ void MixedSkyBox::Mix(const float dayShare)
     if (m_textureId != 0) {
         TovuGL::DestroyTexture(&m_textureId);
     }
-    TovuGL::CreateTexture(&m_textureId, false, false, m_day.GetWidth(), m_day.GetHeight(), m_mixed.data());
+    TovuGL::CreateTexture(&m_textureId, {.flag = false, .alpha = false}, m_day.GetWidth(), m_day.GetHeight(),
+                          m_mixed.data());
     m_mixedShare = dayShare;
 }
 

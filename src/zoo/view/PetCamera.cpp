@@ -52,12 +52,12 @@ void PetCamera::Draw()
     }
 }
 
-void PetCamera::OnMouseButton(const bool left, const bool ctrl, const bool shift)
+void PetCamera::OnMouseButton(const bool left, const MouseModifiers modifiers)
 {
     if (IsLookingThrough()) {
-        m_firstPersonCamera.OnMouseButton(left, ctrl, shift);
+        m_firstPersonCamera.OnMouseButton(left, modifiers);
     } else {
-        Camera::OnMouseButton(left, ctrl, shift);
+        Camera::OnMouseButton(left, modifiers);
     }
 }
 

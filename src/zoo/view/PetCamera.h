@@ -27,7 +27,7 @@ public:
     void Update() override;
     // Looking through, the first-person camera's, so that a drag begun in the glide goes on
     // turning the view; else the camera's own.
-    void OnMouseButton(bool left, bool ctrl, bool shift) override;
+    void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     // On starts a glide in unless in first person; off starts a glide out only from first
     // person; otherwise nothing.

@@ -394,7 +394,7 @@ bool TutorialBox::OnMouseButton(const bool down)
         return taken;
     }
     if (m_closeButton && m_closeButton->IsMouseOver()) {
-        m_closeButton->OnMouseButton(down, false, false);
+        m_closeButton->OnMouseButton(down, MouseModifiers{});
     } else if (!down && IsUnderMouse()) {
         // A click elsewhere was meant for the zoo behind: it must not turn a page unread.
         TutorialBoxNext();

@@ -24,7 +24,7 @@ struct MemFile
     MemFile(const std::string& bytes, bool binary, bool hasVersion = false) : file(hasVersion, File::IMPL_MEM)
     {
         file.GetMemImpl()->SetBuffer(bytes);
-        opened = file.OpenRead("mem.txt", binary, true);
+        opened = file.OpenRead("mem.txt", {.binary = binary});
     }
     File file;
     bool opened;
@@ -174,7 +174,7 @@ TEST(File, MemoryTextLinesSplitAtLfAndCrLf)
 TEST(File, FloatsInTextKeepSixDecimals)
 {
     File out(false, File::IMPL_MEM);
-    ASSERT_TRUE(out.OpenWrite("mem.txt", 0, false, true, true));
+    ASSERT_TRUE(out.OpenWrite("mem.txt"));
     out.WriteFloat(2.5f);
     out.WriteFloat(4e-7f);
     out.WriteFloat(-1.0f / 3.0f);
@@ -194,7 +194,7 @@ TEST(File, FloatsInTextKeepSixDecimals)
 TEST(File, WritersPutTheVersionHeaderAndCountLines)
 {
     File out(true, File::IMPL_MEM);
-    ASSERT_TRUE(out.OpenWrite("mem.txt", 11, false, true, true));
+    ASSERT_TRUE(out.OpenWrite("mem.txt", 11));
     out.WriteComment("// speed");
     out.WriteInteger(-4);
     out.WriteString("text");
@@ -206,7 +206,7 @@ TEST(File, WritersPutTheVersionHeaderAndCountLines)
 TEST(File, BinaryFormCases)
 {
     File out(true, File::IMPL_MEM);
-    ASSERT_TRUE(out.OpenWrite("mem.bin", 3, true, true, true));
+    ASSERT_TRUE(out.OpenWrite("mem.bin", 3, {.binary = true}));
     out.WriteInteger(258);
     out.WriteInteger(-1);
     out.WriteFloat(1.0f);
@@ -342,7 +342,7 @@ TEST_F(FileTest, ErrorLineNamesTheFileWithoutTheRoot)
     dir.Write("a.txt", bytes);
     File::SetRoot(dir.Path().string(), "/");
     File file(false, File::IMPL_STD);
-    ASSERT_TRUE(file.OpenRead("a.txt", false, true));
+    ASSERT_TRUE(file.OpenRead("a.txt"));
     int value = 0;
     for (int i = 0; i < 7; ++i) {
         ASSERT_TRUE(file.GetInteger(&value));
@@ -417,7 +417,7 @@ TEST_F(FileTest, AppendingAddsToTheFile)
     dir.Write("log.txt", "one\n");
     File::SetRoot(dir.Path().string(), "/");
     File file(false, File::IMPL_STD);
-    ASSERT_TRUE(file.OpenWrite("log.txt", 0, false, true, false));
+    ASSERT_TRUE(file.OpenWrite("log.txt", 0, {.truncate = false}));
     file.WriteString("two");
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(dir.Read("log.txt"), "one\ntwo\n");
@@ -512,7 +512,7 @@ TEST_F(FileTest, WhatIsNotARegularFileIsNeitherReadNorWrittenThroughAndStaysWher
         Captured([&] { opened = replacer.OpenWrite("r.txt") && replacer.WriteString("x") && replacer.Close(); });
         EXPECT_FALSE(opened) << c.kind;
         File appender(false, File::IMPL_STD);
-        Captured([&] { opened = appender.OpenWrite("log.txt", 0, false, true, false) && appender.WriteString("x") && appender.Close(); });
+        Captured([&] { opened = appender.OpenWrite("log.txt", 0, {.truncate = false}) && appender.WriteString("x") && appender.Close(); });
         alarm(0);
         EXPECT_FALSE(opened) << c.kind;
         EXPECT_FALSE(std::filesystem::exists(dir.File("outside/target"))) << c.kind;

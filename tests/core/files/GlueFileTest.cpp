@@ -131,7 +131,7 @@ TEST_P(GlueTest, DataFilesReadFromTheArchiveWhileItIsEnabled)
     EXPECT_FALSE(lines.GetLine(&line));
 
     File entry(false, File::IMPL_DATA);
-    ASSERT_TRUE(entry.OpenRead("A.TXT", true));
+    ASSERT_TRUE(entry.OpenRead("A.TXT", {.binary = true}));
     EXPECT_EQ(entry.GetSize(), 3);
     char bytes[8] = {};
     entry.Seek(1);
@@ -157,8 +157,8 @@ TEST_P(GlueTest, EntriesOpenTogetherKeepTheirOwnPositions)
     ASSERT_TRUE(SetGlueFile("data.glue", MakeArchive()));
     File first(false, File::IMPL_DATA);
     File second(false, File::IMPL_DATA);
-    ASSERT_TRUE(first.OpenRead("a.txt", true));
-    ASSERT_TRUE(second.OpenRead("b.txt", true));
+    ASSERT_TRUE(first.OpenRead("a.txt", {.binary = true}));
+    ASSERT_TRUE(second.OpenRead("b.txt", {.binary = true}));
     std::string a;
     std::string b;
     char c = 0;
@@ -304,7 +304,7 @@ TEST_P(GlueTest, LinesAtTheLengthBoundsReadAlikeFromAnEntryADiskFileAndMemory)
             if (kind == File::IMPL_MEM) {
                 file.GetMemImpl()->SetBuffer(c.bytes);
             }
-            ASSERT_TRUE(file.OpenRead("mem.txt", c.binary));
+            ASSERT_TRUE(file.OpenRead("mem.txt", {.binary = c.binary}));
             std::vector<std::string> lines;
             std::string line;
             testing::internal::CaptureStdout();

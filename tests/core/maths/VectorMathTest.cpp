@@ -39,7 +39,7 @@ void ExpectNear(const Vec3f& expected, const Vec3f& actual, const float toleranc
 std::string Saved(const Orientation& o, const bool binary)
 {
     File file(false, File::IMPL_MEM);
-    EXPECT_TRUE(file.OpenWrite("orientation", 0, binary));
+    EXPECT_TRUE(file.OpenWrite("orientation", 0, {.binary = binary}));
     EXPECT_TRUE(o.Save(&file));
     EXPECT_TRUE(file.Close());
     return file.GetMemImpl()->GetBuffer();
@@ -49,7 +49,7 @@ bool LoadFrom(const std::string& bytes, const bool binary, Orientation* o)
 {
     File file(false, File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(bytes);
-    EXPECT_TRUE(file.OpenRead("orientation.txt", binary));
+    EXPECT_TRUE(file.OpenRead("orientation.txt", {.binary = binary}));
     return o->Load(&file);
 }
 

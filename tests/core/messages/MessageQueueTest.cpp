@@ -142,12 +142,12 @@ TEST(Message, BlockSavedThenLoadedKeepsNameIntervalRecipientAndCode)
     TovuTest::TempDir dir;
     {
         File out(false, File::IMPL_STD);
-        ASSERT_TRUE(out.OpenWrite(dir.File("award.txt"), 0, false, false));
+        ASSERT_TRUE(out.OpenWrite(dir.File("award.txt"), 0, {.useRoot = false}));
         EXPECT_TRUE(Message("award", 1.5f, 9, 5001, 77).Save(out));
         ASSERT_TRUE(out.Close());
     }
     File in(false, File::IMPL_STD);
-    ASSERT_TRUE(in.OpenRead(dir.File("award.txt"), false, false));
+    ASSERT_TRUE(in.OpenRead(dir.File("award.txt"), {.useRoot = false}));
     Message loaded("x", 0.0f, 3, 0, 0);
     ASSERT_TRUE(loaded.Load(in));
     EXPECT_EQ(loaded.GetName(), "award");
@@ -173,7 +173,7 @@ TEST(Message, BlockCutShortFailsWithTheMissingValue)
     for (const auto& c : cases) {
         dir.Write("cut.txt", c.text);
         File in(false, File::IMPL_STD);
-        ASSERT_TRUE(in.OpenRead(dir.File("cut.txt"), false, false));
+        ASSERT_TRUE(in.OpenRead(dir.File("cut.txt"), {.useRoot = false}));
         Message m;
         testing::internal::CaptureStdout();
         EXPECT_FALSE(m.Load(in)) << c.report;

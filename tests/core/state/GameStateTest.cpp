@@ -59,7 +59,7 @@ protected:
 class FailingRecord : public PlayerInfo
 {
 public:
-    FailingRecord() : PlayerInfo(9, "broken", false, false) {}
+    FailingRecord() : PlayerInfo(9, "broken") {}
     bool Save(File* file) override { return PlayerInfo::Save(file) && false; }
 };
 
@@ -241,8 +241,8 @@ TEST_F(GameStateTest, SecondDamagedFileIsKeptBesideTheFirst)
 
 TEST_F(GameStateTest, PlayerRecordsAreWrittenIntoTheSaveFolder)
 {
-    m_state.AddPlayerInfo(new PlayerInfo(4, "ann", true, false));
-    m_state.AddPlayerInfo(new PlayerInfo(5, "bob", false, true));
+    m_state.AddPlayerInfo(new PlayerInfo(4, "ann", {.first = true}));
+    m_state.AddPlayerInfo(new PlayerInfo(5, "bob", {.second = true}));
     ASSERT_EQ(m_state.GetNumPlayerInfos(), 2);
     EXPECT_EQ(m_state.GetPlayerInfo(1)->GetName(), "bob");
     EXPECT_EQ(m_state.GetPlayerInfo(2), nullptr);
@@ -255,7 +255,7 @@ TEST_F(GameStateTest, PlayerRecordsAreWrittenIntoTheSaveFolder)
 
 TEST_F(GameStateTest, MissingRecordIsRefusedAndTheSaveGoesOn)
 {
-    ASSERT_TRUE(m_state.AddPlayerInfo(new PlayerInfo(4, "ann", true, false)));
+    ASSERT_TRUE(m_state.AddPlayerInfo(new PlayerInfo(4, "ann", {.first = true})));
     testing::internal::CaptureStdout();
     EXPECT_FALSE(m_state.AddPlayerInfo(nullptr));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Refused a missing player record.\n");
@@ -282,7 +282,7 @@ TEST_F(GameStateTest, ValueWithALineEndIsNotSaved)
 TEST_F(GameStateTest, RecordThatFailsStopsTheSave)
 {
     m_state.AddPlayerInfo(new FailingRecord);
-    m_state.AddPlayerInfo(new PlayerInfo(5, "bob", false, true));
+    m_state.AddPlayerInfo(new PlayerInfo(5, "bob", {.second = true}));
     EXPECT_FALSE(m_state.Save());
     EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-0.txt"));
     EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-1.txt"));
@@ -304,7 +304,7 @@ TEST(PlayerInfo, LoadKeepsTheLowByteOfEachFlag)
     File file(true, File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer("// File version\n11\n\n12\n257\n1\n");
     ASSERT_TRUE(file.OpenRead("playerinfo-0.txt"));
-    PlayerInfo record(0, "ann", false, false);
+    PlayerInfo record(0, "ann");
     ASSERT_TRUE(record.Load(&file));
     EXPECT_EQ(record.GetId(), 12);
     EXPECT_EQ(record.GetFirstFlag(), 1);

@@ -65,7 +65,7 @@ TEST(AchievementsGLTest, EachValueIsCentredUnderItsLabel)
     ASSERT_TRUE(StartShippedScreen(RCPtr<TovuGLImpl>(new TovuGLOpenGL), WIDTH, HEIGHT, &console)) << console;
     Engine* engine = Engine::Instance();
     engine->GetGameState()->ClearPlayerInfos();
-    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann", false, false);
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann");
     engine->GetGameState()->AddPlayerInfo(record.GetPtr());
     const RCPtr<EsAchievements> page = new EsAchievements;
     ASSERT_TRUE(page->Load());

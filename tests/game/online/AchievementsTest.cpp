@@ -116,7 +116,7 @@ TEST_F(Achievements, TwoPairsRiseACellASecondTheSecondShowsFromTwoPointNineAndTh
 TEST_F(Achievements, OnlineRepliesAreHandledWhileThePageShows)
 {
     OnlineServerScope online;
-    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "achieve", false, false);
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "achieve");
     Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
     Enter(*page);
     OnlineManager::Instance()->RequestPlayerId(record.GetPtr());
@@ -127,7 +127,7 @@ TEST_F(Achievements, OnlineRepliesAreHandledWhileThePageShows)
 TEST_F(Achievements, PairsBelowTheLowestRowWaitTheirTurn)
 {
     SetPetLister(&ListThreeCats);
-    Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ach", false, false));
+    Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ach"));
     Enter(*page);
     // The heart score, the cats, the egg, the rating.
     ASSERT_EQ(page->GetCount(), 4);

@@ -80,7 +80,7 @@ void DownloadFrame(benchmark::State& bench)
         }
         File file(true, File::IMPL_MEM);
         file.GetMemImpl()->SetBuffer(text);
-        file.OpenRead("downloaded data", false, true);
+        file.OpenRead("downloaded data");
         LevelServer::Instance()->ClearCache();
         LevelServer::Instance()->ResetFactory();
         int answer;

@@ -137,7 +137,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     camera->SetName("SHUTTER");
     // The zoo as the level file would hold it.
     File expected(true, File::IMPL_MEM);
-    expected.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
+    expected.OpenWrite("memfile", LevelServer::FILE_VERSION);
     ASSERT_TRUE(LevelServer::Instance()->SaveFactory(&expected));
     const int herbivores = GetNumHerbivorePets();
     EXPECT_GT(herbivores, 0);
@@ -162,7 +162,7 @@ TEST_F(OnlineJourney, ANewPlayerGetsAnIdUploadsTheZooSendsTheStatisticsAndFindsT
     Click(PAUSE_COLUMN, PauseItemRow(SAVE_AND_QUIT));
     ASSERT_EQ(CurrentStateName(), "achievements");
     ASSERT_TRUE(FramesUntil([&] { return manager->CountRequests(OnlineManager::SEND_STATS) == 0; }));
-    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "ANN", false, false);
+    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "ANN");
     ASSERT_TRUE(saved->LoadProgress());
     EXPECT_EQ(saved->GetOnlineId(), id);
     const std::string page = HttpClient().Request(server.BaseUrl() + "/gallery/zoo/" + std::to_string(annZoo), HttpClient::Get).GetText();

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(server.Start()) << server.Log();
         manager()->UseServer(server.BaseUrl() + "/cgi-bin");
         records()->ClearPlayerInfos();
-        player = new PetPlayerInfo(0, "ann", false, false);
+        player = new PetPlayerInfo(0, "ann");
         records()->AddPlayerInfo(player.GetPtr());
     }
     void TearDown() override
@@ -158,7 +158,7 @@ TEST_F(OnlineManagerServer, EachTaskTheClientSendsIsTheOneTheServerRunsAndAnswer
         {"the listed zoo downloaded",
          [](OnlineManagerServer* t) {
              Engine::Instance()->AddState("pet-main", t->play.GetPtr());
-             Engine::Instance()->ChangeState("pet-list-zoos", Engine::CHANGE_NOW);
+             Engine::Instance()->ChangeState("pet-list-zoos", StateChange::NOW);
              ASSERT_TRUE(OnlineServerScope::PumpUntil([t] { return t->list->GetNumZoos() == 1; }));
              testing::internal::CaptureStdout();
              t->list->GetEntry(0)->GetChild(0)->Click();

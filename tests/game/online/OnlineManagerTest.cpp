@@ -75,7 +75,7 @@ protected:
     // A new record as player n (0 replaces the list).
     static RCPtr<PetPlayerInfo> Record(const std::string& name)
     {
-        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name, false, false);
+        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name);
         records()->AddPlayerInfo(record.GetPtr());
         return record;
     }
@@ -132,7 +132,7 @@ TEST_F(OnlineManagerTest, EachTaskGoesToTheScriptWithItsMethodAndEncodedValues)
     auto* factory = static_cast<LevelFactorySimple*>(LevelServer::Instance()->GetLevelFactory().GetPtr());
     factory->AddWorker(room, false);
     File expected(true, File::IMPL_MEM);
-    expected.OpenWrite("memfile", LevelServer::FILE_VERSION, false);
+    expected.OpenWrite("memfile", LevelServer::FILE_VERSION);
     ASSERT_TRUE(LevelServer::Instance()->SaveFactory(&expected));
     const std::string levelText = expected.GetMemImpl()->GetBuffer();
     ASSERT_NE(levelText.find(oddName), std::string::npos);
@@ -265,7 +265,7 @@ TEST_F(OnlineManagerTest, RequestsThatWouldNameNobodyAreNotSent)
     manager()->SendStats(player.GetPtr());
     manager()->RequestCopyUploadedFile(OnlineTask::COPY_UPLOADED_ZOO);
     // A downloaded zoo's record is never saved and names nobody, whatever its id.
-    const RCPtr<PetPlayerInfo> visitor = new PetPlayerInfo(0, "game over", false, false);
+    const RCPtr<PetPlayerInfo> visitor = new PetPlayerInfo(0, "game over");
     visitor->SetNoSave(true);
     visitor->SetOnlineId(9);
     manager()->SetOnlineId(9);
@@ -449,7 +449,7 @@ TEST_F(OnlineManagerTest, AFailedExchangeChangesNothingAndUploadsAndCopiesSayWhy
         // A download's reply counts only while the zoo list is current and waits for it.
         {"Zoo download failed", OnlineManager::DOWNLOAD, [](PetPlayerInfo*) {
              Engine::Instance()->AddState("pet-list-zoos", new EsPetListOnlineZoos);
-             Engine::Instance()->ChangeState("pet-list-zoos", Engine::CHANGE_NOW);
+             Engine::Instance()->ChangeState("pet-list-zoos", StateChange::NOW);
              ASSERT_TRUE(OnlineServerScope::PumpUntilNoneWaits(OnlineManager::LIST_REQ));
              GetZooListScreen()->RequestDownload(5);
          }},

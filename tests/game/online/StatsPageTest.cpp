@@ -47,7 +47,7 @@ protected:
     {
         Zoo().clear();
         records()->ClearPlayerInfos();
-        player = new PetPlayerInfo(0, "stats", false, false);
+        player = new PetPlayerInfo(0, "stats");
         records()->AddPlayerInfo(player.GetPtr());
     }
     void TearDown() override

@@ -57,7 +57,7 @@ protected:
         engine->AddState("pet-paused", paused.GetPtr());
         engine->AddState("pet-list-zoos", zoos.GetPtr());
         records()->ClearPlayerInfos();
-        record = new PetPlayerInfo(0, "uploader", false, false);
+        record = new PetPlayerInfo(0, "uploader");
         records()->AddPlayerInfo(record.GetPtr());
         record->SetOnlineId(21);
         OnlineManager::Instance()->SetOnlineId(21);
@@ -245,7 +245,7 @@ TEST_F(OnlineItems, TheResultIsDrawnInTheScreensStyle)
 TEST_F(OnlineItems, TheReleaseOfTheClickThatOpenedTheScreenDoesNotLeaveIt)
 {
     Enter(*upload);
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     Engine::Instance()->OnKey(KEY_ESCAPE, false);
     EXPECT_EQ(Current(), upload.GetPtr());
 }

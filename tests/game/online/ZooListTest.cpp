@@ -69,7 +69,7 @@ protected:
         engine->AddState("pet-main-menu", menu.GetPtr());
         ASSERT_TRUE(LoadState(*list));
         records()->ClearPlayerInfos();
-        ann = new PetPlayerInfo(0, "ann", false, false);
+        ann = new PetPlayerInfo(0, "ann");
         records()->AddPlayerInfo(ann.GetPtr());
     }
     void TearDown() override

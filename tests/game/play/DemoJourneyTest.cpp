@@ -74,7 +74,7 @@ TEST_F(DemoJourney, TheIdleTitleAndMenuLeadIntoTheDemoWhichWalksItsScriptAndTime
     Frames(900 - beforeFirst - 1);
     EXPECT_FALSE(Engine::Instance()->IsInTransition());
     Frame();
-    EXPECT_EQ(Engine::Instance()->GetFadeMode(), Engine::FADING_OUT);
+    EXPECT_EQ(Engine::Instance()->GetFadeMode(), FadeMode::FADING_OUT);
     EXPECT_LT(UpdatesUntil("pet-title"), 100);
     EXPECT_EQ(TitleUpdatesUntilTheDemo(), 91) << "the demo again";
 

@@ -92,7 +92,7 @@ protected:
         TutorialBox::Instance()->Clear();
         HudMenu::Instance()->Clear();
         Engine* engine = Engine::Instance();
-        engine->ChangeStateTo(a, Engine::CHANGE_NOW);
+        engine->ChangeStateTo(a, StateChange::NOW);
         engine->GetGameState()->ClearPlayerInfos();
         engine->SetSky(RCPtr<DayNightSkyBase>());
         engine->ClearGameObjects();
@@ -214,7 +214,7 @@ TEST_F(DemoMode, TheTimeOutIsReadOnEveryEntryAndFadesToTheTitle)
     Frames(150);
     EXPECT_FALSE(Engine::Instance()->IsInTransition());
     Frames(1);
-    EXPECT_EQ(Engine::Instance()->GetFadeMode(), Engine::FADING_OUT) << "the 151st update";
+    EXPECT_EQ(Engine::Instance()->GetFadeMode(), FadeMode::FADING_OUT) << "the 151st update";
     Frames(100);
     EXPECT_EQ(Current(), title.GetPtr());
 
@@ -223,7 +223,7 @@ TEST_F(DemoMode, TheTimeOutIsReadOnEveryEntryAndFadesToTheTitle)
     Frames(60);
     EXPECT_FALSE(Engine::Instance()->IsInTransition());
     Frames(1);
-    EXPECT_EQ(Engine::Instance()->GetFadeMode(), Engine::FADING_OUT);
+    EXPECT_EQ(Engine::Instance()->GetFadeMode(), FadeMode::FADING_OUT);
     LoadSettings("demo-max-time 30\n");
 }
 
@@ -354,7 +354,7 @@ protected:
     {
         GameState* records = Engine::Instance()->GetGameState();
         records->ClearPlayerInfos();
-        records->AddPlayerInfo(new PetPlayerInfo(0, "guard", false, false));
+        records->AddPlayerInfo(new PetPlayerInfo(0, "guard"));
         SeedRand(7);
         testing::internal::CaptureStdout();
         Enter(*start);
@@ -399,7 +399,7 @@ TEST_F(DemoGuard, ARealGameStartAndARoomChangeInPlayLeaveThePlayersZooAsWithoutT
     // Without the demo: a state that does nothing under its name.
     Engine::Instance()->AddState("pet-demo", new RecordingState);
     const Outcome without = StartAGame();
-    Engine::Instance()->ChangeStateTo(a, Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeStateTo(a, StateChange::NOW);
 
     // With it, after it has played once, so that it has a game of its own to let go of.
     Engine::Instance()->AddState("pet-demo", demo.GetPtr());

@@ -37,7 +37,7 @@ bool ReadScript(ControlStyleDemo* style, const std::string& body, std::string* c
 {
     File file(true, File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer("// File version\n" + body);
-    if (!file.OpenRead("demo-script0.txt", false, true)) {
+    if (!file.OpenRead("demo-script0.txt")) {
         return false;
     }
     testing::internal::CaptureStdout();

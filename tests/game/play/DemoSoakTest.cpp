@@ -51,9 +51,9 @@ TEST_F(ProgramJourney, TenMinutesOfDemosStayAmongTheirScreensWithoutErrorsOrGrow
         case DemoSoak::START_CLICK:
             engine->OnMouseMove(MouseX(DemoSoak::START_COLUMN, WIDTH), MouseY(DemoSoak::START_ROW, HEIGHT));
             Frame();
-            engine->OnMouseButton(true, false, false);
+            engine->OnMouseButton(true, MouseModifiers{});
             Frame();
-            engine->OnMouseButton(false, false, false);
+            engine->OnMouseButton(false, MouseModifiers{});
             frame += 2;
             break;
         case DemoSoak::NONE: break;

@@ -256,7 +256,7 @@ protected:
     {
         GameState* records = Engine::Instance()->GetGameState();
         records->ClearPlayerInfos();
-        records->AddPlayerInfo(new PetPlayerInfo(0, name, false, false));
+        records->AddPlayerInfo(new PetPlayerInfo(0, name));
     }
 
     RecordingAvatar* Avatar(int player = 0) const
@@ -670,9 +670,9 @@ TEST_F(PlayState, AClickBetweenTwoFramesPicksOnceWhereItWasPressed)
     Enter(*play);
     gl->SetMouseToWorldResult(0, 0, -5);
     MoveMouse(100, 240);
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     MoveMouse(300, 100);
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     Log().clear();
     gl->Clear();
     play->Draw();
@@ -763,19 +763,19 @@ TEST_F(PlayState, TheEscButtonPausesAtOnceAndAClickElsewhereHoldsTheAvatarUntilT
     // Over the button (top left) the click is the button's, not a walk.
     MoveMouse(5, 5);
     RunFrame();
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     EXPECT_FALSE(Avatar()->IsMouseDown());
     EXPECT_EQ(Current(), play.GetPtr());
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     EXPECT_EQ(Current(), paused.GetPtr());
     EXPECT_FALSE(Avatar()->IsMouseDown());
 
     Enter(*play);
     MoveMouse(320, 300);
     RunFrame();
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     EXPECT_TRUE(Avatar()->IsMouseDown());
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     EXPECT_FALSE(Avatar()->IsMouseDown());
     EXPECT_EQ(Current(), play.GetPtr());
 }
@@ -827,9 +827,9 @@ TEST_P(TakenClicks, RunWhatTheyLandOnAndWalkNowhere)
         row += button->GetHeight() * 0.5f;
     }
     SetMousePosition(MouseX(column, 640), MouseY(row, 480));
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     EXPECT_FALSE(Avatar()->IsMouseDown()) << c.what;
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     EXPECT_EQ(command->runs, c.commandRuns) << c.what;
     EXPECT_EQ(TutorialBox::Instance()->IsOpen(), c.boxOpen) << c.what;
     EXPECT_EQ(Current() == paused.GetPtr(), c.paused) << c.what;
@@ -890,8 +890,8 @@ TEST_P(EscAfterCloses, PauseAtTheFirstClick)
     }
     MoveMouse(MouseX(c.closeColumn, 640), MouseY(c.closeRow, 480));
     RunFrame();
-    Engine::Instance()->OnMouseButton(true, false, false);
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     ASSERT_FALSE(TutorialBox::Instance()->IsVisible()) << c.what;
     if (c.framesBetween > 0) {
         MoveMouse(MouseX(0.7f, 640), MouseY(0.4f, 480));
@@ -901,8 +901,8 @@ TEST_P(EscAfterCloses, PauseAtTheFirstClick)
     } else {
         SetMousePosition(MouseX(0.7f, 640), MouseY(0.4f, 480));
     }
-    Engine::Instance()->OnMouseButton(true, false, false);
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     EXPECT_EQ(Current(), paused.GetPtr()) << c.what;
 }
 
@@ -965,14 +965,14 @@ TEST_P(CameraDrags, TurnTheViewAndWalkNobody)
         RunFrame();
     }
     Log().clear();
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     for (int i = 0; i < c.framesHeld; ++i) {
         if (i >= c.framesHeld - 5) {
             MoveMouse(320 + 20 * (i - c.framesHeld + 6), 300);
         }
         RunFrame();
     }
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     // On until the glide has ended whenever the press came.
     for (int i = 0; i < 30; ++i) {
         RunFrame();
@@ -1004,7 +1004,7 @@ TEST_F(PlayState, PausingWithTheButtonHeldLetsTheAvatarGo)
     StartGame();
     Enter(*play);
     MoveMouse(320, 300);
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     ASSERT_TRUE(Avatar()->IsMouseDown());
     Engine::Instance()->OnKey(KEY_ESCAPE, false);
     EXPECT_EQ(Current(), paused.GetPtr());
@@ -1096,9 +1096,9 @@ TEST_F(PlayState, WhileTheHintBoxShowsItTakesTheClicksTheEscButtonIsGreyedAndThe
     for (const auto& [column, row] : {std::pair{12.0f, 8.0f}, std::pair{1.0f, 0.5f}, std::pair{12.5f, 14.7f}}) {
         MoveMouse(MouseX(column, 640), MouseY(row, 480));
         RunFrame();
-        Engine::Instance()->OnMouseButton(true, false, false);
+        Engine::Instance()->OnMouseButton(true, MouseModifiers{});
         EXPECT_FALSE(Avatar()->IsMouseDown()) << column << ", " << row;
-        Engine::Instance()->OnMouseButton(false, false, false);
+        Engine::Instance()->OnMouseButton(false, MouseModifiers{});
         EXPECT_EQ(Current(), play.GetPtr());
     }
     EXPECT_TRUE(box->IsVisible());
@@ -1123,16 +1123,16 @@ TEST_F(PlayState, APressOnAHeadsUpButtonRunsItsCommandAndIsNoWalk)
     }
     MoveMouse(MouseX(12.5f, 640), MouseY(14.7f, 480));
     RunFrame();
-    Engine::Instance()->OnMouseButton(true, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
     EXPECT_FALSE(Avatar()->IsMouseDown());
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     EXPECT_EQ(command->runs, 1);
 }
 
 TEST_F(PlayState, ANewGameEmptiesTheBoxAndTheMenuAndEachFrameCountsPlayerZerosTimeAndHearts)
 {
     LoadPlay();
-    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann", false, false);
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann");
     Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
     HudMenu::Instance()->SetButton(1, "Drop", RCPtr<PetCommand>(new CountingCommand));
     TutorialBox::Instance()->AddText("from the last game");

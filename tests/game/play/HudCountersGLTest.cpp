@@ -125,7 +125,7 @@ protected:
         ASSERT_TRUE(StartShippedScreen(RCPtr<TovuGLImpl>(renderer.GetPtr()), WIDTH, HEIGHT, &console)) << console;
         Engine* engine = Engine::Instance();
         engine->GetGameState()->ClearPlayerInfos();
-        engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ann", false, false));
+        engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "ann"));
     }
     void TearDown() override
     {

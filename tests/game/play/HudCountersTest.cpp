@@ -57,7 +57,7 @@ protected:
 
     RCPtr<PetPlayerInfo> AddRecord(const std::string& name)
     {
-        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name, false, false);
+        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name);
         Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
         return record;
     }

@@ -468,7 +468,7 @@ TEST_F(PlayHud, TheAvatarDoesNotWalkOnAClickOnAButton) { EXPECT_NEAR(g_seen.avat
 TEST_F(PlayHud, TheQuitSavesTheZooAndTheHeartsTheCounterShowed)
 {
     EXPECT_TRUE(std::filesystem::exists(Save().Path() / "BOB.tovu2"));
-    PetPlayerInfo saved(0, "BOB", false, false);
+    PetPlayerInfo saved(0, "BOB");
     EXPECT_TRUE(saved.LoadProgress()) << Save().Read("BOB-prog.txt");
     EXPECT_EQ(saved.GetHearts(), MORE_HEARTS);
 }

@@ -140,10 +140,10 @@ protected:
     static void WriteWholePair(const int hearts, const std::string& zoo, const std::string& progress)
     {
         Folder().Write(zoo, "11\n2\nadd_room\n1\nout.room\nadd-pet-player\n1\nplayer\n");
-        PetPlayerInfo record(0, "ann", false, false);
+        PetPlayerInfo record(0, "ann");
         record.AddHearts(hearts);
         File file(true, File::IMPL_STD);
-        ASSERT_TRUE(file.OpenWrite(Folder().File(progress), PetPlayerInfo::PROGRESS_FILE_VERSION, false, false));
+        ASSERT_TRUE(file.OpenWrite(Folder().File(progress), PetPlayerInfo::PROGRESS_FILE_VERSION, {.useRoot = false}));
         ASSERT_TRUE(record.Save(&file));
         ASSERT_TRUE(file.Close());
     }
@@ -189,7 +189,7 @@ protected:
     // The hearts of ann's progress in place.
     static int HeartsInPlace()
     {
-        PetPlayerInfo record(0, "ann", false, false);
+        PetPlayerInfo record(0, "ann");
         return record.LoadProgress() ? record.GetHearts() : -1;
     }
 

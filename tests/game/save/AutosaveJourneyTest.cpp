@@ -87,7 +87,7 @@ protected:
     // The play time of the saved progress, as the next start reads it; -1 without one.
     static float SavedPlayTime()
     {
-        PetPlayerInfo reader(0, "EVE", false, false);
+        PetPlayerInfo reader(0, "EVE");
         return reader.LoadProgress() ? reader.GetPlayTime() : -1.0f;
     }
 };

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(StringTable::Load("loading-strings.txt"));
         screen = new EsPetLoad;
         Engine::Instance()->AddState("pet-load", screen.GetPtr());
-        Engine::Instance()->ChangeStateTo(screen, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(screen, StateChange::NOW);
     }
     void TearDown() override
     {

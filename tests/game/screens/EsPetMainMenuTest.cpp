@@ -104,7 +104,7 @@ TEST_F(MainMenuTest, EachEntrySlidesTheItemsInWithTheSoundAndLeavingTouchesNothi
             EXPECT_NEAR(tops[i], 4.0f + 2.3f * static_cast<float>(i), 0.01f) << i;
         }
     }
-    Engine::Instance()->GetGameState()->AddPlayerInfo(new PlayerInfo(0, "kept", false, false));
+    Engine::Instance()->GetGameState()->AddPlayerInfo(new PlayerInfo(0, "kept"));
     const size_t sounds = sound->calls.size();
     const std::vector<float> tops = ItemTops();
     testing::internal::CaptureStdout();

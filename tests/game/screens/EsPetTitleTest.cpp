@@ -142,7 +142,7 @@ TEST_F(EsPetLoadFailedTest, OkDuringAFadeDoesNothingAndLaterGoesToTheTitle)
 {
     ASSERT_TRUE(Load("ok-button")) << console;
     Engine* engine = Engine::Instance();
-    engine->ChangeStateTo(RCPtr<EngineState>(screen.GetPtr()), Engine::CHANGE_NOW_FADE_IN);
+    engine->ChangeStateTo(RCPtr<EngineState>(screen.GetPtr()), StateChange::NOW_FADE_IN);
     ASSERT_TRUE(engine->IsInTransition());
     ClickOk();
     EXPECT_EQ(Current(), screen.GetPtr());

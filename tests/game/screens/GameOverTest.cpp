@@ -130,8 +130,8 @@ TEST_F(GameOver, YesStartsAgainAtOnceNoFadesToTheTitleAndYesDuringThatFadeDoesNo
     ClickNo();
     EXPECT_EQ(Current(), screen.GetPtr());
     EXPECT_TRUE(Engine::Instance()->IsInTransition());
-    Engine::Instance()->OnMouseButton(true, false, false);
-    Engine::Instance()->OnMouseButton(false, false, false);
+    Engine::Instance()->OnMouseButton(true, MouseModifiers{});
+    Engine::Instance()->OnMouseButton(false, MouseModifiers{});
     for (int frame = 0; frame < 100 && Current() == screen.GetPtr(); ++frame) {
         RunFrame();
     }

@@ -124,7 +124,7 @@ protected:
     {
         GameState* records = Engine::Instance()->GetGameState();
         records->ClearPlayerInfos();
-        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name, false, false);
+        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, name);
         records->AddPlayerInfo(record.GetPtr());
         return record.GetPtr();
     }
@@ -633,7 +633,7 @@ TEST_F(GameStart, ABackupPutBackIsWhatIsPlayedAndThePairItReplacedIsKeptFirst)
     // 10 hearts, then 20: the first pair is the one backup.
     SaveAGame(name, 10);
     PlayAndSaveAgain(name, 10);
-    const PetPlayerInfo files(0, name, false, false);
+    const PetPlayerInfo files(0, name);
     const std::string zoo = files.GetLevelFileName();
     const std::string progress = files.GetProgressFileName();
 

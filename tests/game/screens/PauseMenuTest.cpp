@@ -113,7 +113,7 @@ protected:
     {
         GameState* records = Engine::Instance()->GetGameState();
         records->ClearPlayerInfos();
-        record = new PetPlayerInfo(0, name, false, false);
+        record = new PetPlayerInfo(0, name);
         records->AddPlayerInfo(record.GetPtr());
         record->SetOnlineId(31);
         OnlineManager::Instance()->SetOnlineId(31);
@@ -132,7 +132,7 @@ protected:
     {
         Enter(*play);
         SetGameOpen(true);
-        Engine::Instance()->ChangeState("pet-paused", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-paused", StateChange::NOW);
         for (int frame = 0; frame < 30; ++frame) {
             RunFrame();
         }
@@ -142,7 +142,7 @@ protected:
     {
         Engine* engine = Engine::Instance();
         if (engine->IsInTransition()) {
-            engine->ChangeStateTo(play, Engine::CHANGE_NOW_FADE_IN);
+            engine->ChangeStateTo(play, StateChange::NOW_FADE_IN);
             while (engine->IsInTransition()) {
                 RunFrame();
             }
@@ -259,7 +259,7 @@ TEST_F(PauseMenu, SaveAndQuitWritesThePairSendsTheStatisticsAndGoesThroughTheAch
     EXPECT_EQ(online.OfTask("10").at(0).body, "task=10&playerid=31&key=&stats=100%3a0%2c101%3a0%2c102%3a0%2c103%3a0%2c200%3a33");
     EXPECT_FALSE(IsGameOpen());
     ASSERT_TRUE(PathExists(Zoo()));
-    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "pauseann", false, false);
+    const RCPtr<PetPlayerInfo> saved = new PetPlayerInfo(0, "pauseann");
     ASSERT_TRUE(saved->LoadProgress());
     EXPECT_EQ(saved->GetHearts(), 33);
     ClickCell(12.0f, 14.5f);

@@ -20,7 +20,7 @@ TEST(CreatePlayerInfo, GivesTheGamesRecordWithTheIdNameAndFlagsAndTheSettingsSav
 {
     TovuTest::TempDir save;
     setenv("TOVU_SAVE_DIR", (save.Path().string() + "/").c_str(), 1);
-    PlayerInfo* record = CreatePlayerInfo(7, "Ann", false, true);
+    PlayerInfo* record = CreatePlayerInfo(7, "Ann", {.second = true});
     ASSERT_NE(dynamic_cast<PetPlayerInfo*>(record), nullptr);
     EXPECT_EQ(record->GetId(), 7);
     EXPECT_EQ(record->GetName(), "Ann");

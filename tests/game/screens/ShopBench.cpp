@@ -67,7 +67,7 @@ void Picture(benchmark::State& bench)
     glLoadIdentity();
     glRasterPos2f(-1.0f, -1.0f);
     glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
-    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "bench", false, false);
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "bench");
     for (auto _ : bench) {
         if (!TakeScreenshot(record.GetPtr(), false)) {
             bench.SkipWithError("no picture written");

@@ -83,7 +83,7 @@ void AfterFrame()
     WalkIntoTheZoo(state);
     if (state == "pet-main" && ++g_playFrames == STANDING_FRAME) {
         // As the shop door opens it.
-        Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_FADE_OUT);
+        Engine::Instance()->ChangeState("pet-shop", StateChange::FADE_OUT);
     }
     if (state == "pet-shop") {
         ++g_shopFrames;

@@ -121,7 +121,7 @@ protected:
         Write("pet-shop.txt", Stock({StockItem("Crate", 40), StockItem("Box", 10, ""), StockItem("Cube", 25)}));
         fs::create_directories(GetSaveDir());
         static int counter = 0;
-        record = new PetPlayerInfo(0, "Shopper " + std::to_string(++counter), false, false);
+        record = new PetPlayerInfo(0, "Shopper " + std::to_string(++counter));
         Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
         Engine* engine = Engine::Instance();
         engine->AddState("pet-main", play.GetPtr());
@@ -146,12 +146,12 @@ protected:
         LoadZoo(entries);
         loadConsole = testing::internal::GetCapturedStdout();
         play->OnNewGame();
-        Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-main", StateChange::NOW);
     }
     // Into the shop, the hint box closed.
     void Enter()
     {
-        Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
         ASSERT_EQ(GetShop(), shop.GetPtr());
         TutorialBox::Instance()->Clear();
         m_sound->calls.clear();
@@ -329,7 +329,7 @@ TEST_F(ShopTest, APurchaseGoesIntoTheAvatarsHandsAndTheSavedZooEachWithAShopIdOf
     EXPECT_THAT(saved, HasSubstr("game_objects\n7001\npet-block\n"));
 
     // Both come back with the zoo.
-    Engine::Instance()->ChangeState("pet-main", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-main", StateChange::NOW);
     Engine::Instance()->ClearGameObjects();
     LoadZooFile(saved);
     EXPECT_TRUE(Engine::Instance()->GetGameObjectAs<PetTakeable>(7000));
@@ -351,8 +351,8 @@ TEST_F(ShopTest, AClickAtAButtonsCentreWithNoMoveBeforeItRunsTheButton)
     const int y = TovuTest::MouseY(15.0f, engine->GetViewportHeight());
     for (const char* button : {"buy-button", "yes-button"}) {
         SetMousePosition(x, y);
-        engine->OnMouseButton(true, false, false);
-        engine->OnMouseButton(false, false, false);
+        engine->OnMouseButton(true, MouseModifiers{});
+        engine->OnMouseButton(false, MouseModifiers{});
         EXPECT_EQ(Sounds("click"), 1) << button;
         m_sound->calls.clear();
     }
@@ -436,7 +436,7 @@ TEST_F(ShopTest, TheCameraCarriedInIsOfferedAndSoldOutOfTheZooAndOutOfUse)
     ASSERT_EQ(Avatar()->GetUsedArtefact(), camera.GetPtr());
     TutorialBox::Instance()->Clear();
 
-    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
     EXPECT_TRUE(shop->IsSellMode());
     EXPECT_EQ(HintText(), "Yelva will buy your camera for 100 hearts!");
     // The shelf is not drawn while selling.
@@ -504,7 +504,7 @@ TEST_F(ShopTest, EveryKindCarriedInIsOfferedForItsValueAndPaysIt)
         Avatar()->SetCarried(item.GetPtr());
         TutorialBox::Instance()->Clear();
         record->AddPendingHearts(-record->GetPendingHearts());
-        Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
         ASSERT_TRUE(shop->IsSellMode());
         EXPECT_EQ(HintText(), c.offer);
         TutorialBox::Instance()->Clear();
@@ -606,17 +606,17 @@ TEST_F(ShopTest, TheWelcomeIsShownOnceAPlayerAndTheBellRingsEachVisit)
 {
     ASSERT_TRUE(TovuTest::LoadShippedStrings());
     Play();
-    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
     EXPECT_THAT(HintText(), HasSubstr("Welcome to Yelva's Critterden shop!"));
     EXPECT_TRUE(record->GetTutorialFlag(12));
     EXPECT_EQ(Sounds("bell_tinkle.wav"), 1);
     // While the hint shows, a click is the hint box's.
-    shop->OnMouseButton(true, false, false);
-    shop->OnMouseButton(false, false, false);
+    shop->OnMouseButton(true, MouseModifiers{});
+    shop->OnMouseButton(false, MouseModifiers{});
     EXPECT_FALSE(shop->IsBuyMode());
     TutorialBox::Instance()->Clear();
     ShopClick("cancel-button");
-    Engine::Instance()->ChangeState("pet-shop", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-shop", StateChange::NOW);
     EXPECT_EQ(HintText(), "");
     EXPECT_EQ(Sounds("bell_tinkle.wav"), 2);
 }

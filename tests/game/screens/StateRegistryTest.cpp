@@ -22,9 +22,10 @@ TEST(StateRegistry, EveryStateTheProgramRegistersIsThere)
     for (const char* name : {"logo", "options", "choose-player", "get-name", "player-maint", "player-edit",
                              "player-delete", "pet-demo", "pet-load", "pet-load-failed", "pet-main",
                              "pet-main-menu", "pet-paused", "pet-start", "pet-title", "achievements",
-                             "pet-game-over", "pet-list-zoos", "pet-upload", "pet-shop"}) {
+                             "pet-game-over", "pet-list-zoos", "pet-upload", "pet-shop", "pet-backups"}) {
         EXPECT_TRUE(Engine::Instance()->GetState(name)) << name;
     }
+    EXPECT_EQ(Engine::Instance()->GetState("logo")->GetNextStateName(), "pet-load") << "the logo leads into the game";
     EXPECT_TRUE(dynamic_cast<EsPetMain*>(Engine::Instance()->GetState("pet-main").GetPtr()));
     // The game's own start, pause and demo, not stand-ins.
     EXPECT_TRUE(dynamic_cast<EsPetDemo*>(Engine::Instance()->GetState("pet-demo").GetPtr()));

@@ -89,7 +89,7 @@ protected:
     {
         ASSERT_TRUE(started);
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
-        Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, LONGEST_NAME, false, false));
+        Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, LONGEST_NAME));
     }
     void TearDown() override
     {
@@ -260,8 +260,8 @@ const FitRow ROWS[] = {
          engine->TellPlayer(TextFitTest::LONGEST_NAME + ".tovu2 was damaged: its count of names could not be "
                             "read; the damaged file was kept as " + TextFitTest::LONGEST_NAME + ".tovu2.bad");
          engine->Draw();
-         engine->OnMouseButton(true, false, false);
-         engine->OnMouseButton(false, false, false);
+         engine->OnMouseButton(true, MouseModifiers{});
+         engine->OnMouseButton(false, MouseModifiers{});
          return All("the notice", gl, ink, first, ink.Window());
      }},
     {"play and shop", "999,999,999 hearts on the heart",

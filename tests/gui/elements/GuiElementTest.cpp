@@ -147,7 +147,7 @@ TEST_P(HoverTest, OverOnlyInsideTheStrictBounds)
         MoveMouse(100, 40);
     }
     Frame(element.GetPtr());
-    element->OnMouseButton(true, false, false);
+    element->OnMouseButton(true, MouseModifiers{});
     ASSERT_TRUE(element->IsPressed());
     ASSERT_GT(element->GetHoverTime(), 0.0f);
 
@@ -251,7 +251,7 @@ TEST_P(InputTest, ScreenSequence)
         } else if (step == "frame") {
             Frame(root.GetPtr());
         } else if (step == "down" || step == "up") {
-            root->OnMouseButton(step == "down", false, false);
+            root->OnMouseButton(step == "down", MouseModifiers{});
         } else if (step == "esc") {
             root->OnKey(27);
         } else if (step == "disable") {
@@ -353,13 +353,13 @@ TEST_F(GuiElementTest, HeldThroughThreeHundredFramesEndsExactlyWhereItWasLoaded)
     // (100, 45) is over the button at absolute top 1.15, left 2.3.
     MoveMouse(100, 45);
     Frame(root.GetPtr());
-    root->OnMouseButton(true, false, false);
+    root->OnMouseButton(true, MouseModifiers{});
     ASSERT_TRUE(button->IsPressed());
     for (int frame = 0; frame < 300; ++frame) {
         MoveMouse(frame / 7 % 2 ? 300 : 100, frame / 7 % 2 ? 300 : 45);
         Frame(root.GetPtr());
     }
-    root->OnMouseButton(false, false, false);
+    root->OnMouseButton(false, MouseModifiers{});
     Frame(root.GetPtr());
 
     float afterTop = 0.0f;
@@ -379,13 +379,13 @@ TEST_F(GuiElementTest, HidingLetsGoOfHoverAndPress)
     element->SetSize(4.0f, 1.0f);
     MoveMouse(100, 40);
     Frame(element.GetPtr());
-    element->OnMouseButton(true, false, false);
+    element->OnMouseButton(true, MouseModifiers{});
     ASSERT_TRUE(element->IsMouseOver());
     ASSERT_TRUE(element->IsPressed());
     element->SetVisible(false);
     EXPECT_FALSE(element->IsMouseOver());
     EXPECT_FALSE(element->IsPressed());
-    element->OnMouseButton(true, false, false);
+    element->OnMouseButton(true, MouseModifiers{});
     EXPECT_FALSE(element->IsPressed()) << "a hidden element takes no buttons";
 }
 

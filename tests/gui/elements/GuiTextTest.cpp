@@ -94,7 +94,7 @@ TEST_F(GuiTextTest, CaptionPrintsAtTheFontSizeTimesThePointSizeAndGrowsWhenHover
     EXPECT_FLOAT_EQ(drawn.glyphWidth, 0.25f * 1.1f) << "hovered";
     EXPECT_EQ(face->GetSize(), 0.5f);
 
-    button->OnMouseButton(true, false, false);
+    button->OnMouseButton(true, MouseModifiers{});
     MoveMouse(500, 400);
     Draw(button.GetPtr());
     drawn = Draw(button.GetPtr());
@@ -188,7 +188,7 @@ TEST_F(GuiTextTest, WithoutHoverEffectsNothingGrowsOrShifts)
     button->SetHoverEffects(false);
     MoveMouse(200, 120);
     Draw(button.GetPtr());
-    button->OnMouseButton(true, false, false);
+    button->OnMouseButton(true, MouseModifiers{});
     ASSERT_TRUE(button->IsPressed());
     const Drawn pressed = Draw(button.GetPtr());
     ASSERT_TRUE(button->IsMouseOver());
@@ -216,9 +216,9 @@ TEST_F(GuiTextTest, TextTakesNoMouseButtons)
     MoveMouse(100, 40);
     Draw(text.GetPtr());
     ASSERT_TRUE(text->IsMouseOver());
-    text->OnMouseButton(true, false, false);
+    text->OnMouseButton(true, MouseModifiers{});
     EXPECT_FALSE(text->IsPressed());
-    text->OnMouseButton(false, false, false);
+    text->OnMouseButton(false, MouseModifiers{});
     EXPECT_EQ(s_clicks, 0);
     EXPECT_TRUE(sound->calls.empty());
 }

@@ -50,7 +50,7 @@ protected:
     void Open()
     {
         options->SetNextStateName(nameA);
-        Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(options.GetPtr()), Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(options.GetPtr()), StateChange::NOW);
         for (int frame = 0; frame < 60; ++frame) {
             RunFrame();
         }
@@ -180,7 +180,7 @@ TEST_F(OptionsTest, BackReturnsAtOnceToTheOpenerAndThePauseLastsWhileShown)
 {
     ASSERT_TRUE(Load()) << console;
     options->SetNextStateName(nameB);
-    Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(options.GetPtr()), Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(options.GetPtr()), StateChange::NOW);
     EXPECT_TRUE(Engine::Instance()->IsPaused());
     for (int frame = 0; frame < 60; ++frame) {
         RunFrame();
@@ -196,7 +196,7 @@ TEST_F(OptionsTest, EachActivationSlidesTheItemsUpFromBelow)
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
         options->SetNextStateName(nameA);
-        Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(options.GetPtr()), Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(options.GetPtr()), StateChange::NOW);
         GuiMenu* menu = options->GetMenu();
         ASSERT_EQ(menu->GetNumChildren(), 4);
         for (int i = 0; i < 4; ++i) {
@@ -215,7 +215,7 @@ TEST_F(OptionsTest, EachActivationSlidesTheItemsUpFromBelow)
             EXPECT_NEAR(top, 3.0f + 2.3f * static_cast<float>(i), 0.01f) << i;
             EXPECT_NEAR(left, 7.0f, 0.01f) << i;
         }
-        Engine::Instance()->ChangeState(nameA, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(nameA, StateChange::NOW);
     }
 }
 

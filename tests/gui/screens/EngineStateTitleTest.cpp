@@ -74,7 +74,7 @@ TEST_F(TitleTest, TextScreenTimesOutAtHalfItsTimeWhenDrawAndUpdateBothAdvanceIt)
     };
     const RCPtr<Timed> screen = new Timed;
     screen->SetTimeout(1.0f);
-    Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(screen.GetPtr()), Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(screen.GetPtr()), StateChange::NOW);
     for (int frame = 0; frame < 15; ++frame) {
         RunFrame(1.0 / 30.0);
     }
@@ -87,7 +87,7 @@ TEST_F(TitleTest, StartClickGoesToTheMainMenuAtOnceAndIsDroppedDuringAFade)
 {
     ASSERT_TRUE(LoadTitle()) << console;
     Enter();
-    Engine::Instance()->ChangeState(nameA, Engine::CHANGE_FADE_OUT);
+    Engine::Instance()->ChangeState(nameA, StateChange::FADE_OUT);
     ClickCell(12.0f, 13.0f);
     EXPECT_EQ(Current(), title.GetPtr());
     for (int frame = 0; frame < 300 && Engine::Instance()->IsInTransition(); ++frame) {
@@ -108,7 +108,7 @@ TEST_F(TitleTest, EscAsksToQuitAndTheSongStartsOnceAcrossVisits)
     Engine::Instance()->SetConfigValue("title_song", "title-esc.it");
     ASSERT_TRUE(LoadTitle()) << console;
     Enter();
-    Engine::Instance()->ChangeState("pet-main-menu", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-main-menu", StateChange::NOW);
     Enter();
     int songs = 0;
     for (const std::string& call : sound->calls) {
@@ -130,8 +130,8 @@ TEST_F(TitleTest, TimesOutTenSecondsAfterEachActivation)
     };
     const RCPtr<Timed> screen = new Timed;
     for (int visit = 0; visit < 2; ++visit) {
-        Engine::Instance()->ChangeState(nameA, Engine::CHANGE_NOW);
-        Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(screen.GetPtr()), Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState(nameA, StateChange::NOW);
+        Engine::Instance()->ChangeStateTo(RCPtr<EngineState>(screen.GetPtr()), StateChange::NOW);
         screen->timeouts = 0;
         for (int frame = 0; frame < 298; ++frame) {
             RunFrame(1.0 / 30.0);

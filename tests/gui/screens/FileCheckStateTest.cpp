@@ -39,7 +39,7 @@ protected:
         LoadingTest::SetUp();
         screen = new TestLoadingScreen;
         Engine::Instance()->AddState("loading-screen", screen.GetPtr());
-        Engine::Instance()->ChangeStateTo(screen, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(screen, StateChange::NOW);
         gl->Clear();
     }
     void TearDown() override
@@ -150,14 +150,14 @@ TEST_F(FileCheck, TheCallbackRaisesTheFirstProgressBarItFindsCurrentAndNoOther)
     // A fresh loading screen: no bar fixed yet, and the current state is not one.
     const RCPtr<TestLoadingScreen> fresh = new TestLoadingScreen;
     engine->AddState("loading-screen", fresh.GetPtr());
-    engine->ChangeStateTo(a, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(a, StateChange::NOW);
     LoadProgressCallback();
     EXPECT_EQ(fresh->GetProgress(), 0);
     EXPECT_EQ(other->GetProgress(), 0);
 
-    engine->ChangeStateTo(fresh, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(fresh, StateChange::NOW);
     LoadProgressCallback();
-    engine->ChangeStateTo(other, Engine::CHANGE_NOW);
+    engine->ChangeStateTo(other, StateChange::NOW);
     LoadProgressCallback();
     EXPECT_EQ(fresh->GetProgress(), 2);
     EXPECT_EQ(other->GetProgress(), 0);

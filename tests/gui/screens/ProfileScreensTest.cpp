@@ -49,7 +49,7 @@ protected:
         GameState* state = Engine::Instance()->GetGameState();
         state->ClearPlayerInfos();
         for (int i = 0; i < n; ++i) {
-            state->AddPlayerInfo(new PlayerInfo(i, "name" + std::to_string(i + 1), false, false));
+            state->AddPlayerInfo(new PlayerInfo(i, "name" + std::to_string(i + 1)));
         }
         // From another state: a change to the current one does nothing.
         Enter(*a);
@@ -60,7 +60,7 @@ protected:
     void StartGetName(int players, int index)
     {
         StartChoice(players);
-        Engine::Instance()->ChangeState("get-name", Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeState("get-name", StateChange::NOW);
         getName->SetPlayerIndex(index);
     }
     // A click on name button i (column 7, rows 3 + 2.3 i; 11 x 2).

@@ -199,7 +199,7 @@ TEST_F(OpenGLTest, LitVertexColoursDrawAsTheCurrentColourDoes)
     // Two by two texels of different colours and alphas, stretched over the triangles.
     const unsigned char texels[] = {255, 255, 255, 255, 200, 100, 50, 128, 30, 220, 140, 64, 90, 90, 255, 200};
     int texture = 0;
-    TovuGL::CreateTexture(&texture, false, true, 2, 2, texels);
+    TovuGL::CreateTexture(&texture, {.flag = false, .alpha = true}, 2, 2, texels);
     const auto at = [](const float x, const float y, const float u, const float v) {
         // Tilted, so that the light falls on them at a slant.
         return TovuGL::Vertex(x, y, -6.0f + 0.3f * x, u, v, -0.28734789f, 0.0f, 0.95782629f);
@@ -355,7 +355,7 @@ TEST_F(OpenGLTest, AQuadThatMagnifiesItsTextureEverywhereReadsNoMipmapsAndDrawsT
         checker.insert(checker.end(), {c, static_cast<unsigned char>(255 - c), 90});
     }
     int id = 0;
-    TovuGL::CreateTexture(&id, false, false, 4, 4, checker.data());
+    TovuGL::CreateTexture(&id, {.flag = false, .alpha = false}, 4, 4, checker.data());
     // At depth 5 the 64-row view is 4.14 units high: 2 units are 31 pixels for 4 texels.
     const auto quadOfHalfSize = [](float h) {
         return TovuGL::Quad{{TovuGL::Vertex(-h, -h, -5, 0, 0, 0, 0, 1), TovuGL::Vertex(h, -h, -5, 1, 0, 0, 0, 1),

@@ -43,19 +43,19 @@ protected:
 TEST_F(CameraControlTest, FirstMoveNeverDragsAndOnePixelIsNoDrag)
 {
     DragCamera camera;
-    camera.OnMouseButton(true, false, false);
+    camera.OnMouseButton(true, MouseModifiers{});
     camera.OnMouseMove(100, 100);
     camera.OnMouseMove(101, 99);
     EXPECT_FALSE(camera.WasMovedWhileDragging());
     camera.OnMouseMove(103, 95);
     EXPECT_TRUE(camera.WasMovedWhileDragging());
-    camera.OnMouseButton(false, false, false);
+    camera.OnMouseButton(false, MouseModifiers{});
     camera.OnMouseMove(120, 95);
     EXPECT_THAT(camera.drags, ElementsAre(std::make_pair(2, 4)));
 
     // A camera made later (a new game's) drags from its own first move, not from 0, 0.
     DragCamera later;
-    later.OnMouseButton(true, false, false);
+    later.OnMouseButton(true, MouseModifiers{});
     later.OnMouseMove(300, 200);
     later.OnMouseMove(304, 198);
     EXPECT_THAT(later.drags, ElementsAre(std::make_pair(4, 2)));
@@ -75,7 +75,7 @@ TEST_F(CameraControlTest, TargetCameraLooksAheadOrAtItsTargetAndOrbitsOnCtrlDrag
     EXPECT_EQ(camera.GetLookAt(), Vec3f(0, 0, 0));
 
     camera.OnMouseMove(0, 0);
-    camera.OnMouseButton(true, true, false);
+    camera.OnMouseButton(true, MouseModifiers{.ctrl = true});
     camera.OnMouseMove(30, -8);
     const Orientation* o = camera.GetOrientation();
     EXPECT_NEAR(o->GetYRot(), 20.0f, 1e-3f);
@@ -83,7 +83,7 @@ TEST_F(CameraControlTest, TargetCameraLooksAheadOrAtItsTargetAndOrbitsOnCtrlDrag
     EXPECT_NEAR(std::hypot(o->GetX(), o->GetZ()), 10.0f, 1e-3f);
 
     // Without Ctrl at the press a drag leaves it.
-    camera.OnMouseButton(true, false, false);
+    camera.OnMouseButton(true, MouseModifiers{});
     camera.OnMouseMove(60, -8);
     EXPECT_NEAR(camera.GetOrientation()->GetYRot(), 20.0f, 1e-3f);
 }
@@ -143,13 +143,13 @@ TEST_F(CameraControlTest, AFirstPersonDragTurnsAQuarterTurnAcrossTheViewsWidth)
         engine->SetViewport(c.width, 600);
         FirstPersonCamera camera;
         camera.OnMouseMove(300, 300);
-        camera.OnMouseButton(true, false, false);
+        camera.OnMouseButton(true, MouseModifiers{});
         for (int i = 1; i <= c.steps; ++i) {
             camera.OnMouseMove(300 + c.dx * i / c.steps, 300 - c.dy * i / c.steps);
             engine->SetTime(i / 60.0);
             camera.Update();
         }
-        camera.OnMouseButton(false, false, false);
+        camera.OnMouseButton(false, MouseModifiers{});
         for (int i = 0; i < 30; ++i) {
             camera.Update();
         }
@@ -164,17 +164,17 @@ TEST_F(CameraControlTest, SimpleCameraPansWithItsLookAtAndShiftDragsHeight)
     camera.SetOrientation(Orientation(0, 10, 0, 0, 0, 0));
     camera.SetLookAt(Vec3f(0, 0, -5));
     Engine::Instance()->OnMouseMove(50, 50);
-    camera.OnMouseButton(true, true, false);
+    camera.OnMouseButton(true, MouseModifiers{.ctrl = true});
     camera.OnMouseMove(60, 70);
     EXPECT_NEAR(camera.GetOrientation()->GetX(), 1.0f, 1e-5f);
     EXPECT_NEAR(camera.GetOrientation()->GetZ(), 2.0f, 1e-5f);
     EXPECT_NEAR(camera.GetLookAt().z, -3.0f, 1e-5f);
     // A new drag starts from where the Engine last saw the mouse.
     Engine::Instance()->OnMouseMove(60, 70);
-    camera.OnMouseButton(true, false, true);
+    camera.OnMouseButton(true, MouseModifiers{.shift = true});
     camera.OnMouseMove(60, 80);
     EXPECT_NEAR(camera.GetOrientation()->GetY(), 9.0f, 1e-5f);
-    camera.OnMouseButton(false, false, false);
+    camera.OnMouseButton(false, MouseModifiers{});
     camera.OnMouseMove(0, 0);
     EXPECT_NEAR(camera.GetOrientation()->GetY(), 9.0f, 1e-5f);
 }

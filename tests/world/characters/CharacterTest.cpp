@@ -557,7 +557,7 @@ TEST_F(CharacterTest, NpcBodyRoundTrip)
 
     npc.SetState(7);
     File out(false, File::IMPL_STD);
-    ASSERT_TRUE(out.OpenWrite(Folder().File("saved.txt"), 0, false, false));
+    ASSERT_TRUE(out.OpenWrite(Folder().File("saved.txt"), 0, {.useRoot = false}));
     ASSERT_TRUE(npc.Save(out));
     ASSERT_TRUE(out.Close());
     const std::string saved = Folder().Read("saved.txt");
@@ -568,11 +568,11 @@ TEST_F(CharacterTest, NpcBodyRoundTrip)
     // A solid-less Npc is saved with the shipped prism, which it then has.
     Npc bare;
     File bareOut(false, File::IMPL_STD);
-    ASSERT_TRUE(bareOut.OpenWrite(Folder().File("bare.txt"), 0, false, false));
+    ASSERT_TRUE(bareOut.OpenWrite(Folder().File("bare.txt"), 0, {.useRoot = false}));
     ASSERT_TRUE(bare.Save(bareOut));
     ASSERT_TRUE(bareOut.Close());
     File back(false, File::IMPL_STD);
-    ASSERT_TRUE(back.OpenRead(Folder().File("bare.txt"), false, false));
+    ASSERT_TRUE(back.OpenRead(Folder().File("bare.txt"), {.useRoot = false}));
     Npc reloaded;
     ASSERT_TRUE(reloaded.Load(back));
     EXPECT_EQ(reloaded.GetInitialState(), 0);

@@ -193,7 +193,7 @@ TEST_F(FirstRoomGLTest, RunsPastTheGatesFirstTickWithoutAnErrorLine)
     Engine* engine = Engine::Instance();
     testing::internal::CaptureStdout();
     const bool shadows = BasicShadow::LoadConfig() && LoadBlockShadowTexture();
-    engine->ChangeStateTo(s_state, Engine::CHANGE_NOW_FADE_IN);
+    engine->ChangeStateTo(s_state, StateChange::NOW_FADE_IN);
     double now = engine->GetTime();
     for (int frame = 0; frame < 45; ++frame) {
         engine->Draw();

@@ -86,7 +86,7 @@ TEST_F(LevelTest, BinaryFormIsPreferredAndDirectoriesAreDropped)
 {
     Folder().Write(name, TextLevel({{0, 1}}));
     File binary(true, File::IMPL_STD);
-    ASSERT_TRUE(binary.OpenWrite(Folder().File(name + "b"), 11, true, false));
+    ASSERT_TRUE(binary.OpenWrite(Folder().File(name + "b"), 11, {.binary = true, .useRoot = false}));
     binary.WriteInteger(2);
     for (int id : {21, 22}) {
         binary.WriteString("test_object");

@@ -109,7 +109,7 @@ TEST_F(PortalTest, BodiesSaveAndLoadAgain)
 
     File out(false, File::IMPL_STD);
     const std::string saved = Folder().File("saved.txt");
-    ASSERT_TRUE(out.OpenWrite(saved, 0, false, false));
+    ASSERT_TRUE(out.OpenWrite(saved, 0, {.useRoot = false}));
     EXPECT_TRUE(portal.Save(out));
     EXPECT_TRUE(destination.Save(out));
     ASSERT_TRUE(out.Close());
@@ -119,7 +119,7 @@ TEST_F(PortalTest, BodiesSaveAndLoadAgain)
               0u);
 
     File again(false, File::IMPL_STD);
-    ASSERT_TRUE(again.OpenRead(saved, false, false));
+    ASSERT_TRUE(again.OpenRead(saved, {.useRoot = false}));
     Portal portal2;
     PortalDestination destination2;
     ASSERT_TRUE(portal2.Load(again));

@@ -138,7 +138,7 @@ TEST_F(RoomTest, AddRoomLoadsEachNameAndWithoutNamesAnEmptyRoom)
 
     // Saved without directories.
     File out(true, File::IMPL_STD);
-    ASSERT_TRUE(out.OpenWrite(Folder().File("rooms.txt"), 11, false, false));
+    ASSERT_TRUE(out.OpenWrite(Folder().File("rooms.txt"), 11, {.useRoot = false}));
     ASSERT_TRUE(rooms.Save(&out));
     ASSERT_TRUE(out.Close());
     EXPECT_THAT(Folder().Read("rooms.txt"), testing::HasSubstr("2\na.room\nb.room\n"));

@@ -481,7 +481,7 @@ TEST_F(GameObjectTest, RegisteringAnObjectTellsTheCurrentState)
     };
     const RCPtr<AddedLog> state = new AddedLog;
     Engine::Instance()->AddState("added-log", state.GetPtr());
-    Engine::Instance()->ChangeState("added-log", 2);
+    Engine::Instance()->ChangeState("added-log", StateChange::NOW_FADE_IN);
     const RCPtr<TestMover> first = new TestMover(11);
     const RCPtr<TestMover> second = new TestMover(12);
     Engine::Instance()->AddGameObject(7, 3, first);

@@ -71,14 +71,14 @@ TEST_F(SolidGameObjectTest, SaveAndLoadKeepTheSolidAndItsOrientation)
 
     File out(false, File::IMPL_STD);
     const std::string saved = Folder().File("solid-saved.txt");
-    ASSERT_TRUE(out.OpenWrite(saved, 0, false, false));
+    ASSERT_TRUE(out.OpenWrite(saved, 0, {.useRoot = false}));
     EXPECT_TRUE(object.Save(out));
     ASSERT_TRUE(out.Close());
     EXPECT_EQ(Folder().Read("solid-saved.txt").rfind("// Solid name\nsolid-box.comp\n// Orientation\n", 0), 0u);
 
     TestSolidObject again;
     File in(false, File::IMPL_STD);
-    ASSERT_TRUE(in.OpenRead(saved, false, false));
+    ASSERT_TRUE(in.OpenRead(saved, {.useRoot = false}));
     ASSERT_TRUE(again.Load(in));
     EXPECT_EQ(again.GetSolid()->GetName(), "solid-box.comp");
     EXPECT_EQ(*again.GetOrientation(), Orientation(1, 2, 3, 0, 90, 0));

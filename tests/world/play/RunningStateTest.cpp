@@ -264,7 +264,7 @@ TEST_F(RunningStateTest, EachDrawPassDrawsTheObjectsOfItsTwoFlags)
     for (size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(i);
         WorldLog().clear();
-        state->DrawGameObjects(table[i].drawLast, table[i].secondPass);
+        state->DrawGameObjects({.drawLast = table[i].drawLast, .secondPass = table[i].secondPass});
         EXPECT_THAT(WorldLog(), ElementsAre("draw " + std::to_string(i + 1)));
     }
 }
@@ -295,9 +295,9 @@ TEST_F(RunningStateTest, AnObjectGoesToTheOpaquePartOnceADrawOfItShowedItOpaque)
     TovuGL::Enable(TovuGL::DEPTH_TEST);
     const auto frame = [this] {
         WorldLog().clear();
-        state->DrawGameObjects(false, true, EngineRunningBase::PassPart::OPAQUE_FIRST);
+        state->DrawGameObjects({.drawLast = false, .secondPass = true}, EngineRunningBase::PassPart::OPAQUE_FIRST);
         WorldLog().push_back("room");
-        state->DrawGameObjects(false, true, EngineRunningBase::PassPart::REST);
+        state->DrawGameObjects({.drawLast = false, .secondPass = true}, EngineRunningBase::PassPart::REST);
         return WorldLog();
     };
     struct Frame {
@@ -473,7 +473,7 @@ TEST_F(RunningStateTest, FiledCamerasTakeCameraIdsAndNoRoomPassReachesThem)
     state->Update();
     for (const bool drawLast : {false, true}) {
         for (const bool secondPass : {false, true}) {
-            state->DrawGameObjects(drawLast, secondPass);
+            state->DrawGameObjects({.drawLast = drawLast, .secondPass = secondPass});
         }
     }
     state->DrawShadows();
@@ -509,7 +509,7 @@ TEST_F(RunningStateTest, ALevelWithoutRoomsWalksNoObjectsNotEvenFiledCameras)
     WorldLog().clear();
     state->StartLevel();
     state->Update();
-    state->DrawGameObjects(false, false);
+    state->DrawGameObjects({.drawLast = false, .secondPass = false});
     state->DrawShadows();
     int cursor = 0;
     EXPECT_FALSE(state->TakeCollisionTurn(&cursor));

@@ -56,11 +56,11 @@ protected:
         Engine::Instance()->ClearGameObjects();
         level = new Level;
         Engine::Instance()->AddState(nameA + "-view", view.GetPtr());
-        Engine::Instance()->ChangeStateTo(view, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(view, StateChange::NOW);
     }
     void TearDown() override
     {
-        Engine::Instance()->ChangeStateTo(a, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(a, StateChange::NOW);
         Engine::Instance()->ClearGameObjects();
         EngineTest::TearDown();
     }
@@ -296,7 +296,7 @@ TEST_F(SortSceneTest, BodiesLoadAndSaveTheirSolidNames)
     EXPECT_EQ(scene.GetPieces().size(), 1u);
     EXPECT_TRUE(scene.GetOwnCollisionVolume()->GetBoundingBox().GetXMax() > 0.9f);
     File out(false, File::IMPL_STD);
-    ASSERT_TRUE(out.OpenWrite(Folder().File("sort-saved.txt"), 0, false, false));
+    ASSERT_TRUE(out.OpenWrite(Folder().File("sort-saved.txt"), 0, {.useRoot = false}));
     EXPECT_TRUE(scene.Save(out));
     ASSERT_TRUE(out.Close());
     EXPECT_EQ(Folder().Read("sort-saved.txt"), "// Sort Scene: number of solids\n1\npane-body.leaf\n");

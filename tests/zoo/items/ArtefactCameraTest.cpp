@@ -56,7 +56,7 @@ protected:
         fs::create_directories(GetSaveDir());
         OnlineManager::Instance()->SetOnlineId(kOnlineId);
         static int counter = 0;
-        record = new PetPlayerInfo(0, "Lens " + std::to_string(++counter), false, false);
+        record = new PetPlayerInfo(0, "Lens " + std::to_string(++counter));
         record->SetOnlineId(kOnlineId);
         Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
         Engine::Instance()->SetViewport(64, 48);

@@ -38,7 +38,7 @@ protected:
                 GameObjectEntry(302, "pet-block", 0, "5.5\n0\n0\n0\n0\n0\n// Solid name\ncrate.comp\n"));
         door = engine->GetGameObjectAs<ShopDoorway>(301);
         ASSERT_TRUE(door);
-        engine->ChangeState("doorway-play", Engine::CHANGE_NOW);
+        engine->ChangeState("doorway-play", StateChange::NOW);
     }
     void TearDown() override
     {
@@ -67,7 +67,7 @@ protected:
             engine->UpdateFade();
         }
         const bool opened = engine->GetCurrentState() == shop;
-        engine->ChangeState("doorway-play", Engine::CHANGE_NOW);
+        engine->ChangeState("doorway-play", StateChange::NOW);
         return fading && opened;
     }
 
@@ -135,7 +135,7 @@ TEST_F(DoorwayTest, ADoorTouchedWhileAFadeRunsOpensTheShopAtTheNextTouchOnceTheF
     Engine* engine = Engine::Instance();
     const RCPtr<RecordingState> elsewhere = new RecordingState;
     engine->AddState("doorway-elsewhere", elsewhere.GetPtr());
-    engine->ChangeState("doorway-elsewhere", Engine::CHANGE_FADE_OUT);
+    engine->ChangeState("doorway-elsewhere", StateChange::FADE_OUT);
     ASSERT_TRUE(engine->IsInTransition());
     WalkTo(5.0f);
     EXPECT_FALSE(door->IsEntered());
@@ -144,7 +144,7 @@ TEST_F(DoorwayTest, ADoorTouchedWhileAFadeRunsOpensTheShopAtTheNextTouchOnceTheF
         engine->UpdateFade();
     }
     ASSERT_EQ(engine->GetCurrentState(), elsewhere);
-    engine->ChangeState("doorway-play", Engine::CHANGE_NOW);
+    engine->ChangeState("doorway-play", StateChange::NOW);
     WalkTo(5.0f);
     EXPECT_TRUE(ShopOpened()) << "the avatar still on the door";
     engine->AddState("doorway-elsewhere", nullptr);

@@ -416,7 +416,7 @@ TEST_F(PetBlockTest, RocksFencesAndGatesCountAMoveOncePerPositioningThatMovedThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         records->ClearPlayerInfos();
-        records->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
+        records->AddPlayerInfo(new PetPlayerInfo(0, "keeper"));
         Engine::Instance()->ClearGameObjects();
         LoadZoo(c.entry + OfType(BlockEntry(103, 8, 0, 8), "ramp"));
         BuildCollisionMaps();

@@ -64,9 +64,9 @@ protected:
     {
         ZooTest::SetUp();
         Engine* engine = Engine::Instance();
-        engine->ChangeStateTo(new EngineState, Engine::CHANGE_NOW);
+        engine->ChangeStateTo(new EngineState, StateChange::NOW);
         engine->GetGameState()->ClearPlayerInfos();
-        engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
+        engine->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper"));
         LoadZoo(FoodEntry(0, "crate.comp", 4, 0, 0));
         SetTypeActivated("crate.comp");
         SetTypeActivated("pet-food");
@@ -78,7 +78,7 @@ protected:
     void TearDown() override
     {
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
-        Engine::Instance()->ChangeStateTo(nullptr, Engine::CHANGE_NOW);
+        Engine::Instance()->ChangeStateTo(nullptr, StateChange::NOW);
         ZooTest::TearDown();
     }
 
@@ -542,7 +542,7 @@ TEST_F(ZooEntryTest, BinaryBodiesWhoseOrientationIsNoNumberAreRefusedWithTheirRe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         File out(false, File::IMPL_MEM);
-        ASSERT_TRUE(out.OpenWrite("body.lvl", 0, true, true, true));
+        ASSERT_TRUE(out.OpenWrite("body.lvl", 0, {.binary = true}));
         for (const Value& value : c.body) {
             if (const int* number = std::get_if<int>(&value)) {
                 out.WriteInteger(*number);
@@ -554,11 +554,11 @@ TEST_F(ZooEntryTest, BinaryBodiesWhoseOrientationIsNoNumberAreRefusedWithTheirRe
         }
         File in(false, File::IMPL_MEM);
         in.GetMemImpl()->SetBuffer(out.GetMemImpl()->GetBuffer());
-        ASSERT_TRUE(in.OpenRead("body.lvl", true));
+        ASSERT_TRUE(in.OpenRead("body.lvl", {.binary = true}));
         bool read = false;
         bool refused = false;
         File back(false, File::IMPL_MEM);
-        ASSERT_TRUE(back.OpenWrite("back.lvl", 0, true, true, true));
+        ASSERT_TRUE(back.OpenWrite("back.lvl", 0, {.binary = true}));
         const std::vector<std::string> lines = ConsoleLines([&] {
             if (c.type) {
                 const RCPtr<GameObject> object = SingleGameObjectFactory::Instance()->Create(c.type);

@@ -59,7 +59,7 @@ protected:
         Write("gate-hinge.comp", CompFile({{"slab.leaf", {0, 0, 0, 0, 0, 0}}}));
         Write("gate.comp", CompFile({{"gate-hinge.comp", {-0.5f, 0, 0, 0, 0, 0}}}));
         Engine::Instance()->GetGameState()->ClearPlayerInfos();
-        Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper", false, false));
+        Engine::Instance()->GetGameState()->AddPlayerInfo(new PetPlayerInfo(0, "keeper"));
     }
     void TearDown() override
     {

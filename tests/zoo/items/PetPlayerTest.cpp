@@ -321,7 +321,7 @@ TEST_F(AvatarEntryTest, EachNameMakesAnAvatarInTurnAndTheEntrySavesAsRead)
             continue;
         }
         File out(false, File::IMPL_MEM);
-        ASSERT_TRUE(out.OpenWrite("entry.txt", 0, false, true, true));
+        ASSERT_TRUE(out.OpenWrite("entry.txt"));
         EXPECT_TRUE(worker.Save(&out));
         EXPECT_EQ(out.GetMemImpl()->GetBuffer(), c.entry);
 

@@ -613,7 +613,7 @@ TEST_F(TakeableBodyTest, ZooFilesFromVersionTwelveKeepAnItemsName)
         ASSERT_TRUE(loaded);
         block.SetName("Grey Stone");
         File out(true, File::IMPL_MEM);
-        ASSERT_TRUE(out.OpenWrite("zoo.tovu2", version, false, true, true));
+        ASSERT_TRUE(out.OpenWrite("zoo.tovu2", version));
         ASSERT_TRUE(block.Save(out));
         const std::string saved = out.GetMemImpl()->GetBuffer();
         EXPECT_EQ(saved.find("Grey Stone") != std::string::npos, version == 12) << saved;

@@ -336,7 +336,7 @@ TEST_F(ShippedZoo, ThePetTasksAndWhatTheyShowLoadSilently)
         EXPECT_TRUE(LoadShipped(
             [picture] {
                 File file(false, File::IMPL_DATA);
-                return file.OpenRead(picture, true);
+                return file.OpenRead(picture, {.binary = true});
             },
             &console))
             << picture;

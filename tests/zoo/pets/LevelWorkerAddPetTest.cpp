@@ -170,7 +170,7 @@ TEST_F(LevelWorkerAddPetTest, AZooFileOfPetsSavesItsPetsBack)
     ASSERT_NE(PetOf(5000), nullptr);
     ASSERT_NE(PetOf(5002), nullptr);
     File file(false, File::IMPL_MEM);
-    ASSERT_TRUE(file.OpenWrite("zoo.txt", 11, false, true, true));
+    ASSERT_TRUE(file.OpenWrite("zoo.txt", 11));
     ASSERT_TRUE(LevelServer::Instance()->SaveFactory(&file));
     const std::string zoo = file.GetMemImpl()->GetBuffer();
     EXPECT_NE(zoo.find("add-pet\n// Room ID\n0\n"), std::string::npos);

@@ -28,7 +28,7 @@ Loaded LoadBlock(const std::string& bytes)
 {
     File file(false, File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(bytes);
-    EXPECT_TRUE(file.OpenRead("prog.txt", false, true));
+    EXPECT_TRUE(file.OpenRead("prog.txt"));
     ::testing::internal::CaptureStdout();
     const bool ok = LoadActivatedTypes(&file);
     const std::string console = ::testing::internal::GetCapturedStdout();
@@ -90,7 +90,7 @@ TEST_F(ActivatedTypesTest, SavedInAscendingOrderAndReadBack)
         SetTypeActivated(type);
     }
     File out(false, File::IMPL_MEM);
-    ASSERT_TRUE(out.OpenWrite("prog.txt", 0, false, true, true));
+    ASSERT_TRUE(out.OpenWrite("prog.txt"));
     EXPECT_TRUE(SaveActivatedTypes(&out));
     EXPECT_EQ(out.GetMemImpl()->GetBuffer(), "4\nZebra\ncrate.comp\ngate\nrock\n");
     const std::set<std::string> saved = GetActivatedTypes();

@@ -36,7 +36,7 @@ std::string ReadFixture(const std::string& name)
 std::string SaveToText(PetPlayerInfo* record)
 {
     File file(true, File::IMPL_MEM);
-    EXPECT_TRUE(file.OpenWrite("ann-prog.txt", PetPlayerInfo::PROGRESS_FILE_VERSION, false, false));
+    EXPECT_TRUE(file.OpenWrite("ann-prog.txt", PetPlayerInfo::PROGRESS_FILE_VERSION, {.useRoot = false}));
     EXPECT_TRUE(record->Save(&file));
     EXPECT_TRUE(file.Close());
     return file.GetMemImpl()->GetBuffer();
@@ -48,7 +48,7 @@ bool LoadFromText(PetPlayerInfo* record, const std::string& text, std::string* c
     File file(true, File::IMPL_MEM);
     file.GetMemImpl()->SetBuffer(text);
     testing::internal::CaptureStdout();
-    const bool loaded = file.OpenRead("ann-prog.txt", false, false) && record->Load(&file);
+    const bool loaded = file.OpenRead("ann-prog.txt", {.useRoot = false}) && record->Load(&file);
     *console = testing::internal::GetCapturedStdout();
     return loaded;
 }
@@ -144,7 +144,7 @@ protected:
 
 TEST_F(PetPlayerInfoTest, EveryMemberSavesAsTheGoldenFileAndLoadsBackEqual)
 {
-    PetPlayerInfo record(0, "ann", false, false);
+    PetPlayerInfo record(0, "ann");
     Fill(&record);
     const std::string golden = GoldenWithoutItsLastCounter();
     ASSERT_FALSE(golden.empty());
@@ -152,7 +152,7 @@ TEST_F(PetPlayerInfoTest, EveryMemberSavesAsTheGoldenFileAndLoadsBackEqual)
 
     const std::set<std::string> types = GetActivatedTypes();
     ClearActivatedTypes();
-    PetPlayerInfo loaded(3, "ann", true, true);
+    PetPlayerInfo loaded(3, "ann", {.first = true, .second = true});
     std::string console;
     ASSERT_TRUE(LoadFromText(&loaded, golden, &console)) << console;
     EXPECT_EQ(console, "");
@@ -183,7 +183,7 @@ TEST_F(PetPlayerInfoTest, TheOnlineKeyIsKeptAfterEverythingElseAndAnOlderFileLoa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PetPlayerInfo loaded(0, "ann", false, false);
+        PetPlayerInfo loaded(0, "ann");
         std::string console;
         EXPECT_EQ(LoadFromText(&loaded, c.text, &console), c.loads) << console;
         if (c.loads) {
@@ -199,7 +199,7 @@ TEST_F(PetPlayerInfoTest, AnyNonZeroFlagLoadsSetAndSavesAsOne)
     const std::string golden = ReadFixture("full-progress.txt");
     // Line 21 is flag 0, so flag 1 is line 22.
     const std::string seven = ReplaceLine(golden, 22, "7");
-    PetPlayerInfo record(0, "ann", false, false);
+    PetPlayerInfo record(0, "ann");
     std::string console;
     ASSERT_TRUE(LoadFromText(&record, seven, &console)) << console;
     EXPECT_TRUE(record.GetTutorialFlag(1));
@@ -223,7 +223,7 @@ class ProgressCut : public PetPlayerInfoTest, public testing::WithParamInterface
 TEST_P(ProgressCut, ReportsTheStepAndKeepsWhatCameBefore)
 {
     const CutCase& c = GetParam();
-    PetPlayerInfo record(0, "ann", false, false);
+    PetPlayerInfo record(0, "ann");
     std::string console;
     EXPECT_FALSE(LoadFromText(&record, Lines(ReadFixture("full-progress.txt"), c.lines), &console));
     std::string::size_type at = 0;
@@ -279,7 +279,7 @@ TEST_F(PetPlayerInfoTest, AHugePictureCountStopsAtTheFirstMissingName)
 {
     // Line 123 is the picture count; the two names and the statistics follow it.
     const std::string text = Lines(ReplaceLine(ReadFixture("full-progress.txt"), 123, "2147483647"), 125);
-    PetPlayerInfo record(0, "ann", false, false);
+    PetPlayerInfo record(0, "ann");
     std::string console;
     EXPECT_FALSE(LoadFromText(&record, text, &console));
     EXPECT_NE(console.find("Expected pic filename"), std::string::npos) << console;
@@ -288,7 +288,7 @@ TEST_F(PetPlayerInfoTest, AHugePictureCountStopsAtTheFirstMissingName)
 
 TEST_F(PetPlayerInfoTest, ALoadReplacesWhatAnEarlierGameLeftInTheRecord)
 {
-    PetPlayerInfo record(0, "ann", false, false);
+    PetPlayerInfo record(0, "ann");
     record.AddPendingHearts(9);
     record.IncStat(Statistic::FENCES_MOVED);
     record.SetTutorialFlag(50);
@@ -306,7 +306,7 @@ TEST_F(PetPlayerInfoTest, ALoadReplacesWhatAnEarlierGameLeftInTheRecord)
 TEST_F(PetPlayerInfoTest, APlayTimeThatCannotHaveBeenPlayedLoadsAsZero)
 {
     for (const char* time : {"-5.000000", "-inf", "-1e300"}) {
-        PetPlayerInfo record(0, "ann", false, false);
+        PetPlayerInfo record(0, "ann");
         std::string console;
         ASSERT_TRUE(LoadFromText(&record, ReplaceLine(ReadFixture("full-progress.txt"), 8, time), &console))
             << time << "\n" << console;
@@ -316,13 +316,13 @@ TEST_F(PetPlayerInfoTest, APlayTimeThatCannotHaveBeenPlayedLoadsAsZero)
 
 TEST_F(PetPlayerInfoTest, LoadProgressIsSilentWithoutAFileAndReportsABadOne)
 {
-    PetPlayerInfo none(0, "nobody", false, false);
+    PetPlayerInfo none(0, "nobody");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(none.LoadProgress());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     std::ofstream(GetSaveDir() + "cut-prog.txt") << Lines(ReadFixture("full-progress.txt"), 50);
-    PetPlayerInfo cut(0, "cut", false, false);
+    PetPlayerInfo cut(0, "cut");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(cut.LoadProgress());
     const std::string console = testing::internal::GetCapturedStdout();
@@ -330,7 +330,7 @@ TEST_F(PetPlayerInfoTest, LoadProgressIsSilentWithoutAFileAndReportsABadOne)
     EXPECT_NE(console.find("Failed to load player info"), std::string::npos) << console;
 
     WriteProgress("whole", "1.000000");
-    PetPlayerInfo whole(0, "whole", false, false);
+    PetPlayerInfo whole(0, "whole");
     EXPECT_TRUE(whole.LoadProgress());
     EXPECT_EQ(whole.GetHearts(), 120);
 }
@@ -338,7 +338,7 @@ TEST_F(PetPlayerInfoTest, LoadProgressIsSilentWithoutAFileAndReportsABadOne)
 TEST_F(PetPlayerInfoTest, ANameThatCouldLeaveTheSaveFolderOpensNothing)
 {
     std::ofstream(GetSaveDir() + "../outside-prog.txt") << ReadFixture("full-progress.txt");
-    PetPlayerInfo record(0, "../outside", false, false);
+    PetPlayerInfo record(0, "../outside");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(record.LoadProgress());
     EXPECT_NE(testing::internal::GetCapturedStdout().find("not a valid name"), std::string::npos);
@@ -354,7 +354,7 @@ TEST(TakePendingHearts, GivesAtMostTheMaximumAndAllOfANegativeOrSmallerAmount)
     };
     for (const Case c : {Case{3, 1, 1, 2}, Case{-25, 1, -25, 0}, Case{0, 1, 0, 0}, Case{1, 1, 1, 0},
                          Case{5, 10, 5, 0}}) {
-        PetPlayerInfo record(0, "ann", false, false);
+        PetPlayerInfo record(0, "ann");
         record.AddPendingHearts(c.pending);
         EXPECT_EQ(record.TakePendingHearts(c.max), c.given) << c.pending << " " << c.max;
         EXPECT_EQ(record.GetPendingHearts(), c.left) << c.pending << " " << c.max;
@@ -363,7 +363,7 @@ TEST(TakePendingHearts, GivesAtMostTheMaximumAndAllOfANegativeOrSmallerAmount)
 
 TEST_F(PetPlayerInfoTest, CountersSaturateAndPendingHeartsAreSavedAsOwned)
 {
-    PetPlayerInfo record(0, "ann", false, false);
+    PetPlayerInfo record(0, "ann");
     record.AddHearts(INT_MAX);
     record.AddHearts(1);
     EXPECT_EQ(record.GetHearts(), PetPlayerInfo::MAX_HEARTS);
@@ -374,7 +374,7 @@ TEST_F(PetPlayerInfoTest, CountersSaturateAndPendingHeartsAreSavedAsOwned)
     record.AddPendingHearts(-1);
     EXPECT_EQ(record.GetPendingHearts(), INT_MIN);
 
-    PetPlayerInfo owner(0, "ann", false, false);
+    PetPlayerInfo owner(0, "ann");
     owner.AddHearts(10);
     owner.AddPendingHearts(7);
     EXPECT_EQ(Lines(SaveToText(&owner), 7), "// File version\n1\n\n0\n0\n0\n17\n");
@@ -382,7 +382,7 @@ TEST_F(PetPlayerInfoTest, CountersSaturateAndPendingHeartsAreSavedAsOwned)
     const std::string most = SaveToText(&owner);
     EXPECT_EQ(Lines(most, 7), "// File version\n1\n\n0\n0\n0\n" + std::to_string(PetPlayerInfo::MAX_HEARTS) + "\n");
     // What a save writes, the next load takes.
-    PetPlayerInfo reloaded(0, "ann", false, false);
+    PetPlayerInfo reloaded(0, "ann");
     std::string reloadConsole;
     EXPECT_TRUE(LoadFromText(&reloaded, most, &reloadConsole)) << reloadConsole;
 
@@ -420,7 +420,7 @@ TEST_F(PetPlayerInfoTest, ANumberOutOfItsRangeFailsTheLoad)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PetPlayerInfo record(0, "ann", false, false);
+        PetPlayerInfo record(0, "ann");
         std::string console;
         EXPECT_FALSE(LoadFromText(&record, ReplaceLine(ReadFixture("full-progress.txt"), c.line, c.text), &console));
         EXPECT_NE(console.find(c.message), std::string::npos) << console;
@@ -429,7 +429,7 @@ TEST_F(PetPlayerInfoTest, ANumberOutOfItsRangeFailsTheLoad)
 
 TEST(PetPlayerInfoIndices, OutsideTheHundredReadNothingAndWriteNothing)
 {
-    PetPlayerInfo record(0, "ann", false, false);
+    PetPlayerInfo record(0, "ann");
     // A statistic made from a number that names none, as a damaged value would be.
     for (const int i : {-1, NUM_STATISTICS, 99, 100, INT_MIN, INT_MAX}) {
         record.IncStat(static_cast<Statistic>(i));
@@ -446,13 +446,13 @@ TEST(PetPlayerInfoIndices, OutsideTheHundredReadNothingAndWriteNothing)
         EXPECT_EQ(record.GetStat(static_cast<Statistic>(i)), 0) << i;
     }
     // Nor did any reach the file.
-    PetPlayerInfo untouched(0, "ann", false, false);
+    PetPlayerInfo untouched(0, "ann");
     EXPECT_EQ(SaveToText(&record), SaveToText(&untouched));
 }
 
 TEST_F(PetPlayerInfoTest, FileNamesAreTheSaveFolderTheNameAndTheirSuffix)
 {
-    const PetPlayerInfo record(0, "Ann B", false, false);
+    const PetPlayerInfo record(0, "Ann B");
     EXPECT_EQ(record.GetLevelFileName(), GetSaveDir() + "Ann B.tovu2");
     EXPECT_EQ(record.GetProgressFileName(), GetSaveDir() + "Ann B-prog.txt");
     EXPECT_EQ(record.GetPictureFileName(12), GetSaveDir() + "Ann B-img-12.png");

@@ -96,7 +96,7 @@ protected:
         static const bool characters = TovuTest::LoadShipped([] { return CharacterManager::Instance()->Load("charlist.txt"); }, &console);
         ASSERT_TRUE(characters) << console;
         ASSERT_TRUE(TovuTest::LoadShippedLevel("level0.tovu2", &console)) << console;
-        m_record = new PetPlayerInfo(0, m_name, false, false);
+        m_record = new PetPlayerInfo(0, m_name);
     }
 
     void TearDown() override
@@ -170,7 +170,7 @@ protected:
     // The next load finishes whatever a save left; then exactly the pair must be there, and load.
     void ExpectFinishedPair(const std::set<Pair*>& allowed, const std::string& when)
     {
-        PetPlayerInfo reader(0, m_name, false, false);
+        PetPlayerInfo reader(0, m_name);
         ASSERT_TRUE(reader.LoadProgress()) << when;
         EXPECT_EQ(PlayerFiles(), (std::set<std::string>{m_name + ".tovu2", m_name + "-prog.txt"})) << when;
         const Pair found = ReadPair();
@@ -180,7 +180,7 @@ protected:
         }
         EXPECT_TRUE(known) << when << ": hearts line of the progress and the zoo do not make one save";
         File zoo(true, File::IMPL_STD);
-        EXPECT_TRUE(zoo.OpenRead(m_record->GetLevelFileName(), false, false)) << when;
+        EXPECT_TRUE(zoo.OpenRead(m_record->GetLevelFileName(), {.useRoot = false})) << when;
     }
 
     // Saves of the two states in turn in a child, killed at a random moment, kills times: each
@@ -232,7 +232,7 @@ TEST_F(SaveGameTest, ANoSaveRecordWritesNothingAndABadNameIsRefused)
     EXPECT_TRUE(PlayerFiles().empty());
 
     for (const char* name : {"", "../up", " lead", "a/b", "dot."}) {
-        PetPlayerInfo bad(0, name, false, false);
+        PetPlayerInfo bad(0, name);
         testing::internal::CaptureStdout();
         EXPECT_FALSE(bad.SaveGame()) << name;
         EXPECT_NE(testing::internal::GetCapturedStdout().find("not a valid name"), std::string::npos) << name;
@@ -247,7 +247,7 @@ TEST_F(SaveGameTest, WritesTheZooAndTheProgressWithThePendingHeartsAsOwned)
     m_record->AddPendingHearts(7);
     ASSERT_TRUE(m_record->SaveGame());
     EXPECT_EQ(PlayerFiles(), (std::set<std::string>{m_name + ".tovu2", m_name + "-prog.txt"}));
-    PetPlayerInfo reader(0, m_name, false, false);
+    PetPlayerInfo reader(0, m_name);
     ASSERT_TRUE(reader.LoadProgress());
     EXPECT_EQ(reader.GetHearts(), 10);
     EXPECT_EQ(m_record->GetPendingHearts(), 7);

@@ -94,7 +94,7 @@ protected:
     {
         static int counter = 0;
         m_names.push_back("Shot " + std::to_string(++counter));
-        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, m_names.back(), false, false);
+        const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, m_names.back());
         record->SetOnlineId(kOnlineId);
         return record;
     }
@@ -179,7 +179,7 @@ TEST_F(PictureTest, RecordsThatAreNeverSavedAndNamesThatCannotNameAFileTakeNoPic
     EXPECT_FALSE(fs::exists(demo->GetPictureFileName(0)));
     EXPECT_EQ(demo->GetPictureInfo()->GetNumPictures(), 0);
 
-    const RCPtr<PetPlayerInfo> outside = new PetPlayerInfo(0, "../up", false, false);
+    const RCPtr<PetPlayerInfo> outside = new PetPlayerInfo(0, "../up");
     const std::vector<std::string> lines = ConsoleLines([&] { EXPECT_FALSE(TakeScreenshot(outside.GetPtr(), true)); });
     EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("not a valid name")));
     EXPECT_FALSE(fs::exists(outside->GetPictureFileName(0)));

@@ -47,7 +47,7 @@ TEST_F(StatisticsTest, EachReadsItsOwnCounterOfAnOlderFileAndShowsItUnderItsLabe
         {Statistic::GATES_MOVED, "Number of Gates moved", 5},
         {Statistic::ROCKS_MOVED, "Number of rocks moved", 6},
     };
-    PetPlayerInfo* const record = new PetPlayerInfo(0, "keeper", false, false);
+    PetPlayerInfo* const record = new PetPlayerInfo(0, "keeper");
     Engine::Instance()->GetGameState()->AddPlayerInfo(record);
     std::filesystem::copy_file(std::string(TOVU_TEST_DATA_DIR) + "/full-progress.txt", record->GetProgressFileName());
     ASSERT_TRUE(record->LoadProgress());

@@ -99,10 +99,10 @@ protected:
         auto* play = dynamic_cast<EsPetMain*>(Engine::Instance()->GetCurrentState().GetPtr());
         Camera* camera = play ? play->GetCamera(0) : nullptr;
         if (camera) {
-            camera->OnMouseButton(true, false, false);
+            camera->OnMouseButton(true, MouseModifiers{});
             camera->OnMouseMove(WIDTH / 2 + 40, HEIGHT / 2 + 30);
             start.firstMoveDragged = camera->WasMovedWhileDragging();
-            camera->OnMouseButton(false, false, false);
+            camera->OnMouseButton(false, MouseModifiers{});
         }
 
         PetPlayerInfo* record = GetPetPlayerInfo(0);
@@ -137,7 +137,7 @@ TEST_F(ZooSessionJourney, TheSecondGameStartsAsTheFirstWhateverTheFirstLeftRunni
     GetPetPlayerInfo(0)->AddPendingHearts(1);
     Frames(45);
     RequestScreenshot();
-    Engine::Instance()->ChangeState("pet-game-over", Engine::CHANGE_NOW);
+    Engine::Instance()->ChangeState("pet-game-over", StateChange::NOW);
     ASSERT_EQ(CurrentStateName(), "pet-game-over");
     ASSERT_GT(FramesTo([] {
                   TutorialBox::Instance()->PressClose();

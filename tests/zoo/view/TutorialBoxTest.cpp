@@ -211,7 +211,7 @@ TEST_F(TutorialBoxTest, ATextAddedMeanwhileStartsAtItsFirstPageAfterTheLastPageC
 
 TEST_F(TutorialBoxTest, LockedNothingIsAddedOrClearedYetAShowOnceHintSetsItsFlag)
 {
-    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann", false, false);
+    const RCPtr<PetPlayerInfo> record = new PetPlayerInfo(0, "ann");
     Engine::Instance()->GetGameState()->AddPlayerInfo(record.GetPtr());
     box->AddText("shown before the lock");
     box->Lock();
@@ -232,8 +232,8 @@ TEST_F(TutorialBoxTest, AShowOnceHintShowsOncePerPlayerAndNeverWithoutARecord)
 {
     EXPECT_FALSE(ShowTutorialOnce("nobody's", 5, 0));
     EXPECT_FALSE(box->IsVisible());
-    const RCPtr<PetPlayerInfo> first = new PetPlayerInfo(0, "ann", false, false);
-    const RCPtr<PetPlayerInfo> second = new PetPlayerInfo(1, "bea", false, false);
+    const RCPtr<PetPlayerInfo> first = new PetPlayerInfo(0, "ann");
+    const RCPtr<PetPlayerInfo> second = new PetPlayerInfo(1, "bea");
     Engine::Instance()->GetGameState()->AddPlayerInfo(first.GetPtr());
     Engine::Instance()->GetGameState()->AddPlayerInfo(second.GetPtr());
     EXPECT_TRUE(ShowTutorialOnce("hint five", 5, 0));
