@@ -77,8 +77,7 @@ public:
     void Draw2dViewport() override;
     // The sky (rotation only) and the view; the camera was updated by the world update.
     void PreDraw() override;
-    // Player 0's style in the one- and two-player layouts: the mouse style with its marker
-    // ("golf-flag-arrow.move", null when it fails to load).
+    // Player 0's style in the one- and two-player layouts: the mouse style.
     virtual RCPtr<ControlStyle> CreateControlStyle();
     // After the collision pass of each world update; empty here.
     virtual void OnPostUpdate() {}
