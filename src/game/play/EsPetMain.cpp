@@ -548,7 +548,6 @@ void EsPetMain::OnKey(const int keyCode, const bool down)
         modal->OnKey(keyCode, down);
         return;
     }
-    EngineRunningBase::OnKey(keyCode, down);
     if (!down && static_cast<unsigned char>(keyCode) == KEY_ESCAPE) {
         PauseGame();
     } else if (PetPlayer* avatar = GetPlayerObject(0)) {

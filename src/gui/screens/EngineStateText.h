@@ -33,7 +33,6 @@ public:
 
     const RCPtr<SolidComponent>& GetText() const { return m_text; }
     FirstPersonCamera* GetTextCamera() const { return m_camera.GetPtr(); }
-    const TexturedQuad& GetBackground() const { return m_background; }
     float GetTextHeight() const { return m_textHeight; }
 
 protected:

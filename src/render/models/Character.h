@@ -41,8 +41,6 @@ public:
     virtual void SetAnimWalk();
     virtual void SetAnimRun();
     virtual void SetAnimJump();
-    virtual void SetAnimSpare1();
-    virtual void SetAnimSpare2();
     virtual void SetAnimTurn();
     // Whether the current animation loops, or holds its last frame, when it ends.
     virtual bool IsAnimRepeating() const = 0;

@@ -29,11 +29,6 @@ public:
     bool LoadFromFile(File* file);
 
     void SetText(const std::string& text) { m_text = text; }
-    void SetPosition(float x, float y)
-    {
-        m_x = x;
-        m_y = y;
-    }
     const std::string& GetText() const { return m_text; }
     float GetX() const { return m_x; }
     float GetY() const { return m_y; }

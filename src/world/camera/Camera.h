@@ -55,7 +55,6 @@ public:
     void SetLookAtPoint(const Vec3f& point) { m_lookAt = point; }
     bool IsDragging() const { return m_dragging; }
     bool WasMovedWhileDragging() const { return m_movedWhileDragging; }
-    bool IsCtrlAtPress() const { return m_ctrlAtPress; }
 
     // The first mouse move of the program is again ahead (for tests).
     static void ResetFirstMove();

@@ -91,7 +91,6 @@ public:
     // true counts one more stuck frame, false resets the count.
     void CountStuck(bool stuck);
     int GetStuckCount() const { return m_stuckCount; }
-    bool GetStopOnLanding() const { return m_stopOnLanding; }
     void SetStopOnLanding(bool stop) { m_stopOnLanding = stop; }
     void SetController(const RCPtr<Controller>& controller);
     void RunController();
