@@ -376,11 +376,9 @@ TEST_F(GameObjectTest, PlatformsAreRiddenUntilTheyAreErased)
 
     rider->SetOrientation(Orientation());
     rider->SetPlatform(platform.GetPtr());
-    rider->SetEnclosingPlatform(platform.GetPtr());
     Engine::Instance()->EraseGameObject(50);
     platform = nullptr;
     EXPECT_EQ(rider->GetPlatform(), nullptr);
-    EXPECT_EQ(rider->GetEnclosingPlatform(), nullptr);
     rider->Update();
     EXPECT_EQ(rider->GetPosition(), Vec3f(0, 0, 0));
 }

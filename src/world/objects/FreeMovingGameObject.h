@@ -10,7 +10,6 @@ namespace Tovu
 {
 
 class Controller;
-class Platform;
 class PlayerMessage;
 class SolidComponent;
 
@@ -96,9 +95,6 @@ public:
     void RunController();
     // The solid whose collision geometry becomes the own volume.
     void SetCollisionSolid(const RCPtr<SolidComponent>& solid);
-    // Held by id: an erased platform reads back as null.
-    void SetEnclosingPlatform(Platform* platform);
-    Platform* GetEnclosingPlatform() const;
 
     float GetSpeed() const { return m_speed; }
     float GetAcceleration() const { return m_acceleration; }
@@ -135,10 +131,6 @@ protected:
     RCPtr<Controller> m_controller;
     BoundingSphere m_collisionSphere;
     BoundingSphere m_gatherSphere;
-
-private:
-    // 0: none.
-    int m_enclosingPlatformId = 0;
 };
 
 } // namespace Tovu
