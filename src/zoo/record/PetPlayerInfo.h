@@ -104,10 +104,6 @@ private:
 // The record of a player (0 upward) in the Engine's game state; null when there is none.
 PetPlayerInfo* GetPetPlayerInfo(int player);
 
-// "+ <hearts> time <play time>" for the profile choice: the player's progress file read into a
-// temporary record, zeros without one.
-std::string GetPlayerSummary(const std::string& name);
-
 // An online key as the server hands it out: 32 lower-case hexadecimal digits.
 bool IsOnlineKeyText(const std::string& text);
 
