@@ -552,7 +552,7 @@ TEST_F(CharacterTest, NpcBodyRoundTrip)
     EXPECT_EQ(npc.GetOwnCollisionVolume()->GetWalls().size(), 16u);
     const Vec3f middle(1, 2.8f, 3);
     for (const CollisionTri& wall : npc.GetOwnCollisionVolume()->GetWalls()) {
-        EXPECT_GT(DotProduct(wall.GetNormal(), GetCentroid(wall) - middle), 0.0f) << "the prism faces outwards";
+        EXPECT_GT(wall.GetNormal().DotProduct(GetCentroid(wall) - middle), 0.0f) << "the prism faces outwards";
     }
 
     npc.SetState(7);
