@@ -46,7 +46,6 @@ public:
     RCPtr<Character> Clone() const override { return new FakeCharacter; }
     bool Load(File*) override { return true; }
     void Draw() const override { ++draws; }
-    int ReservedValue() const override { return 0; }
     void Update() override
     {
         if (!repeating && --framesLeft <= 0) {

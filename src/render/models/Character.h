@@ -32,7 +32,6 @@ public:
     virtual const CharacterMd2* AsMd2() const { return nullptr; }
     // Steps the animation by the Engine's frame time.
     virtual void Update();
-    virtual int ReservedValue() const = 0;
     // The named animations: "paina", "deatha", "stand", "walk", "run" ("walk" where the mesh has
     // no "run"), "jump" and, for turning, "walk". The spares play nothing.
     virtual void SetAnimPain();
