@@ -39,7 +39,6 @@ public:
     static void SetRandomSeed(int seed);
 
     void SetOwner(LevelFactory* factory) { m_owner = factory; }
-    LevelFactory* GetOwner() const { return m_owner; }
     void SetRoomId(int roomId)
     {
         m_roomId = roomId;

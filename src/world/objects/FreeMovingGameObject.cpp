@@ -120,7 +120,7 @@ void FreeMovingGameObject::UpdatePhysics()
 {
     const float dt = Engine::Instance()->GetDeltaTime();
     if (m_falling) {
-        m_stopPending = m_stopOnLanding;
+        m_stopPending = true;
     } else {
         m_speed += m_acceleration * dt;
     }
@@ -151,7 +151,7 @@ void FreeMovingGameObject::OnLanded() {}
 void FreeMovingGameObject::SetSpeed(const float speed)
 {
     if (m_falling) {
-        m_stopPending = m_stopOnLanding;
+        m_stopPending = true;
     } else {
         m_speed = speed;
     }

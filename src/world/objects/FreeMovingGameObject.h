@@ -90,7 +90,6 @@ public:
     // true counts one more stuck frame, false resets the count.
     void CountStuck(bool stuck);
     int GetStuckCount() const { return m_stuckCount; }
-    void SetStopOnLanding(bool stop) { m_stopOnLanding = stop; }
     void SetController(const RCPtr<Controller>& controller);
     void RunController();
     // The solid whose collision geometry becomes the own volume.
@@ -127,7 +126,6 @@ protected:
     int m_stuckCount = 0;
     CollisionVolume m_movingVolume;
     RCPtr<SolidComponent> m_collisionSolid;
-    bool m_stopOnLanding = true;
     RCPtr<Controller> m_controller;
     BoundingSphere m_collisionSphere;
     BoundingSphere m_gatherSphere;
