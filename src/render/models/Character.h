@@ -33,7 +33,7 @@ public:
     // Steps the animation by the Engine's frame time.
     virtual void Update();
     // The named animations: "paina", "deatha", "stand", "walk", "run" ("walk" where the mesh has
-    // no "run"), "jump" and, for turning, "walk". The spares play nothing.
+    // no "run"), "jump" and, for turning, "walk".
     virtual void SetAnimPain();
     virtual void SetAnimDeath();
     virtual void SetAnimStand();
