@@ -23,7 +23,8 @@ void ScreenToPicture(const PictureBox& box, int pictureWidth, int pictureHeight,
 
 // Fullscreen on the desktop's own mode: the game draws into a picture of its own size kept off
 // the screen, which each swap scales into its box on black. No display mode is ever changed.
-// Needs the window's OpenGL context current.
+// Needs the window's OpenGL context current. The framebuffer calls it looks up are that one
+// context's, kept for the program.
 class FullscreenPicture
 {
 public:

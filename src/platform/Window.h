@@ -28,6 +28,9 @@ public:
     virtual void OnIdleFrame() = 0;
 };
 
+// The program has one window and one GL context: the window, its context, mode, title and
+// close request are this file's own rather than an object's.
+//
 // Opens the window with an OpenGL compatibility context (RGB 8/8/8 with an alpha of 8 when
 // bits is 32 or more, depth 16, stencil 8, double buffer, swap interval 0), centred, titled
 // as given. Fullscreen covers the desktop in the mode it has: the game draws a picture of

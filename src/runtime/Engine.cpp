@@ -30,10 +30,6 @@ namespace Tovu
 namespace
 {
 
-int s_mouseX = -1;
-int s_mouseY = -1;
-bool s_leftButtonDown = false;
-
 constexpr float kFadeRate = 0.5f;
 constexpr float kFadeEnd = 0.00005f;
 constexpr float kFieldOfView = 45.0f;
@@ -688,8 +684,8 @@ void Engine::OnJoystickY(float y)
 
 void Engine::OnMouseMove(int x, int y)
 {
-    s_mouseX = x;
-    s_mouseY = y;
+    m_mouseX = x;
+    m_mouseY = y;
     if (m_currentState) {
         m_currentState->OnMouseMove(x, y);
     }
@@ -697,7 +693,7 @@ void Engine::OnMouseMove(int x, int y)
 
 void Engine::OnMouseButton(bool left, bool ctrl, bool shift)
 {
-    s_leftButtonDown = left;
+    m_leftButtonDown = left;
     if (!m_mouseButtonSeen) {
         m_mouseButtonSeen = true;
         m_doubleClickTime = GetConfigFloat("double-click-max-time");
@@ -724,15 +720,16 @@ void Engine::OnQuit()
     }
 }
 
-int GetMouseX() { return s_mouseX; }
-int GetMouseY() { return s_mouseY; }
+int GetMouseX() { return Engine::Instance()->m_mouseX; }
+int GetMouseY() { return Engine::Instance()->m_mouseY; }
 void SetMousePosition(const int x, const int y)
 {
-    s_mouseX = x;
-    s_mouseY = y;
+    Engine* const engine = Engine::Instance();
+    engine->m_mouseX = x;
+    engine->m_mouseY = y;
 }
-bool IsLeftButtonDown() { return s_leftButtonDown; }
-void SetLeftButtonDown(bool down) { s_leftButtonDown = down; }
+bool IsLeftButtonDown() { return Engine::Instance()->m_leftButtonDown; }
+void SetLeftButtonDown(bool down) { Engine::Instance()->m_leftButtonDown = down; }
 
 // --- Errors ---
 

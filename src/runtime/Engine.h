@@ -251,6 +251,11 @@ public:
 
 private:
     template <class T> friend class Singleton;
+    friend int GetMouseX();
+    friend int GetMouseY();
+    friend void SetMousePosition(int x, int y);
+    friend bool IsLeftButtonDown();
+    friend void SetLeftButtonDown(bool down);
     Engine();
 
     void WriteErrorLog(const std::string& line);
@@ -303,6 +308,10 @@ private:
     // Unset until the first call that reaches the state, so that call always does.
     std::optional<bool> m_previousUp;
     std::optional<bool> m_previousDown;
+    // The mouse as the window last reported it (GetMouseX, IsLeftButtonDown).
+    int m_mouseX = -1;
+    int m_mouseY = -1;
+    bool m_leftButtonDown = false;
     bool m_mouseButtonSeen = false;
     double m_lastLeftPress = 0.0;
     float m_doubleClickTime = 0.0f;

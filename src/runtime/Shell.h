@@ -11,7 +11,9 @@ namespace Tovu
 // The program: starts every service in order, opens the window, runs the frame loop until the
 // player quits and closes down. Returns the process exit status: 0 after a normal end, 255
 // when the archive or the localised strings can't be opened, 1 when the window can't be
-// created, the fonts can't be loaded or another game holds the save folder.
+// created, the fonts can't be loaded or another game holds the save folder. The frame loop's
+// flags (window ready, loop running, Ctrl held, quit asked), its timer and the joystick are
+// this file's: there is one window and one loop a process.
 // The "server" setting start-up puts in when the player's settings name none.
 extern const char* const kDefaultServerBase;
 

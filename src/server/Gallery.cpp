@@ -4,6 +4,7 @@
 #include "server/GallerySummaries.h"
 #include "server/GameReaders.h"
 #include "server/Markup.h"
+#include "zoo/record/Statistics.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -25,9 +26,6 @@ constexpr const char* kStyle =
     "li.zoo time,li.zoo .petcount{display:block}"
     "nav{margin:1em 0;display:flex;flex-wrap:wrap;gap:.5em 1em;align-items:baseline}"
     "nav a,nav span{padding:.2em .5em}nav .current{font-weight:bold;border:1px solid #ccb}";
-// The species of the statistics' 100 to 103, and the hearts' 200.
-constexpr const char* kSpecies[] = {"rabbits", "cats", "squirrels", "dinosaurs"};
-constexpr int kHeartsStat = 200;
 // The numbered pages linked on each side of the one shown.
 constexpr int kNearPages = 2;
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -132,9 +130,9 @@ std::string StatsHtml(const std::string& stats)
     if (values.empty()) {
         return "<p class=\"stats\">No statistics yet.</p>";
     }
-    std::string html = "<p class=\"stats\">Hearts: " + std::to_string(values[kHeartsStat]);
-    for (int i = 0; i < 4; ++i) {
-        html += ", " + std::string(kSpecies[i]) + ": " + std::to_string(values[100 + i]);
+    std::string html = "<p class=\"stats\">Hearts: " + std::to_string(values[STATS_KEY_HEARTS]);
+    for (int i = 0; i < NUM_STATS_SPECIES; ++i) {
+        html += ", " + std::string(STATS_SPECIES[i].shown) + ": " + std::to_string(values[STATS_KEY_FIRST_SPECIES + i]);
     }
     return html + "</p>";
 }

@@ -1,5 +1,7 @@
 #include "server/HttpServer.h"
 
+#include "net/OnlineTasks.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -48,11 +51,12 @@ std::string LoggedName(const http::request<http::string_body>& request)
     const std::string target(request.target());
     const std::size_t mark = target.find('?');
     std::string path = target.substr(0, std::min<std::size_t>(mark, 80));
-    if (path.size() >= 13 && path.compare(path.size() - 13, 13, "vnx-online.pl") == 0) {
+    const std::size_t scriptSize = std::strlen(OnlineProtocol::SCRIPT);
+    if (path.size() >= scriptSize && path.compare(path.size() - scriptSize, scriptSize, OnlineProtocol::SCRIPT) == 0) {
         const std::string task = FormValue(request.method() == http::verb::post ? request.body()
                                            : mark == std::string::npos         ? std::string()
                                                                                : target.substr(mark + 1),
-                                           "task");
+                                           OnlineProtocol::TASK);
         const bool number = !task.empty() && task.size() <= 3 && task.find_first_not_of("0123456789") == std::string::npos;
         return "task " + (number ? task : std::string("?"));
     }
@@ -73,11 +77,13 @@ struct HttpServer::State
     RateLimiter rates;
     ListCache lists;
     ServiceGuards guards;
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
     std::atomic<int> open{0};
     std::mutex openMutex;
     std::unordered_map<std::string, int> openFrom;
+    // After the counts: the connections still open when the server goes end with the io
+    // context, and each takes itself off the counts as it ends.
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
 
     State(const HttpServerLimits& l, StoreMaker maker)
         : limits(l), makeStore(std::move(maker)), rates(l.ratePerSecond, l.rateBurst), guards(l.storage)
@@ -411,9 +417,12 @@ bool HttpServer::Listen(const std::string& hostAndPort)
         return false;
     }
     beast::error_code error;
+    // A bracket left open is a typing slip, not the address it would cut down to ("[::1" to "::",
+    // every address there is).
+    const bool bracketed = host.front() == '[';
     const asio::ip::address address =
-        asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host.front() == '[' ? host.substr(1, host.size() - 2) : host, error);
-    if (error) {
+        asio::ip::make_address(host == "localhost" ? "127.0.0.1" : bracketed ? host.substr(1, host.size() - 2) : host, error);
+    if (error || (bracketed && host.back() != ']')) {
         std::fprintf(stderr, "Not an address to listen on: %s\n", host.c_str());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "game/online/EsPetListOnlineZoos.h"
 #include "game/online/OnlineManager.h"
+#include "net/OnlineTasks.h"
 #include "runtime/PlayerNames.h"
 #include "server/Gallery.h"
 #include "server/GallerySummaries.h"
@@ -19,7 +20,6 @@ namespace Tovu
 namespace
 {
 
-constexpr const char* kScript = "vnx-online.pl";
 constexpr const char* kDeclaration = "<?xml version=\"1.0\"?>\n";
 
 int HexDigit(const char c)
@@ -47,6 +47,15 @@ std::string PercentDecode(const std::string& text)
     return out;
 }
 
+// "<name>content</name>"
+std::string Element(const char* name, const std::string& content)
+{
+    return std::string("<") + name + ">" + content + "</" + name + ">";
+}
+
+// The first element of every reply that took its request.
+std::string StatusOk() { return Element(OnlineProtocol::STATUS, OnlineProtocol::OK); }
+
 WebReply XmlReply(const std::string& body)
 {
     WebReply reply;
@@ -64,7 +73,7 @@ WebReply Outcome(const bool ran, const OnlineStore::Found found, const WebReply&
     if (!ran) {
         return DatabaseFailureReply();
     }
-    return found == OnlineStore::FOUND ? XmlReply("<reply><status>ok</status></reply>\n") : notFound;
+    return found == OnlineStore::FOUND ? XmlReply(Element(OnlineProtocol::REPLY, StatusOk()) + "\n") : notFound;
 }
 
 } // namespace
@@ -107,7 +116,7 @@ WebReply OnlineService::Answer(const WebRequest& request)
     const std::size_t mark = request.target.find('?');
     const std::string path = request.target.substr(0, mark);
     const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && path.compare(slash + 1, std::string::npos, kScript) == 0) {
+    if (slash != std::string::npos && path.compare(slash + 1, std::string::npos, OnlineProtocol::SCRIPT) == 0) {
         return AnswerTask(request);
     }
     if (request.method != "GET" && request.method != "HEAD") {
@@ -127,9 +136,9 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
     } else {
         return PlainReply(405, "The game's tasks come as GET or POST.");
     }
-    const std::string task = FormValue(form, "task");
+    const OnlineTask task = OnlineTaskOf(FormValue(form, OnlineProtocol::TASK));
 
-    if (task == "1") {
+    if (task == OnlineTask::ZOO_LIST) {
         long long version = 0;
         if (!m_store->ListVersion(&version)) {
             return DatabaseFailureReply();
@@ -142,16 +151,18 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
             }
             std::string list;
             for (const ZooSummary& zoo : zoos) {
-                list += "<zoo><id>" + std::to_string(zoo.zooId) + "</id><name>" + EscapeMarkup(zoo.playerName + "'s zoo") +
-                        "</name></zoo>";
+                list += Element(OnlineProtocol::ZOO, Element(OnlineProtocol::ID, std::to_string(zoo.zooId)) +
+                                                         Element(OnlineProtocol::NAME, EscapeMarkup(zoo.playerName + "'s zoo")));
             }
-            kept = m_lists.Keep(version, "<status>ok</status>\n<reply><count>" + std::to_string(zoos.size()) +
-                                             "</count><zoos>" + list + "</zoos></reply>\n");
+            kept = m_lists.Keep(version, StatusOk() + "\n" +
+                                             Element(OnlineProtocol::REPLY, Element(OnlineProtocol::COUNT, std::to_string(zoos.size())) +
+                                                                                Element(OnlineProtocol::ZOOS, list)) +
+                                             "\n");
         }
         return XmlReply(*kept);
     }
-    if (task == "2") {
-        const std::string name = FormValue(form, "playername");
+    if (task == OnlineTask::PLAYER_ID) {
+        const std::string name = FormValue(form, OnlineProtocol::PLAYER_NAME);
         if (!IsValidPlayerName(name)) {
             return PlainReply(400, "A player name is 1 to 32 letters, digits and blanks.");
         }
@@ -167,23 +178,26 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (!m_store->AddPlayer(name, HashOfPlayerKey(key), &id)) {
             return DatabaseFailureReply();
         }
-        return XmlReply("<reply><status>ok</status><id>" + std::to_string(id) + "</id><key>" + key + "</key></reply>\n");
+        return XmlReply(Element(OnlineProtocol::REPLY, StatusOk() + Element(OnlineProtocol::ID, std::to_string(id)) +
+                                                           Element(OnlineProtocol::PLAYER_KEY, key)) +
+                        "\n");
     }
-    if (task == "3" || task == "4" || task == "6" || task == "7" || task == "10") {
+    if (task == OnlineTask::UPLOAD_ZOO || task == OnlineTask::UPLOAD_PICTURE || task == OnlineTask::COPY_UPLOADED_ZOO ||
+        task == OnlineTask::COPY_UPLOADED_PICTURE || task == OnlineTask::STATS) {
         long long playerId = -1;
         WebReply refusal;
         if (!Proves(request, form, &playerId, &refusal)) {
             return refusal;
         }
-        if (task == "3" || task == "4") {
-            const bool zoo = task == "3";
+        if (task == OnlineTask::UPLOAD_ZOO || task == OnlineTask::UPLOAD_PICTURE) {
+            const bool zoo = task == OnlineTask::UPLOAD_ZOO;
             const OnlineStore::UploadKind kind = zoo ? OnlineStore::ZOO : OnlineStore::PICTURE;
             // Counted before the picture is checked: a player sending pictures the game never
             // wrote uses its hour up as well.
             if (!zoo && !m_guards->pictures.Take(std::to_string(playerId), request.address)) {
                 return PlainReply(429, "This player has uploaded as many pictures as it may this hour; try again later.");
             }
-            const std::string data = FormValue(form, zoo ? "level" : "image");
+            const std::string data = FormValue(form, zoo ? OnlineProtocol::LEVEL : OnlineProtocol::IMAGE);
             const ZooVerdict verdict = zoo ? IsZooTheGameLoads(data) : ZOO_LOADS;
             if (verdict == ZOO_UNCHECKED) {
                 return PlainReply(503, "The server could not read the zoo this time; try again later.");
@@ -203,8 +217,8 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
             const bool ran = m_store->StageUpload(playerId, kind, data, &found, summarised ? &summary : nullptr);
             return Outcome(ran, found, UnprovenReply());
         }
-        if (task == "10") {
-            const std::string stats = FormValue(form, "stats");
+        if (task == OnlineTask::STATS) {
+            const std::string stats = FormValue(form, OnlineProtocol::STATS);
             if (!IsStatsText(stats)) {
                 return PlainReply(422, "The statistics are not as the game sends them.");
             }
@@ -213,11 +227,11 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
             return Outcome(ran, found, UnprovenReply());
         }
         OnlineStore::Found found = OnlineStore::NOT_FOUND;
-        const bool ran = m_store->KeepUpload(playerId, task == "6" ? OnlineStore::ZOO : OnlineStore::PICTURE, &found);
+        const bool ran = m_store->KeepUpload(playerId, task == OnlineTask::COPY_UPLOADED_ZOO ? OnlineStore::ZOO : OnlineStore::PICTURE, &found);
         return Outcome(ran, found, PlainReply(404, "No upload waits for that player."));
     }
-    if (task == "5") {
-        const long long zooId = ParseOnlineId(FormValue(form, "id"));
+    if (task == OnlineTask::DOWNLOAD_ZOO) {
+        const long long zooId = ParseOnlineId(FormValue(form, OnlineProtocol::ZOO_ID));
         ZooRecord zoo;
         OnlineStore::Found found = OnlineStore::NOT_FOUND;
         if (zooId != -1 && !m_store->GetZoo(zooId, &zoo, &found)) {
@@ -226,7 +240,7 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (found != OnlineStore::FOUND) {
             return PlainReply(404, "No such zoo.");
         }
-        return XmlReply("<reply><status>ok</status><data>" + EscapeMarkup(zoo.level) + "</data></reply>\n");
+        return XmlReply(Element(OnlineProtocol::REPLY, StatusOk() + Element(OnlineProtocol::DATA, EscapeMarkup(zoo.level))) + "\n");
     }
     return PlainReply(400, "No such task.");
 }
@@ -242,8 +256,8 @@ bool OnlineService::Proves(const WebRequest& request, const std::string& form, l
         *refusal = PlainReply(429, "Too many failed proofs of a player from this address; try again later.");
         return false;
     }
-    *playerId = ParseOnlineId(FormValue(form, "playerid"));
-    const std::string key = FormValue(form, "key");
+    *playerId = ParseOnlineId(FormValue(form, OnlineProtocol::PLAYER_ID));
+    const std::string key = FormValue(form, OnlineProtocol::KEY);
     const std::string hash = HashOfPlayerKey(key);
     bool proven = false;
     if (*playerId != -1 && IsOnlineKeyText(key) && !m_store->ProvesPlayer(*playerId, hash, &proven)) {

@@ -13,7 +13,8 @@ namespace Tovu
 {
 
 // The embedded database: one file, written ahead to its log (WAL), so that a transaction once
-// committed survives the process being killed.
+// committed survives the process being killed. SQLite allows one writer at a time: the
+// writers of all the process's connections queue on one lock.
 class SqliteDatabase : public Database
 {
 public:

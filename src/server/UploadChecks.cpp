@@ -1,5 +1,7 @@
 #include "server/UploadChecks.h"
 
+#include "zoo/record/Statistics.h"
+
 #include <png.h>
 
 #include <climits>
@@ -43,9 +45,12 @@ bool IsPictureTheGameWrites(const std::string& png)
         png_image_free(&image);
         return false;
     }
-    // Every row is decoded: a picture cut short or with a broken checksum fails here.
+    // Every row is decoded: a picture cut short or with a broken checksum fails here. The
+    // reader stops at the last row, so one cut off after it is told by its missing end chunk.
     std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    static const char kEnd[] = "\0\0\0\0IEND\xae\x42\x60\x82";
+    return png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0 && png.size() >= sizeof(kEnd) - 1 &&
+           png.compare(png.size() - (sizeof(kEnd) - 1), sizeof(kEnd) - 1, kEnd, sizeof(kEnd) - 1) == 0;
 }
 
 bool IsStatsText(const std::string& stats)
@@ -66,7 +71,7 @@ bool IsStatsText(const std::string& stats)
             !IsWholeNumber(pair.substr(colon + 1))) {
             return false;
         }
-        hearts = end == stats.size() && pair.substr(0, colon) == "200";
+        hearts = end == stats.size() && pair.substr(0, colon) == std::to_string(STATS_KEY_HEARTS);
         start = end + 1;
     }
     return hearts;

@@ -4,7 +4,7 @@
 #include "runtime/Engine.h"
 
 #include "support/FileSizeLimit.h"
-#include "support/TempDir.h"
+#include "support/ProcessSaveFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +17,10 @@
 #include <vector>
 
 using namespace Tovu;
-using TovuTest::TempDir;
+using TovuTest::ProcessSaveFolder;
 
 namespace
 {
-
-// The save folder is found once per process: the tests share one, emptied before each.
-const TempDir& SaveFolder()
-{
-    static const TempDir dir;
-    static const bool set = setenv("TOVU_SAVE_DIR", (dir.Path().string() + "/").c_str(), 1) == 0;
-    (void)set;
-    return dir;
-}
 
 const std::string kHeader = "// File version\n11\n\n";
 
@@ -56,7 +47,7 @@ public:
     void RemoveDeleted() override
     {
         ++removals;
-        recordAtRemoval = recordAtRemoval || std::filesystem::exists(SaveFolder().Path() / "playernames-change.cfg");
+        recordAtRemoval = recordAtRemoval || std::filesystem::exists(ProcessSaveFolder().Path() / "playernames-change.cfg");
         aside.clear();
     }
     void RestoreDeleted() override
@@ -86,9 +77,9 @@ protected:
     {
         // Named first: the folder must be set before the save folder is looked up, whatever order
         // a compiler evaluates the two sides in.
-        const std::string folder = SaveFolder().Path().string() + "/";
+        const std::string folder = ProcessSaveFolder().Path().string() + "/";
         ASSERT_EQ(GetSaveDir(), folder);
-        for (const auto& entry : std::filesystem::directory_iterator(SaveFolder().Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(ProcessSaveFolder().Path())) {
             std::filesystem::remove_all(entry.path());
         }
         names = PlayerNames::Instance();
@@ -98,8 +89,8 @@ protected:
     }
     void TearDown() override { names->SetEditDeleteHook(nullptr); }
 
-    void WriteFile(const std::string& body) const { SaveFolder().Write("playernames.cfg", kHeader + body); }
-    std::string File() const { return SaveFolder().Read("playernames.cfg"); }
+    void WriteFile(const std::string& body) const { ProcessSaveFolder().Write("playernames.cfg", kHeader + body); }
+    std::string File() const { return ProcessSaveFolder().Read("playernames.cfg"); }
     // Loads, capturing the console.
     std::string LoadCaptured()
     {
@@ -177,7 +168,7 @@ TEST_F(PlayerNamesTest, NoFileOrNoCountGivesAnEmptyList)
     for (const std::string& body : {std::string("none"), std::string("")}) {
         names->AddName("old");
         if (body == "none") {
-            std::filesystem::remove(SaveFolder().Path() / "playernames.cfg");
+            std::filesystem::remove(ProcessSaveFolder().Path() / "playernames.cfg");
         } else {
             WriteFile(body);
         }
@@ -218,7 +209,7 @@ TEST_F(PlayerNamesTest, InvalidEntriesAreSkippedWithTheirValues)
 TEST_F(PlayerNamesTest, RenameOfAnUnknownNameLeavesTheFileAlone)
 {
     const std::string bytes = kHeader + "1\nann\n8\n// kept as it is\n";
-    SaveFolder().Write("playernames.cfg", bytes);
+    ProcessSaveFolder().Write("playernames.cfg", bytes);
     names->Load();
     EXPECT_TRUE(names->RenameName("bob", "cat"));
     EXPECT_TRUE(names->RemoveName("bob"));
@@ -260,15 +251,15 @@ TEST_F(PlayerNamesTest, FailingSaveKeepsTheOldFileAndCallsNoHook)
     };
     for (const Case& c : cases) {
         // The temporary file cannot be made: a folder stands in its place.
-        SaveFolder().Write("playernames.cfg", old);
-        std::filesystem::create_directory(SaveFolder().Path() / "playernames.cfg.tmp");
+        ProcessSaveFolder().Write("playernames.cfg", old);
+        std::filesystem::create_directory(ProcessSaveFolder().Path() / "playernames.cfg.tmp");
         names->Load();
         testing::internal::CaptureStdout();
         EXPECT_FALSE(c.change(names)) << c.how;
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_NE(output.find("Failed to open playernames.cfg for writing."), std::string::npos) << output;
         EXPECT_EQ(File(), old) << c.how;
-        std::filesystem::remove(SaveFolder().Path() / "playernames.cfg.tmp");
+        std::filesystem::remove(ProcessSaveFolder().Path() / "playernames.cfg.tmp");
 
         // The file cannot grow past its header, as on a full disk.
         names->Load();
@@ -279,7 +270,7 @@ TEST_F(PlayerNamesTest, FailingSaveKeepsTheOldFileAndCallsNoHook)
             testing::internal::GetCapturedStdout();
         }
         EXPECT_EQ(File(), old) << c.how;
-        EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames.cfg.tmp"));
+        EXPECT_FALSE(std::filesystem::exists(ProcessSaveFolder().Path() / "playernames.cfg.tmp"));
     }
     EXPECT_TRUE(hook->calls.empty());
 }
@@ -318,14 +309,14 @@ TEST_F(PlayerNamesTest, LoadFinishesAChangeThatWasCutShort)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile("2\nann\nbob\n1\n2\n");
-        SaveFolder().Write("playernames-change.cfg", std::string("// File version\n2\n") + c.record);
+        ProcessSaveFolder().Write("playernames-change.cfg", std::string("// File version\n2\n") + c.record);
         hook->calls.clear();
         // As before each change: the case before may have moved the files.
         hook->withFiles = {"ann", "bob", "cat", "cid"};
         LoadCaptured();
         EXPECT_EQ(List(), c.listed);
         EXPECT_EQ(hook->calls, c.calls);
-        EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames-change.cfg"));
+        EXPECT_FALSE(std::filesystem::exists(ProcessSaveFolder().Path() / "playernames-change.cfg"));
         names->Load();
         EXPECT_EQ(List(), c.listed) << "the file holds it";
     }
@@ -336,16 +327,16 @@ TEST_F(PlayerNamesTest, LoadFinishesAChangeThatWasCutShort)
 TEST_F(PlayerNamesTest, LoadClearsStrayTemporaryFilesAndLeavesWhatIsNoFile)
 {
     WriteFile("1\nann\n-1\n");
-    SaveFolder().Write("playernames.cfg.tmp", "// File version\n11\n\n1\nbea\n-1\n");
-    SaveFolder().Write("playernames-change.cfg.tmp", "// File version\n1\ndelete\nann\n");
+    ProcessSaveFolder().Write("playernames.cfg.tmp", "// File version\n11\n\n1\nbea\n-1\n");
+    ProcessSaveFolder().Write("playernames-change.cfg.tmp", "// File version\n1\ndelete\nann\n");
     LoadCaptured();
     EXPECT_EQ(List(), std::vector<std::string>{"ann"});
-    EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames.cfg.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(SaveFolder().Path() / "playernames-change.cfg.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(ProcessSaveFolder().Path() / "playernames.cfg.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(ProcessSaveFolder().Path() / "playernames-change.cfg.tmp"));
 
     for (const char* name : {"playernames-change.cfg", "playernames.cfg"}) {
         SCOPED_TRACE(name);
-        const std::string path = SaveFolder().File(name);
+        const std::string path = ProcessSaveFolder().File(name);
         std::filesystem::remove(path);
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         hook->calls.clear();
@@ -406,7 +397,7 @@ TEST_F(PlayerNamesTest, ARenameKeepsAMadeProfileWithoutFilesAndNoNameItsFilesNev
     hook->withFiles = {"ann"};
     hook->found = {"ann"};
     WriteFile("1\nbea\n-1\n");
-    SaveFolder().Write("playernames-change.cfg", "// File version\n2\nrename\nann\nbea\n00000000\n");
+    ProcessSaveFolder().Write("playernames-change.cfg", "// File version\n2\nrename\nann\nbea\n00000000\n");
     LoadCaptured();
     EXPECT_EQ(List(), std::vector<std::string>{"ann"});
 }
@@ -436,7 +427,7 @@ TEST_F(PlayerNamesTest, WhatADeleteMovedAsideGoesOnceItsRecordIsDoneAndComesBack
         SCOPED_TRACE(c.what);
         WriteFile(c.names);
         if (!c.record.empty()) {
-            SaveFolder().Write("playernames-change.cfg", "// File version\n2\n" + c.record);
+            ProcessSaveFolder().Write("playernames-change.cfg", "// File version\n2\n" + c.record);
         }
         // The delete moved ann's files aside before the kill.
         hook->withFiles.erase("ann");
@@ -502,10 +493,10 @@ TEST_F(PlayerNamesTest, ANamesFileWhoseCountIsNoCountIsKeptAsideBeforeItIsWritte
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* stale : {"playernames.cfg.bad", "playernames.cfg.bad2"}) {
-            std::filesystem::remove(SaveFolder().Path() / stale);
+            std::filesystem::remove(ProcessSaveFolder().Path() / stale);
         }
         if (!c.keptBefore.empty()) {
-            SaveFolder().Write("playernames.cfg.bad", c.keptBefore);
+            ProcessSaveFolder().Write("playernames.cfg.bad", c.keptBefore);
         }
         hook->found = {"bob"};
         WriteFile(c.body);
@@ -518,9 +509,9 @@ TEST_F(PlayerNamesTest, ANamesFileWhoseCountIsNoCountIsKeptAsideBeforeItIsWritte
             continue;
         }
         ASSERT_TRUE(PathExists(GetSaveDir() + c.keptAs)) << console;
-        EXPECT_EQ(SaveFolder().Read(c.keptAs), kHeader + c.body);
+        EXPECT_EQ(ProcessSaveFolder().Read(c.keptAs), kHeader + c.body);
         if (!c.keptBefore.empty()) {
-            EXPECT_EQ(SaveFolder().Read("playernames.cfg.bad"), c.keptBefore);
+            EXPECT_EQ(ProcessSaveFolder().Read("playernames.cfg.bad"), c.keptBefore);
         }
         EXPECT_NE(console.find("the damaged file was kept as " + c.keptAs), std::string::npos) << console;
     }

@@ -4,7 +4,7 @@
 #include "core/state/GameState.h"
 #include "core/files/SaveDir.h"
 #include "runtime/PlayerNames.h"
-#include "support/TempDir.h"
+#include "support/ProcessSaveFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,6 @@ using namespace Tovu;
 
 namespace
 {
-
-const TovuTest::TempDir& SaveFolder()
-{
-    static const TovuTest::TempDir dir;
-    static const bool set = setenv("TOVU_SAVE_DIR", (dir.Path().string() + "/").c_str(), 1) == 0;
-    (void)set;
-    return dir;
-}
 
 std::string ReadAll(const std::string& path)
 {
@@ -78,7 +70,7 @@ TEST_P(SettingsSaveKill, LeavesTheOldOrTheNewFileWhole)
     const SavedFile& file = GetParam();
     // Named first: the folder must be set before the save folder is looked up, whatever order
     // a compiler evaluates the two sides in.
-    const std::string folder = SaveFolder().Path().string() + "/";
+    const std::string folder = TovuTest::ProcessSaveFolder().Path().string() + "/";
     ASSERT_EQ(GetSaveDir(), folder);
     const std::string path = GetSaveDir() + file.name;
     std::string versions[2];

@@ -22,15 +22,6 @@ using namespace TovuTest;
 namespace
 {
 
-// The zoo with its first "from" replaced by "to".
-std::string Changed(const std::string& from, const std::string& to)
-{
-    std::string zoo = ShippedZooText();
-    const std::size_t at = zoo.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? zoo : zoo.replace(at, from.size(), to);
-}
-
 // The value written after the first comment line "comment" of a pet entry.
 std::string PetValue(const std::string& comment, const std::string& value)
 {
@@ -53,18 +44,18 @@ std::vector<HostileZoo> HostileZoos()
 {
     return {
         {"the shipped zoo", ShippedZooText(), true},
-        {"a room above the data folder", Changed("room1.room", "../../../../etc/passwd"), false},
-        {"an absolute room name", Changed("room1.room", "/etc/passwd"), false},
-        {"a room file the data lacks", Changed("room1.room", "nowhere.room"), false},
-        {"a data file that is no room", Changed("room1.room", "game.cfg"), false},
-        {"a pet name of bytes that are no UTF-8", Changed("$$$90", "Bun\xff\xfe"), false},
-        {"a pet name cut inside a character", Changed("$$$90", "Bun\xc3"), false},
-        {"an overlong slash", Changed("$$$90", "Bun\xc0\xaf"), false},
-        {"a surrogate half", Changed("$$$90", "Bun\xed\xa0\x80"), false},
-        {"a control byte", Changed("$$$90", "Bun\x01"), false},
-        {"a pet name in UTF-8", Changed("$$$90", "Zo\xc3\xab"), true},
-        {"a file version from a later game", Changed("// File version\n11", "// File version\n99"), false},
-        {"a file version of none", Changed("// File version\n11", "// File version\n0"), false},
+        {"a room above the data folder", ShippedZooChanged("room1.room", "../../../../etc/passwd"), false},
+        {"an absolute room name", ShippedZooChanged("room1.room", "/etc/passwd"), false},
+        {"a room file the data lacks", ShippedZooChanged("room1.room", "nowhere.room"), false},
+        {"a data file that is no room", ShippedZooChanged("room1.room", "game.cfg"), false},
+        {"a pet name of bytes that are no UTF-8", ShippedZooChanged("$$$90", "Bun\xff\xfe"), false},
+        {"a pet name cut inside a character", ShippedZooChanged("$$$90", "Bun\xc3"), false},
+        {"an overlong slash", ShippedZooChanged("$$$90", "Bun\xc0\xaf"), false},
+        {"a surrogate half", ShippedZooChanged("$$$90", "Bun\xed\xa0\x80"), false},
+        {"a control byte", ShippedZooChanged("$$$90", "Bun\x01"), false},
+        {"a pet name in UTF-8", ShippedZooChanged("$$$90", "Zo\xc3\xab"), true},
+        {"a file version from a later game", ShippedZooChanged("// File version\n11", "// File version\n99"), false},
+        {"a file version of none", ShippedZooChanged("// File version\n11", "// File version\n0"), false},
         {"a pet past its last stage", PetValue("// current stage", "7"), false},
         {"a pet before its egg", PetValue("// current stage", "-1"), false},
         {"a pet larger than any grows", PetValue("// size", "1000000"), false},

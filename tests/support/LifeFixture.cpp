@@ -113,7 +113,7 @@ std::string LifeZooTest::BoxText()
     return text;
 }
 
-int LifeZooTest::Stat(const int i) { return GetPetPlayerInfo(0)->GetStat(i); }
+int LifeZooTest::Stat(const Statistic statistic) { return GetPetPlayerInfo(0)->GetStat(statistic); }
 
 size_t LifeZooTest::NumWorkers()
 {

@@ -7,6 +7,7 @@
 #include "game/play/EsPetMain.h"
 #include "runtime/EngineState.h"
 #include "support/PetFixture.h"
+#include "zoo/record/Statistics.h"
 
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ protected:
     // The Engine's time far past the sounds of earlier tests, which the sounds' rate limiter
     // remembers (it rests a sound played often until 3 s after its last play).
     void PassSoundRests();
-    static int Stat(int i);
+    static int Stat(Tovu::Statistic statistic);
     // The level factory's workers.
     static size_t NumWorkers();
     // The zoo as its factory saves it.

@@ -4,6 +4,8 @@
 #include "net/UrlEncode.h"
 #include "net/XmlReader.h"
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <png.h>
@@ -29,6 +31,14 @@ std::string ReadWholeFile(const std::string& path)
 }
 
 std::string ShippedZooText() { return ReadWholeFile(std::string(TOVU_BUILD_DATA_DIR) + "/level0.tovu2"); }
+
+std::string ShippedZooChanged(const std::string& from, const std::string& to)
+{
+    std::string zoo = ShippedZooText();
+    const std::size_t at = zoo.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? zoo : zoo.replace(at, from.size(), to);
+}
 
 std::string GamePicturePng(const int width, const int height, unsigned (*colour)(int x, int y))
 {

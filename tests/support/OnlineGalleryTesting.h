@@ -12,6 +12,8 @@ namespace TovuTest
 
 // The build's shipped zoo ("level0.tovu2"), as the game uploads one.
 std::string ShippedZooText();
+// The shipped zoo with its first "from" replaced by "to" (a failure of the test when it has none).
+std::string ShippedZooChanged(const std::string& from, const std::string& to);
 // The file's bytes; "" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 // A PNG as the game writes its pictures: 8-bit RGB rows, each pixel of colour(x, y) = 0xRRGGBB.

@@ -6,6 +6,7 @@
 #include "core/files/File.h"
 #include "core/files/GlueFile.h"
 #include "core/files/GlueFileMem.h"
+#include "core/files/StringTable.h"
 #include "render/text/FontManager.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServer.h"
@@ -28,6 +29,17 @@ inline bool LoadShipped(Loader load, std::string* console)
     const bool loaded = opened && load();
     *console = testing::internal::GetCapturedStdout();
     Tovu::ReleaseGlueFile();
+    return loaded;
+}
+
+// Adds the shipped strings to the string table as the game's start loads them, from the build's
+// data folder; the folder the test reads its own files from stays as it was.
+inline bool LoadShippedStrings()
+{
+    const std::string root = Tovu::File::GetRoot();
+    Tovu::File::SetRoot(TOVU_BUILD_DATA_DIR, "/");
+    const bool loaded = Tovu::StringTable::Load("english.txt");
+    Tovu::File::SetRoot(root, "");
     return loaded;
 }
 

@@ -7,9 +7,9 @@ set_target_properties(tovu-glue PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 
 # The archive test packs real archives with it; the tests are made after this file is read.
 function(tovu_glue_link_test)
-  if(TARGET test_core_GlueFileTest)
-    add_dependencies(test_core_GlueFileTest tovu-glue)
-    target_compile_definitions(test_core_GlueFileTest PRIVATE
+  if(TARGET test_core_files_GlueFileTest)
+    add_dependencies(test_core_files_GlueFileTest tovu-glue)
+    target_compile_definitions(test_core_files_GlueFileTest PRIVATE
       TOVU_GLUE_PACKER="$<TARGET_FILE:tovu-glue>")
   endif()
 endfunction()

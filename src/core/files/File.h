@@ -38,7 +38,7 @@ public:
     File& operator=(const File&) = delete;
 
     // The data root put before names opened with the root; the separator is appended when the
-    // root is not empty and does not already end with it.
+    // root is not empty and does not already end with it. One data folder for the program.
     static void SetRoot(const std::string& root, const std::string& separator);
     static std::string GetRoot();
     // False for a name that could reach outside the folder it is opened in: empty, absolute,

@@ -6,6 +6,7 @@
 #include "game/online/ZooDownload.h"
 #include "gui/elements/GuiTextButton.h"
 #include "gui/elements/ScreenStyle.h"
+#include "net/OnlineTasks.h"
 #include "render/text/FontManager.h"
 #include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
@@ -62,7 +63,7 @@ void NextPage()
 
 bool HoldsZooList(const XmlNode& document)
 {
-    return StringsEqual(document.GetChild(1).GetChild(1).GetName(), "zoos");
+    return StringsEqual(document.GetChild(1).GetChild(1).GetName(), OnlineProtocol::ZOOS);
 }
 
 std::vector<OnlineZoo> ReadZooList(const XmlNode& document)

@@ -7,12 +7,14 @@
 #include "core/files/SaveDir.h"
 #include "game/online/EsPetListOnlineZoos.h"
 #include "game/online/StatsPage.h"
+#include "net/OnlineTasks.h"
 #include "net/UrlEncode.h"
 #include "runtime/Engine.h"
 #include "runtime/Shell.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/record/Screenshot.h"
+#include "zoo/record/Statistics.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,7 +26,6 @@ namespace Tovu
 namespace
 {
 
-constexpr const char* kScript = "/vnx-online.pl";
 constexpr int kDefaultUploadBlock = 10000;
 
 constexpr int kShortDeadlineMs = 30000;
@@ -57,8 +58,8 @@ public:
         if (!result.GetSuccess()) {
             return;
         }
-        const std::string* text = NamedText(result.GetDocument(), 0, 1, "id");
-        const std::string* keyText = NamedText(result.GetDocument(), 0, 2, "key");
+        const std::string* text = NamedText(result.GetDocument(), 0, 1, OnlineProtocol::ID);
+        const std::string* keyText = NamedText(result.GetDocument(), 0, 2, OnlineProtocol::PLAYER_KEY);
         const int id = text ? ParseOnlineId(*text) : -1;
         const std::string key = keyText && IsOnlineKeyText(*keyText) ? *keyText : std::string();
         // A record that got its id meanwhile keeps it; a record that is no longer the one
@@ -83,8 +84,8 @@ private:
 // other reply, a 2xx page without it included, took nothing.
 bool SaysOk(const HttpResult& result)
 {
-    const std::string* status = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 0, "status") : nullptr;
-    return status && *status == "ok";
+    const std::string* status = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 0, OnlineProtocol::STATUS) : nullptr;
+    return status && *status == OnlineProtocol::OK;
 }
 
 // The server answers 403 to a change whose player id and key it does not hold.
@@ -99,17 +100,17 @@ std::string WhyNotOk(const HttpResult& result)
     return result.GetSuccess() ? "the server's reply does not say it took it" : result.GetErrorText();
 }
 
-// The copy task that follows an upload names what was uploaded: 6 a zoo, 7 a picture.
-OnlineManager::UploadKind UploadKindOf(const int copyTask)
+// The copy task that follows an upload names what was uploaded.
+OnlineManager::UploadKind UploadKindOf(const OnlineTask copyTask)
 {
-    return copyTask == 6 ? OnlineManager::ZOO_UPLOAD : OnlineManager::PICTURE_UPLOAD;
+    return copyTask == OnlineTask::COPY_UPLOADED_ZOO ? OnlineManager::ZOO_UPLOAD : OnlineManager::PICTURE_UPLOAD;
 }
 
 class PetOnlineUpload : public OnlineReq
 {
 public:
     PetOnlineUpload(const std::string& url, const HttpLimits& limits, OnlineManager* manager,
-                    int followUpTask)
+                    OnlineTask followUpTask)
         : OnlineReq(url, HttpClient::Post, OnlineManager::UPLOAD, limits, true),
           m_manager(manager), m_followUpTask(followUpTask)
     {
@@ -131,13 +132,13 @@ public:
 
 private:
     OnlineManager* m_manager;
-    int m_followUpTask;
+    OnlineTask m_followUpTask;
 };
 
 class PetOnlineCopyUploadedFile : public OnlineReq
 {
 public:
-    PetOnlineCopyUploadedFile(const std::string& url, const HttpLimits& limits, OnlineManager* manager, int task)
+    PetOnlineCopyUploadedFile(const std::string& url, const HttpLimits& limits, OnlineManager* manager, OnlineTask task)
         : OnlineReq(url, HttpClient::Post, OnlineManager::COPY_UPLOADED_FILE, limits, true), m_manager(manager),
           m_task(task)
     {
@@ -158,7 +159,7 @@ public:
 
 private:
     OnlineManager* m_manager;
-    int m_task;
+    OnlineTask m_task;
 };
 
 // The reply goes to the zoo-list screen, whether or not it is current.
@@ -208,7 +209,7 @@ public:
             return;
         }
         const HttpResult result = GetResult();
-        const std::string* level = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 1, "data") : nullptr;
+        const std::string* level = result.GetSuccess() ? NamedText(result.GetDocument(), 0, 1, OnlineProtocol::DATA) : nullptr;
         if (!level) {
             Engine::Instance()->ReportError("Zoo download failed: " +
                                             (result.GetSuccess() ? std::string("the server's reply holds no zoo")
@@ -239,28 +240,38 @@ private:
     OnlineManager* m_manager;
 };
 
-// "i:v," for each counter that is not 0, the four species counts as 100 to 103, and the
-// hearts as 200.
+// "key:value," for each statistic that is not 0, then for each species counted, and the hearts
+// last.
 std::string StatsText(const PetPlayerInfo& player)
 {
     std::string text;
-    for (int i = 0; i < PetPlayerInfo::NUM_STATS; ++i) {
-        if (player.GetStat(i) != 0) {
-            text += std::to_string(i) + ":" + std::to_string(player.GetStat(i)) + ",";
+    for (int i = 0; i < NUM_STATISTICS; ++i) {
+        const Statistic statistic = static_cast<Statistic>(i);
+        if (player.GetStat(statistic) != 0) {
+            text += std::to_string(StatsKey(statistic)) + ":" + std::to_string(player.GetStat(statistic)) + ",";
         }
     }
     std::vector<std::pair<int, int>> species;
     StatsPage::GetSpeciesCounts(&species);
     for (const auto& [index, count] : species) {
-        text += std::to_string(100 + index) + ":" + std::to_string(count) + ",";
+        text += std::to_string(STATS_KEY_FIRST_SPECIES + index) + ":" + std::to_string(count) + ",";
     }
-    return text + "200:" + std::to_string(player.GetHearts());
+    return text + std::to_string(STATS_KEY_HEARTS) + ":" + std::to_string(player.GetHearts());
 }
 
 // A record that is never saved (a downloaded zoo's) or has no id names nobody on the server.
 bool NamesAPlayer(const PetPlayerInfo* player)
 {
     return player && !player->IsNoSave() && player->GetOnlineId() != -1;
+}
+
+std::string ScriptUrl(const std::string& serverBase) { return serverBase + "/" + OnlineProtocol::SCRIPT; }
+
+// "&playerid=" and "&key=": what proves the player to the server.
+std::string ProofOf(const int onlineId, const std::string& key)
+{
+    return OnlineParameter(OnlineProtocol::PLAYER_ID, std::to_string(onlineId)) +
+           OnlineParameter(OnlineProtocol::KEY, UrlEncodeValue(key));
 }
 
 int UploadBlockBytes()
@@ -308,7 +319,7 @@ OnlineManager* OnlineManager::Instance()
     return &manager;
 }
 
-OnlineManager::OnlineManager(const std::string& serverBase) : m_url(serverBase + kScript) {}
+OnlineManager::OnlineManager(const std::string& serverBase) : m_url(ScriptUrl(serverBase)) {}
 
 OnlineManager::~OnlineManager() = default;
 
@@ -332,10 +343,9 @@ void OnlineManager::ForgetPlayer()
                                     "when the game next starts");
 }
 
-std::string OnlineManager::PlayerTaskUrl(const int task) const
+std::string OnlineManager::PlayerTaskUrl(const OnlineTask task) const
 {
-    return m_url + "?task=" + std::to_string(task) + "&playerid=" + std::to_string(m_onlineId) +
-           "&key=" + UrlEncodeValue(m_onlineKey);
+    return OnlineTaskUrl(m_url, task) + ProofOf(m_onlineId, m_onlineKey);
 }
 
 void OnlineManager::RequestPlayerId(PetPlayerInfo* player)
@@ -344,7 +354,8 @@ void OnlineManager::RequestPlayerId(PetPlayerInfo* player)
     if (!player) {
         return;
     }
-    const std::string url = m_url + "?task=2&playername=" + UrlEncodeValue(player->GetName());
+    const std::string url = OnlineTaskUrl(m_url, OnlineTask::PLAYER_ID) +
+                            OnlineParameter(OnlineProtocol::PLAYER_NAME, UrlEncodeValue(player->GetName()));
     Send(new PetOnlineReqId(url, LimitsFor(REQUEST_ID), this, player), 1);
 }
 
@@ -361,9 +372,10 @@ void OnlineManager::UploadZoo(PetPlayerInfo* player)
         m_uploads[ZOO_UPLOAD] = UPLOAD_FAILED;
         return;
     }
-    const std::string url = m_url + "?task=3&playerid=" + std::to_string(player->GetOnlineId()) + "&key=" +
-                            UrlEncodeValue(player->GetOnlineKey()) + "&level=" + UrlEncodeValue(file.GetMemImpl()->GetBuffer());
-    Sent(ZOO_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 6), 2));
+    const std::string url = OnlineTaskUrl(m_url, OnlineTask::UPLOAD_ZOO) +
+                            ProofOf(player->GetOnlineId(), player->GetOnlineKey()) +
+                            OnlineParameter(OnlineProtocol::LEVEL, UrlEncodeValue(file.GetMemImpl()->GetBuffer()));
+    Sent(ZOO_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, OnlineTask::COPY_UPLOADED_ZOO), 2));
 }
 
 void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
@@ -378,8 +390,8 @@ void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
         m_uploads[PICTURE_UPLOAD] = UPLOAD_FAILED;
         return;
     }
-    std::string url = m_url + "?task=4&playerid=" + std::to_string(player->GetOnlineId()) + "&key=" +
-                      UrlEncodeValue(player->GetOnlineKey()) + "&image=";
+    std::string url = OnlineTaskUrl(m_url, OnlineTask::UPLOAD_PICTURE) +
+                      ProofOf(player->GetOnlineId(), player->GetOnlineKey()) + OnlineParameter(OnlineProtocol::IMAGE, "");
     const int block = UploadBlockBytes();
     std::vector<char> buffer(static_cast<std::size_t>(block));
     int read;
@@ -387,10 +399,10 @@ void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
         read = file.GetBinary(block, buffer.data());
         url += UrlEncodeAll(buffer.data(), static_cast<std::size_t>(std::max(read, 0)));
     } while (read == block);
-    Sent(PICTURE_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, 7), 2));
+    Sent(PICTURE_UPLOAD, Send(new PetOnlineUpload(url, LimitsFor(UPLOAD), this, OnlineTask::COPY_UPLOADED_PICTURE), 2));
 }
 
-void OnlineManager::RequestCopyUploadedFile(const int task)
+void OnlineManager::RequestCopyUploadedFile(const OnlineTask task)
 {
     if (m_onlineId == -1) {
         m_uploads[UploadKindOf(task)] = UPLOAD_FAILED;
@@ -414,18 +426,21 @@ void OnlineManager::SendStats(PetPlayerInfo* player)
     if (!player || player->IsNoSave() || m_onlineId == -1) {
         return;
     }
-    const std::string url = PlayerTaskUrl(10) + "&stats=" + UrlEncodeValue(StatsText(*player));
+    const std::string url =
+        PlayerTaskUrl(OnlineTask::STATS) + OnlineParameter(OnlineProtocol::STATS, UrlEncodeValue(StatsText(*player)));
     Send(new PetSendStatsReq(url, LimitsFor(SEND_STATS), this), 1);
 }
 
 void OnlineManager::RequestZooList()
 {
-    Send(new PetListReq(m_url + "?task=1", LimitsFor(LIST_REQ)), 1);
+    Send(new PetListReq(OnlineTaskUrl(m_url, OnlineTask::ZOO_LIST), LimitsFor(LIST_REQ)), 1);
 }
 
 void OnlineManager::RequestZooDownload(const int zooId)
 {
-    Send(new PetOnlineDownload(m_url + "?task=5&id=" + std::to_string(zooId), LimitsFor(DOWNLOAD)), 1);
+    const std::string url =
+        OnlineTaskUrl(m_url, OnlineTask::DOWNLOAD_ZOO) + OnlineParameter(OnlineProtocol::ZOO_ID, std::to_string(zooId));
+    Send(new PetOnlineDownload(url, LimitsFor(DOWNLOAD)), 1);
 }
 
 int OnlineManager::CountRequests(const std::string& name) const
@@ -438,7 +453,7 @@ void OnlineManager::UseServer(const std::string& serverBase)
     m_requests.Clear();
     m_onlineId = -1;
     m_onlineKey.clear();
-    m_url = serverBase + kScript;
+    m_url = ScriptUrl(serverBase);
     m_uploads[ZOO_UPLOAD] = UPLOAD_NONE;
     m_uploads[PICTURE_UPLOAD] = UPLOAD_NONE;
 }

@@ -3,6 +3,7 @@
 #include "core/base/RCPtr.h"
 #include "net/HttpClient.h"
 #include "net/OnlineReqManager.h"
+#include "net/OnlineTasks.h"
 
 #include <string>
 
@@ -63,7 +64,7 @@ public:
     // Task 4, then task 7: picture n of the player, when its file can be read.
     void UploadPicture(PetPlayerInfo* player, int n);
     // Task 6 (after a zoo) or 7 (after a picture).
-    void RequestCopyUploadedFile(int task);
+    void RequestCopyUploadedFile(OnlineTask task);
     // Task 10: the player's statistics.
     void SendStats(PetPlayerInfo* player);
     // Task 1: the list of zoos, for the zoo-list screen.
@@ -91,7 +92,7 @@ private:
     void Sent(UploadKind kind, bool queued);
 
     // The task's address with "&playerid=" and "&key=" of the player now playing.
-    std::string PlayerTaskUrl(int task) const;
+    std::string PlayerTaskUrl(OnlineTask task) const;
 
     std::string m_url;
     int m_onlineId = -1;

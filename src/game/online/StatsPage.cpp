@@ -6,6 +6,7 @@
 #include "zoo/pets/PetCensus.h"
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/pets/PetSettings.h"
+#include "zoo/record/Statistics.h"
 
 #include <map>
 
@@ -14,14 +15,6 @@ namespace Tovu
 
 namespace
 {
-
-// Statistics of the record that the page shows.
-constexpr int STAT_PETS_EATEN = 0;
-constexpr int STAT_EGGS_HATCHED = 1;
-constexpr int STAT_FRUIT_EATEN = 2;
-constexpr int STAT_FENCES_MOVED = 3;
-constexpr int STAT_GATES_MOVED = 4;
-constexpr int STAT_ROCKS_MOVED = 5;
 
 constexpr int BABY_HEARTS = 30;
 const char* const kRandomRatings[] = {"Patient", "Likeable", "Strict", "A bit Lazy", "Kindly",
@@ -76,8 +69,8 @@ int StatsPage::Build()
 {
     const PetPlayerInfo* player = GetPetPlayerInfo(0);
     const int hearts = player ? player->GetHearts() : 0;
-    const auto stat = [player](const int index) { return player ? player->GetStat(index) : 0; };
-    const int eaten = stat(STAT_PETS_EATEN);
+    const auto stat = [player](const Statistic statistic) { return player ? player->GetStat(statistic) : 0; };
+    const int eaten = stat(Statistic::PETS_EATEN);
     const ZooCount count = CountZoo();
 
     m_pairs.clear();
@@ -89,13 +82,13 @@ int StatsPage::Build()
     }
     const std::pair<const char*, int> counted[] = {
         {"Number of eggs", count.eggs},
-        {"Number of eggs you hatched", stat(STAT_EGGS_HATCHED)},
+        {"Number of eggs you hatched", stat(Statistic::EGGS_HATCHED)},
         {"Number of fully grown pets", count.grown},
         {"Number of eaten pets", eaten},
-        {"Amount of fruit eaten", stat(STAT_FRUIT_EATEN)},
-        {"Number of Fences moved", stat(STAT_FENCES_MOVED)},
-        {"Number of Gates moved", stat(STAT_GATES_MOVED)},
-        {"Number of rocks moved", stat(STAT_ROCKS_MOVED)},
+        {"Amount of fruit eaten", stat(Statistic::FRUIT_EATEN)},
+        {"Number of Fences moved", stat(Statistic::FENCES_MOVED)},
+        {"Number of Gates moved", stat(Statistic::GATES_MOVED)},
+        {"Number of rocks moved", stat(Statistic::ROCKS_MOVED)},
     };
     for (const auto& [label, number] : counted) {
         if (number != 0) {
@@ -132,9 +125,10 @@ std::string StatsPage::GetValue(const int index) const
 void StatsPage::GetSpeciesCounts(std::vector<std::pair<int, int>>* out)
 {
     const ZooCount count = CountZoo();
-    // The squirrels are counted under the name the shipped zoo's squirrels carry.
-    *out = {{0, CountOf(count, "rabbit")}, {1, CountOf(count, "cat")}, {2, CountOf(count, "squirrel")},
-            {3, CountOf(count, "dino")}};
+    out->clear();
+    for (int index = 0; index < NUM_STATS_SPECIES; ++index) {
+        out->emplace_back(index, CountOf(count, STATS_SPECIES[index].species));
+    }
 }
 
 } // namespace Tovu

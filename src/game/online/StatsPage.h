@@ -21,8 +21,8 @@ public:
     std::string GetLabel(int index) const;
     std::string GetValue(int index) const;
     int GetCount() const { return static_cast<int>(m_pairs.size()); }
-    // Four (species index, count) pairs for the online statistics: 0 rabbits, 1 cats, 2
-    // squirrels, 3 dinosaurs; the page is left alone.
+    // A (species index, count) pair for each species of the online statistics (STATS_SPECIES),
+    // in their order; the page is left alone.
     static void GetSpeciesCounts(std::vector<std::pair<int, int>>* out);
 
 private:

@@ -22,6 +22,8 @@ constexpr int kMaxDownloadedWorkers = 4096;
 // a room of the data folder, every pet is in one of its stages and of a size a pet grows to, and
 // it has a room and an avatar for the player; null otherwise, with a console line. The one test
 // of a zoo from outside: the game's download and the online server's upload both pass through it.
+// A room file passed once is not read again under the same data root, for as long as the
+// program runs: the data folder does not change under it.
 RCPtr<LevelFactorySimple> ReadDownloadedZoo(const std::string& levelText);
 // ReadDownloadedZoo found it whole.
 bool CheckDownloadedZoo(const std::string& levelText);

@@ -9,7 +9,8 @@
 #include "runtime/Engine.h"
 #include "zoo/items/PetCounters.h"
 #include "zoo/record/PetPlayerInfo.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/record/ZooSession.h"
+#include "zoo/view/Hints.h"
 
 #include <string>
 
@@ -70,7 +71,7 @@ private:
 // At most one pending heart into the total, with its sound and the first time its hint.
 void MovePendingHeart(PetPlayerInfo* record)
 {
-    static float timer = 0.0f;
+    float& timer = GetZooSession().heartMoveSeconds;
     timer += Engine::Instance()->GetDeltaTime();
     if (timer <= kHeartMoveTime) {
         return;
@@ -83,9 +84,7 @@ void MovePendingHeart(PetPlayerInfo* record)
     record->AddHearts(n);
     static const std::string sound = Engine::Instance()->GetConfigValue("golf_wav_14");
     Engine::Instance()->PlayWav(sound, 1.0f);
-    ShowTutorialOnce(Localise("When you make a pet happy, you get hearts. I am sure you will be a good zookeeper and "
-                              "will get lots and lots of hearts!"),
-                     3, 0);
+    ShowHint(Hint::FIRST_HEARTS);
 }
 
 } // namespace

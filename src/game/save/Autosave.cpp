@@ -4,6 +4,7 @@
 #include "core/base/StringUtils.h"
 #include "game/save/PetAccessors.h"
 #include "runtime/Engine.h"
+#include "zoo/record/ZooSession.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <cmath>
@@ -15,7 +16,6 @@ namespace
 {
 
 constexpr float kDefaultMinutes = 5.0f;
-float g_secondsSinceSave = 0.0f;
 
 bool MaySave()
 {
@@ -35,7 +35,7 @@ float GetAutosaveMinutes()
     return minutes;
 }
 
-void RestartAutosaveCount() { g_secondsSinceSave = 0.0f; }
+void RestartAutosaveCount() { GetZooSession().secondsSinceSave = 0.0f; }
 
 void AutosaveAfterPlay(const float seconds)
 {
@@ -43,8 +43,8 @@ void AutosaveAfterPlay(const float seconds)
     if (minutes <= 0.0f || !(seconds > 0.0f)) {
         return;
     }
-    g_secondsSinceSave += seconds;
-    if (g_secondsSinceSave >= minutes * 60.0f) {
+    GetZooSession().secondsSinceSave += seconds;
+    if (GetZooSession().secondsSinceSave >= minutes * 60.0f) {
         AutosaveNow();
     }
 }

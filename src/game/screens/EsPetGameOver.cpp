@@ -20,8 +20,6 @@ namespace Tovu
 namespace
 {
 
-// The line's opacity, one for every visit.
-float g_fade = 0.0f;
 // A full fade-in takes 4 s.
 constexpr float FADE_PER_SECOND = 0.25f;
 
@@ -44,7 +42,7 @@ void GameOverYes() { Engine::Instance()->ChangeState("pet-start", Engine::CHANGE
 
 void GameOverNo() { Engine::Instance()->ChangeState("pet-title", Engine::CHANGE_FADE_OUT); }
 
-float EsPetGameOver::GetFade() { return g_fade; }
+void EsPetGameOver::OnNewGame() { m_fade = 0.0f; }
 
 bool EsPetGameOver::Load()
 {
@@ -93,14 +91,14 @@ void EsPetGameOver::Draw()
 {
     DrawScreenStyleBackground();
     if (TutorialBox::Instance()->IsVisible()) {
-        g_fade = 0.0f;
+        m_fade = 0.0f;
         SetElapsedTime(0.0f);
     } else {
-        if (g_fade < 1.0f) {
-            g_fade = std::min(1.0f, g_fade + Engine::Instance()->GetDeltaTime() * FADE_PER_SECOND);
+        if (m_fade < 1.0f) {
+            m_fade = std::min(1.0f, m_fade + Engine::Instance()->GetDeltaTime() * FADE_PER_SECOND);
         }
         TovuGL::Enable(TovuGL::BLENDING);
-        Engine::Instance()->PushColour(1.0f, 1.0f, 1.0f, g_fade);
+        Engine::Instance()->PushColour(1.0f, 1.0f, 1.0f, m_fade);
         EngineStateText::Draw();
         Engine::Instance()->PopColour();
         TovuGL::Disable(TovuGL::BLENDING);

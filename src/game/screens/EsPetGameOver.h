@@ -35,11 +35,16 @@ public:
     // Never leaves by itself.
     void OnTimeout() override {}
 
-    static float GetFade();
+    // The fade back to 0: the line of a game lost before is no part of this one.
+    void OnNewGame() override;
+
+    // The line's opacity: kept from one visit to the next within a game.
+    float GetFade() const { return m_fade; }
     GuiMenu* GetMenu() const { return m_menu.GetPtr(); }
 
 private:
     RCPtr<GuiMenu> m_menu;
+    float m_fade = 0.0f;
 };
 
 // The buttons' actions.

@@ -1,7 +1,6 @@
 #include "game/screens/EsPetShop.h"
 
 #include "core/files/File.h"
-#include "core/files/Localise.h"
 #include "core/maths/Orientation.h"
 #include "core/base/ReportError.h"
 #include "game/save/Autosave.h"
@@ -20,6 +19,7 @@
 #include "zoo/record/PetPlayerInfo.h"
 #include "zoo/items/PetTakeable.h"
 #include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -32,7 +32,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int WELCOME_HINT = 12;
 // The avatar leaves the shop this far beyond the door, and walks on to this far from where it
 // stood.
 constexpr float STEP_OUT = 2.0f;
@@ -46,10 +45,6 @@ constexpr float ITEM_SPACING = 2.0f;
 constexpr float CONFIRM_ROW = 8.0f;
 constexpr float PRICE_LEFT = 11.0f;
 constexpr float DESCRIPTION_SIZE = 0.75f;
-
-const char* const WELCOME =
-    "Welcome to Yelva's Critterden shop!@This is the place to buy new stuff for your zoo. You can also sell things "
-    "you don't want!@If you want to sell an item, pick it up and carry it into the shop.";
 
 // The settings read once, on first use.
 struct ShopLook
@@ -218,7 +213,7 @@ void EsPetShop::SetActive(const bool active)
         TutorialBox::Instance()->AddText("Yelva will buy your " + carried->GetCalledName() + " for " +
                                          std::to_string(value) + (value == 1 ? " heart!" : " hearts!"));
     } else {
-        ShowTutorialOnce(Localise(WELCOME), WELCOME_HINT, 0);
+        ShowHint(Hint::SHOP_WELCOME);
     }
     engine->PlayWav("bell_tinkle.wav", 1.0f);
     UpdateButtons();

@@ -16,7 +16,8 @@ class Vec3f;
 // The front end every draw call goes through. Each function forwards to the installed
 // TovuGLImpl (nothing happens while none is installed). The front end itself keeps a cache of
 // the three enable flags, so an Enable or Disable that would change nothing never reaches the
-// implementation, and a stack of saved flag words for PushAttrib and PopAttrib.
+// implementation, and a stack of saved flag words for PushAttrib and PopAttrib. One front end
+// for the program, as there is one GL context whose state it mirrors.
 namespace TovuGL
 {
 

@@ -46,6 +46,7 @@ public:
     // Draws the characters in order at the current transform, as each one's Draw does, except
     // that the triangles of MD2 characters in a row that show one skin go to the renderer as one
     // list: a pet's body parts then cost a draw per skin rather than one each.
+    // The run's triangle list is kept between calls (main thread only): a frame allocates nothing.
     static void DrawInOrder(const std::vector<RCPtr<Character>>& characters);
 
     const RCPtr<Md2Model>& GetMesh() const { return m_mesh; }

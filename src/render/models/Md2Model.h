@@ -78,7 +78,8 @@ public:
     bool Read(File* file, const std::string& fileName);
     // One triangle list of the frames' vertices, interpolated by t from previous to current,
     // each frame clamped into those read (nothing without frames). Strip triangles keep one
-    // winding; every vertex has the up normal.
+    // winding; every vertex has the up normal. The list is kept between calls (main thread
+    // only), so that a frame of characters allocates nothing.
     void Draw(int previousFrame, int currentFrame, float t) const;
     // The triangles Draw draws, appended to out; false, with nothing appended, without frames.
     bool AddTriangles(int previousFrame, int currentFrame, float t, TovuGL::TriangleList* out) const;

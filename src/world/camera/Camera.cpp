@@ -9,22 +9,9 @@
 namespace Tovu
 {
 
-namespace
-{
-
-// One flag for all cameras: the program's first mouse move only sets the start position.
-bool s_firstMove = true;
-
-} // namespace
-
 Camera::Camera() : m_sphere(Vec3f(0.0f, 0.0f, 0.0f), 0.05f) {}
 
 Camera::~Camera() = default;
-
-void Camera::ResetFirstMove()
-{
-    s_firstMove = true;
-}
 
 BoundingSphere* Camera::GetBoundingSphere()
 {
@@ -55,8 +42,8 @@ void Camera::Reset()
 
 void Camera::OnMouseMove(int x, int y)
 {
-    if (s_firstMove) {
-        s_firstMove = false;
+    if (m_firstMove) {
+        m_firstMove = false;
         m_lastMouseX = x;
         m_lastMouseY = y;
     }

@@ -42,7 +42,8 @@ public:
     virtual void OnJoystickX(float /*value*/) {}
     virtual void OnJoystickY(float /*value*/) {}
     // While dragging, a move of more than one pixel on either axis is a drag (dy positive
-    // upwards). The program's very first move, whichever camera gets it, only sets the start.
+    // upwards). The camera's first move only sets the start: a camera made for a new game or a
+    // new screen has no last position to drag from.
     virtual void OnMouseMove(int x, int y);
     // The left button starts and ends a drag; Ctrl at the press is remembered.
     virtual void OnMouseButton(bool left, bool ctrl, bool shift);
@@ -56,9 +57,6 @@ public:
     bool IsDragging() const { return m_dragging; }
     bool WasMovedWhileDragging() const { return m_movedWhileDragging; }
 
-    // The first mouse move of the program is again ahead (for tests).
-    static void ResetFirstMove();
-
 protected:
     // LookAt from the position to the look-at point, y up.
     void LookAtPoint() const;
@@ -71,6 +69,7 @@ protected:
     bool m_movedWhileDragging = false;
     bool m_dragging = false;
     bool m_ctrlAtPress = false;
+    bool m_firstMove = true;
     BoundingSphere m_sphere;
 };
 

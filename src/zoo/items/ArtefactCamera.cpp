@@ -14,7 +14,7 @@
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/record/Screenshot.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <cctype>
 #include <iostream>
@@ -25,8 +25,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int FOUND_CAMERA_HINT = 5;
-constexpr int DRAG_CAMERA_HINT = 6;
 constexpr float SHUTTER_TIME = 0.5f;
 constexpr float CAPTION_TIME = 3.0f;
 // Where the picture's number shows: high in the view, clear of the hint box and the buttons.
@@ -47,7 +45,7 @@ ArtefactCamera::UseCommand::UseCommand(const ArtefactCamera* camera) : m_cameraI
 bool ArtefactCamera::UseCommand::Do()
 {
     PetCommand::Do();
-    ShowTutorialOnce(Localise("Drag the mouse to move the camera around."), DRAG_CAMERA_HINT, 0);
+    ShowHint(Hint::DRAG_CAMERA);
     SetPetCameraFirstPerson(true);
     HudMenu* menu = HudMenu::Instance();
     menu->Clear();
@@ -112,7 +110,7 @@ void ArtefactCamera::OnPlayerCollision(CharacterGameObject* other)
 {
     if (PetPlayer* avatar = KindCast<PetPlayer>(other)) {
         avatar->SetUsedArtefact(this);
-        ShowTutorialOnce(Localise("You have found a camera! Pick it up to use it!"), FOUND_CAMERA_HINT, 0);
+        ShowHint(Hint::FOUND_CAMERA);
     }
     PetTakeable::OnPlayerCollision(other);
 }
@@ -120,7 +118,7 @@ void ArtefactCamera::OnPlayerCollision(CharacterGameObject* other)
 void ArtefactCamera::OnBought()
 {
     if (PetPlayerInfo* player = GetPetPlayerInfo(0)) {
-        player->SetTutorialFlag(FOUND_CAMERA_HINT);
+        player->SetTutorialFlag(HintFlag(Hint::FOUND_CAMERA));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "zoo/view/HudMenu.h"
 #include "zoo/items/PetCounters.h"
 #include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <algorithm>
 #include <iostream>
@@ -27,7 +28,6 @@ namespace
 {
 
 constexpr float RISE_START = -4.0f;
-constexpr int GRAVE_MENU_HINT = 13;
 
 float RiseSpeed()
 {
@@ -110,8 +110,7 @@ void Grave::Draw()
 
 void Grave::ShowMenu()
 {
-    ShowTutorialOnce(Localise("You can pick up this grave stone, or position it exactly. Also you can read the inscription."),
-                     GRAVE_MENU_HINT, 0);
+    ShowHint(Hint::GRAVE_MENU);
     HudMenu* const menu = HudMenu::Instance();
     menu->Clear();
     menu->SetButton(0, GetPickUpText(), new ActionCommand);

@@ -14,7 +14,8 @@ class GuiOrganKey : public GuiTextButton
 {
 public:
     // The key, tinted while its note sounds (from the mouse or the computer keyboard), and its
-    // caption in the part of the key that no other key covers.
+    // caption in the part of the key that no other key covers. The tint's picture is shipped
+    // data, loaded once for the program.
     void Draw() override;
     void OnPress() override;
     void OnDragEnter() override;

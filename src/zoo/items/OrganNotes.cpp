@@ -4,6 +4,7 @@
 #include "core/base/StringUtils.h"
 #include "runtime/BassSoundPlayer.h"
 #include "runtime/Engine.h"
+#include "zoo/record/ZooSession.h"
 
 #include <cctype>
 #include <cstring>
@@ -30,11 +31,7 @@ int FirstBlackKey()
 int FloorDiv(const int a, const int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int FloorMod(const int a, const int b) { return a - FloorDiv(a, b) * b; }
 
-std::set<int>& Sounding()
-{
-    static std::set<int> sounding;
-    return sounding;
-}
+std::set<int>& Sounding() { return GetZooSession().soundingNotes; }
 
 BassSoundPlayer* Synth()
 {
@@ -92,13 +89,7 @@ void OrganNoteOff(const int semitone)
     }
 }
 
-void AllOrganNotesOff()
-{
-    const std::set<int> sounding = Sounding();
-    for (const int semitone : sounding) {
-        OrganNoteOff(semitone);
-    }
-}
+void AllOrganNotesOff() { GetZooSession().StopSoundingNotes(); }
 
 bool IsOrganNoteOn(const int semitone) { return Sounding().count(semitone) != 0; }
 

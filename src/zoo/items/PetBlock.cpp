@@ -21,7 +21,7 @@
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/items/SnapOrientation.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 namespace Tovu
 {
@@ -29,13 +29,11 @@ namespace Tovu
 namespace
 {
 
-constexpr int PICKED_UP_HINT = 10;
 // A carried block is held this far above where it would be put down.
 constexpr float CARRIED_HEIGHT = 2.0f;
 // The preview over a taken spot.
 constexpr float TAKEN_BRIGHTNESS = 0.5f;
 constexpr float PREVIEW_SIZE = 2.0f;
-constexpr int BLOCK_MENU_HINT = 7;
 
 } // namespace
 
@@ -223,9 +221,7 @@ void PetBlock::OnPickedUp()
     if (BoxMap* map = GetBoxMap(GetRoomId())) {
         map->Remove(GetId());
     }
-    ShowTutorialOnce(Localise("When you pick something up, the black and white stripes on the ground show you "
-                              "where it will go when you drop it."),
-                     PICKED_UP_HINT, 0);
+    ShowHint(Hint::PICKED_UP);
 }
 
 void PetBlock::ShowMenu()
@@ -233,7 +229,7 @@ void PetBlock::ShowMenu()
     if (!IsTypeActivated(GetTypeNameString())) {
         return;
     }
-    ShowTutorialOnce(Localise("You can pick this up and carry it, or position it exactly."), BLOCK_MENU_HINT, 0);
+    ShowHint(Hint::BLOCK_MENU);
     HudMenu* menu = HudMenu::Instance();
     menu->Clear();
     menu->SetButton(0, GetPickUpText(), new ActionCommand);

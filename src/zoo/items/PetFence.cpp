@@ -8,13 +8,6 @@
 namespace Tovu
 {
 
-namespace
-{
-
-constexpr int FENCES_MOVED = 3;
-
-} // namespace
-
 PetFence::PetFence()
 {
     m_displayName = Localise("fence");
@@ -24,9 +17,7 @@ PetFence::PetFence()
 void PetFence::OnMovedByPlayer()
 {
     PetBlock::OnMovedByPlayer();
-    if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
-        record->IncStat(FENCES_MOVED);
-    }
+    IncPlayerStat(Statistic::FENCES_MOVED);
 }
 
 BoundingBox PetFence::GetMapBox() const { return BoundingBox(1000.0f, -1000.0f, 1000.0f, -1000.0f, 1000.0f, -1000.0f); }

@@ -18,7 +18,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int FRUIT_EATEN_STAT = 2;
 // Seconds after the meal until the fruit is gone, and until it hangs again.
 constexpr float GONE_DELAY = 1.0f;
 constexpr float REGROW_DELAY = 5.0f;
@@ -145,9 +144,7 @@ void PetFood::BeEaten(Pet* /*eater*/)
     Engine* engine = Engine::Instance();
     engine->SendGameMessage(new Message("eaten-die", GONE_DELAY, GetId(), GetId(), STATE_REMOVED));
     engine->SendGameMessage(new Message("pet-food-regen", REGROW_DELAY, GetId(), GetId(), STATE_ON_TREE));
-    if (PetPlayerInfo* info = GetPetPlayerInfo(0)) {
-        info->IncStat(FRUIT_EATEN_STAT);
-    }
+    IncPlayerStat(Statistic::FRUIT_EATEN);
     if (near) {
         HudMenu::Instance()->Clear();
     }

@@ -14,7 +14,7 @@
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/record/PetPlayerInfo.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <cmath>
 
@@ -24,8 +24,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int GATES_MOVED = 4;
-constexpr int LOCKED_HINT = 11;
 constexpr float DEFAULT_SWING_TIME = 1.2f;
 constexpr float CAMERA_TO_GATE_DELAY = 1.0f;
 constexpr float CAMERA_BACK_DELAY = 3.0f;
@@ -207,7 +205,7 @@ void PetGate::Update()
 void PetGate::OnPlayerCollision(CharacterGameObject* other)
 {
     if (other && m_locked) {
-        ShowTutorialOnce(Localise("This gate is locked for now."), LOCKED_HINT, 0);
+        ShowHint(Hint::LOCKED_GATE);
         return;
     }
     PetFence::OnPlayerCollision(other);
@@ -241,9 +239,7 @@ void PetGate::SetSolid(const RCPtr<SolidComponent>& solid)
 void PetGate::OnMovedByPlayer()
 {
     PetBlock::OnMovedByPlayer();
-    if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
-        record->IncStat(GATES_MOVED);
-    }
+    IncPlayerStat(Statistic::GATES_MOVED);
 }
 
 Orientation* PetGate::GetDoorOrientation() const

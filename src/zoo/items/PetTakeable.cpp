@@ -18,7 +18,7 @@
 #include "zoo/items/PetFood.h"
 #include "zoo/items/PetGate.h"
 #include "zoo/items/PetPlayer.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <iostream>
 #include <vector>
@@ -33,7 +33,6 @@ namespace
 constexpr float CARRY_HEIGHT = 2.0f;
 // A dropped item starts its fall with this vertical speed (down is positive): a small hop.
 constexpr float DROP_START_SPEED = -1.0f;
-constexpr int NEAR_ITEM_HINT = 1;
 
 } // namespace
 
@@ -160,8 +159,7 @@ void PetTakeable::ShowMenu()
     if (!IsTypeActivated(GetTypeNameString())) {
         return;
     }
-    ShowTutorialOnce(Localise("When you stand near an item you can pick up, you will see a big orange arrow above it!"),
-                     NEAR_ITEM_HINT, 0);
+    ShowHint(Hint::NEAR_ITEM);
     HudMenu* menu = HudMenu::Instance();
     menu->Clear();
     menu->SetButton(0, GetActionText(), new ActionCommand);

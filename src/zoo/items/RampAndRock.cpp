@@ -11,8 +11,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int ROCKS_MOVED = 5;
-
 int SellValue(const char* key) { return static_cast<int>(Engine::Instance()->GetConfigFloat(key)); }
 
 } // namespace
@@ -37,9 +35,7 @@ PetRock::PetRock()
 void PetRock::OnMovedByPlayer()
 {
     PetBlock::OnMovedByPlayer();
-    if (PetPlayerInfo* record = GetPetPlayerInfo(0)) {
-        record->IncStat(ROCKS_MOVED);
-    }
+    IncPlayerStat(Statistic::ROCKS_MOVED);
 }
 
 void PetRock::Register()

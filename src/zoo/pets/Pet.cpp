@@ -27,6 +27,7 @@
 #include "zoo/items/PetTree.h"
 #include "zoo/pets/Task.h"
 #include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <cmath>
 #include <iostream>
@@ -50,8 +51,6 @@ constexpr float FOOD_BUMP_DELAY = 0.1f;
 // towards the play camera.
 constexpr float HELD_HEIGHT = 0.7f;
 constexpr float HELD_REACH = 0.6f;
-constexpr int EGG_HINT = 8;
-constexpr int PET_HINT = 9;
 
 // One copy per pet of the stars loaded once.
 const ExplosionEffect& HatchingStars()
@@ -307,12 +306,12 @@ void Pet::ShowMenu()
     HudMenu* const menu = HudMenu::Instance();
     menu->Clear();
     if (m_egg) {
-        ShowTutorialOnce(Localise("You can pick up this egg, then drop it to hatch it."), EGG_HINT, 0);
+        ShowHint(Hint::EGG_MENU);
         // Until it hatches it is an egg to the player, whatever the pet in it will be called.
         menu->SetButton(0, Localise("pick up egg"), new ActionCommand);
         return;
     }
-    ShowTutorialOnce(Localise("Click on the Info button to see information about this pet."), PET_HINT, 0);
+    ShowHint(Hint::PET_INFO);
     menu->SetButton(0, Localise("info"), new InfoCommand(this));
     if (!m_carnivore) {
         menu->SetButton(1, GetPickUpText(), new ActionCommand);

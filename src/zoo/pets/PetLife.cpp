@@ -20,6 +20,7 @@
 #include "zoo/pets/PetSettings.h"
 #include "zoo/pets/Task.h"
 #include "zoo/view/TutorialBox.h"
+#include "zoo/view/Hints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,17 +35,7 @@ namespace
 constexpr float DEFAULT_EATEN_TO_LAY_EGG = 10.0f;
 constexpr float LAYING_AGE = 120.0f;
 constexpr float HATCH_DECIDE_DELAY = 2.0f;
-constexpr int FEEDING_HINT = 4;
-constexpr int STAT_PETS_EATEN = 0;
-constexpr int STAT_EGGS_HATCHED = 1;
 constexpr int EATEN_DIE_CODE = 2;
-
-void IncPlayerStat(const int stat)
-{
-    if (PetPlayerInfo* const info = GetPetPlayerInfo(0)) {
-        info->IncStat(stat);
-    }
-}
 
 } // namespace
 
@@ -105,7 +96,7 @@ bool Pet::Eat(GameObject* food)
         food->SetState(STATE_REMOVED);
     }
     PlayAnimation("eat");
-    ShowTutorialOnce(Localise("As you feed your pets they will grow bigger."), FEEDING_HINT, 0);
+    ShowHint(Hint::FEEDING);
     if (m_stats) {
         m_stats->SetMealsSinceEgg(m_stats->GetMealsSinceEgg() + 1.0f);
         m_stats->SetHunger(0.0f);
@@ -127,7 +118,7 @@ void Pet::Hatch()
     sounds->PlayWav("crunch.wav", 1.0f);
     sounds->PlayWav("rubber_ducky.wav", 1.0f);
     m_egg = false;
-    IncPlayerStat(STAT_EGGS_HATCHED);
+    IncPlayerStat(Statistic::EGGS_HATCHED);
 }
 
 void Pet::OnHitGround()
@@ -223,7 +214,7 @@ void Pet::BeEaten(Pet* eater)
         HudMenu::Instance()->Clear();
         avatar->SetNearObject(nullptr);
     }
-    IncPlayerStat(STAT_PETS_EATEN);
+    IncPlayerStat(Statistic::PETS_EATEN);
     // Only a hatched herbivore was ever counted.
     if (IsHatchedHerbivore()) {
         UncountHatchedHerbivore();

@@ -1,13 +1,13 @@
 #include "zoo/pets/PetTask.h"
 
-#include "core/files/Localise.h"
 #include "runtime/Engine.h"
 #include "runtime/SoundRateLimiter.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServer.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/Task.h"
-#include "zoo/view/TutorialBox.h"
+#include "zoo/record/ZooSession.h"
+#include "zoo/view/Hints.h"
 
 #include <iostream>
 #include <vector>
@@ -18,7 +18,6 @@ namespace Tovu
 namespace
 {
 
-constexpr int FIRST_TASK_HINT = 0;
 
 struct TaskRange
 {
@@ -67,8 +66,7 @@ int FreePetTaskId()
 const char* NextPetTaskFile()
 {
     static const char* const files[] = {"pet-task-pet1.txt", "pet-task-pet2.txt", "pet-task-pet3.txt", "pet-task-pet4.txt"};
-    static unsigned counter = 0;
-    return files[counter++ % 4];
+    return files[GetZooSession().petTaskTurn++ % 4];
 }
 
 Task* CreatePetTask(Pet* pet)
@@ -97,9 +95,7 @@ Task* CreatePetTask(Pet* pet)
     task->SetState(Task::STATE_WAITING);
     task->SetSetterId(pet->GetId());
     Engine::Instance()->AddGameObject(level->GetId(), pet->GetRoomId(), RCPtr<MessageRecipient>(task.GetPtr()));
-    ShowTutorialOnce(Localise("You must take good care of your pets!*@When a pet is hungry, she will ask for food. Can you "
-                              "feed your new pet ?*"),
-                     FIRST_TASK_HINT, 0);
+    ShowHint(Hint::FIRST_TASK);
     SoundRateLimiter::Instance()->PlayWav("rubber_ducky.wav", 1.0f);
     return task.GetPtr();
 }

@@ -12,7 +12,7 @@ class Task;
 // range's done and ended tasks). The first one a player meets shows a hint; each sounds.
 // Null, after a line, when there is none.
 Task* CreatePetTask(Pet* pet);
-// "pet-task-pet1.txt" to "pet-task-pet4.txt" in turn, from the first since start-up.
+// "pet-task-pet1.txt" to "pet-task-pet4.txt" in turn, from the first at each game's start.
 const char* NextPetTaskFile();
 
 } // namespace Tovu

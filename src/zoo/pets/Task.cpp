@@ -10,6 +10,7 @@
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/ZooSession.h"
 #include "zoo/view/TutorialBox.h"
 
 #include <climits>
@@ -25,14 +26,12 @@ namespace
 constexpr int MODE_START = 1;
 constexpr int MODE_END = 2;
 
-// How deep task loads are nested (a task's award may hold a worker whose body holds a task).
-int g_loadDepth = 0;
-
+// One more task load under way for as long as it lives.
 class LoadDepth
 {
 public:
-    LoadDepth() { ++g_loadDepth; }
-    ~LoadDepth() { --g_loadDepth; }
+    LoadDepth() { ++GetZooSession().taskLoadDepth; }
+    ~LoadDepth() { --GetZooSession().taskLoadDepth; }
     LoadDepth(const LoadDepth&) = delete;
     LoadDepth& operator=(const LoadDepth&) = delete;
 };
@@ -117,7 +116,7 @@ bool Task::LoadAwards(File& file)
 bool Task::Load(File& file)
 {
     const LoadDepth depth;
-    if (g_loadDepth > MAX_NESTING) {
+    if (GetZooSession().taskLoadDepth > MAX_NESTING) {
         file.ReportError("Task: nested too deep");
         return false;
     }

@@ -260,14 +260,16 @@ void PetPlayerInfo::SetTutorialFlag(const int i)
     }
 }
 
-int PetPlayerInfo::GetStat(const int i) const
+int PetPlayerInfo::GetStat(const Statistic statistic) const
 {
-    return i >= 0 && i < NUM_STATS ? m_stats[static_cast<size_t>(i)] : 0;
+    const int i = static_cast<int>(statistic);
+    return i >= 0 && i < NUM_STATISTICS ? m_stats[static_cast<size_t>(i)] : 0;
 }
 
-void PetPlayerInfo::IncStat(const int i)
+void PetPlayerInfo::IncStat(const Statistic statistic)
 {
-    if (i >= 0 && i < NUM_STATS) {
+    const int i = static_cast<int>(statistic);
+    if (i >= 0 && i < NUM_STATISTICS) {
         m_stats[static_cast<size_t>(i)] = SaturatingAdd(m_stats[static_cast<size_t>(i)], 1);
     }
 }
@@ -284,6 +286,13 @@ std::string PetPlayerInfo::GetPictureFileName(const int n) const
 PetPlayerInfo* GetPetPlayerInfo(const int player)
 {
     return dynamic_cast<PetPlayerInfo*>(Engine::Instance()->GetGameState()->GetPlayerInfo(player));
+}
+
+void IncPlayerStat(const Statistic statistic)
+{
+    if (PetPlayerInfo* const record = GetPetPlayerInfo(0)) {
+        record->IncStat(statistic);
+    }
 }
 
 } // namespace Tovu

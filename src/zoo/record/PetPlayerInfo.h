@@ -3,6 +3,7 @@
 #include "core/state/PlayerInfo.h"
 #include "core/base/RCPtr.h"
 #include "zoo/record/PictureInfo.h"
+#include "zoo/record/Statistics.h"
 #include "zoo/record/TaskHistory.h"
 
 #include <array>
@@ -16,13 +17,15 @@ namespace Tovu
 // statistics and the pictures; and the player's files in the save folder: the zoo
 // "<name>.tovu2", the progress "<name>-prog.txt" and the pictures "<name>-img-<n>.png".
 //
-// Counters saturate at the int range. Flag and statistic indices outside 0 to 99 read false or
-// 0, and writes to them do nothing.
+// Counters saturate at the int range. Flag indices outside 0 to 99 read false, and writes to
+// them do nothing.
 class PetPlayerInfo : public PlayerInfo
 {
 public:
     static constexpr int NUM_TUTORIAL_FLAGS = 100;
+    // The progress file keeps this many counters: those past the statistics are carried through.
     static constexpr int NUM_STATS = 100;
+    static_assert(NUM_STATISTICS <= NUM_STATS);
     // The most hearts a player can own (the counter shows nine digits); the total never goes
     // below none.
     static constexpr int MAX_HEARTS = 999999999;
@@ -76,8 +79,8 @@ public:
     TaskHistory& GetTaskHistory() { return m_taskHistory; }
     bool GetTutorialFlag(int i) const;
     void SetTutorialFlag(int i);
-    int GetStat(int i) const;
-    void IncStat(int i);
+    int GetStat(Statistic statistic) const;
+    void IncStat(Statistic statistic);
     PictureInfo* GetPictureInfo() const { return m_pictures.GetPtr(); }
 
     std::string GetLevelFileName() const;
@@ -103,6 +106,9 @@ private:
 
 // The record of a player (0 upward) in the Engine's game state; null when there is none.
 PetPlayerInfo* GetPetPlayerInfo(int player);
+
+// Player 0's record counts the statistic once more; without a record nothing counts it.
+void IncPlayerStat(Statistic statistic);
 
 // An online key as the server hands it out: 32 lower-case hexadecimal digits.
 bool IsOnlineKeyText(const std::string& text);

@@ -233,6 +233,12 @@ bool KeepPair(const std::string& player, const std::string& zoo, const std::stri
         RemoveInside(folder.Get(), making);
         return false;
     }
+    // The pair kept earlier in this second, under another play time, goes once this one is in.
+    for (const SaveBackup& kept : replaceSameTime ? ListBackups(player) : std::vector<SaveBackup>()) {
+        if (kept.savedAt == at && kept.name != name) {
+            RemoveBackupFolder(folder, kept.name);
+        }
+    }
     ::fsync(folder.Get());
     return true;
 }

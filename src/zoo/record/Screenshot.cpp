@@ -7,22 +7,12 @@
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "zoo/record/PetPlayerInfo.h"
+#include "zoo/record/ZooSession.h"
 
 #include <climits>
 
 namespace Tovu
 {
-
-namespace
-{
-
-bool& Pending()
-{
-    static bool pending = false;
-    return pending;
-}
-
-} // namespace
 
 int GetScreenshotScale()
 {
@@ -101,16 +91,16 @@ bool TakeScreenshot(PetPlayerInfo* record, const bool upload)
     return true;
 }
 
-void RequestScreenshot() { Pending() = true; }
+void RequestScreenshot() { GetZooSession().screenshotPending = true; }
 
-bool IsScreenshotPending() { return Pending(); }
+bool IsScreenshotPending() { return GetZooSession().screenshotPending; }
 
 void TakePendingScreenshot()
 {
-    if (!Pending()) {
+    if (!GetZooSession().screenshotPending) {
         return;
     }
-    Pending() = false;
+    GetZooSession().screenshotPending = false;
     TakeScreenshot(GetPetPlayerInfo(0), true);
 }
 

@@ -1,5 +1,8 @@
 #include "zoo/record/ZooSession.h"
 
+#include "runtime/BassSoundPlayer.h"
+#include "runtime/Engine.h"
+
 namespace Tovu
 {
 
@@ -8,6 +11,11 @@ void ZooSession::Start()
     ResetCounters();
     gameOpen = false;
     visiting = false;
+    StopSoundingNotes();
+    secondsSinceSave = 0.0f;
+    heartMoveSeconds = 0.0f;
+    petTaskTurn = 0;
+    screenshotPending = false;
 }
 
 void ZooSession::ResetCounters()
@@ -15,6 +23,20 @@ void ZooSession::ResetCounters()
     herbivores = 0;
     petsEaten = 0;
     graveTurn = -1;
+}
+
+void ZooSession::StopSoundingNotes()
+{
+    if (soundingNotes.empty()) {
+        return;
+    }
+    auto* const synth = dynamic_cast<BassSoundPlayer*>(Engine::Instance()->GetSoundPlayer().GetPtr());
+    if (synth) {
+        for (const int semitone : soundingNotes) {
+            synth->MidiNoteOff(semitone);
+        }
+    }
+    soundingNotes.clear();
 }
 
 ZooSession& GetZooSession()
