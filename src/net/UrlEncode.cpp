@@ -47,26 +47,6 @@ std::string Encode(const std::string& text, bool (*keep)(unsigned char))
 
 } // namespace
 
-bool IsUrlSafe(unsigned char byte)
-{
-    switch (byte) {
-    case '&': case '+': case '-': case '.': case '/': case '=': case '?': case '\\': case '_':
-        return true;
-    default:
-        return IsAsciiAlnum(byte);
-    }
-}
-
-std::string UrlEncode(const std::string& text)
-{
-    return Encode(text, &IsUrlSafe);
-}
-
-std::string UrlEncodeBytes(const std::string& bytes)
-{
-    return Encode(bytes, &IsUrlSafe);
-}
-
 std::string UrlEncodeAll(const void* data, std::size_t length)
 {
     return Encode(static_cast<const unsigned char*>(data), length, &KeepNothing);

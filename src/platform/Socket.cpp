@@ -193,13 +193,6 @@ long Socket::Receive(char* buffer, std::size_t size, int timeoutMs, const std::a
     }
 }
 
-void Socket::Shutdown()
-{
-    if (m_fd >= 0) {
-        shutdown(m_fd, SHUT_RDWR);
-    }
-}
-
 void Socket::Close()
 {
     if (m_fd >= 0) {

@@ -42,8 +42,6 @@ public:
     long Receive(char* buffer, std::size_t size, int timeoutMs, const std::atomic<bool>* stop,
                  Wait& wait);
 
-    // Ends both directions of the connection; a blocked peer sees the close at once.
-    void Shutdown();
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 

@@ -177,8 +177,8 @@ void HandleEvent(const SDL_Event& event, WindowListener& listener)
         int x = 0;
         int y = 0;
         ToPicture(event.motion.x, event.motion.y, &x, &y);
-        // Windows hands both coordinates over as unsigned 16-bit halves of one word.
-        listener.OnMouseMove(x & 0xffff, y & 0xffff);
+        // A drag held past the window's left or top edge comes with negative coordinates.
+        listener.OnMouseMove(x, y);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -193,7 +193,7 @@ void HandleEvent(const SDL_Event& event, WindowListener& listener)
         int x = 0;
         int y = 0;
         ToPicture(event.button.x, event.button.y, &x, &y);
-        listener.OnMouseButton(down, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0, x & 0xffff, y & 0xffff);
+        listener.OnMouseButton(down, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0, x, y);
         break;
     }
     default: break;

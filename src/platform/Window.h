@@ -18,7 +18,8 @@ public:
     // A key went down (repeats arrive as further key-downs) or up.
     virtual void OnKeyDown(int keyCode) = 0;
     virtual void OnKeyUp(int keyCode) = 0;
-    // The mouse moved; coordinates are in pixels from the top left of the client area.
+    // The mouse moved; coordinates are in pixels from the top left of the client area, and
+    // below 0 or past its size while a drag held with the button goes beyond the window.
     virtual void OnMouseMove(int x, int y) = 0;
     // The left button changed; left is true while it is held, ctrl/shift are the modifiers, and
     // (x, y) is where the pointer was at that moment, which no move may have reported.
@@ -30,15 +31,15 @@ public:
 // The program has one window and one GL context: the window, its context, mode, title and
 // close request are this file's own rather than an object's.
 //
-// Opens the window with an OpenGL compatibility context (RGBA 8/8/8/8, depth 16, double
-// buffer, swap interval 0), centred, titled as given. Fullscreen covers the desktop in the
-// mode it has: the game draws a picture of width x height, which every swap scales into the
-// screen keeping its shape, and the mouse is reported on that picture. Only when that is
-// refused is the player asked whether to go on windowed (clearing fullscreen on yes, and
-// setting windowedChosen when given; no ends with "Program Will Now Close."). Every
-// failure shows its message box and returns false; so does a video driver without a screen
-// ("offscreen", "dummy") unless SDL_VIDEODRIVER names it. The listener hears one close request
-// per window.
+// Opens the window with an OpenGL compatibility context (RGB 8/8/8 with an alpha of 8 when
+// bits is 32 or more, depth 16, stencil 8, double buffer, swap interval 0), centred, titled
+// as given. Fullscreen covers the desktop in the mode it has: the game draws a picture of
+// width x height, which every swap scales into the screen keeping its shape, and the mouse is
+// reported on that picture. Only when that is refused is the player asked whether to go on
+// windowed (clearing fullscreen on yes, and setting windowedChosen when given; no ends with
+// "Program Will Now Close."). Every failure shows its message box and returns false; so does
+// a video driver without a screen ("offscreen", "dummy") unless SDL_VIDEODRIVER names it. The
+// listener hears one close request per window.
 bool CreateGLWindow(const std::string& title, int width, int height, int bits, bool& fullscreen,
                     bool* windowedChosen = nullptr);
 

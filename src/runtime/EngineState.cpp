@@ -24,11 +24,6 @@ void EngineState::AdvanceTimer()
     }
 }
 
-void EngineState::ClearText()
-{
-    Engine::Instance()->GetTextWriter()->Clear();
-}
-
 void EngineState::OnMessage(Message* message)
 {
     if (!message) {

@@ -42,8 +42,6 @@ public:
     virtual void Update();
     // The flat overlay, drawn after the 3-D view.
     virtual void Draw2d() {}
-    // Empties the Engine's on-screen console.
-    virtual void ClearText();
     // The camera of the 3-D view, owned by the state; null without one.
     virtual Camera* GetCamera() { return nullptr; }
     // Hands the message to the game object registered under its recipient id, if any.

@@ -78,29 +78,20 @@ TEST(HttpClientTest, EncodesBytes)
 {
     struct Case
     {
-        std::string (*encode)(const std::string&);
         std::string input;
         const char* expected;
     };
     const Case cases[] = {
-        {&Tovu::UrlEncode, "a b&c", "a%20b&c"},
-        {&Tovu::UrlEncode, "\xe9", "%e9"},
-        {&Tovu::UrlEncode, "azAZ09&+-./=?\\_", "azAZ09&+-./=?\\_"},
-        {&Tovu::UrlEncode, "~:\x7f", "%7e%3a%7f"},
-        {&Tovu::UrlEncodeBytes, std::string("a\0b\n", 4), "a%00b%0a"},
-        {&Tovu::UrlEncodeValue, "a b&c=d+e/f?g\\h", "a%20b%26c%3dd%2be%2ff%3fg%5ch"},
-        {&Tovu::UrlEncodeValue, "azAZ09-._~", "azAZ09-._~"},
-        {&Tovu::UrlEncodeValue, std::string("\xe9\0", 2), "%e9%00"},
+        {"a b&c=d+e/f?g\\h", "a%20b%26c%3dd%2be%2ff%3fg%5ch"},
+        {"azAZ09-._~", "azAZ09-._~"},
+        {std::string("\xe9\0", 2), "%e9%00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(c.encode(c.input), c.expected);
+        EXPECT_EQ(Tovu::UrlEncodeValue(c.input), c.expected);
     }
     EXPECT_EQ(Tovu::UrlEncodeAll("ab", 2), "%61%62");
     EXPECT_EQ(Tovu::UrlEncodeAll("\xff/", 2), "%ff%2f");
-    for (int byte = 128; byte < 256; ++byte) {
-        EXPECT_FALSE(Tovu::IsUrlSafe(static_cast<unsigned char>(byte))) << byte;
-    }
 }
 
 class HttpExchangeTest : public ::testing::Test

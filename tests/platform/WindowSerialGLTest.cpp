@@ -164,6 +164,27 @@ TEST_F(WindowTest, EventsReachTheListenerInEngineCodes)
                                          "its own position";
 }
 
+// With the button held the mouse is captured, and SDL goes on reporting it past the window's
+// left and top edges, where the coordinates are negative: a drag there goes on from where it was.
+TEST_F(WindowTest, HeldDragPastTheTopLeftKeepsItsNegativeCoordinates)
+{
+    SDL_Event move = {};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = -5;
+    move.motion.y = -3;
+    SDL_PushEvent(&move);
+    SDL_Event release = {};
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.button = SDL_BUTTON_LEFT;
+    release.button.x = -7;
+    release.button.y = 2;
+    SDL_PushEvent(&release);
+
+    EXPECT_FALSE(RunMessageLoopPass(listener));
+    const std::vector<std::string> expected = {"move -5,-3", "release -7,2"};
+    EXPECT_EQ(listener.log, expected);
+}
+
 // Letters beyond A to Z, typed with keys that SDL gives no code (as an X server maps them for
 // the moment they are typed) or with their own, reach the listener as the other character's
 // key, once a letter; the text of keys that have their codes adds nothing.

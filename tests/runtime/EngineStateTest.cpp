@@ -109,12 +109,4 @@ TEST(EngineStateBase, MessagesGoToTheRecipientObject)
     Engine::Instance()->ClearGameObjects();
 }
 
-TEST(EngineStateBase, ClearTextEmptiesTheConsole)
-{
-    Engine::Instance()->GetTextWriter()->AddLine("an error");
-    RCPtr<CountingState> state = new CountingState;
-    state->ClearText();
-    EXPECT_TRUE(Engine::Instance()->GetTextWriter()->GetLines().empty());
-}
-
 } // namespace

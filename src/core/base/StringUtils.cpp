@@ -5,7 +5,6 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 namespace Tovu
 {
@@ -59,13 +58,6 @@ std::string ToLower(const std::string& text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return result;
-}
-
-std::string ToHexString(int value)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%02x", static_cast<unsigned>(value));
-    return buffer;
 }
 
 bool IsControlByte(const char byte)

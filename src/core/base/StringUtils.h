@@ -21,8 +21,6 @@ int Trim(std::string* text);
 std::string GetFileExt(const std::string& text);
 // Every byte through the C library's lower-case conversion.
 std::string ToLower(const std::string& text);
-// At least two lower-case hexadecimal digits.
-std::string ToHexString(int value);
 std::string ToString(unsigned value);
 std::string ToString(int value);
 // Six decimals.

@@ -49,15 +49,6 @@ std::string NormaliseSeparators(const std::string& name)
 
 } // namespace
 
-std::uint16_t Endian16(std::uint16_t value)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        return value;
-    } else {
-        return static_cast<std::uint16_t>((value >> 8) | (value << 8));
-    }
-}
-
 std::uint32_t Endian32(std::uint32_t value)
 {
     if constexpr (std::endian::native == std::endian::little) {

@@ -12,8 +12,6 @@ namespace Tovu
 
 class FileImplMem;
 
-// Byte order of binary files (little-endian) to and from the host's.
-std::uint16_t Endian16(std::uint16_t value);
 std::uint32_t Endian32(std::uint32_t value);
 float EndianFloat(float value);
 
@@ -79,7 +77,6 @@ public:
     bool Close();
 
     int GetVersion() const { return m_version; }
-    bool IsBinary() const { return m_binary; }
     bool HasError() const { return m_error; }
     int GetLineCount() const { return m_lineCount; }
     const std::string& GetFileName() const { return m_fileName; }

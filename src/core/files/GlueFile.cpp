@@ -75,15 +75,6 @@ bool GlueFile::OpenGlueFile(const std::string& name, bool readOnly)
     return ReadTOC(static_cast<std::uint64_t>(info.st_size));
 }
 
-int GlueFile::GetCurPos()
-{
-    if (!m_stream) {
-        return -1;
-    }
-    const long pos = std::ftell(m_stream);
-    return pos < 0 || pos > INT32_MAX ? -1 : static_cast<int>(pos);
-}
-
 void GlueFile::Seek(int position)
 {
     if (m_stream) {

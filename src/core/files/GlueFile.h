@@ -47,8 +47,6 @@ public:
     // Opens root + name and reads its table; false, after a console line, when the file cannot
     // be opened or its table does not fit it.
     virtual bool OpenGlueFile(const std::string& name, bool readOnly);
-    // The shared read position, -1 after a stream failure.
-    virtual int GetCurPos();
     // Moves the shared read position.
     virtual void Seek(int position);
     // count bytes at position as a block (fewer at the end of the archive).

@@ -39,8 +39,6 @@ bool GlueFileMem::OpenGlueFile(const std::string& name, bool readOnly)
     return ReadTOC(m_bytes.size());
 }
 
-int GlueFileMem::GetCurPos() { return m_position; }
-
 void GlueFileMem::Seek(int position)
 {
     const int size = static_cast<int>(m_bytes.size());

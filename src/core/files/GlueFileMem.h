@@ -14,7 +14,6 @@ public:
     GlueFileMem() = default;
 
     bool OpenGlueFile(const std::string& name, bool readOnly) override;
-    int GetCurPos() override;
     void Seek(int position) override;
     BinaryData GetBinary(std::uint32_t position, int count) override;
     int GetBinary(std::uint32_t position, int count, void* destination) override;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,23 +53,6 @@ std::string GetSaveDir()
 }
 
 bool MakeDir(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
-
-bool FileExists(const std::string& path)
-{
-    struct stat info;
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    ReportError("**FILE EXISTS: " + path + ": " + (exists ? "YES" : "NO") + "**");
-    return exists;
-}
-
-int RemoveFile(const std::string& path)
-{
-    if (!FileExists(path)) {
-        return 0;
-    }
-    std::remove(path.c_str());
-    return FileExists(path) ? 2 : 1;
-}
 
 int MoveFileNoReplace(const std::string& from, const std::string& to)
 {
@@ -241,15 +223,6 @@ bool LockSaveDir()
     }
     lockFd = fd;
     return true;
-}
-
-int FileSize(const std::string& name)
-{
-    struct stat info;
-    if (::stat((File::GetRoot() + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return 0;
-    }
-    return info.st_size > INT_MAX ? 0 : static_cast<int>(info.st_size);
 }
 
 } // namespace Tovu

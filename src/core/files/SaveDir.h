@@ -13,14 +13,10 @@ namespace Tovu
 std::string GetSaveDir();
 // Creates one directory (mode 0700); true when it was created.
 bool MakeDir(const std::string& path);
-// Whether path exists; also writes "**FILE EXISTS: <path>: YES**" (or NO) to the console.
-bool FileExists(const std::string& path);
-// 0 when the file does not exist, else deletes it: 1 when it is gone, 2 when it is still there.
-int RemoveFile(const std::string& path);
 // Moves a file to a new path without ever replacing one there. 0 when the source does not
 // exist, 1 when it moved, 2 (reported) when the target exists or the move failed.
 int MoveFileNoReplace(const std::string& from, const std::string& to);
-// Whether anything lies at path; unlike FileExists it writes nothing.
+// Whether anything lies at path; it writes nothing, so no console line names the path.
 bool PathExists(const std::string& path);
 // Removes the file at path if there is one; false, after a report, when it is still there.
 bool RemoveIfPresent(const std::string& path);
@@ -60,7 +56,5 @@ bool IsIrregularFile(const std::string& path);
 // when another process holds it; true again for the process that does, and true (after a
 // report) when the folder cannot be locked at all.
 bool LockSaveDir();
-// The size in bytes of File root + name, 0 when it does not exist (or exceeds int).
-int FileSize(const std::string& name);
 
 } // namespace Tovu

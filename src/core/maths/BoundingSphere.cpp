@@ -68,13 +68,6 @@ bool BoundingSphere::operator==(const BoundingSphere& other) const
     return m_centre == other.m_centre && m_radius == other.m_radius;
 }
 
-BoundingSphere operator+(const BoundingSphere& a, const BoundingSphere& b)
-{
-    BoundingSphere result = a;
-    result += b;
-    return result;
-}
-
 BoundingSphere MergeSpheres(const BoundingSphere& s1, const BoundingSphere& s2)
 {
     const Vec3f d = s2.GetCentre() - s1.GetCentre();

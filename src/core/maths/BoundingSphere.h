@@ -41,7 +41,6 @@ private:
     float m_radius = 0.0f;
 };
 
-BoundingSphere operator+(const BoundingSphere& a, const BoundingSphere& b);
 
 // The smallest sphere round both (one of them when it holds the other).
 BoundingSphere MergeSpheres(const BoundingSphere& s1, const BoundingSphere& s2);

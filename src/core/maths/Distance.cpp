@@ -1,6 +1,7 @@
 #include "core/maths/Distance.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Tovu
 {

@@ -25,7 +25,6 @@ public:
     float GetZMin() const { return m_zMin; }
     float GetXMax() const { return m_xMax; }
     float GetZMax() const { return m_zMax; }
-    const Vec2f* GetPoints() const { return m_points; }
     int GetNumPoints() const { return m_numPoints; }
 
 private:

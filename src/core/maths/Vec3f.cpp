@@ -1,7 +1,6 @@
 #include "core/maths/Vec3f.h"
 
 #include "core/base/ReportError.h"
-#include "core/base/StringUtils.h"
 #include "core/base/Tolerance.h"
 
 #include <cmath>
@@ -31,14 +30,6 @@ Vec3f& Vec3f::operator+=(const Vec3f& o)
     x += o.x;
     y += o.y;
     z += o.z;
-    return *this;
-}
-
-Vec3f& Vec3f::operator-=(const Vec3f& o)
-{
-    x -= o.x;
-    y -= o.y;
-    z -= o.z;
     return *this;
 }
 
@@ -90,29 +81,9 @@ bool Vec3f::operator==(const Vec3f& o) const
     return std::fabs(x - o.x) < TOLERANCE && std::fabs(y - o.y) < TOLERANCE && std::fabs(z - o.z) < TOLERANCE;
 }
 
-bool Vec3f::operator<(const Vec3f& o) const
-{
-    const int64_t cx = ToleranceCell(x);
-    const int64_t ox = ToleranceCell(o.x);
-    if (cx != ox) {
-        return cx < ox;
-    }
-    const int64_t cy = ToleranceCell(y);
-    const int64_t oy = ToleranceCell(o.y);
-    if (cy != oy) {
-        return cy < oy;
-    }
-    return ToleranceCell(z) < ToleranceCell(o.z);
-}
-
 Vec3f operator*(const float scale, const Vec3f& v)
 {
     return Vec3f(scale * v.x, scale * v.y, scale * v.z);
-}
-
-float DotProduct(const Vec3f& a, const Vec3f& b)
-{
-    return a.DotProduct(b);
 }
 
 void CrossProduct(const Vec3f& a, const Vec3f& b, Vec3f* const out)
@@ -135,11 +106,6 @@ void GetTriangleNormal(const Vec3f& p0, const Vec3f& p1, const Vec3f& p2, Vec3f*
 {
     CrossProduct(p0 - p1, p1 - p2, out);
     Normalize(out);
-}
-
-std::string ToString(const Vec3f& v, const int decimals)
-{
-    return ToString(v.x, decimals) + "|" + ToString(v.y, decimals) + "|" + ToString(v.z, decimals);
 }
 
 } // namespace Tovu

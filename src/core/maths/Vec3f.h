@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace Tovu
 {
@@ -14,7 +13,6 @@ public:
     constexpr Vec3f(const float x_, const float y_, const float z_) : x(x_), y(y_), z(z_) {}
 
     Vec3f& operator+=(const Vec3f& o);
-    Vec3f& operator-=(const Vec3f& o);
     Vec3f& operator*=(float scale);
     Vec3f operator+(const Vec3f& o) const;
     Vec3f operator-(const Vec3f& o) const;
@@ -30,19 +28,12 @@ public:
     bool operator==(const Vec3f& o) const;
     bool operator!=(const Vec3f& o) const { return !(*this == o); }
 
-    // Strict weak order for keys: components are compared by their cell on the 0.00005 grid,
-    // so vectors in one cell are equivalent keys (and then compare equal). Two vectors within
-    // the tolerance can fall into neighbouring cells; a map that must merge them probes the
-    // neighbouring cells as well.
-    bool operator<(const Vec3f& o) const;
-
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
 };
 
 Vec3f operator*(float scale, const Vec3f& v);
-float DotProduct(const Vec3f& a, const Vec3f& b);
 void CrossProduct(const Vec3f& a, const Vec3f& b, Vec3f* out);
 // Scales to unit length; a zero vector is left as it is, silently.
 void Normalize(Vec3f* v);
@@ -51,8 +42,6 @@ void GetTriangleNormal(const Vec3f& p0, const Vec3f& p1, const Vec3f& p2, Vec3f*
 // The cell of v on the 0.00005 grid: values in one cell differ by less than the tolerance.
 // Every NaN shares one cell above all others, so orders built on cells are strict weak orders.
 int64_t ToleranceCell(float v);
-// "x|y|z", each in fixed notation with the given number of decimals.
-std::string ToString(const Vec3f& v, int decimals);
 
 inline constexpr Vec3f VEC3F_ZERO(0.0f, 0.0f, 0.0f);
 inline constexpr Vec3f VEC3F_X(1.0f, 0.0f, 0.0f);

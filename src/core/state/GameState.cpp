@@ -158,11 +158,6 @@ bool GameState::SetValue(const std::string& key, const std::string& value, bool 
     return save ? Save() : true;
 }
 
-bool GameState::SetFloat(const std::string& key, float value, bool save)
-{
-    return SetValue(key, ToString(value), save);
-}
-
 bool GameState::AddPlayerInfo(PlayerInfo* record)
 {
     // Save walks every record: a missing one would be dereferenced there.

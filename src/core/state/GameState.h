@@ -43,7 +43,6 @@ public:
     // Stores the value, then saves when save is true; false when the value was refused (see
     // ConfigFile::SetValue) or that save failed.
     bool SetValue(const std::string& key, const std::string& value, bool save);
-    bool SetFloat(const std::string& key, float value, bool save);
 
     // Appends the record; null is refused with a report and false.
     bool AddPlayerInfo(PlayerInfo* record);

@@ -34,9 +34,7 @@ public:
     int GetId() const { return m_id; }
     void SetId(int id) { m_id = id; }
     unsigned char GetFirstFlag() const { return m_firstFlag; }
-    void SetFirstFlag(unsigned char flag) { m_firstFlag = flag; }
     unsigned char GetSecondFlag() const { return m_secondFlag; }
-    void SetSecondFlag(unsigned char flag) { m_secondFlag = flag; }
 
 private:
     int m_id;

@@ -78,10 +78,7 @@ public:
     void OnDownloadReply(const std::string* levelText);
 
     int GetFirst() const { return m_first; }
-    int GetLast() const { return m_last; }
     GuiComposite* GetGui() const { return m_gui.GetPtr(); }
-    // Null until a list has arrived.
-    GuiMenu* GetZooMenu() const { return m_zooMenu.GetPtr(); }
     int GetNumZoos() const { return static_cast<int>(m_entries.size()); }
     GuiSendable* GetEntry(int i) const;
 
@@ -111,7 +108,6 @@ public:
     explicit DownloadCommand(int zooId) : m_zooId(zooId) {}
     // Asks the list screen for the download; false, so the history drops it.
     bool Do() override;
-    int GetZooId() const { return m_zooId; }
 
 private:
     int m_zooId;

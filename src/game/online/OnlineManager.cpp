@@ -380,7 +380,6 @@ void OnlineManager::UploadZoo(PetPlayerInfo* player)
 
 void OnlineManager::UploadPicture(PetPlayerInfo* player, const int n)
 {
-    // PathExists, not FileExists: the console line would name the player.
     const std::string name = player ? player->GetPictureFileName(n) : std::string();
     if (!player || !PathExists(name)) {
         m_uploads[PICTURE_UPLOAD] = UPLOAD_NONE;

@@ -16,7 +16,6 @@
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
-#include "scene/solids/LoadSolidComponent.h"
 #include "world/characters/ControlStyleJoystick.h"
 #include "world/play/DayNightSkyBase.h"
 #include "world/levels/Level.h"
@@ -163,7 +162,7 @@ void EsPetMain::DropGame()
 
 RCPtr<ControlStyle> EsPetMain::CreateControlStyle()
 {
-    return RCPtr<ControlStyle>(new ControlStylePetMouse(LoadSolidComponent("golf-flag-arrow.move")));
+    return RCPtr<ControlStyle>(new ControlStylePetMouse);
 }
 
 void EsPetMain::AddPlayerScreen(const int player, const float y1, const float x1, const float y2, const float x2,
@@ -550,7 +549,6 @@ void EsPetMain::OnKey(const int keyCode, const bool down)
         modal->OnKey(keyCode, down);
         return;
     }
-    EngineRunningBase::OnKey(keyCode, down);
     if (!down && static_cast<unsigned char>(keyCode) == KEY_ESCAPE) {
         PauseGame();
     } else if (PetPlayer* avatar = GetPlayerObject(0)) {

@@ -63,8 +63,8 @@ public:
     // first person, the play camera (a drag looks round), else avatar 0's mouse-held flag: left
     // down and taken by none of them (the box open counts as taking it).
     void OnMouseButton(bool left, MouseModifiers modifiers) override;
-    // To a modal artefact in use alone. Else key maps; Escape released pauses, any other key
-    // goes to avatar 0.
+    // To a modal artefact in use alone. Else Escape released pauses, and any other key goes to
+    // avatar 0.
     void OnKey(int keyCode, bool down) override;
     // The pick (viewport 0, cursor inside it, mouse held), the opaque part of the second-pass
     // early objects, the room, the rest of the early objects, flowers, shadows, floaters, the
@@ -77,8 +77,7 @@ public:
     void Draw2dViewport() override;
     // The sky (rotation only) and the view; the camera was updated by the world update.
     void PreDraw() override;
-    // Player 0's style in the one- and two-player layouts: the mouse style with its marker
-    // ("golf-flag-arrow.move", null when it fails to load).
+    // Player 0's style in the one- and two-player layouts: the mouse style.
     virtual RCPtr<ControlStyle> CreateControlStyle();
     // After the collision pass of each world update; empty here.
     virtual void OnPostUpdate() {}

@@ -3,9 +3,6 @@
 #include "core/files/File.h"
 #include "gui/elements/GuiCommand.h"
 #include "gui/elements/GuiCommandHistory.h"
-#include "render/text/Font.h"
-#include "render/text/FontManager.h"
-#include "render/text/TextWriter.h"
 #include "runtime/Engine.h"
 
 #include <cmath>
@@ -24,9 +21,6 @@ constexpr float ROWS = 16.0f;
 constexpr float COLUMN_SHIFT = 0.5f;
 constexpr float ROW_SHIFT = 0.1f;
 constexpr float DISABLED_ALPHA = 0.4f;
-constexpr float TOOLTIP_LINE_SPACE = 0.5f;
-constexpr float TOOLTIP_RIGHT_EDGE = 15.0f;
-constexpr float TOOLTIP_SHIFT = 10.0f;
 
 float PressOffset()
 {
@@ -114,26 +108,6 @@ bool GuiElement::IsMouseOver() const
            IsInCells(GetMouseX(), GetMouseY(), m_absoluteTop, m_absoluteLeft, m_width, m_height);
 }
 
-void GuiElement::DrawTooltip()
-{
-    if (m_tooltipLines.empty()) {
-        return;
-    }
-    static Font* const font = FontManager::Instance()->GetFont("tooltip");
-    const TextWriter* writer = Engine::Instance()->GetTextWriter();
-    const std::string& first = m_tooltipLines.front();
-    const float width = font ? font->GetTextWidth(first) : writer->GetTextWidth(first);
-    float x = m_absoluteLeft;
-    if (x > TOOLTIP_RIGHT_EDGE) {
-        x -= TOOLTIP_SHIFT * width;
-    }
-    float y = m_absoluteTop;
-    for (const std::string& line : m_tooltipLines) {
-        writer->Print(x, y, line.c_str(), font);
-        y += TOOLTIP_LINE_SPACE;
-    }
-}
-
 void GuiElement::OnClick()
 {
     static const std::string sound = Engine::Instance()->GetConfigValue("gui_element_click_wav");
@@ -169,7 +143,6 @@ void GuiElement::DrawAndUpdate()
     const bool outside = mx < 0 || my < 0 || mx > width || my > height;
     if (outside) {
         m_mouseOver = false;
-        m_hoverTime = 0.0f;
         m_pressed = false;
     }
 
@@ -185,7 +158,6 @@ void GuiElement::DrawAndUpdate()
             engine->PopColour();
         }
         m_mouseOver = false;
-        m_hoverTime = 0.0f;
         return;
     }
     if (outside) {
@@ -212,15 +184,11 @@ void GuiElement::DrawAndUpdate()
     const bool overBefore = m_mouseOver;
     m_mouseOver = over;
     if (!over) {
-        m_hoverTime = 0.0f;
         if (overBefore && m_pressed) {
             OnDragLeave();
         }
-    } else {
-        m_hoverTime += engine->GetDeltaTime();
-        if (!overBefore && IsLeftButtonDown()) {
-            OnDragEnter();
-        }
+    } else if (!overBefore && IsLeftButtonDown()) {
+        OnDragEnter();
     }
 }
 

@@ -6,7 +6,6 @@
 #include "runtime/MouseModifiers.h"
 
 #include <string>
-#include <vector>
 
 namespace Tovu
 {
@@ -52,9 +51,6 @@ public:
     virtual bool IsMouseOver() const;
     // Under the pointer when the element was last drawn: what its hover look goes by.
     bool IsHovered() const { return m_mouseOver; }
-    // Prints the tooltip lines beside the element in the "tooltip" font, looked up once: the
-    // fonts are loaded at start-up and live as long as the program.
-    virtual void DrawTooltip();
     // The element's own action is about to run: plays the click sound.
     virtual void OnClick();
     // A press landed on the element.
@@ -94,8 +90,6 @@ public:
     // Off: a button neither grows under the mouse nor shifts while pressed.
     void SetHoverEffects(bool on) { m_hoverEffects = on; }
     bool HasHoverEffects() const { return m_hoverEffects; }
-    float GetHoverTime() const { return m_hoverTime; }
-    void AddTooltipLine(const std::string& line) { m_tooltipLines.push_back(line); }
 
     // The command becomes the click action and is told its element; the callback goes.
     void SetCommand(const RCPtr<GuiCommand>& command);
@@ -113,7 +107,6 @@ private:
     bool m_enabled = true;
     // Under the pointer at the last frame: the hover and drag hooks go by it.
     bool m_mouseOver = false;
-    float m_hoverTime = 0.0f;
     bool m_pressed = false;
     float m_absoluteTop = 0.0f;
     float m_absoluteLeft = 0.0f;
@@ -125,7 +118,6 @@ private:
     GuiCallback m_callback = nullptr;
     GuiElement* m_parent = nullptr;
     bool m_visible = true;
-    std::vector<std::string> m_tooltipLines;
     bool m_hoverEffects = true;
     bool m_escape = false;
 };

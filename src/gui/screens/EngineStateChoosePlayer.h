@@ -54,7 +54,6 @@ public:
     GuiSendable* GetButton(int i) const { return m_buttons[i].button.GetPtr(); }
     const std::string& GetButtonName(int i) const { return m_buttons[i].name; }
     bool IsButtonShown(int i) const { return m_buttons[i].shown; }
-    GuiSendable* GetCancelButton() const { return m_cancel.GetPtr(); }
 
 private:
     struct NameButton

@@ -35,9 +35,6 @@ public:
     // player here, with a report.
     void DoDelete();
 
-    GuiTextButton* GetDeleteButton() const { return m_deleteButton.GetPtr(); }
-    GuiTextButton* GetCancelButton() const { return m_cancelButton.GetPtr(); }
-
 private:
     std::string m_name;
     RCPtr<GuiTextButton> m_deleteButton;

@@ -33,8 +33,6 @@ public:
 
     // The profile to rename: typed in, the cursor at its end. Call after changing to the screen.
     void SetName(const std::string& name);
-    const std::string& GetOldName() const { return m_oldName; }
-    GuiMenu* GetButtons() const { return m_buttons.GetPtr(); }
 
 private:
     RCPtr<GuiMenu> m_buttons;

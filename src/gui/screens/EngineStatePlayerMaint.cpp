@@ -156,8 +156,6 @@ void EngineStatePlayerMaint::OnMouseButton(const bool left, const MouseModifiers
 
 void EngineStatePlayerMaint::SetBackupsStateName(const std::string& name) { g_backupsStateName = name; }
 
-const std::string& EngineStatePlayerMaint::GetBackupsStateName() { return g_backupsStateName; }
-
 const std::string& EngineStatePlayerMaint::GetChosenName() { return g_chosenName; }
 
 bool CommandEdit::Do()

@@ -29,7 +29,6 @@ public:
     // Class-wide, set by the game: the state a row's backups button leads to; "" for none,
     // and then no row has one.
     static void SetBackupsStateName(const std::string& name);
-    static const std::string& GetBackupsStateName();
     // The name of the row whose backups button was clicked last, for that state to read as it
     // opens.
     static const std::string& GetChosenName();

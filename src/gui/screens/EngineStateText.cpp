@@ -2,9 +2,7 @@
 
 #include "render/gl/GLView.h"
 #include "render/gl/TovuGL.h"
-#include "scene/text3d/Text3dMaker.h"
 
-#include <cstring>
 
 namespace Tovu
 {
@@ -16,18 +14,6 @@ EngineStateText::EngineStateText()
 }
 
 void EngineStateText::SetActive(bool /*active*/) { SetElapsedTime(0.0f); }
-
-void EngineStateText::CreateText(const char* text)
-{
-    const RCPtr<SolidComposite> composite = new SolidComposite;
-    Text3dMaker* maker = Text3dMaker::Instance();
-    const RCPtr<SolidComposite> line = maker->MakeText(text, maker->GetDefaultColourizer(), true);
-    line->GetOrientation().SetZ(-0.5f);
-    composite->AddChild(RCPtr<SolidComponent>(line.GetPtr()));
-    m_text = RCPtr<SolidComponent>(composite.GetPtr());
-    const float length = static_cast<float>(std::strlen(text));
-    m_camera->SetOrientation(Orientation(0, 0, length + 2.0f, 0, 180, 0));
-}
 
 void EngineStateText::DrawBackground()
 {

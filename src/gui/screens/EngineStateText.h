@@ -24,16 +24,11 @@ public:
     // The camera's view, the light, the text transform and the text lifted by the text height;
     // then the screen timer advances.
     void Draw() override;
-    // Replaces the 3-D text by one centred line of the text and moves the camera back by its
-    // length, so that longer texts are seen from further away.
-    virtual void CreateText(const char* text);
-
     // The background over the whole screen and past its edges, without writing depth.
     void DrawBackground();
 
     const RCPtr<SolidComponent>& GetText() const { return m_text; }
     FirstPersonCamera* GetTextCamera() const { return m_camera.GetPtr(); }
-    const TexturedQuad& GetBackground() const { return m_background; }
     float GetTextHeight() const { return m_textHeight; }
 
 protected:

@@ -34,9 +34,6 @@ public:
     // Esc presses the exit button.
     void OnKey(int keyCode, bool down) override;
 
-    GuiTextButton* GetStartButton() const { return m_startButton.GetPtr(); }
-    GuiButton* GetExitButton() const { return m_exitButton.GetPtr(); }
-
 private:
     // The buttons loaded so far, start first.
     std::vector<GuiElement*> Buttons() const;

@@ -42,8 +42,6 @@ FileCheckState::FileCheckState()
 
 void FileCheckState::SetActive(bool /*active*/) {}
 
-void FileCheckState::ClearText() {}
-
 void FileCheckState::MakeGauge()
 {
     Engine* engine = Engine::Instance();

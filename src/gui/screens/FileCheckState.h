@@ -17,7 +17,6 @@ public:
 
     // Nothing: the loading screen keeps its timer and the console as they are.
     void SetActive(bool active) override;
-    void ClearText() override;
     // One loading step; see the class comment.
     void Draw() override;
     // Loading is complete: the derived screen moves on.

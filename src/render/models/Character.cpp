@@ -17,10 +17,6 @@ void Character::SetAnimRun() {}
 
 void Character::SetAnimJump() {}
 
-void Character::SetAnimSpare1() {}
-
-void Character::SetAnimSpare2() {}
-
 void Character::SetAnimTurn() {}
 
 void Character::SetAnimation(const int index) { m_animationIndex = index; }

@@ -32,17 +32,14 @@ public:
     virtual const CharacterMd2* AsMd2() const { return nullptr; }
     // Steps the animation by the Engine's frame time.
     virtual void Update();
-    virtual int ReservedValue() const = 0;
     // The named animations: "paina", "deatha", "stand", "walk", "run" ("walk" where the mesh has
-    // no "run"), "jump" and, for turning, "walk". The spares play nothing.
+    // no "run"), "jump" and, for turning, "walk".
     virtual void SetAnimPain();
     virtual void SetAnimDeath();
     virtual void SetAnimStand();
     virtual void SetAnimWalk();
     virtual void SetAnimRun();
     virtual void SetAnimJump();
-    virtual void SetAnimSpare1();
-    virtual void SetAnimSpare2();
     virtual void SetAnimTurn();
     // Whether the current animation loops, or holds its last frame, when it ends.
     virtual bool IsAnimRepeating() const = 0;

@@ -22,7 +22,6 @@ public:
     // One frame on after more than 0.1 s; at the end of the animation it loops, holds its last
     // frame or returns to "stand", as the mesh's flags say.
     void Update() override;
-    int ReservedValue() const override { return 0; }
     void SetAnimPain() override;
     void SetAnimDeath() override;
     void SetAnimStand() override;

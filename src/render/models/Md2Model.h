@@ -103,13 +103,11 @@ public:
     void ClearFlags();
 
     const std::string& GetFileName() const { return m_fileName; }
-    bool IsAnimationTableOn() const { return m_animationTableOn; }
     int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
     const Frame& GetFrame(int index) const { return m_frames[index]; }
     const std::vector<Triangle>& GetTriangles() const { return m_triangles; }
     const std::vector<Vec2f>& GetTexCoords() const { return m_texCoords; }
     const std::vector<Run>& GetRuns() const { return m_runs; }
-    const std::vector<RunVertex>& GetRunVertices() const { return m_runVertices; }
     const std::vector<std::string>& GetAnimationNames() const { return m_animationNames; }
 
 private:

@@ -140,9 +140,4 @@ std::list<std::string> WordWrap(const std::string& text, const float maxWidth, c
     return lines;
 }
 
-std::list<std::string> WordWrapText(const Font* font, const char* text, const float maxWidth)
-{
-    return WordWrap(text ? text : "", maxWidth, font);
-}
-
 } // namespace Tovu

@@ -52,6 +52,5 @@ private:
 // Breaks text at spaces into lines no wider than maxWidth where possible: a word wider than
 // the limit makes a line of its own; one space is dropped at the start of each next line.
 std::list<std::string> WordWrap(const std::string& text, float maxWidth, const Font* font);
-std::list<std::string> WordWrapText(const Font* font, const char* text, float maxWidth);
 
 } // namespace Tovu

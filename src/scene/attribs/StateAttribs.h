@@ -15,8 +15,6 @@ public:
     bool Load(File* file) override;
     const char* GetTypeName() const override { return m_kind.typeName; }
 
-    bool IsOn() const { return m_on; }
-
 protected:
     struct Kind
     {

@@ -50,8 +50,6 @@ public:
     bool Load(File* file) override;
     void Update(Orientation* orientation) override;
 
-    float GetOpenTime() const { return m_openTime; }
-
 protected:
     const Sounds& GetSounds() const override;
 

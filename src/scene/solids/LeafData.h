@@ -37,7 +37,6 @@ public:
     void AddToBoundingBox(BoundingBox* box, const Matrix& m) const;
     // The sphere round the box of the vertices under m.
     void CalcBoundingSphere(BoundingSphere* out, const Matrix& m) const;
-    void SetTextureMethod(const RCPtr<TextureMethod>& method) { m_textureMethod = method; }
 
     const std::string& GetName() const { return m_name; }
     const RCPtr<TextureMethod>& GetTextureMethod() const { return m_textureMethod; }

@@ -15,8 +15,6 @@ void SolidComponent::CalcBoundingSphere(const Matrix&) {}
 
 BoundingSphere* SolidComponent::GetBoundingSphere() { return &m_sphere; }
 
-bool SolidComponent::IsLeaf() const { return false; }
-
 void SolidComponent::DrawBoundingSpheres() const {}
 
 bool SolidComponent::IntersectsCapsule(const LineSeg&, float) const { return false; }

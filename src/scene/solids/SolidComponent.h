@@ -55,7 +55,6 @@ public:
     // Recomputes the bounding sphere in the space of the matrix.
     virtual void CalcBoundingSphere(const Matrix& m);
     virtual BoundingSphere* GetBoundingSphere();
-    virtual bool IsLeaf() const;
     // Debug traversal hook; draws nothing.
     virtual void DrawBoundingSpheres() const;
     virtual bool IntersectsCapsule(const LineSeg& seg, float radius) const;

@@ -23,7 +23,6 @@ public:
     void CalcCollisionVolume(const Matrix& m) override;
     void CollectCollisionVolume(CollisionVolume* out, const BoundingSphere& region) const override;
     void CalcBoundingSphere(const Matrix& m) override;
-    bool IsLeaf() const override { return true; }
     bool IntersectsCapsule(const LineSeg& seg, float radius) const override;
     bool IntersectsBox(const BoundingBox& box) const override;
 

@@ -31,7 +31,6 @@ public:
     void CollectCollisionVolume(CollisionVolume* out, const BoundingSphere& region) const override;
     void ApplyTransform(const Matrix& m) override;
     void CalcBoundingSphere(const Matrix& m) override;
-    bool IsLeaf() const override { return true; }
     void DrawBoundingSpheres() const override;
     bool IntersectsCapsule(const LineSeg& seg, float radius) const override;
     bool IntersectsBox(const BoundingBox& box) const override;

@@ -57,7 +57,6 @@ public:
     void SetLookAtPoint(const Vec3f& point) { m_lookAt = point; }
     bool IsDragging() const { return m_dragging; }
     bool WasMovedWhileDragging() const { return m_movedWhileDragging; }
-    bool IsCtrlAtPress() const { return m_ctrlAtPress; }
 
 protected:
     // LookAt from the position to the look-at point, y up.

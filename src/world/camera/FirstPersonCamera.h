@@ -27,7 +27,6 @@ public:
 
     float GetPitchOffset() const { return m_pitchOffset; }
     float GetYawOffset() const { return m_yawOffset; }
-    float GetPitchSpeed() const { return m_pitchSpeed; }
     float GetYawSpeed() const { return m_yawSpeed; }
 
 private:

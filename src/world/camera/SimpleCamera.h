@@ -16,8 +16,6 @@ public:
     void OnMouseButton(bool left, MouseModifiers modifiers) override;
 
     void SetLookAt(const Vec3f& point) { m_lookAt = point; }
-    bool IsPanDrag() const { return m_panDrag; }
-    bool IsHeightDrag() const { return m_heightDrag; }
 
 private:
     bool m_panDrag = false;

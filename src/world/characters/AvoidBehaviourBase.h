@@ -26,16 +26,12 @@ public:
     virtual void OnAvoidDone() {}
 
     void SetLookAheadDistance(float distance) { m_lookAheadDistance = distance; }
-    void SetAvoidAngle(float degrees) { m_avoidAngle = degrees; }
-    float GetAvoidAngle() const { return m_avoidAngle; }
-    void SetProbeRadius(float radius) { m_probeRadius = radius; }
     void SetSideInterval(float seconds) { m_sideInterval = seconds; }
     bool IsAvoiding() const { return m_avoiding; }
     const CollisionTri& GetWallAhead() const { return m_wallAhead; }
 
 protected:
     float m_lookAheadDistance = 4.0f;
-    float m_avoidAngle = 45.0f;
     bool m_avoiding = false;
     float m_probeRadius = 1.0f;
     CollisionTri m_wallAhead;

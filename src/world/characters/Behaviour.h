@@ -18,8 +18,6 @@ public:
 
     // One frame of the behaviour.
     virtual void Update() = 0;
-    // Kept free for the game; nothing here.
-    virtual void ReservedHook() {}
     // The behaviour has just become its character's current one; nothing here.
     virtual void OnActivated() {}
 

@@ -37,8 +37,6 @@ public:
     virtual void OnBlueButton(bool /*down*/) {}
     virtual void OnGreenButton(bool /*down*/) {}
     virtual void OnYellowButton(bool /*down*/) {}
-    // The three spare buttons, numbered 0 to 2.
-    virtual void OnSpareButton(int /*index*/, bool /*down*/) {}
     virtual void OnZButton(bool /*down*/) {}
     virtual void OnUpKey(bool /*down*/) {}
     virtual void OnDownKey(bool /*down*/) {}

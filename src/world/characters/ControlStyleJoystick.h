@@ -22,9 +22,7 @@ public:
     void Reset() override;
 
     float GetStickLength() const { return m_stickLength; }
-    float GetStickHeading() const { return m_stickHeading; }
     float GetRestHeading() const { return m_restHeading; }
-    float GetThreshold() const { return m_threshold; }
 
 private:
     float m_stickX = 0.0f;

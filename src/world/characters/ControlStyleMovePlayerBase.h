@@ -15,10 +15,8 @@ public:
     // Reads the four speeds anew.
     void Reset() override;
 
-    float GetTurnSpeed() const { return m_turnSpeed; }
     float GetRunSpeed() const { return m_runSpeed; }
     float GetWalkSpeed() const { return m_walkSpeed; }
-    float GetWalkAcceleration() const { return m_walkAcceleration; }
 
 protected:
     void ReadSpeeds();

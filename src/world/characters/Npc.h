@@ -43,7 +43,6 @@ public:
     Behaviour* GetBehaviour() const { return m_behaviour.GetPtr(); }
 
     float GetAlpha() const { return m_alpha; }
-    bool IsTouchingPlayer() const { return m_touchingPlayer; }
     float GetPlayerDamage() const { return m_playerDamage; }
     int GetInitialState() const { return m_initialState; }
     const Orientation& GetInitialOrientation() const { return m_initialOrientation; }

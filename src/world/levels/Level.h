@@ -45,7 +45,6 @@ public:
     // The current room's own light, when it is indoors.
     void ApplyRoomLighting();
 
-    int GetPlayAreaSize() const { return m_playAreaSize; }
     void SetPlayAreaSize(int size) { m_playAreaSize = size; }
 
     // Sets the object's level and sphere, files it with the Engine and keeps it.

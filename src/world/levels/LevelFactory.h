@@ -37,7 +37,6 @@ public:
     void SetWorkerForObject(const RCPtr<LevelWorker>& worker, int gameObjectId);
 
     RCPtr<Level> GetLevel() const;
-    PlacementGrid& GetGrid() { return m_grid; }
 
 protected:
     std::map<int, RCPtr<LevelWorker>> m_objectMap;

@@ -11,11 +11,6 @@
 namespace Tovu
 {
 
-bool LevelWorker::RemoveFromLevel()
-{
-    return false;
-}
-
 void LevelWorker::SetRandomSeed(int seed)
 {
     Random::Shared().Seed(static_cast<uint32_t>(seed));

@@ -28,8 +28,6 @@ public:
     virtual const char* GetTypeName() const = 0;
     // Puts the worker's things into the level.
     virtual bool AddToLevel(Level* level, PlacementGrid* grid) = 0;
-    // Takes the worker's things out of the game again; the base does nothing and says false.
-    virtual bool RemoveFromLevel();
     // After a Load that read the whole body: it was refused (and reported), so the level goes
     // on without it and keeps nothing of it. The base refuses nothing.
     virtual bool IsRefused() const { return false; }
@@ -41,7 +39,6 @@ public:
     static void SetRandomSeed(int seed);
 
     void SetOwner(LevelFactory* factory) { m_owner = factory; }
-    LevelFactory* GetOwner() const { return m_owner; }
     void SetRoomId(int roomId)
     {
         m_roomId = roomId;

@@ -86,19 +86,4 @@ bool LevelWorkerGameObjects::AddToLevel(Level* level, PlacementGrid* /*grid*/)
     return true;
 }
 
-bool LevelWorkerGameObjects::RemoveFromLevel()
-{
-    if (!m_object) {
-        return false;
-    }
-    const int id = m_object->GetId();
-    // The factory may hold the last reference to this worker.
-    const RCPtr<LevelWorker> keep(this);
-    if (GetOwner()) {
-        GetOwner()->RemoveWorker(id);
-    }
-    Engine::Instance()->EraseGameObject(id);
-    return true;
-}
-
 } // namespace Tovu

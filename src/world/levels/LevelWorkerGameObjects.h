@@ -18,8 +18,6 @@ public:
     bool Save(File* file) override;
     const char* GetTypeName() const override { return "game_objects"; }
     bool AddToLevel(Level* level, PlacementGrid* grid) override;
-    // Forgets this worker in its factory and erases the object from the Engine.
-    bool RemoveFromLevel() override;
     // The object read its body and refused it, or its place cannot be.
     bool IsRefused() const override { return m_placeRefused || (m_object && m_object->IsLoadRefused()); }
 

@@ -17,11 +17,7 @@ public:
     // Passes the colours (without alphas) and the direction to the renderer.
     void Apply() const;
 
-    const Colour& GetGlobalAmbient() const { return m_globalAmbient; }
     const Vec3f& GetPosition() const { return m_position; }
-    const Colour& GetAmbient() const { return m_ambient; }
-    const Colour& GetDiffuse() const { return m_diffuse; }
-    const Colour& GetSpecular() const { return m_specular; }
 
 private:
     Colour m_globalAmbient{0.9f, 0.6f, 0.6f, 1.0f};

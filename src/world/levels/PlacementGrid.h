@@ -25,7 +25,6 @@ public:
 
     const std::vector<Cell>& GetCells() const { return m_cells; }
     int GetCellCount() const { return static_cast<int>(m_cells.size()); }
-    float GetSpacing() const { return m_spacing; }
     float GetSize() const { return m_size; }
     int GetHead() const { return m_head; }
     // -1 without cells.

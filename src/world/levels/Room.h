@@ -44,7 +44,6 @@ public:
     bool IsIndoors() const { return m_indoors; }
     float GetFogDensity() const { return m_fogDensity; }
     const std::string& GetFileName() const { return m_fileName; }
-    const Lighting& GetLighting() const { return m_lighting; }
     RCPtr<CollisionMap> GetCollisionMap() const { return m_collisionMap; }
     void SetCollisionMap(const RCPtr<CollisionMap>& map) { m_collisionMap = map; }
 

@@ -8,7 +8,6 @@
 #include "core/maths/Vec2f.h"
 #include "runtime/Engine.h"
 #include "world/objects/FreeMovingGameObject.h"
-#include "world/objects/Platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,15 +76,6 @@ void Controller::UpdateHeight(FreeMovingGameObject* object, const float maxStep)
     const float band = object->GetHeightSearchBand();
     const HeightPoly* poly = volume ? volume->GetHeightPolyInRange(x, startY + band, startY - band, z) : nullptr;
     const float ground = poly ? poly->GetHeight(x, z) : NO_GROUND;
-
-    if (Platform* platform = object->GetEnclosingPlatform()) {
-        const float top = platform->GetHeight() - 0.5f;
-        if (startY < top && top > ground) {
-            object->SetHeight(top);
-            object->SetFalling(false);
-            return;
-        }
-    }
 
     const float y = object->GetHeight();
     if (object->IsFalling()) {

@@ -5,9 +5,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "world/objects/CollisionCandidates.h"
 #include "world/objects/Controller.h"
-#include "world/objects/FindGameObject.h"
 #include "world/objects/GameObjectLevel.h"
-#include "world/objects/Platform.h"
 #include "world/objects/PlayerMessage.h"
 
 #include <algorithm>
@@ -122,7 +120,7 @@ void FreeMovingGameObject::UpdatePhysics()
 {
     const float dt = Engine::Instance()->GetDeltaTime();
     if (m_falling) {
-        m_stopPending = m_stopOnLanding;
+        m_stopPending = true;
     } else {
         m_speed += m_acceleration * dt;
     }
@@ -153,7 +151,7 @@ void FreeMovingGameObject::OnLanded() {}
 void FreeMovingGameObject::SetSpeed(const float speed)
 {
     if (m_falling) {
-        m_stopPending = m_stopOnLanding;
+        m_stopPending = true;
     } else {
         m_speed = speed;
     }
@@ -249,19 +247,6 @@ void FreeMovingGameObject::SetCollisionSolid(const RCPtr<SolidComponent>& solid)
         solid->CalcBoundingSphere(Matrix::Identity());
         RecalcOwnCollisionVolume();
     }
-}
-
-void FreeMovingGameObject::SetEnclosingPlatform(Platform* platform)
-{
-    m_enclosingPlatformId = platform ? platform->GetId() : 0;
-}
-
-Platform* FreeMovingGameObject::GetEnclosingPlatform() const
-{
-    if (m_enclosingPlatformId == 0) {
-        return nullptr;
-    }
-    return FindGameObject<Platform>(m_enclosingPlatformId);
 }
 
 void FreeMovingGameObject::UpdateHeadingVector()

@@ -10,7 +10,6 @@ namespace Tovu
 {
 
 class Controller;
-class Platform;
 class PlayerMessage;
 class SolidComponent;
 
@@ -91,15 +90,10 @@ public:
     // true counts one more stuck frame, false resets the count.
     void CountStuck(bool stuck);
     int GetStuckCount() const { return m_stuckCount; }
-    bool GetStopOnLanding() const { return m_stopOnLanding; }
-    void SetStopOnLanding(bool stop) { m_stopOnLanding = stop; }
     void SetController(const RCPtr<Controller>& controller);
     void RunController();
     // The solid whose collision geometry becomes the own volume.
     void SetCollisionSolid(const RCPtr<SolidComponent>& solid);
-    // Held by id: an erased platform reads back as null.
-    void SetEnclosingPlatform(Platform* platform);
-    Platform* GetEnclosingPlatform() const;
 
     float GetSpeed() const { return m_speed; }
     float GetAcceleration() const { return m_acceleration; }
@@ -132,14 +126,9 @@ protected:
     int m_stuckCount = 0;
     CollisionVolume m_movingVolume;
     RCPtr<SolidComponent> m_collisionSolid;
-    bool m_stopOnLanding = true;
     RCPtr<Controller> m_controller;
     BoundingSphere m_collisionSphere;
     BoundingSphere m_gatherSphere;
-
-private:
-    // 0: none.
-    int m_enclosingPlatformId = 0;
 };
 
 } // namespace Tovu

@@ -101,12 +101,6 @@ void VisibleGameObject::RecalcCollisionVolume()
 
 CollisionVolume* VisibleGameObject::GetCollisionVolume() { return &m_surroundings; }
 
-bool VisibleGameObject::AddToCollisionVolume(CollisionVolume* out)
-{
-    out->Merge(m_surroundings);
-    return true;
-}
-
 CollisionVolume* VisibleGameObject::GetOwnCollisionVolume() { return &m_ownVolume; }
 
 void VisibleGameObject::CreateShadow()

@@ -34,8 +34,6 @@ public:
     virtual void RecalcCollisionVolume();
     // The volume that movement collides against.
     virtual CollisionVolume* GetCollisionVolume();
-    // Merges the surroundings into out; true.
-    virtual bool AddToCollisionVolume(CollisionVolume* out);
     // The object's own shape, merged into movers' volumes; null for none.
     virtual CollisionVolume* GetOwnCollisionVolume();
     // Makes the shadow; the constructor calls it.
@@ -67,7 +65,6 @@ public:
     float GetShadowSize() const { return m_shadowSize; }
     void SetShadowSize(float size) { m_shadowSize = size; }
     Shadow* GetShadow() const { return m_shadow.GetPtr(); }
-    const Vec3f& GetLastGatherCentre() const { return m_lastGatherCentre; }
 
 protected:
     // Draws the shadow at (x, y, z), gathering into ground the room's floors under it first

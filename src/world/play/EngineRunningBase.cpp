@@ -286,24 +286,10 @@ bool EngineRunningBase::IsCurrentRoomIndoors() const
     return m_level && m_level->IsCurrentRoomIndoors();
 }
 
-bool EngineRunningBase::IsCameraInVolume()
-{
-    Camera* camera = GetCamera();
-    return camera && camera->GetEnclosingPlatform() != nullptr;
-}
-
 void EngineRunningBase::DrawSceneObjects()
 {
     UpdateFrustum(Frustum::Instance());
-    Engine* engine = Engine::Instance();
-    const bool tinted = IsCameraInVolume();
-    if (tinted) {
-        engine->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
-    }
     DrawRoomObjects();
-    if (tinted) {
-        engine->PopColour();
-    }
 }
 
 void EngineRunningBase::DrawRoom()

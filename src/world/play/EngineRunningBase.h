@@ -101,7 +101,6 @@ protected:
     void DrawSky();
     // The sky, with the view and colour DrawSky found.
     void DrawBackdrop() override;
-    bool IsCameraInVolume();
     bool IsCurrentRoomIndoors() const;
     // Removed (state 2) or dying (state 9): neither collides nor is collided with.
     static bool IsOutOfPlay(const GameObject& object);

@@ -119,18 +119,10 @@ void EsSplitScreen::OnMouseButton(bool left, MouseModifiers modifiers)
     }
 }
 
-void EsSplitScreen::OnKey(int keyCode, bool down)
-{
-    for (const RCPtr<KeyMap>& keyMap : m_keyMaps) {
-        keyMap->Dispatch(static_cast<char>(keyCode), down);
-    }
-}
-
 void EsSplitScreen::ClearPlayers()
 {
     m_viewports.clear();
     m_controlStyles.clear();
-    m_keyMaps.clear();
 }
 
 } // namespace Tovu

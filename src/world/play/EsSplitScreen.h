@@ -3,7 +3,6 @@
 #include "core/base/RCPtr.h"
 #include "runtime/EngineState.h"
 #include "world/characters/ControlStyle.h"
-#include "world/characters/KeyMap.h"
 #include "world/play/PlayerScreen.h"
 
 #include <vector>
@@ -11,8 +10,8 @@
 namespace Tovu
 {
 
-// An engine state with viewports, control styles and key maps: it draws each viewport in
-// order and fans the input out to the control styles and key maps.
+// An engine state with viewports and control styles: it draws each viewport in order and fans
+// the input out to the control styles.
 class EsSplitScreen : public EngineState
 {
 public:
@@ -35,22 +34,17 @@ public:
     void OnJoystickY(float y) override;
     void OnMouseMove(int x, int y) override;
     void OnMouseButton(bool left, MouseModifiers modifiers) override;
-    // Every key map, in order.
-    void OnKey(int keyCode, bool down) override;
 
     void AddViewport(const RCPtr<PlayerScreen>& viewport) { m_viewports.push_back(viewport); }
     void AddControlStyle(const RCPtr<ControlStyle>& style) { m_controlStyles.push_back(style); }
-    void AddKeyMap(const RCPtr<KeyMap>& keyMap) { m_keyMaps.push_back(keyMap); }
-    // Empties the three lists (before a new game fills them again).
+    // Empties both lists (before a new game fills them again).
     void ClearPlayers();
     const std::vector<RCPtr<PlayerScreen>>& GetViewports() const { return m_viewports; }
     const std::vector<RCPtr<ControlStyle>>& GetControlStyles() const { return m_controlStyles; }
-    int GetCurrentViewportIndex() const { return m_currentViewport; }
 
 protected:
     std::vector<RCPtr<PlayerScreen>> m_viewports;
     std::vector<RCPtr<ControlStyle>> m_controlStyles;
-    std::vector<RCPtr<KeyMap>> m_keyMaps;
     // -1 outside the draw loops.
     int m_currentViewport = -1;
 };

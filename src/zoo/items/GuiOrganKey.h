@@ -23,13 +23,11 @@ public:
     void OnDragLeave() override;
 
     void SetKeyIndex(int index) { m_keyIndex = index; }
-    int GetKeyIndex() const { return m_keyIndex; }
     // Not owned: the organ owns the keyboard the key is on. Null: the key plays nothing.
     void SetOrgan(ArtefactOrgan* organ) { m_organ = organ; }
     // How far down from its top keys drawn over it cover it: a white key's caption goes below
     // the black keys.
     void SetCovered(float depth) { m_covered = depth; }
-    float GetCovered() const { return m_covered; }
     // Whether its note sounds.
     bool IsSounding() const;
 

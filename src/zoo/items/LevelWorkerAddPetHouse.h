@@ -30,8 +30,6 @@ public:
     // The number of solid names and each name; below 1 reads no names.
     bool LoadSolidNames(File* file);
 
-    const std::vector<std::string>& GetSolidNames() const { return m_solidNames; }
-
     // Adds "pet-house" to the level workers.
     static void Register();
 

@@ -32,8 +32,6 @@ public:
     const std::string& GetNext();
 
     const std::vector<std::string>& GetNames() const { return m_names; }
-    int GetLoopPos() const { return m_loopPos; }
-    int GetCurrentPos() const { return m_currentPos; }
 
 private:
     // 0 for a position outside the list.

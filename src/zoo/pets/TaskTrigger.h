@@ -49,7 +49,6 @@ public:
     // Every pair of object from names the object to instead.
     void ReplaceId(int from, int to);
 
-    bool IsOr() const { return m_or; }
     const std::vector<std::pair<int, int>>& GetPairs() const { return m_pairs; }
 
 private:

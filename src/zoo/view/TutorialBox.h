@@ -76,7 +76,6 @@ public:
     int GetCharsShown() const { return m_charsShown; }
     float GetRevealTime() const { return m_revealTime; }
     bool IsAutoAdvance() const { return m_autoAdvance; }
-    float GetAutoAdvanceDelay() const { return m_autoAdvanceDelay; }
     size_t GetQueueLength() const { return m_queue.size(); }
     GuiTextButton* GetCloseButton() const { return m_closeButton.GetPtr(); }
 

@@ -62,9 +62,6 @@ TEST(StringUtils, Contains)
 
 TEST(StringUtils, Formatting)
 {
-    EXPECT_EQ(ToHexString(255), "ff");
-    EXPECT_EQ(ToHexString(4096), "1000");
-    EXPECT_EQ(ToHexString(5), "05");
     EXPECT_EQ(ToString(3.14159f, 2), "3.14");
     EXPECT_EQ(ToString(1.0f), "1.000000");
     EXPECT_EQ(ToString(-0.5f), "-0.500000");

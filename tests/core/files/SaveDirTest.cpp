@@ -100,28 +100,9 @@ TEST(SaveDir, MovingAFileNeverReplacesOne)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "new.tovu2"));
 }
 
-TEST(SaveDir, FileQueries)
+TEST(SaveDir, MakeDirCreatesOneFolderOnce)
 {
     TempDir dir;
-    dir.Write("here.txt", "12345");
-    const std::string here = dir.File("here.txt");
-    const std::string gone = dir.File("gone.txt");
-
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RemoveFile(gone), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "**FILE EXISTS: " + gone + ": NO**\n");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RemoveFile(here), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "**FILE EXISTS: " + here + ": YES**\n**FILE EXISTS: " + here + ": NO**\n");
-
-    dir.Write("data/level.txt", "12345");
-    const std::string savedRoot = File::GetRoot();
-    File::SetRoot(dir.File("data"), "/");
-    EXPECT_EQ(FileSize("level.txt"), 5);
-    EXPECT_EQ(FileSize("missing.txt"), 0);
-    File::SetRoot(savedRoot, "/");
-
     EXPECT_TRUE(MakeDir(dir.File("one")));
     EXPECT_FALSE(MakeDir(dir.File("one")));
     EXPECT_FALSE(MakeDir(dir.File("two/three")));

@@ -107,7 +107,8 @@ TEST(BoundingSphereTest, MergeGivesTheSphereRoundBoth)
         {{Vec3f(0, 0, 0), 1}, {Vec3f(0, 4, 0), 3}, {Vec3f(0, 3, 0), 4}},
     };
     for (const auto& c : cases) {
-        const BoundingSphere sum = c.a + c.b;
+        BoundingSphere sum = c.a;
+        sum += c.b;
         EXPECT_TRUE(sum.GetCentre() == c.merged.GetCentre());
         EXPECT_FLOAT_EQ(c.merged.GetRadius(), sum.GetRadius());
     }

@@ -92,7 +92,7 @@ TEST_F(GameStateTest, LoadKeepsEveryKeyAndSavesChanges)
     EXPECT_EQ(m_state.GetFloat("sound"), 0.25f);
     EXPECT_EQ(m_state.GetFloat("absent"), 0.0f);
 
-    EXPECT_TRUE(m_state.SetFloat("sound", 0.5f, true));
+    EXPECT_TRUE(m_state.SetValue("sound", "0.500000", true));
     EXPECT_EQ(Saved("gs.cfg"),
               "// File version\n11\n\ncheck 77\nfullscreen n\nserver http://example.test/cgi-bin/\nsound 0.500000\n");
     EXPECT_TRUE(m_state.SetValue("fullscreen", "y", false));

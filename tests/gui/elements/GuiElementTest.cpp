@@ -7,7 +7,6 @@
 #include "gui/elements/GuiCommandHistory.h"
 #include "gui/elements/GuiComposite.h"
 #include "gui/elements/GuiLayerTq.h"
-#include "render/text/TextWriter.h"
 #include "render/textures/TexturedQuad.h"
 #include "runtime/Engine.h"
 
@@ -149,12 +148,10 @@ TEST_P(HoverTest, OverOnlyInsideTheStrictBounds)
     Frame(element.GetPtr());
     element->OnMouseButton(true, MouseModifiers{});
     ASSERT_TRUE(element->IsPressed());
-    ASSERT_GT(element->GetHoverTime(), 0.0f);
 
     MoveMouse(c.x, c.y);
     Frame(element.GetPtr());
     EXPECT_EQ(element->IsMouseOver(), c.over);
-    EXPECT_EQ(element->GetHoverTime() > 0.0f, c.over);
     EXPECT_EQ(element->IsPressed(), !c.outside) << "a press is held until the release, unless the mouse leaves the screen";
 }
 
@@ -440,36 +437,6 @@ TEST_F(GuiElementTest, ClickWithoutAnyActionUpTheTreeDoesNothing)
     child->Click();
     EXPECT_TRUE(s_log.empty());
     EXPECT_EQ(ClickSounds(), 0);
-}
-
-TEST_F(GuiElementTest, TooltipLinesStackDownwardsAndMoveLeftNearTheRightEdge)
-{
-    Engine::Instance()->GetTextWriter()->SetDropShadow(false);
-    for (const float left : {10.0f, 16.0f}) {
-        RCPtr<GuiElement> element = new GuiElement;
-        element->SetPos(3.0f, left);
-        element->DrawTooltip();
-        EXPECT_EQ(gl->Count("Translate"), 0) << "no lines, nothing printed";
-        element->AddTooltipLine("ab");
-        element->AddTooltipLine("c");
-        element->DrawTooltip();
-        std::vector<std::vector<float>> starts;
-        for (const RecordingGL::Call& call : gl->Named("Translate")) {
-            if (call.args[2] == -5.0f) {
-                starts.push_back(call.args);
-            }
-        }
-        ASSERT_EQ(starts.size(), 2u);
-        // Past column 15 the lines move left by 10 times the first line's width (two
-        // characters of 0.13).
-        const float x = left > 15.0f ? left - 10.0f * 0.26f : left;
-        EXPECT_FLOAT_EQ(starts[0][0], x * 0.25f - 3.1f) << left;
-        EXPECT_FLOAT_EQ(starts[1][0], x * 0.25f - 3.1f) << left;
-        EXPECT_FLOAT_EQ(starts[0][1], 1.8f - 3.0f * 0.25f);
-        EXPECT_FLOAT_EQ(starts[1][1], 1.8f - 3.5f * 0.25f);
-        gl->Clear();
-    }
-    Engine::Instance()->GetTextWriter()->SetDropShadow(true);
 }
 
 } // namespace

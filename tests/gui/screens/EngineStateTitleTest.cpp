@@ -38,33 +38,6 @@ protected:
     RCPtr<EngineStateTitle> title;
 };
 
-TEST_F(TitleTest, TextLineIsPlacedAndTheCameraMovesBackByItsLength)
-{
-    struct Case
-    {
-        const char* text;
-        float cameraZ;
-    };
-    for (const Case& c : {Case{"hello", 7.0f}, Case{"", 2.0f}}) {
-        SCOPED_TRACE(c.text);
-        const RCPtr<EngineStateText> screen = new EngineStateText;
-        EXPECT_EQ(screen->GetTextCamera()->GetOrientation()->GetZ(), 8.0f);
-        testing::internal::CaptureStdout();
-        screen->CreateText("first line");
-        screen->CreateText(c.text);
-        testing::internal::GetCapturedStdout();
-        const auto* text = dynamic_cast<const SolidComposite*>(screen->GetText().GetPtr());
-        ASSERT_NE(text, nullptr);
-        ASSERT_EQ(text->GetNumChildren(), 1) << "the second text replaces the first";
-        EXPECT_EQ(text->GetChild(0)->GetOrientation().GetZ(), -0.5f);
-        const Orientation* camera = screen->GetTextCamera()->GetOrientation();
-        EXPECT_EQ(camera->GetX(), 0.0f);
-        EXPECT_EQ(camera->GetY(), 0.0f);
-        EXPECT_EQ(camera->GetZ(), c.cameraZ);
-        EXPECT_EQ(camera->GetYRot(), 180.0f);
-    }
-}
-
 TEST_F(TitleTest, TextScreenTimesOutAtHalfItsTimeWhenDrawAndUpdateBothAdvanceIt)
 {
     struct Timed : EngineStateText

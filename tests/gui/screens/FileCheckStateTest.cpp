@@ -170,7 +170,6 @@ TEST_F(FileCheck, LeavesTheConsoleAndTheTimerAloneOnActivation)
     testing::internal::GetCapturedStdout();
     screen->SetElapsedTime(5.0f);
     screen->SetActive(true);
-    screen->ClearText();
     EXPECT_FLOAT_EQ(screen->GetElapsedTime(), 5.0f);
     EXPECT_EQ(Console(), std::vector<std::string>{"kept"});
 }

@@ -271,7 +271,6 @@ TEST_F(FontTest, WordWrapBreaksAtSpaces)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WordWrap(c.text, c.width, &font), c.lines) << '"' << c.text << "\" in " << c.width;
-        EXPECT_EQ(WordWrapText(&font, c.text, c.width), c.lines) << c.text;
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(FirstSceneTest, WalkableFloorAndInwardWalls)
             continue;
         }
         const Vec3f toCentre = Vec3f(0, 1.5f, 0) - centroid;
-        EXPECT_GT(DotProduct(wall.GetNormal(), toCentre), 0.0f) << "walls face into the room";
+        EXPECT_GT(wall.GetNormal().DotProduct(toCentre), 0.0f) << "walls face into the room";
     }
     // A sphere walking into a wall from inside hits it; from outside it passes.
     EXPECT_TRUE(volume.HitsWall(BoundingSphere(Vec3f(0, 1, 10), 0.5f), BoundingSphere(Vec3f(0, 1, 12.2f), 0.5f)));
@@ -153,7 +153,7 @@ TEST_F(FirstSceneTest, LeavesAreWoundCounterClockwiseFromTheirVisibleSide)
                 const Vec3f centroid = (1.0f / 3.0f) * (Vec3f(t.v[0].x, t.v[0].y, t.v[0].z) +
                                                         Vec3f(t.v[1].x, t.v[1].y, t.v[1].z) +
                                                         Vec3f(t.v[2].x, t.v[2].y, t.v[2].z));
-                EXPECT_GT(DotProduct(normal, centroid - Vec3f(0, 0.1f, 0)), 0.0f) << leaf.GetName();
+                EXPECT_GT(normal.DotProduct(centroid - Vec3f(0, 0.1f, 0)), 0.0f) << leaf.GetName();
             }
         }
     });

@@ -13,7 +13,6 @@
 #include "scene/solids/LoadSolidComponent.h"
 #include "scene/solids/SolidComposite.h"
 #include "scene/solids/SolidLeafCharacterMesh.h"
-#include "scene/solids/TextLeaf.h"
 #include "scene/solids/VisibilityPoint.h"
 #include "support/CaseName.h"
 #include "support/Md2Builder.h"
@@ -228,36 +227,6 @@ TEST_F(SceneLeafKindsTest, BillboardWithoutAlphaFlagBeforeVersionThreeAndAMissin
     const std::vector<std::string> lines = ConsoleLines([&] { EXPECT_FALSE(board->Load("no-such.bill")); });
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Couldn't open billboard file.");
-}
-
-TEST_F(SceneLeafKindsTest, TextLeafReadsTheFileOfTheLanguage)
-{
-    Write("english-t1.txt", "// File version\n1\n2.5\n3\nHello, critters\n");
-    Write("pirate-t1.txt", "// File version\n1\n1\n1\nAhoy\n");
-    TextLeaf leaf;
-    ASSERT_TRUE(leaf.Load("t1.txt"));
-    EXPECT_EQ(leaf.GetX(), 2.5f);
-    EXPECT_EQ(leaf.GetY(), 3.0f);
-    EXPECT_EQ(leaf.GetText(), "Hello, critters");
-    EXPECT_EQ(leaf.GetName(), "");
-    // Never culled: printed even with nothing in view.
-    LookAtBoxAround(1000);
-    m_gl->Clear();
-    EXPECT_EQ(leaf.DrawIfVisible(*Frustum::Instance()), 0);
-    EXPECT_EQ(m_gl->Count("SetBlendFunc"), 1);
-    const RCPtr<SolidComponent> copy = leaf.Clone();
-    EXPECT_EQ(dynamic_cast<const TextLeaf*>(copy.GetPtr())->GetText(), "Hello, critters");
-
-    Engine::Instance()->SetConfigValue("language", "pirate");
-    EXPECT_TRUE(leaf.Load("t1.txt"));
-    EXPECT_EQ(leaf.GetText(), "Ahoy");
-    Engine::Instance()->SetConfigValue("language", "english");
-
-    Write("english-t2.txt", "// File version\n1\n2.5\n");
-    const std::vector<std::string> lines = ConsoleLines([&] { EXPECT_FALSE(leaf.Load("t2.txt")); });
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Expected text Y coord.");
-    EXPECT_EQ(ConsoleLines([&] { EXPECT_FALSE(leaf.Load("t3.txt")); }).back(), "Couldn't open file.");
 }
 
 // Collects the points a tree reports.

@@ -6,7 +6,6 @@
 #include "world/characters/CharacterGameObject.h"
 #include "world/characters/ControlStyleJoystick.h"
 #include "world/camera/FirstPersonCamera.h"
-#include "world/characters/KeyMap.h"
 #include "world/camera/SimpleCamera.h"
 #include "world/camera/SimpleTargetCamera.h"
 
@@ -221,31 +220,6 @@ TEST_F(CameraControlTest, AStickBelowTheThresholdOrCentredKeepsTheCourse)
     style.Update();
     EXPECT_EQ(player->GetAcceleration(), -20.0f);
     EXPECT_EQ(style.GetRestHeading(), 12.0f);
-}
-
-// Counts the arrow events a key map passes on.
-class CountingStyle : public ControlStyle
-{
-public:
-    void OnUpKey(bool down) override { events.push_back(down ? "up down" : "up released"); }
-    void OnZButton(bool down) override { events.push_back(down ? "z down" : "z released"); }
-    std::vector<std::string> events;
-};
-
-TEST_F(CameraControlTest, KeyMapIgnoresRepeatsAndCaseAndUnknownKeys)
-{
-    RCPtr<CountingStyle> style = new CountingStyle;
-    KeyMap map;
-    map.SetControlStyle(style);
-    map.SetEvent('W', 0);
-    map.SetEvent('z', 11);
-    EXPECT_TRUE(map.Dispatch('w', true));
-    EXPECT_TRUE(map.Dispatch('W', true));
-    EXPECT_TRUE(map.Dispatch('w', true));
-    EXPECT_TRUE(map.Dispatch('W', false));
-    EXPECT_TRUE(map.Dispatch('Z', true));
-    EXPECT_FALSE(map.Dispatch('q', true));
-    EXPECT_THAT(style->events, ElementsAre("up down", "up released", "z down"));
 }
 
 } // namespace

@@ -46,7 +46,6 @@ public:
     RCPtr<Character> Clone() const override { return new FakeCharacter; }
     bool Load(File*) override { return true; }
     void Draw() const override { ++draws; }
-    int ReservedValue() const override { return 0; }
     void Update() override
     {
         if (!repeating && --framesLeft <= 0) {
@@ -552,7 +551,7 @@ TEST_F(CharacterTest, NpcBodyRoundTrip)
     EXPECT_EQ(npc.GetOwnCollisionVolume()->GetWalls().size(), 16u);
     const Vec3f middle(1, 2.8f, 3);
     for (const CollisionTri& wall : npc.GetOwnCollisionVolume()->GetWalls()) {
-        EXPECT_GT(DotProduct(wall.GetNormal(), GetCentroid(wall) - middle), 0.0f) << "the prism faces outwards";
+        EXPECT_GT(wall.GetNormal().DotProduct(GetCentroid(wall) - middle), 0.0f) << "the prism faces outwards";
     }
 
     npc.SetState(7);

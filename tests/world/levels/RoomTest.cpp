@@ -231,8 +231,7 @@ TEST_F(RoomTest, GameObjectEntriesNeedTheirTypeAndEnd)
     Level level;
     ASSERT_TRUE(worker->AddToLevel(&level, nullptr));
     EXPECT_EQ(Engine::Instance()->GetGameObjectPlace(5), std::make_pair(0, 2));
-    EXPECT_TRUE(worker->RemoveFromLevel());
-    EXPECT_FALSE(Engine::Instance()->GetGameObject(5));
+    Engine::Instance()->EraseGameObject(5);
 }
 
 // A number of a zoo entry that the game cannot hold or use is damage: the entry does not load

@@ -373,7 +373,6 @@ TEST_F(ControllerTest, FallDownControllerOnlyFallsAndLands)
     falling.Add(FloorAt(0));
     falling.Add(WallAt(Vec3f(0, 0, -0.2f), Vec3f(1, 0, 0), Vec3f(0, 0, 1)));
     falling.Place(0, 0.5f, 0);
-    falling.SetStopOnLanding(false);
     falling.SetFalling(true);
     int frames = 0;
     while (falling.IsFalling() && frames < 200) {

@@ -237,16 +237,6 @@ TEST_F(GameObjectTest, SpeedRequestedWhileFallingStopsOnLanding)
     EXPECT_EQ(m->GetSpeed(), 0.0f);
     EXPECT_EQ(m->GetTurnRate(), 0.0f);
     EXPECT_FALSE(m->IsStopPending());
-
-    // Without stop on landing the object keeps its speed.
-    const RCPtr<TestMover> keeps = new TestMover(2);
-    keeps->SetStopOnLanding(false);
-    keeps->SetSpeed(3);
-    keeps->SetFalling(true);
-    keeps->UpdatePhysics();
-    keeps->SetFalling(false);
-    keeps->UpdatePhysics();
-    EXPECT_EQ(keeps->GetSpeed(), 3.0f);
 }
 
 TEST_F(GameObjectTest, BounceOrLand)
@@ -376,11 +366,9 @@ TEST_F(GameObjectTest, PlatformsAreRiddenUntilTheyAreErased)
 
     rider->SetOrientation(Orientation());
     rider->SetPlatform(platform.GetPtr());
-    rider->SetEnclosingPlatform(platform.GetPtr());
     Engine::Instance()->EraseGameObject(50);
     platform = nullptr;
     EXPECT_EQ(rider->GetPlatform(), nullptr);
-    EXPECT_EQ(rider->GetEnclosingPlatform(), nullptr);
     rider->Update();
     EXPECT_EQ(rider->GetPosition(), Vec3f(0, 0, 0));
 }

@@ -107,8 +107,8 @@ TEST_F(EngineLoadStep, TakesThreeStepsOneForEachStateAndFiveMoreThenAnswersTrueE
 TEST_F(EngineLoadStep, FirstStepSetsTheVolumesFromThePlayerSettingsAndTheGravity)
 {
     Engine* engine = Engine::Instance();
-    engine->GetGameState()->SetFloat("sound", 0.25f, false);
-    engine->GetGameState()->SetFloat("music", 0.0f, false);
+    engine->GetGameState()->SetValue("sound", "0.25", false);
+    engine->GetGameState()->SetValue("music", "0", false);
     engine->SetConfigValue("gravity", "42");
     EXPECT_FALSE(LoadStep());
     EXPECT_FLOAT_EQ(sound->GetWavVolume(), 0.25f);
