@@ -5,7 +5,6 @@
 #include "core/base/ReportError.h"
 #include "core/files/SaveDir.h"
 #include "core/base/StringUtils.h"
-#include "core/base/Timestamp.h"
 #include "runtime/Engine.h"
 #include "runtime/PlayerNames.h"
 #include "world/levels/LevelServer.h"
@@ -14,8 +13,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdint>
-#include <set>
 
 namespace Tovu
 {
@@ -295,25 +292,6 @@ void IncPlayerStat(const Statistic statistic)
     if (PetPlayerInfo* const record = GetPetPlayerInfo(0)) {
         record->IncStat(statistic);
     }
-}
-
-std::string GetPlayerSummary(const std::string& name)
-{
-    PetPlayerInfo record(0, name);
-    // Without a progress file, or with a name that may not make a path, the record shows zeros.
-    // The activated types are the game's own; reading another player's must not change them.
-    const std::set<std::string> types = GetActivatedTypes();
-    if (IsValidPlayerName(name)) {
-        record.LoadProgress();
-    }
-    ClearActivatedTypes();
-    for (const std::string& type : types) {
-        SetTypeActivated(type);
-    }
-    const float time = record.GetPlayTime();
-    const double limit = static_cast<double>(UINT32_MAX);
-    const uint32_t seconds = !(time > 0.0f) ? 0 : (time >= limit ? UINT32_MAX : static_cast<uint32_t>(time));
-    return "+ " + ToString(record.GetHearts()) + " time " + Timestamp(seconds).ToDurationString();
 }
 
 } // namespace Tovu

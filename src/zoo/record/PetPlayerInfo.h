@@ -110,10 +110,6 @@ PetPlayerInfo* GetPetPlayerInfo(int player);
 // Player 0's record counts the statistic once more; without a record nothing counts it.
 void IncPlayerStat(Statistic statistic);
 
-// "+ <hearts> time <play time>" for the profile choice: the player's progress file read into a
-// temporary record, zeros without one.
-std::string GetPlayerSummary(const std::string& name);
-
 // An online key as the server hands it out: 32 lower-case hexadecimal digits.
 bool IsOnlineKeyText(const std::string& text);
 

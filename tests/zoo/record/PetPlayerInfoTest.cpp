@@ -458,34 +458,4 @@ TEST_F(PetPlayerInfoTest, FileNamesAreTheSaveFolderTheNameAndTheirSuffix)
     EXPECT_EQ(record.GetPictureFileName(12), GetSaveDir() + "Ann B-img-12.png");
 }
 
-TEST_F(PetPlayerInfoTest, SummaryGivesTheHeartsAndTheWholeSecondsPlayed)
-{
-    struct Case
-    {
-        const char* name;
-        const char* playTime;  // null: no progress file
-        const char* summary;
-    };
-    for (const Case c : {Case{"newcomer", nullptr, "+ 0 time 0 secs"},
-                         Case{"short", "59.900002", "+ 120 time 59 secs"},
-                         Case{"hour", "3600.000000", "+ 120 time 1 hour"},
-                         Case{"negative", "-5.000000", "+ 120 time 0 secs"},
-                         // More than can be played: damage, read no further than the hearts.
-                         Case{"endless", "1000000000000000019884624838656.000000", "+ 120 time 0 secs"},
-                         Case{"../up", nullptr, "+ 0 time 0 secs"}}) {
-        if (c.playTime) {
-            WriteProgress(c.name, c.playTime);
-        }
-        EXPECT_EQ(GetPlayerSummary(c.name), c.summary) << c.name;
-    }
-}
-
-TEST_F(PetPlayerInfoTest, SummaryLeavesTheGamesActivatedTypesAsTheyWere)
-{
-    SetTypeActivated("camera");
-    WriteProgress("other", "1.000000");
-    EXPECT_EQ(GetPlayerSummary("other"), "+ 120 time 1 sec");
-    EXPECT_EQ(GetActivatedTypes(), (std::set<std::string>{"camera"}));
-}
-
 } // namespace
