@@ -12,6 +12,7 @@
 #include "zoo/view/HudMenu.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetBlock.h"
+#include "zoo/items/PetHouse.h"
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetTakeable.h"
 #include "zoo/items/PetGate.h"
@@ -384,7 +385,7 @@ void PetPlayer::OnMouseClick(const Vec3f& point, GameObject* object)
     }
     SetDragObject(KindCast<VisibleGameObject>(object));
     m_aimId = m_dragId;
-    AimAt(point);
+    AimAt(object ? point : OutsideHouseWalls(point, m_sphereRadius));
 }
 
 void PetPlayer::SetDestination(const Vec3f& point) { AimAt(point); }
