@@ -241,6 +241,8 @@ TEST_F(AvatarWalks, AClickWalksRoundWhatStandsInTheWayReachesTheNearestPointOfAP
         const Vec3f at = Avatar()->GetPosition();
         EXPECT_FALSE(Avatar()->IsWalking()) << "from (" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z
                                             << "): at (" << at.x << ", " << at.z << ") after " << frames;
+        EXPECT_LT(FlatDistance(at, to), 0.6f) << "from (" << from.x << ", " << from.z << ") to (" << to.x << ", "
+                                              << to.z << "): at (" << at.x << ", " << at.z << ")";
     }
 }
 
