@@ -29,7 +29,7 @@ namespace Tovu
 namespace
 {
 
-// A carried block is held this far above where it would be put down.
+// A carried block is put down from this far above its carrier's place.
 constexpr float CARRIED_HEIGHT = 2.0f;
 // The preview over a taken spot.
 constexpr float TAKEN_BRIGHTNESS = 0.5f;
@@ -160,8 +160,8 @@ void PetBlock::DrawShadow()
     engine->PushColour(brightness, brightness, brightness, brightness);
     TovuGL::PushMatrix();
     m_stripeScroll.Apply();
-    DrawShadowOnFloors(m_placementShadow, m_orientation.GetX(), m_orientation.GetY(), m_orientation.GetZ(),
-                       PREVIEW_SIZE, &m_placementGround);
+    const Orientation from = PutDownFrom();
+    DrawShadowOnFloors(m_placementShadow, from.GetX(), from.GetY(), from.GetZ(), PREVIEW_SIZE, &m_placementGround);
     batch->Flush();
     m_stripeScroll.Restore();
     TovuGL::PopMatrix();
@@ -182,12 +182,7 @@ BoundingBox PetBlock::ComputeBoxAt(const Orientation& place)
 bool PetBlock::IsPlacementFree()
 {
     const bool carried = GetCarrier() != nullptr;
-    if (carried) {
-        // Where the carrier holds it now, though no frame may have moved it there yet.
-        FollowCarrier();
-    }
-    Orientation place = m_orientation;
-    SnapOrientation(&place);
+    Orientation place = GetLetGoPlace();
     if (carried) {
         place.SetY(place.GetY() - CARRIED_HEIGHT);
     }
@@ -209,10 +204,27 @@ void PetBlock::Drop()
     if (!IsPlacementFree()) {
         return;
     }
-    Orientation o = m_orientation;
-    SnapOrientation(&o);
-    SetOrientation(o);
+    // Its own shape at the place first: the carrier steps up onto it.
+    SetOrientation(GetLetGoPlace());
     PetTakeableComp::Drop();
+}
+
+Orientation PetBlock::GetLetGoPlace() const
+{
+    Orientation place = PutDownFrom();
+    SnapOrientation(&place);
+    return place;
+}
+
+Orientation PetBlock::PutDownFrom() const
+{
+    PetPlayer* const carrier = GetCarrier();
+    if (!carrier) {
+        return m_orientation;
+    }
+    Orientation over = *carrier->GetOrientation();
+    over.SetY(over.GetY() + CARRIED_HEIGHT);
+    return over;
 }
 
 void PetBlock::OnPickedUp()

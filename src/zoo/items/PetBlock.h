@@ -77,9 +77,9 @@ public:
     const BoundingBox& GetCollisionBox() const { return m_ownVolume.GetBoundingBox(); }
     // The box it keeps in its room's map while it lies: its own.
     virtual BoundingBox GetMapBox() const { return GetCollisionBox(); }
-    // Whether it may be put down now: at its snapped place (lowered by the carried height while
-    // it has a carrier) no other box of its room's map overlaps its box, and ground lies under
-    // the box's centre in what it gathered. The box becomes the placement box.
+    // Whether it may be put down now: at its snapped place (its carrier's while it has one) no
+    // other box of its room's map overlaps its box, and ground lies under the box's centre in
+    // what it gathered. The box becomes the placement box.
     bool IsPlacementFree();
     const BoundingBox& GetPlacementBox() const { return m_placementBox; }
 
@@ -89,6 +89,11 @@ public:
 private:
     // The box of its own shape at the place, its own volume left as it was.
     BoundingBox ComputeBoxAt(const Orientation& place);
+    // Where it is put down from: over its carrier's head, whatever the arms hold it at, so that
+    // it goes down where the carrier stands, which then stands on it; its own place without one.
+    Orientation PutDownFrom() const;
+    // PutDownFrom, snapped.
+    Orientation GetLetGoPlace() const override;
 
     PetBlockShadow m_placementShadow;
     CollisionVolume m_placementGround;

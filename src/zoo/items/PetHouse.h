@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/maths/Vec3f.h"
 #include "zoo/view/Occluder.h"
 #include "zoo/record/ZooKinds.h"
 
@@ -35,5 +36,11 @@ private:
 
     int m_nextStoreyId = -1;
 };
+
+// Where a click on the point walks the avatar: a point the pick met on a house of the current
+// room (a wall, its roof, a storey above), not on the floor within its door, becomes the ground
+// at the house's foot outside it, on the side nearest the point, clear of the walls by radius;
+// any other point is itself. A click on a house is not a wish to stand inside it.
+Vec3f OutsideHouseWalls(const Vec3f& point, float radius);
 
 } // namespace Tovu

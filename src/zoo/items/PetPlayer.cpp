@@ -12,6 +12,7 @@
 #include "zoo/view/HudMenu.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/items/PetBlock.h"
+#include "zoo/items/PetHouse.h"
 #include "zoo/view/PetCamera.h"
 #include "zoo/items/PetTakeable.h"
 #include "zoo/items/PetGate.h"
@@ -42,6 +43,9 @@ constexpr float NEW_CLICK = 1.0f;
 // How long a walk stays stuck, planning again round what moved into its way (or waiting for a
 // gate to swing open), before it stops.
 constexpr float MOST_STUCK = 1.5f;
+// A way may take this many times as long as walking it straight, and this long more.
+constexpr float WAY_TIME_SLACK = 3.0f;
+constexpr float WAY_TIME_SPARE = 2.0f;
 // The whole room, for the way's ground and walls.
 const BoundingSphere WHOLE_ROOM(Vec3f(0.0f, 0.0f, 0.0f), 1000.0f);
 
@@ -227,7 +231,8 @@ void PetPlayer::Walk()
     SetSpeed(settings.walkSpeed);
     SetAcceleration(0.0f);
     const bool against = stuck && m_walksUpTo && m_wayIndex + 1 == m_way.size();
-    if (against || m_stuckFor > MOST_STUCK || FlatDistance(end, at) < ARRIVED) {
+    m_wayTime -= Engine::Instance()->GetDeltaTime();
+    if (against || m_stuckFor > MOST_STUCK || m_wayTime < 0.0f || FlatDistance(end, at) < ARRIVED) {
         SetSpeed(0.0f);
         m_walking = false;
         m_mouseDown = false;
@@ -242,6 +247,7 @@ void PetPlayer::AimAt(const Vec3f& point)
     const float moved = FlatDistance(point, m_plannedFor);
     if (!m_walking || m_way.empty() || moved >= SAME_DESTINATION) {
         m_planDue = true;
+        m_wayTimeDue = true;
         m_stuckFor = 0.0f;
         // A new click is planned at once; a destination dragged along with the button held
         // waits for the interval.
@@ -265,6 +271,7 @@ void PetPlayer::PlanWay()
     GameObjectLevel* level = GetLevel();
     const BoundingSphere* sphere = GetBoundingSphere();
     if (!level || !sphere) {
+        TimeTheWay();
         return;
     }
     CollisionVolume room;
@@ -293,6 +300,24 @@ void PetPlayer::PlanWay()
             m_way.push_back(m_destination);
         }
     }
+    TimeTheWay();
+}
+
+void PetPlayer::TimeTheWay()
+{
+    // A way planned again round what it got stuck on keeps the time the walk was given.
+    if (!m_wayTimeDue) {
+        return;
+    }
+    m_wayTimeDue = false;
+    float length = 0.0f;
+    Vec3f from = GetPosition();
+    for (const Vec3f& point : m_way) {
+        length += FlatDistance(from, point);
+        from = point;
+    }
+    const float speed = GetSettings().walkSpeed;
+    m_wayTime = WAY_TIME_SPARE + (speed > 0.0f ? WAY_TIME_SLACK * length / speed : 0.0f);
 }
 
 void PetPlayer::ForgetGoneItems()
@@ -384,7 +409,7 @@ void PetPlayer::OnMouseClick(const Vec3f& point, GameObject* object)
     }
     SetDragObject(KindCast<VisibleGameObject>(object));
     m_aimId = m_dragId;
-    AimAt(point);
+    AimAt(object ? point : OutsideHouseWalls(point, m_sphereRadius));
 }
 
 void PetPlayer::SetDestination(const Vec3f& point) { AimAt(point); }

@@ -137,6 +137,8 @@ private:
     void AimAt(const Vec3f& point);
     // The way round the room's walls and the objects in the way (a gate it may open is none).
     void PlanWay();
+    // m_wayTime for the way planned to a new destination.
+    void TimeTheWay();
 
     // Ids of the objects it keeps; 0 for none.
     int m_nearId = 0;
@@ -156,6 +158,11 @@ private:
     Vec3f m_plannedFor;
     float m_sincePlan = 0.0f;
     float m_stuckFor = 0.0f;
+    // How long the way planned last may take, slack included: a walk that outlasts it is
+    // walking in place (to and fro along a post it grazes, never counted stuck) and stops.
+    float m_wayTime = 0.0f;
+    // The destination is new: the next way planned sets the time.
+    bool m_wayTimeDue = false;
     HeadingSmoother m_headingSmoother;
     bool m_mouseDown = false;
     int m_dragId = 0;

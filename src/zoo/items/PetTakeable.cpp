@@ -2,6 +2,8 @@
 
 #include "core/files/File.h"
 #include "core/files/Localise.h"
+#include "core/maths/BoundingSphere.h"
+#include "core/maths/CollisionVolume.h"
 #include "render/gl/TovuGL.h"
 #include "runtime/Engine.h"
 #include "runtime/EngineState.h"
@@ -20,6 +22,7 @@
 #include "zoo/items/PetGate.h"
 #include "zoo/items/PetPlayer.h"
 #include "zoo/view/Hints.h"
+#include "zoo/view/PetCamera.h"
 
 #include <iostream>
 #include <vector>
@@ -30,8 +33,17 @@ namespace Tovu
 namespace
 {
 
-// How far above its carrier's place a carried item is held.
-constexpr float CARRY_HEIGHT = 2.0f;
+// A carried item, by its bounding sphere (a sphere round a box overstates the box's half width
+// by about half again: the share of the radius a box's half takes). One no wider than the
+// avatar's shoulders is held in its hands, out on the camera's side as far as a pet is; a
+// bigger one, which held there would hide all but the avatar's head, is held against its side,
+// on the camera's right, both in sight.
+constexpr float HALF_SIZE_OF_RADIUS = 0.6f;
+constexpr float HALF_SHOULDERS = 0.35f;
+constexpr float HANDS_HEIGHT = 0.9f;
+constexpr float HANDS_REACH = 0.6f;
+// How wide a way a carried item's let-go place must have from its carrier's middle, clear of walls.
+constexpr float LET_GO_PROBE = 0.2f;
 // A dropped item starts its fall with this vertical speed (down is positive): a small hop.
 constexpr float DROP_START_SPEED = -1.0f;
 
@@ -110,9 +122,25 @@ void PetTakeable::LetFall()
     SetFalling(true);
     SetVerticalSpeed(DROP_START_SPEED);
     if (PetPlayer* carrier = GetCarrier()) {
+        SetOrientation(GetLetGoPlace());
         carrier->SetCarried(nullptr);
     }
     SetCarrier(nullptr);
+}
+
+Orientation PetTakeable::GetLetGoPlace() const
+{
+    PetPlayer* const carrier = GetCarrier();
+    if (!carrier) {
+        return m_orientation;
+    }
+    Orientation over = m_orientation;
+    over.SetX(carrier->GetOrientation()->GetX());
+    over.SetZ(carrier->GetOrientation()->GetZ());
+    const CollisionVolume* const walls = carrier->GetCollisionVolume();
+    const BoundingSphere from(over.GetVertex(), LET_GO_PROBE);
+    const BoundingSphere to(m_orientation.GetVertex(), LET_GO_PROBE);
+    return walls && walls->HitsWall(from, to) ? over : m_orientation;
 }
 
 void PetTakeable::KeepPlaceQuietly()
@@ -189,13 +217,40 @@ std::string PetTakeable::GetDisplayName() const { return m_displayName; }
 
 void PetTakeable::FollowCarrier()
 {
-    PetPlayer* carrier = GetCarrier();
+    const BoundingSphere* const sphere = GetBoundingSphere();
+    const float half = sphere ? sphere->GetRadius() * HALF_SIZE_OF_RADIUS : 0.0f;
+    // The sphere's middle over the object's own place, which the hold moves.
+    const float middle = sphere ? sphere->GetCentre().y - m_orientation.GetY() : 0.0f;
+    if (half > HALF_SHOULDERS) {
+        HoldOut(HANDS_HEIGHT - middle, 0.0f, HALF_SHOULDERS + half);
+    } else {
+        HoldOut(HANDS_HEIGHT - middle, HANDS_REACH);
+    }
+}
+
+void PetTakeable::HoldOut(const float height, const float reach, const float aside)
+{
+    PetPlayer* const carrier = GetCarrier();
     if (!carrier) {
         return;
     }
-    Orientation o = *carrier->GetOrientation();
-    o.SetY(o.GetY() + CARRY_HEIGHT);
-    SetOrientation(o);
+    // Over the avatar's middle the body would hide it from wherever the camera looks; out on
+    // the camera's side it always shows.
+    Orientation held = *carrier->GetOrientation();
+    Vec3f out(0.0f, 0.0f, 1.0f);
+    if (PetCamera* const camera = GetPetCamera(0)) {
+        const Vec3f eye = camera->GetPosition();
+        const Vec3f level(eye.x - held.GetX(), 0.0f, eye.z - held.GetZ());
+        if (level.Length() > reach) {
+            out = (1.0f / level.Length()) * level;
+        }
+    }
+    // The camera's right, as it looks back at the avatar along -out.
+    const Vec3f right(out.z, 0.0f, -out.x);
+    held.SetX(held.GetX() + out.x * reach + right.x * aside);
+    held.SetY(held.GetY() + height);
+    held.SetZ(held.GetZ() + out.z * reach + right.z * aside);
+    SetOrientation(held);
 }
 
 void PetTakeable::Update()
@@ -292,6 +347,9 @@ void PetTakeable::SetCarrier(PetPlayer* carrier)
         return;
     }
     m_carrierId = carrier->GetId();
+    // Taken while it fell, it falls no further: the hold's low place would end the fall on the
+    // floor and count it dropped in the carrier's hands.
+    SetFalling(false);
     OnPickedUp();
     m_ownVolume.Clear();
     MarkAllTakeablesCollisionDirty();

@@ -20,9 +20,9 @@ class PetGate;
 class PetPlayer;
 
 // Everything in the zoo the avatar can stand next to, pick up, carry and drop. It lies (state
-// 0), is carried (5) above its carrier's head, and once dropped (42) falls and lies again after
-// 2 s. Removed is 2, being eaten 9. While carried it keeps no own collision volume, casts no
-// shadow and is drawn last; picking one up makes every takeable of the room gather its
+// 0), is carried (5) in its carrier's hands or at its side, and once dropped (42) falls and lies
+// again after 2 s. Removed is 2, being eaten 9. While carried it keeps no own collision volume,
+// casts no shadow and is drawn last; picking one up makes every takeable of the room gather its
 // surroundings again. The carrier is held by id through the Engine: one erased (or a zoo reset)
 // is simply no carrier, and an item carried by nobody stays where it is. Subclasses give the
 // look and the level-file body.
@@ -97,7 +97,8 @@ public:
     virtual int GetSellValue() const { return m_sellValue; }
     // Whether a carried pencil may point at it.
     bool IsPencilTarget() const { return m_pencilTarget; }
-    // At its carrier's place, 2.0 higher.
+    // In its carrier's hands, out on the play camera's side; one wider than the carrier's
+    // shoulders against its side.
     virtual void FollowCarrier();
     // A fruit was dropped in its room; nothing here (pets hear of it).
     virtual void OnFoodDropped(PetFood& /*food*/) {}
@@ -167,14 +168,22 @@ public:
     const std::string& GetCollisionVolumeName() const { return m_collisionVolumeName; }
 
 protected:
-    // The drop without the count: falls afresh with a small upward start, the carrier lets go.
+    // The drop without the count: falls afresh with a small upward start from where it is let
+    // go (GetLetGoPlace), the carrier lets go.
     void LetFall();
+    // Where a carried one is let go: where it is held, unless a wall stands between the carrier
+    // and it (the arms reach past the wall); then over the carrier's own place, as high.
+    virtual Orientation GetLetGoPlace() const;
     // Lies where it is after a room change, its shadow kept: timer restarted, nothing to gather.
     void KeepPlaceQuietly();
 
     // An artefact's action while carried: false while the carrier is in the air, else the
     // carrier drops it and true.
     bool DropUnlessCarrierInTheAir();
+    // At the carrier's place raised by height (over its feet), reach out of its middle towards
+    // the play camera, where the camera's side is seen, and aside to the camera's right;
+    // nothing without a carrier.
+    void HoldOut(float height, float reach, float aside = 0.0f);
     // The level-file body every takeable starts with: its orientation, then, in files of
     // NAMED_TAKEABLES_FILE_VERSION on, its name (ReadItemName). A missing orientation is
     // reported (placeError) and false.

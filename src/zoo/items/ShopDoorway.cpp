@@ -8,6 +8,8 @@
 #include "zoo/record/GameScreens.h"
 #include "zoo/view/TutorialBox.h"
 
+#include <cmath>
+
 namespace Tovu
 {
 
@@ -24,7 +26,7 @@ void ShopDoorway::Update()
 
 void ShopDoorway::OnPlayerCollision(CharacterGameObject* player)
 {
-    if (!player || m_enteredId != 0 || TutorialBox::Instance()->IsVisible()) {
+    if (!player || m_enteredId != 0 || TutorialBox::Instance()->IsVisible() || !IsInDoorway(*player)) {
         return;
     }
     // An avatar walking up to an item that lies in the door, or past it, is after the item: it
@@ -41,6 +43,16 @@ void ShopDoorway::OnPlayerCollision(CharacterGameObject* player)
     }
     engine->ChangeState(GameScreen::PET_SHOP, StateChange::FADE_OUT);
     m_enteredId = player->GetId();
+}
+
+bool ShopDoorway::IsInDoorway(CharacterGameObject& player)
+{
+    // The avatar's sphere rides above its feet and reaches out round it: met by the door's, it
+    // may still stand in front of the doorway.
+    const Vec3f feet = player.GetPosition();
+    const BoundingSphere* const door = GetBoundingSphere();
+    const Vec3f apart = feet - door->GetCentre();
+    return std::hypot(apart.x, apart.z) < door->GetRadius();
 }
 
 void ShopDoorway::Register()

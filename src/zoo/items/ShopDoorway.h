@@ -6,8 +6,9 @@ namespace Tovu
 {
 
 // "pet-shop-door": an invisible sphere that opens the shop ("pet-shop") when the avatar walks
-// into it, and only once until the avatar has stepped out again, so that coming back from the
-// shop onto the door does not reopen it. The avatar is kept by id.
+// into it (its feet within the sphere's round, not just its own sphere meeting it), and only
+// once until the avatar has stepped out again, so that coming back from the shop onto the door
+// does not reopen it. The avatar is kept by id.
 class ShopDoorway : public Target
 {
 public:
@@ -24,6 +25,9 @@ public:
     static void Register();
 
 private:
+    // Its feet stand within the door's sphere, seen from above.
+    bool IsInDoorway(CharacterGameObject& player);
+
     int m_enteredId = 0;
 };
 

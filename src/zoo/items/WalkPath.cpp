@@ -155,11 +155,15 @@ void WalkPath::BuildCells(const CollisionVolume& volume)
         const Vec3f& a = wall.GetVertex(0);
         const Vec3f& b = wall.GetVertex(1);
         const Vec3f& c = wall.GetVertex(2);
+        const float lowest = std::min({a.y, b.y, c.y});
         cellRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
-                  std::max({a.z, b.z, c.z}), reach, [&](const int cell, const float x, const float z) {
+                  std::max({a.z, b.z, c.z}), m_radius, [&](const int cell, const float x, const float z) {
                       Cell& open = m_cells[cell];
-                      if (open.open &&
-                          wall.GetSquaredDistance(Vec3f(x, open.ground + m_centreHeight, z)) < reach * reach) {
+                      const float middle = open.ground + m_centreHeight;
+                      // What hangs over the walker's middle (a sign's board) meets its head: no
+                      // sliding along it.
+                      const float r = lowest > middle ? m_radius : reach;
+                      if (open.open && wall.GetSquaredDistance(Vec3f(x, middle, z)) < r * r) {
                           open.open = false;
                       }
                   });

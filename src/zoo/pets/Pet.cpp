@@ -10,7 +10,6 @@
 #include "world/objects/GameObjectLevel.h"
 #include "world/levels/Portal.h"
 #include "zoo/view/HudMenu.h"
-#include "zoo/view/PetCamera.h"
 #include "zoo/record/PetAccessors.h"
 #include "zoo/pets/PetAi.h"
 #include "zoo/pets/PetAiDecide.h"
@@ -266,25 +265,9 @@ void Pet::SetTarget(GameObject* target)
 
 void Pet::FollowCarrier()
 {
-    PetPlayer* const carrier = GetCarrier();
-    if (!carrier) {
-        return;
-    }
-    // Held over the avatar's middle, as a crate is, a pet that small would be hidden by its body
-    // from wherever the camera looks; held out on the camera's side it always shows.
-    Orientation held = *carrier->GetOrientation();
-    Vec3f out(0.0f, 0.0f, 1.0f);
-    if (PetCamera* const camera = GetPetCamera(0)) {
-        const Vec3f eye = camera->GetPosition();
-        const Vec3f level(eye.x - held.GetX(), 0.0f, eye.z - held.GetZ());
-        if (level.Length() > HELD_REACH) {
-            out = (1.0f / level.Length()) * level;
-        }
-    }
-    held.SetX(held.GetX() + out.x * HELD_REACH);
-    held.SetY(held.GetY() + HELD_HEIGHT);
-    held.SetZ(held.GetZ() + out.z * HELD_REACH);
-    SetOrientation(held);
+    // Its sphere is the one of its sight and collisions, not of its shape: a pet sits in the
+    // arms where the avatar's face shows over it.
+    HoldOut(HELD_HEIGHT, HELD_REACH);
 }
 
 void Pet::Drop()

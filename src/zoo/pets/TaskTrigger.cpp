@@ -10,6 +10,7 @@
 #include "zoo/record/PetPlayerInfo.h"
 
 #include <climits>
+#include <cmath>
 
 namespace Tovu
 {
@@ -18,6 +19,9 @@ namespace
 {
 
 constexpr float MOVED_DISTANCE = 5.0f;
+// A walk that ends this far from where the avatar stood is a walk, however short: a newcomer
+// told to walk about clicks a little way off and is done. Less is the avatar settling.
+constexpr float WALKED_DISTANCE = 0.25f;
 constexpr float HUNGRY_TIME = 10.0f;
 
 const char* const TIME_MESSAGE = "Expected time trigger: secs/min/hr/dw/dm/m/y/<window>";
@@ -201,7 +205,9 @@ bool TaskTriggerPlayerMoved::IsTriggered()
         Reset();
         return false;
     }
-    return (avatar->GetOrientation()->GetVertex() - m_start).Length() > MOVED_DISTANCE;
+    const Vec3f moved = avatar->GetOrientation()->GetVertex() - m_start;
+    const bool walked = !avatar->IsWalking() && std::hypot(moved.x, moved.z) > WALKED_DISTANCE;
+    return walked || moved.Length() > MOVED_DISTANCE;
 }
 
 void TaskTriggerPlayerMoved::Reset()

@@ -95,7 +95,8 @@ private:
     int m_fields[7] = {-1, -1, -1, -1, -1, -1, 0};
 };
 
-// "player-moved": player 0's avatar is more than 5.0 from where it stood when the task started.
+// "player-moved": player 0's avatar has walked: it stands still away from where it stood when the
+// task started (a walk however short ended there), or it is more than 5.0 from there.
 // A trigger never reset (a task loaded active, or made active by a message) starts from where
 // the avatar stands when it is first asked, not from the origin.
 class TaskTriggerPlayerMoved : public TaskTrigger

@@ -36,8 +36,9 @@ constexpr float kButtonGap = 0.25f;
 constexpr float kColumnsPerWidth = 4.0f;
 // Shown after the last line of a page that another page follows.
 constexpr const char* kMoreSign = " >>";
-// A click this soon after the box closed by itself, where the box was, was aimed at the box.
-constexpr double kClickAfterCloseTime = 0.5;
+// A click this soon after the box turned a page or closed by itself was aimed at what it showed
+// before: where the box was, it is the box's; on the box, it leaves the new page unread.
+constexpr double kClickAfterTurnTime = 0.5;
 
 int PageLength(const TutorialBox::Page& page)
 {
@@ -277,8 +278,11 @@ void TutorialBox::Update()
     // The page's time to be read runs from when its last character shows.
     if (m_autoAdvance && m_fullyShownTime >= 0.0f && m_revealTime - m_fullyShownTime > m_autoAdvanceDelay) {
         Next();
-        if (!m_visible) {
-            m_closedByItselfTime = Engine::Instance()->GetTime();
+        const double now = Engine::Instance()->GetTime();
+        if (m_visible) {
+            m_turnedByItselfTime = now;
+        } else {
+            m_closedByItselfTime = now;
         }
     }
 }
@@ -385,13 +389,19 @@ bool TutorialBox::OnMouseButton(const bool down)
 {
     if (down) {
         m_pressTaken = m_visible || IsJustClosedUnderMouse();
+        m_pressBlind = IsJustTurned();
     }
     const bool taken = m_pressTaken;
+    const bool blind = m_pressBlind || IsJustTurned();
     if (!down) {
         m_pressTaken = false;
+        m_pressBlind = false;
     }
     if (!m_visible) {
         return taken;
+    }
+    if (blind) {
+        return true;
     }
     if (m_closeButton && m_closeButton->IsMouseOver()) {
         m_closeButton->OnMouseButton(down, MouseModifiers{});
@@ -410,7 +420,13 @@ bool TutorialBox::IsUnderMouse() const
 bool TutorialBox::IsJustClosedUnderMouse() const
 {
     const double since = Engine::Instance()->GetTime() - m_closedByItselfTime;
-    return since >= 0.0 && since <= kClickAfterCloseTime && IsUnderMouse();
+    return since >= 0.0 && since <= kClickAfterTurnTime && IsUnderMouse();
+}
+
+bool TutorialBox::IsJustTurned() const
+{
+    const double since = Engine::Instance()->GetTime() - m_turnedByItselfTime;
+    return m_visible && since >= 0.0 && since <= kClickAfterTurnTime;
 }
 
 bool TutorialBox::PressClose()
@@ -437,6 +453,7 @@ void TutorialBox::Clear()
     m_pageIndex = 0;
     Hide();
     m_closedByItselfTime = -1.0e9;
+    m_turnedByItselfTime = -1.0e9;
     // Past the shrink, so no closing box is drawn.
     m_revealTime = 10.0f;
     m_charsShown = 0;

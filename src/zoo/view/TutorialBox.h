@@ -52,9 +52,9 @@ public:
     // The growing, open or shrinking box with the page's shown characters and the close button.
     void Draw();
     // While the box shows: the close button under the mouse gets the button, else a release
-    // on the box is the close action; one elsewhere does nothing. True when the box takes the
-    // click, press and release alike: while it shows, and for a press just after it closed by
-    // itself where it was.
+    // on the box is the close action; one elsewhere, or one within half a second of the box
+    // turning by itself, does nothing. True when the box takes the click, press and release
+    // alike: while it shows, and for a press just after it closed by itself where it was.
     bool OnMouseButton(bool down);
     // While the box shows, clicks the close button and answers true.
     bool PressClose();
@@ -95,6 +95,7 @@ private:
     void Hide();
     bool IsUnderMouse() const;
     bool IsJustClosedUnderMouse() const;
+    bool IsJustTurned() const;
     void DrawBox(float scale);
     // Null when no page shows.
     const Page* CurrentPage() const;
@@ -112,7 +113,11 @@ private:
     float m_fullyShownTime = -1.0f;
     // The engine's time when the box last closed by itself.
     double m_closedByItselfTime = -1.0e9;
+    // The engine's time when the box last turned to a new page or text by itself.
+    double m_turnedByItselfTime = -1.0e9;
     bool m_pressTaken = false;
+    // The press came just after the box turned by itself: its click leaves the new page be.
+    bool m_pressBlind = false;
     struct Waiting
     {
         std::string text;

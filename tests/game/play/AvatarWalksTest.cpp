@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,6 +220,29 @@ TEST_F(AvatarWalks, AClickWalksRoundWhatStandsInTheWayReachesTheNearestPointOfAP
         EXPECT_FALSE(Avatar()->IsWalking());
         EXPECT_GT(FlatDistance(at, penned), 3.0f);
         EXPECT_LT(FlatDistance(at, penned), 4.0f) << "at (" << at.x << ", " << at.z << ")";
+    }
+    // The pin-wheel sign's post stands at (8, 5), its board over it.
+    const std::pair<Vec3f, Vec3f> bySign[] = {
+        {{8.0f, 0, 8.0f}, {8.0f, 0, 2.0f}},   {{8.0f, 0, 2.0f}, {8.0f, 0, 8.0f}},
+        {{7.6f, 0, 8.0f}, {8.3f, 0, 2.0f}},   {{8.4f, 0, 2.0f}, {7.7f, 0, 8.0f}},
+        {{5.0f, 0, 10.0f}, {9.0f, 0, 1.0f}},  {{10.5f, 0, 8.0f}, {6.0f, 0, 3.0f}},
+        {{5.0f, 0, 10.0f}, {3.0f, 0, -4.95f}},
+    };
+    for (const auto& [from, to] : bySign) {
+        EnterRoom(YARD);
+        ASSERT_FALSE(HasFatalFailure());
+        PlaceAt(*Avatar(), from);
+        Play();
+        Avatar()->SetDestination(to);
+        int frames = 0;
+        for (; frames < 2 * MOST_FRAMES && Avatar()->IsWalking(); ++frames) {
+            Play();
+        }
+        const Vec3f at = Avatar()->GetPosition();
+        EXPECT_FALSE(Avatar()->IsWalking()) << "from (" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z
+                                            << "): at (" << at.x << ", " << at.z << ") after " << frames;
+        EXPECT_LT(FlatDistance(at, to), 0.6f) << "from (" << from.x << ", " << from.z << ") to (" << to.x << ", "
+                                              << to.z << "): at (" << at.x << ", " << at.z << ")";
     }
 }
 

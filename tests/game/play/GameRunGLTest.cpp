@@ -721,6 +721,12 @@ void AfterFrame()
         }
         TypeKey(SDLK_SPACE);
     }
+    // The walk beside the avatar was the tutorial's walking step: the next step's hint it
+    // brought is read out and closed, a Space press a frame, before the crate's top is clicked.
+    if (Saw().roomFrames > STOPPED_FRAME && Saw().roomFrames < CRATE_WALK_FRAME &&
+        TutorialBox::Instance()->IsVisible()) {
+        TypeKey(SDLK_SPACE);
+    }
     if (Saw().roomFrames > DROPPED_FRAME - 30 && Saw().roomFrames <= DROPPED_FRAME) {
         Saw().offTheCrateTop += player->IsFalling() || std::abs(player->GetPosition().y - 1.0f) > 0.001f ? 1 : 0;
     }
@@ -1074,7 +1080,8 @@ TEST_F(GameRun, ANewGameHandsOutNoKindOfItem)
     EXPECT_EQ(Run().nearWhileLocked, 0);
 }
 
-// Walked into the crate, the avatar has it as its near object; Space lifted it above the avatar.
+// Walked into the crate, the avatar has it as its near object; Space lifted it into the
+// avatar's arms, at its side: level with its body, beside it in the picture.
 TEST_F(GameRun, SpaceLiftsTheCrateTheAvatarWalkedIntoAboveIt)
 {
     ASSERT_NE(Run().crate, 0) << "the zoo's crate";
@@ -1082,10 +1089,11 @@ TEST_F(GameRun, SpaceLiftsTheCrateTheAvatarWalkedIntoAboveIt)
     EXPECT_TRUE(Run().liftPressed);
     const CrateSight& carrying = Run().carrying;
     EXPECT_EQ(carrying.carried, Run().crate);
-    EXPECT_NEAR(carrying.crate.y, carrying.avatar.y + 2.0f, 0.01f);
+    EXPECT_GT(carrying.crate.y, carrying.avatar.y + 0.2f);
+    EXPECT_LT(carrying.crate.y, carrying.avatar.y + 1.0f);
     EXPECT_GT(carrying.cratePicture.count, 100);
-    EXPECT_GT(carrying.cratePicture.row, carrying.avatarPicture.row + 20.0f)
-        << "crate " << carrying.cratePicture.row << ", avatar " << carrying.avatarPicture.row;
+    EXPECT_GT(std::abs(carrying.cratePicture.column - carrying.avatarPicture.column), 20.0f)
+        << "crate " << carrying.cratePicture.column << ", avatar " << carrying.avatarPicture.column;
 }
 
 // The next Space dropped the crate, and the avatar stands on its top, a second later too.

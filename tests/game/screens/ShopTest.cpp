@@ -36,6 +36,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -381,10 +382,10 @@ TEST_F(ShopTest, ABoughtItemComesOutInTheRoomTheAvatarWentInFrom)
     EXPECT_EQ(carried->GetRoomId(), 1);
     EXPECT_EQ(engine->GetGameObjectsInRoom(level->GetId(), 1).count(carried->GetId()), 1u);
     EXPECT_EQ(engine->GetGameObjectsInRoom(level->GetId(), 0).count(carried->GetId()), 0u);
-    // Carried along as the avatar walks, and let go there.
+    // Carried along as the avatar walks, in its arms' reach, and let go there.
     Frame();
-    EXPECT_NEAR(carried->GetPosition().x, Avatar()->GetPosition().x, 1e-3f);
-    EXPECT_NEAR(carried->GetPosition().z, Avatar()->GetPosition().z, 1e-3f);
+    const Vec3f apart = carried->GetPosition() - Avatar()->GetPosition();
+    EXPECT_LT(std::hypot(apart.x, apart.z), 1.5f);
     Avatar()->DropCarried();
     EXPECT_EQ(Avatar()->GetCarried(), nullptr);
     EXPECT_EQ(carried->GetRoomId(), 1);

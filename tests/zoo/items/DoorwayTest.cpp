@@ -116,6 +116,41 @@ TEST_F(DoorwayTest, TheShopDoorOpensTheShopOnceUntilTheAvatarHasSteppedOut)
     EXPECT_TRUE(ShopOpened());
 }
 
+// The door's sphere (radius 1 round x 5) reaches out in front of the doorway: an avatar that
+// stops in front of it, its own sphere meeting the door's, stays where it is; only its feet in
+// the doorway open the shop.
+TEST_F(DoorwayTest, AnAvatarStoppedInFrontOfTheDoorStaysOutAndOneInTheDoorwayEnters)
+{
+    // Where, coming up to the door, the avatar's sphere (which rides above its feet) first
+    // meets the door's.
+    float meets = 4.0f - Avatar()->GetBoundingSphere()->GetRadius();
+    for (Avatar()->SetOrientation(Orientation(meets, 0, 0, 0, 0, 0)); !door->Intersects(Avatar()) && meets < 4.0f;) {
+        meets += 0.01f;
+        Avatar()->SetOrientation(Orientation(meets, 0, 0, 0, 0, 0));
+    }
+    struct Case
+    {
+        const char* name;
+        float x;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"its sphere just meeting the door's", meets + 0.01f, false},
+        {"its sphere half way in", 0.5f * (meets + 4.0f), false},
+        {"its feet on the doorway's edge", 4.05f, true},
+        {"its feet in the doorway", 4.6f, true},
+        {"its feet in the doorway's middle", 5.0f, true},
+    };
+    for (const Case& c : cases) {
+        WalkTo(-3.0f);
+        ASSERT_FALSE(door->IsEntered()) << c.name;
+        Avatar()->SetOrientation(Orientation(c.x, 0, 0, 0, 0, 0));
+        ASSERT_TRUE(door->Intersects(Avatar())) << c.name << ": the spheres meet";
+        WalkTo(c.x);
+        EXPECT_EQ(ShopOpened(), c.opens) << c.name;
+    }
+}
+
 TEST_F(DoorwayTest, WhileAHintShowsTheDoorStaysShutAndOpensAtTheNextTouchOnceItIsClosed)
 {
     TutorialBox::Instance()->AddText("A hint about the shop.");

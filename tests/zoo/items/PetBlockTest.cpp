@@ -110,8 +110,9 @@ TEST_F(PetBlockTest, ACarriedBlockPreviewsAndDropsAtItsSnappedPlace)
     EXPECT_NEAR(box.GetYMax(), 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(box.GetZMin(), -3.5f);
     EXPECT_FLOAT_EQ(box.GetZMax(), -2.5f);
-    // Its own volume stays where it is carried.
-    EXPECT_NEAR(block->GetCollisionBox().GetYMin(), 2.0f, 1e-5f);
+    // Its own volume stays where it is carried, at the carrier's side.
+    EXPECT_NEAR(block->GetCollisionBox().GetYMin(), block->GetOrientation()->GetY(), 1e-5f);
+    EXPECT_GT(block->GetCollisionBox().GetYMin(), 0.2f);
 
     m_gl->Clear();
     block->DrawShadow();

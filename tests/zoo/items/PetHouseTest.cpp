@@ -237,4 +237,45 @@ TEST_F(PetHouseTest, AStoreyIsNeverTheObjectUnderAClick)
     EXPECT_EQ(FindObjectAtPoint(sphere->GetCentre()), nullptr);
 }
 
+// A click on a house itself (its walls or its roof, which the pick meets above the floor) walks
+// the avatar to the foot of the house outside it, on the side clicked; only a click on the floor
+// within, seen through its door, walks it in. The inside's box: x 8 to 12, y 0 to 3, z -1 to 1.
+TEST_F(PetHouseTest, AClickOnAHousesWallsOrRoofWalksToItsFootOutsideAndOnlyItsFloorWalksIn)
+{
+    Load(HouseEntry(100, -1, 10, 0));
+    struct Case
+    {
+        const char* what;
+        Vec3f clicked;
+        // Where the walk ends, seen from above: inside the house's walls, or past which side.
+        bool staysInside;
+        char side;
+    };
+    const Case cases[] = {
+        {"the roof, near its front", {10.5f, 3.1f, 0.6f}, false, 'F'},
+        {"the roof, near its right", {11.8f, 3.1f, 0.2f}, false, 'R'},
+        {"the front wall at head height", {9.0f, 1.5f, 1.1f}, false, 'F'},
+        {"the back wall", {10.0f, 1.0f, -1.1f}, false, 'B'},
+        {"the left wall", {7.9f, 0.5f, 0.0f}, false, 'L'},
+        {"the floor within, through the door", {10.3f, 0.0f, 0.4f}, true, ' '},
+        {"the ground beside it", {14.0f, 0.0f, 0.0f}, false, 'R'},
+    };
+    const float radius = Avatar()->GetBoundingSphere()->GetRadius();
+    for (const Case& c : cases) {
+        Avatar()->SetOrientation(Orientation(10, 0, 6, 0, 0, 0));
+        Avatar()->OnMouseClick(c.clicked, nullptr);
+        const Vec3f to = Avatar()->GetDestination();
+        const bool inside = to.x > 8.0f - radius && to.x < 12.0f + radius && to.z > -1.0f - radius && to.z < 1.0f + radius;
+        EXPECT_EQ(inside, c.staysInside) << c.what << ": to (" << to.x << ", " << to.z << ")";
+        const char side = to.z >= 1.0f + radius ? 'F' : to.z <= -1.0f - radius ? 'B' : to.x >= 12.0f + radius ? 'R'
+                        : to.x <= 8.0f - radius ? 'L' : ' ';
+        EXPECT_EQ(side, c.side) << c.what << ": to (" << to.x << ", " << to.z << ")";
+        if (c.staysInside || c.clicked.y == 0.0f) {
+            EXPECT_EQ(to.x, c.clicked.x) << c.what;
+            EXPECT_EQ(to.z, c.clicked.z) << c.what;
+        }
+        Avatar()->StandStill();
+    }
+}
+
 } // namespace

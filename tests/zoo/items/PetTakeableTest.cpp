@@ -29,6 +29,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 using namespace Tovu;
 using namespace TovuTest;
 
@@ -77,7 +79,7 @@ protected:
     RCPtr<PetBlock> other;
 };
 
-TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAndCounts)
+TEST_F(TakeableTest, APickedUpItemIsCarriedInTheAvatarsHandsAndDroppedItFallsLiesAndCounts)
 {
     PetPlayer* avatar = Avatar();
     const RCPtr<Item> item = new Item;
@@ -101,13 +103,21 @@ TEST_F(TakeableTest, APickedUpItemIsCarriedAboveTheAvatarAndDroppedItFallsLiesAn
     EXPECT_THAT(ShownHudLabels(), testing::ElementsAre("drop"));
     EXPECT_TRUE(ButtonRuns<PetTakeable::DropCommand>(0));
 
+    // In its hands: turned as it is, level with its body, within an arm's length of its middle.
     avatar->SetOrientation(Orientation(4, 1, -2, 0, 30, 0));
     item->Update();
-    EXPECT_EQ(*item->GetOrientation(), Orientation(4, 3, -2, 0, 30, 0));
+    const Orientation held = *item->GetOrientation();
+    EXPECT_EQ(held.GetYRot(), 30.0f);
+    EXPECT_GE(held.GetY(), 1.0f) << "not under its feet";
+    EXPECT_LT(held.GetY(), 2.6f) << "not over its head";
+    EXPECT_GT(std::hypot(held.GetX() - 4.0f, held.GetZ() + 2.0f), 0.4f) << "out of its body";
+    EXPECT_LT(std::hypot(held.GetX() - 4.0f, held.GetZ() + 2.0f), 1.0f);
     item->Update();
     EXPECT_TRUE(IsEmpty(*item->GetOwnCollisionVolume()));
 
+    // Let go where it was held, in the open.
     avatar->DropCarried();
+    EXPECT_EQ(*item->GetOrientation(), held);
     EXPECT_EQ(item->GetState(), PetTakeable::STATE_DROPPED);
     EXPECT_TRUE(item->IsFalling());
     EXPECT_FLOAT_EQ(item->GetVerticalSpeed(), -1.0f);
@@ -125,7 +135,9 @@ TEST_F(TakeableTest, ADroppedBlockHopsFallsToTheFloorAndLiesAgainAfterTwoSeconds
     avatar->SetOrientation(Orientation(3, 0, 0, 0, 0, 0));
     block->TakeBy(avatar);
     Frame();
-    EXPECT_FLOAT_EQ(block->GetOrientation()->GetY(), 2.0f);
+    // Held at its side, under its head, not on the floor.
+    EXPECT_GT(block->GetOrientation()->GetY(), 0.2f);
+    EXPECT_LT(block->GetOrientation()->GetY(), 1.6f);
     block->Drop();
     // The drop lifts the avatar onto where the block goes.
     EXPECT_FLOAT_EQ(avatar->GetOrientation()->GetY(), 1.0f);

@@ -457,16 +457,36 @@ TEST_F(TaskTest, TriggersOnTheTestClock)
     EXPECT_FALSE(triggered("hungry\n"));
     EXPECT_FALSE(triggered("eats\n", 5001));
 
-    // "player-moved" measures from where the avatar stood at Reset.
+    // "player-moved" measures from where the avatar stood at Reset: a walk that has ended there,
+    // however short, or more than 5.0 while it still walks.
+    struct MovedCase
     {
+        const char* what;
+        Vec3f to;
+        bool walking;
+        bool expected;
+    };
+    const MovedCase moves[] = {
+        {"stood where it was", {1.0f, 0.0f, 2.0f}, false, false},
+        {"settled a little", {1.2f, 0.0f, 2.0f}, false, false},
+        {"landed from above", {1.0f, 3.0f, 2.0f}, false, false},
+        {"a short walk ended", {1.0f, 0.0f, 0.5f}, false, true},
+        {"a short walk under way", {1.0f, 0.0f, 0.5f}, true, false},
+        {"5.0 on while walking", {6.0f, 0.0f, 2.0f}, true, false},
+        {"beyond 5.0 while walking", {6.01f, 0.0f, 2.0f}, true, true},
+    };
+    for (const MovedCase& m : moves) {
         const RCPtr<TaskTrigger> moved = CreateTaskTrigger("player-moved");
+        Avatar()->StandStill();
         Avatar()->SetOrientation(Orientation(1.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f));
         moved->Reset();
-        Avatar()->SetOrientation(Orientation(6.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f));
-        EXPECT_FALSE(moved->IsTriggered());
-        Avatar()->SetOrientation(Orientation(6.01f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f));
-        EXPECT_TRUE(moved->IsTriggered());
+        Avatar()->SetOrientation(Orientation(m.to.x, m.to.y, m.to.z, 0.0f, 0.0f, 0.0f));
+        if (m.walking) {
+            Avatar()->SetDestination(Vec3f(9.0f, 0.0f, 9.0f));
+        }
+        EXPECT_EQ(moved->IsTriggered(), m.expected) << m.what;
     }
+    Avatar()->StandStill();
 
     EXPECT_TRUE(triggered("player-pickup\n0\n"));
     EXPECT_FALSE(triggered("player-pickup\n3\n"));

@@ -192,6 +192,73 @@ INSTANTIATE_TEST_SUITE_P(Pages, TutorialBoxTurns,
                                          TurnCase{"shown by a click", "abcdefghijklmnopqrstuvwxyz", 12, 12}),
                          TovuTest::CaseName());
 
+// A click that comes within half a second of the box turning by itself was aimed at what it
+// showed before: it does nothing to the new page (or the next text), which the player has not
+// read; a click after that acts on it. The first page is fully shown at frame 12 and turns 151
+// frames later.
+struct BlindClickCase {
+    const char* what;
+    // What follows the first page: its next page, or a text of its own queued behind it.
+    bool queuedText;
+    // Frames after the turn before the click.
+    int framesAfterTurn;
+    // On the close button, else on the box away from it; two clicks, else one.
+    bool onCloseButton;
+    bool doubleClick;
+    // What the new page shows after the click: its page, and how many characters.
+    int pageIndex;
+    int charsShown;
+};
+
+class TutorialBoxBlindClicks : public TutorialBoxTest, public testing::WithParamInterface<BlindClickCase>
+{
+};
+
+TEST_P(TutorialBoxBlindClicks, AClickJustAfterThePageTurnedByItselfLeavesTheNewPageUnread)
+{
+    const BlindClickCase& c = GetParam();
+    const std::string next = "abcdefghijklmnopqrstuvwxyz@last";
+    if (c.queuedText) {
+        box->AddText("abcdefghijkl*");
+        box->AddText(next);
+    } else {
+        box->AddText("abcdefghijkl*@" + next);
+    }
+    Frames(12 + 151);
+    ASSERT_EQ(box->GetPageIndex(), c.queuedText ? 0 : 1);
+    ASSERT_EQ(box->GetCharsShown(), 0);
+    Frames(c.framesAfterTurn);
+    const int clicks = c.doubleClick ? 2 : 1;
+    for (int i = 0; i < clicks; ++i) {
+        if (c.onCloseButton) {
+            MoveMouse(TovuTest::MouseX(19.0f, 640), TovuTest::MouseY(14.3f, 480));
+            box->Draw();
+            ASSERT_TRUE(box->GetCloseButton()->IsMouseOver());
+        } else {
+            SetMousePosition(TovuTest::MouseX(8.0f, 640), TovuTest::MouseY(12.0f, 480));
+        }
+        EXPECT_TRUE(box->OnMouseButton(true)) << c.what;
+        EXPECT_TRUE(box->OnMouseButton(false)) << c.what;
+    }
+    EXPECT_TRUE(box->IsVisible()) << c.what;
+    EXPECT_EQ(box->GetPageIndex() - (c.queuedText ? 0 : 1), c.pageIndex) << c.what;
+    EXPECT_EQ(box->GetCharsShown(), c.charsShown) << c.what;
+}
+
+// 0.5 s are 15 frames.
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, TutorialBoxBlindClicks,
+    testing::Values(BlindClickCase{"on the box at once", false, 12, false, false, 0, 12},
+                    BlindClickCase{"twice on the box at once", false, 12, false, true, 0, 12},
+                    BlindClickCase{"on the close button at once", false, 14, true, false, 0, 14},
+                    BlindClickCase{"twice on the close button at once", false, 14, true, true, 0, 14},
+                    BlindClickCase{"on the next text at once", true, 12, false, true, 0, 12},
+                    BlindClickCase{"on the box after a moment", false, 20, false, false, 0, 26},
+                    BlindClickCase{"twice on the box after a moment", false, 20, false, true, 1, 0},
+                    BlindClickCase{"on the close button after a moment", false, 20, true, false, 0, 26},
+                    BlindClickCase{"on the next text after a moment", true, 20, false, true, 1, 0}),
+    TovuTest::CaseName());
+
 TEST_F(TutorialBoxTest, ATextAddedMeanwhileStartsAtItsFirstPageAfterTheLastPageCloses)
 {
     box->AddText("abcdefghijkl");
