@@ -49,6 +49,13 @@ WebReply HtmlReply(const std::string& html, const int status = 200)
     return reply;
 }
 
+WebReply KeptHtmlReply(const KeptReply* kept)
+{
+    WebReply reply = HtmlReply(std::string());
+    reply.kept = kept;
+    return reply;
+}
+
 // A refusal as a page of its own, with the way back to the gallery.
 WebReply ErrorPage(const int status, const std::string& text)
 {
@@ -223,8 +230,8 @@ WebReply ZooPages(OnlineStore* store, ListCacheView* lists, const std::string& q
         if (!store->ListVersion(&version)) {
             return GalleryFailure();
         }
-        if (const std::string* kept = lists->Find(version, ListCache::GALLERY_FRONT)) {
-            return HtmlReply(*kept);
+        if (const KeptReply* kept = lists->Find(version, ListCache::GALLERY_FRONT)) {
+            return KeptHtmlReply(kept);
         }
     }
     std::vector<ZooSummary> zoos;
@@ -248,7 +255,7 @@ WebReply ZooPages(OnlineStore* store, ListCacheView* lists, const std::string& q
     }
     std::string html = Page("Online zoos", CardsHtml(zoos, markText, number) + nav);
     if (markText.empty()) {
-        return HtmlReply(*lists->Keep(version, std::move(html), ListCache::GALLERY_FRONT));
+        return KeptHtmlReply(lists->Keep(version, std::move(html), ListCache::GALLERY_FRONT));
     }
     return HtmlReply(html);
 }

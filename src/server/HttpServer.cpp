@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -16,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/sendfile.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace Tovu
@@ -62,6 +65,19 @@ std::string LoggedName(const http::request<http::string_body>& request)
         }
     }
     return path;
+}
+
+// The status line and fields as they go on the wire, ended by the blank line.
+std::string HeaderText(const http::response<http::string_body>& reply)
+{
+    std::string text = "HTTP/" + std::to_string(reply.version() / 10) + "." + std::to_string(reply.version() % 10) + " " +
+                       std::to_string(reply.result_int()) + " " + std::string(reply.reason().data(), reply.reason().size()) + "\r\n";
+    for (const auto& field : reply) {
+        const beast::string_view name = field.name_string();
+        const beast::string_view value = field.value();
+        text.append(name.data(), name.size()).append(": ").append(value.data(), value.size()).append("\r\n");
+    }
+    return text + "\r\n";
 }
 
 } // namespace
@@ -311,13 +327,17 @@ private:
         m_reply->keep_alive(keepAlive);
         const bool bodyless = headOnly || reply.status == 304;
         if (reply.status != 304) {
-            m_reply->content_length(reply.body.size());
-        }
-        if (!bodyless) {
-            m_reply->body() = std::move(reply.body);
+            m_reply->content_length(reply.kept ? reply.kept->Bytes().size() : reply.body.size());
         }
         m_status = reply.status;
         Arm();
+        if (!bodyless && reply.kept && reply.kept->File() >= 0) {
+            SendKept(*reply.kept, keepAlive);
+            return;
+        }
+        if (!bodyless) {
+            m_reply->body() = reply.kept ? reply.kept->Bytes() : std::move(reply.body);
+        }
         http::async_write(m_socket, *m_reply, [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t bytes) {
             self->LogRequest(bytes);
             if (error || !keepAlive) {
@@ -326,6 +346,71 @@ private:
             }
             self->Read();
         });
+    }
+
+    // The headers written here, the kept body sent by the kernel from its file's pages.
+    void SendKept(const KeptReply& kept, const bool keepAlive)
+    {
+        beast::error_code error;
+        if (!m_socket.non_blocking()) {
+            m_socket.non_blocking(true, error);
+        }
+        if (error) {
+            LogRequest(0);
+            Close();
+            return;
+        }
+        m_head = HeaderText(*m_reply);
+        m_headSent = 0;
+        m_bodySent = 0;
+        SendMoreKept(kept, keepAlive);
+    }
+
+    // As much as the socket takes now; the rest once it takes more, the reply held meanwhile.
+    void SendMoreKept(const KeptReply& kept, const bool keepAlive)
+    {
+        const int socket = m_socket.native_handle();
+        const std::size_t size = kept.Bytes().size();
+        // The error that stopped the sending; -1 for a socket that took nothing.
+        int failed = 0;
+        while (failed == 0 && m_headSent < m_head.size()) {
+            const ssize_t n = send(socket, m_head.data() + m_headSent, m_head.size() - m_headSent, MSG_NOSIGNAL | MSG_MORE);
+            if (n > 0) {
+                m_headSent += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno != EINTR) {
+                failed = errno;
+            } else if (n == 0) {
+                failed = -1;
+            }
+        }
+        while (failed == 0 && m_bodySent < static_cast<off_t>(size)) {
+            // It moves m_bodySent on by what it sent.
+            const ssize_t n = sendfile(socket, kept.File(), &m_bodySent, size - static_cast<std::size_t>(m_bodySent));
+            if (n < 0 && errno != EINTR) {
+                failed = errno;
+            } else if (n == 0) {
+                failed = -1;
+            }
+        }
+        if (failed == EAGAIN || failed == EWOULDBLOCK) {
+            m_sending = kept.shared_from_this();
+            m_socket.async_wait(tcp::socket::wait_write, [self = shared_from_this(), keepAlive](const beast::error_code& error) {
+                const std::shared_ptr<const KeptReply> sending = std::move(self->m_sending);
+                if (error) {
+                    self->LogRequest(self->m_headSent + static_cast<std::size_t>(self->m_bodySent));
+                    self->Close();
+                    return;
+                }
+                self->SendMoreKept(*sending, keepAlive);
+            });
+            return;
+        }
+        LogRequest(m_headSent + static_cast<std::size_t>(m_bodySent));
+        if (failed != 0 || !keepAlive) {
+            Close();
+            return;
+        }
+        Read();
     }
 
     // One line a request: when, what (never the query or the body), the status, the bytes
@@ -366,6 +451,12 @@ private:
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::optional<http::response<http::empty_body>> m_continue;
     std::optional<http::response<http::string_body>> m_reply;
+    // A kept reply's headers and how much of them and of its body the socket has taken; the
+    // reply itself while the socket waits for room.
+    std::string m_head;
+    std::size_t m_headSent = 0;
+    off_t m_bodySent = 0;
+    std::shared_ptr<const KeptReply> m_sending;
     std::chrono::steady_clock::time_point m_started;
     std::string m_logged;
     int m_status = 0;

@@ -47,10 +47,12 @@ std::string PercentDecode(const std::string& text)
     return out;
 }
 
+constexpr const char* kXmlType = "text/xml; charset=utf-8";
+
 WebReply XmlReply(const std::string& body)
 {
     WebReply reply;
-    reply.contentType = "text/xml; charset=utf-8";
+    reply.contentType = kXmlType;
     reply.body = kDeclaration + body;
     return reply;
 }
@@ -134,7 +136,7 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (!m_store->ListVersion(&version)) {
             return DatabaseFailureReply();
         }
-        const std::string* kept = m_lists.Find(version);
+        const KeptReply* kept = m_lists.Find(version);
         if (!kept) {
             std::vector<ZooSummary> zoos;
             if (!m_store->ListZoos(0, EsPetListOnlineZoos::MAX_ZOOS, &zoos)) {
@@ -145,10 +147,13 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
                 list += "<zoo><id>" + std::to_string(zoo.zooId) + "</id><name>" + EscapeMarkup(zoo.playerName + "'s zoo") +
                         "</name></zoo>";
             }
-            kept = m_lists.Keep(version, "<status>ok</status>\n<reply><count>" + std::to_string(zoos.size()) +
-                                             "</count><zoos>" + list + "</zoos></reply>\n");
+            kept = m_lists.Keep(version, kDeclaration + std::string("<status>ok</status>\n<reply><count>") +
+                                             std::to_string(zoos.size()) + "</count><zoos>" + list + "</zoos></reply>\n");
         }
-        return XmlReply(*kept);
+        WebReply reply;
+        reply.contentType = kXmlType;
+        reply.kept = kept;
+        return reply;
     }
     if (task == "2") {
         const std::string name = FormValue(form, "playername");

@@ -25,6 +25,9 @@ struct WebReply
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
+    // A reply kept for every serving thread, sent in place of body; it stays while the serving
+    // thread that answered handles the request, so the connection sends it before that ends.
+    const KeptReply* kept = nullptr;
     // Of a reply whose bytes never change under its address (a picture): its entity tag, and
     // it may be kept for ever.
     std::string etag;

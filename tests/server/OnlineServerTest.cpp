@@ -68,10 +68,14 @@ std::string GamePicture(const TempDir& dir)
 class RawClient
 {
 public:
-    // from: the loopback address the connection comes from.
-    explicit RawClient(const int port, const char* from = "127.0.0.1")
+    // from: the loopback address the connection comes from; receiveBuffer: the bytes the
+    // connection holds unread before the server must wait (0: the system's own).
+    explicit RawClient(const int port, const char* from = "127.0.0.1", const int receiveBuffer = 0)
     {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0) {
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+        }
         sockaddr_in source{};
         source.sin_family = AF_INET;
         inet_pton(AF_INET, from, &source.sin_addr);
@@ -957,6 +961,51 @@ TEST(OnlineServerConnections, EachIsCutOffWhenItsRequestTimeRunsOut)
         } else {
             EXPECT_EQ(cutAt[i], 0.0);
             EXPECT_GE(replies[i], 13);
+        }
+    }
+}
+
+// The replies kept for every request (the list, the gallery's first page) are sent from the
+// kernel's copy of them, in as many goes as the client's socket takes: a client that reads
+// slowly through a small buffer gets each of its pipelined replies whole and in order.
+TEST(OnlineServerConnections, KeptRepliesArriveWholeThroughASlowReader)
+{
+    const TempDir data;
+    OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
+    ASSERT_TRUE(server.Start());
+    const char* const targets[] = {"/cgi-bin/vnx-online.pl?task=1", "/gallery"};
+    constexpr int kAsked = 4000;
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        const std::string ask = std::string("GET ") + target + " HTTP/1.1\r\nHost: x\r\n\r\n";
+        RawClient alone(server.GetPort());
+        alone.Write(ask);
+        const std::string reply = alone.Read();
+        ASSERT_NE(reply.find("200 OK"), std::string::npos);
+
+        RawClient slow(server.GetPort(), "127.0.0.1", 4096);
+        std::string asks;
+        for (int i = 0; i < kAsked; ++i) {
+            asks += ask;
+        }
+        // Written beside the reading: the server reads no more requests while it waits to send.
+        std::thread asking([&] { slow.Write(asks); });
+        // Long enough for the server to fill the socket and wait for room.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string got;
+        char block[512];
+        pollfd waiting{slow.Fd(), POLLIN, 0};
+        while (got.size() < reply.size() * kAsked && poll(&waiting, 1, 5000) > 0) {
+            const ssize_t n = recv(slow.Fd(), block, sizeof(block), 0);
+            if (n <= 0) {
+                break;
+            }
+            got.append(block, static_cast<std::size_t>(n));
+        }
+        asking.join();
+        ASSERT_EQ(got.size(), reply.size() * kAsked);
+        for (int i = 0; i < kAsked; ++i) {
+            ASSERT_EQ(got.compare(reply.size() * static_cast<std::size_t>(i), reply.size(), reply), 0) << "reply " << i;
         }
     }
 }
