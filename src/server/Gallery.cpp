@@ -260,7 +260,7 @@ WebReply ZooPages(OnlineStore* store, ListCacheView* lists, const std::string& q
     return HtmlReply(html);
 }
 
-WebReply OneZoo(OnlineStore* store, const std::string& idText, const std::string& query)
+WebReply OneZoo(OnlineStore* store, ZooPetReadings* readings, const std::string& idText, const std::string& query)
 {
     const long long zooId = ParseOnlineId(idText);
     ZooRecord zoo;
@@ -282,7 +282,7 @@ WebReply OneZoo(OnlineStore* store, const std::string& idText, const std::string
     std::string body = "<p>Uploaded " + DateHtml(zoo.summary.uploaded) + ": " + PetsHtml(zoo.summary.pets) + "</p>\n<h2>" +
                        EscapeMarkup(zoo.summary.playerName) + "'s statistics</h2>" + StatsHtml(zoo.summary.stats) +
                        "\n<h2>Pets</h2><ul class=\"pets\">\n";
-    for (const ZooPet& pet : ReadZooPets(zoo.level)) {
+    for (const ZooPet& pet : readings->Pets(zooId, zoo.level)) {
         body += "<li class=\"pet\">" +
                 (pet.name.empty() ? EscapeMarkup("A " + pet.kind)
                                   : "<span class=\"petname\">" + EscapeMarkup(pet.name) + "</span>, a " + EscapeMarkup(pet.kind)) +
@@ -323,7 +323,8 @@ WebReply Picture(OnlineStore* store, const std::string& name, const bool thumbna
 
 } // namespace
 
-WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, const std::string& path, const std::string& query)
+WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, ZooPetReadings* readings, const std::string& path,
+                           const std::string& query)
 {
     const std::string zooPrefix = "/gallery/zoo/";
     const std::string picturePrefix = "/gallery/picture/";
@@ -332,7 +333,7 @@ WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, const std::
         return ZooPages(store, lists, query);
     }
     if (path.compare(0, zooPrefix.size(), zooPrefix) == 0) {
-        return OneZoo(store, path.substr(zooPrefix.size()), query);
+        return OneZoo(store, readings, path.substr(zooPrefix.size()), query);
     }
     if (path.compare(0, picturePrefix.size(), picturePrefix) == 0) {
         return Picture(store, path.substr(picturePrefix.size()), false);

@@ -88,6 +88,7 @@ struct HttpServer::State
     StoreMaker makeStore;
     RateLimiter rates;
     ListCache lists;
+    ZooPetReadings readings;
     ServiceGuards guards;
     asio::io_context io;
     tcp::acceptor acceptor{io};
@@ -287,7 +288,7 @@ private:
             t_serviceMade = true;
             t_store = m_state->makeStore();
             if (t_store) {
-                t_service = std::make_unique<OnlineService>(t_store.get(), &m_state->lists, &m_state->guards);
+                t_service = std::make_unique<OnlineService>(t_store.get(), &m_state->lists, &m_state->readings, &m_state->guards);
             }
         }
         if (!t_service) {

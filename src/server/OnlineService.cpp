@@ -99,8 +99,8 @@ WebReply PlainReply(const int status, const std::string& text)
 
 WebReply DatabaseFailureReply() { return PlainReply(503, "The server's database did not answer; try again later."); }
 
-OnlineService::OnlineService(OnlineStore* store, ListCache* lists, ServiceGuards* guards)
-    : m_store(store), m_lists(lists), m_guards(guards)
+OnlineService::OnlineService(OnlineStore* store, ListCache* lists, ZooPetReadings* readings, ServiceGuards* guards)
+    : m_store(store), m_lists(lists), m_readings(readings), m_guards(guards)
 {
 }
 
@@ -115,7 +115,7 @@ WebReply OnlineService::Answer(const WebRequest& request)
     if (request.method != "GET" && request.method != "HEAD") {
         return PlainReply(405, "Only GET is answered here.");
     }
-    return AnswerGalleryPage(m_store, &m_lists, path, mark == std::string::npos ? std::string() : request.target.substr(mark + 1));
+    return AnswerGalleryPage(m_store, &m_lists, m_readings, path, mark == std::string::npos ? std::string() : request.target.substr(mark + 1));
 }
 
 WebReply OnlineService::AnswerTask(const WebRequest& request)

@@ -3,6 +3,7 @@
 #include "server/AddressLimits.h"
 #include "server/ListCache.h"
 #include "server/OnlineStore.h"
+#include "server/ZooPetReadings.h"
 
 #include <string>
 
@@ -68,9 +69,9 @@ struct ServiceGuards
 class OnlineService
 {
 public:
-    // lists: the zoo list replies kept for every service of the process; guards: the limits
-    // they all count against.
-    OnlineService(OnlineStore* store, ListCache* lists, ServiceGuards* guards);
+    // lists: the zoo list replies kept for every service of the process, readings the zoos'
+    // pets they read; guards: the limits they all count against.
+    OnlineService(OnlineStore* store, ListCache* lists, ZooPetReadings* readings, ServiceGuards* guards);
 
     WebReply Answer(const WebRequest& request);
 
@@ -86,6 +87,7 @@ private:
 
     OnlineStore* m_store;
     ListCacheView m_lists;
+    ZooPetReadings* m_readings;
     ServiceGuards* m_guards;
 };
 

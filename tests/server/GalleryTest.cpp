@@ -146,6 +146,43 @@ TEST_P(GalleryTest, ACardShowsAThumbnailOfItsSizeTheUploadsDateAndTheZoosOwnPets
     EXPECT_EQ(page.find("99 rabbits"), std::string::npos);
 }
 
+// A zoo's page is read once for each text of the zoo: when its player keeps another, through
+// this server or another on the same database, the next view shows the new one's pets.
+TEST_P(GalleryTest, AZoosPageShowsEachUploadOfItAtOnce)
+{
+    OnlineServerProcess other(data.Path().string(), databaseUrl);
+    ASSERT_TRUE(other.Start());
+    const OnlinePlayerProof player = NewOnlinePlayer(*server, "ann");
+    const auto named = [](const std::string& name) {
+        std::string zoo = ShippedZooText();
+        const std::size_t at = zoo.find("$$$90");
+        return at == std::string::npos ? std::string() : zoo.replace(at, 5, name);
+    };
+    struct Step
+    {
+        const char* name;
+        const OnlineServerProcess* via;
+    };
+    const Step steps[] = {{"Bun", server.get()}, {"Pip", server.get()}, {"Tuft", &other}, {"Bun", &other}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(UploadToServer(*step.via, player, "3", "level", named(step.name), "6"));
+        const std::vector<std::string> zoos = All(Page("/gallery"), "<a href=\"(/gallery/zoo/[0-9]+)\">");
+        ASSERT_EQ(zoos.size(), 1u);
+        // Asked twice: the second view is the one a reading kept would answer.
+        for (int view = 0; view < 2; ++view) {
+            const std::string page = Page(zoos[0]);
+            EXPECT_NE(page.find("<span class=\"petname\">" + std::string(step.name) + "</span>, a rabbit"), std::string::npos)
+                << page;
+            for (const Step& before : steps) {
+                if (std::string(before.name) != step.name) {
+                    EXPECT_EQ(page.find(">" + std::string(before.name) + "<"), std::string::npos) << before.name;
+                }
+            }
+        }
+    }
+}
+
 TEST_P(GalleryTest, PagesKeepTheirZoosAsNewOnesArriveAndAreNumbered)
 {
     for (int i = 0; i < GALLERY_PAGE + 2; ++i) {
