@@ -363,7 +363,16 @@ private:
         }
         m_head = HeaderText(*m_reply);
         m_headSent = 0;
-        m_bodySent = 0;
+        m_file = kept.File();
+        m_fileBytes = kept.Bytes().size();
+        m_fileSent = 0;
+        // The usual reply, HTTP/1.1 kept alive, goes headers and all from one file.
+        const int withHead = m_reply->version() == 11 && keepAlive ? kept.FileWithHead(m_head) : -1;
+        if (withHead >= 0) {
+            m_file = withHead;
+            m_fileBytes += m_head.size();
+            m_head.clear();
+        }
         SendMoreKept(kept, keepAlive);
     }
 
@@ -371,7 +380,6 @@ private:
     void SendMoreKept(const KeptReply& kept, const bool keepAlive)
     {
         const int socket = m_socket.native_handle();
-        const std::size_t size = kept.Bytes().size();
         // The error that stopped the sending; -1 for a socket that took nothing.
         int failed = 0;
         while (failed == 0 && m_headSent < m_head.size()) {
@@ -384,9 +392,9 @@ private:
                 failed = -1;
             }
         }
-        while (failed == 0 && m_bodySent < static_cast<off_t>(size)) {
-            // It moves m_bodySent on by what it sent.
-            const ssize_t n = sendfile(socket, kept.File(), &m_bodySent, size - static_cast<std::size_t>(m_bodySent));
+        while (failed == 0 && m_fileSent < static_cast<off_t>(m_fileBytes)) {
+            // It moves m_fileSent on by what it sent.
+            const ssize_t n = sendfile(socket, m_file, &m_fileSent, m_fileBytes - static_cast<std::size_t>(m_fileSent));
             if (n < 0 && errno != EINTR) {
                 failed = errno;
             } else if (n == 0) {
@@ -398,7 +406,7 @@ private:
             m_socket.async_wait(tcp::socket::wait_write, [self = shared_from_this(), keepAlive](const beast::error_code& error) {
                 const std::shared_ptr<const KeptReply> sending = std::move(self->m_sending);
                 if (error) {
-                    self->LogRequest(self->m_headSent + static_cast<std::size_t>(self->m_bodySent));
+                    self->LogRequest(self->m_headSent + static_cast<std::size_t>(self->m_fileSent));
                     self->Close();
                     return;
                 }
@@ -406,7 +414,7 @@ private:
             });
             return;
         }
-        LogRequest(m_headSent + static_cast<std::size_t>(m_bodySent));
+        LogRequest(m_headSent + static_cast<std::size_t>(m_fileSent));
         if (failed != 0 || !keepAlive) {
             Close();
             return;
@@ -452,11 +460,13 @@ private:
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::optional<http::response<http::empty_body>> m_continue;
     std::optional<http::response<http::string_body>> m_reply;
-    // A kept reply's headers and how much of them and of its body the socket has taken; the
-    // reply itself while the socket waits for room.
+    // A kept reply's headers sent apart (none when its file holds them), its file and how much
+    // of each the socket has taken; the reply itself while the socket waits for room.
     std::string m_head;
     std::size_t m_headSent = 0;
-    off_t m_bodySent = 0;
+    int m_file = -1;
+    std::size_t m_fileBytes = 0;
+    off_t m_fileSent = 0;
     std::shared_ptr<const KeptReply> m_sending;
     std::chrono::steady_clock::time_point m_started;
     std::string m_logged;

@@ -54,9 +54,20 @@ KeptReply::KeptReply(std::string bytes) : m_bytes(std::move(bytes)), m_file(Seal
 
 KeptReply::~KeptReply()
 {
-    if (m_file >= 0) {
-        close(m_file);
+    for (const int file : {m_file, m_fileWithHead}) {
+        if (file >= 0) {
+            close(file);
+        }
     }
+}
+
+int KeptReply::FileWithHead(const std::string& head) const
+{
+    std::call_once(m_headMade, [&] {
+        m_head = head;
+        m_fileWithHead = SealedFile(head + m_bytes);
+    });
+    return head == m_head ? m_fileWithHead : -1;
 }
 
 } // namespace Tovu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace Tovu
@@ -23,10 +24,17 @@ public:
 
     const std::string& Bytes() const { return m_bytes; }
     int File() const { return m_file; }
+    // A file of the headers and the bytes, which the socket takes in one call: made for the
+    // headers of the first call (those of the usual request), -1 for any others or when the
+    // system cannot make one.
+    int FileWithHead(const std::string& head) const;
 
 private:
     const std::string m_bytes;
     int m_file = -1;
+    mutable std::once_flag m_headMade;
+    mutable std::string m_head;
+    mutable int m_fileWithHead = -1;
 };
 
 } // namespace Tovu

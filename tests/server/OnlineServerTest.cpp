@@ -973,23 +973,26 @@ TEST(OnlineServerConnections, KeptRepliesArriveWholeThroughASlowReader)
     const TempDir data;
     OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
     ASSERT_TRUE(server.Start());
-    const char* const targets[] = {"/cgi-bin/vnx-online.pl?task=1", "/gallery"};
+    const char* const asks[] = {
+        "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET /gallery HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET /gallery HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+    };
     constexpr int kAsked = 4000;
-    for (const char* target : targets) {
-        SCOPED_TRACE(target);
-        const std::string ask = std::string("GET ") + target + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (const std::string ask : asks) {
+        SCOPED_TRACE(ask);
         RawClient alone(server.GetPort());
         alone.Write(ask);
         const std::string reply = alone.Read();
         ASSERT_NE(reply.find("200 OK"), std::string::npos);
 
         RawClient slow(server.GetPort(), "127.0.0.1", 4096);
-        std::string asks;
+        std::string pipelined;
         for (int i = 0; i < kAsked; ++i) {
-            asks += ask;
+            pipelined += ask;
         }
         // Written beside the reading: the server reads no more requests while it waits to send.
-        std::thread asking([&] { slow.Write(asks); });
+        std::thread asking([&] { slow.Write(pipelined); });
         // Long enough for the server to fill the socket and wait for room.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::string got;
