@@ -90,11 +90,13 @@ struct HttpServer::State
     ListCache lists;
     ZooPetReadings readings;
     ServiceGuards guards;
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
     std::atomic<int> open{0};
     std::mutex openMutex;
     std::unordered_map<std::string, int> openFrom;
+    // After the counters, so gone before them: the connections still open when the serving
+    // stopped end with the context and take themselves off the counters as they go.
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
 
     State(const HttpServerLimits& l, StoreMaker maker)
         : limits(l), makeStore(std::move(maker)), rates(l.ratePerSecond, l.rateBurst), guards(l.storage)

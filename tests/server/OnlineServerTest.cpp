@@ -1012,3 +1012,35 @@ TEST(OnlineServerConnections, KeptRepliesArriveWholeThroughASlowReader)
         }
     }
 }
+
+// A stop while connections are open, in each state a connection can be in, ends the server
+// with its exit status 0 and nothing said of memory or undefined behaviour (as the sanitized
+// build tells it).
+TEST(OnlineServerConnections, AStopWithConnectionsOpenEndsCleanly)
+{
+    const TempDir data;
+    OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
+    ASSERT_TRUE(server.Start());
+    const char* const openings[] = {
+        "",
+        "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHo",
+        "POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nContent-Length: 900\r\n\r\ntask=1",
+        "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET /gallery HTTP/1.1\r\nHost: x\r\n\r\n",
+    };
+    // From many addresses, as the public comes, each counted apart.
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (const char* opening : openings) {
+        for (int i = 1; i <= 30; ++i) {
+            const std::string from = "127.0.0." + std::to_string(i);
+            clients.push_back(std::make_unique<RawClient>(server.GetPort(), from.c_str()));
+            ASSERT_TRUE(clients.back()->Connected());
+            clients.back()->Write(opening);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(server.Stop(), 0);
+    const std::string log = server.Log();
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
