@@ -8,6 +8,7 @@
 #include "support/ServerOnEachDatabase.h"
 #include "support/OnlineGalleryTesting.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,7 @@ TEST_P(GalleryTest, EveryPageFitsAPhoneAndAMissingOneLeadsBack)
 
 // A database from before the thumbnails and the pet counts: its zoos and pictures stay, and the
 // server makes what the gallery shows of them when it starts.
+// They are made while the server already serves, its pages showing each once it is made.
 TEST_P(GalleryTest, ADatabaseKeptBeforeThumbnailsGetsThemAtTheStart)
 {
     server->Stop();
@@ -345,9 +347,15 @@ TEST_P(GalleryTest, ADatabaseKeptBeforeThumbnailsGetsThemAtTheStart)
     old.reset();
 
     ASSERT_TRUE(server->Start());
-    const std::string page = Page("/gallery");
+    std::string page;
+    EXPECT_TRUE(WaitUntil([&] {
+        page = Page("/gallery");
+        return page.find("<span class=\"petcount\">3 rabbits, 1 cat, 1 squirrel, 1 dog, 1 dino</span>") != std::string::npos &&
+               page.find("width=\"320\"") != std::string::npos;
+    })) << page;
     EXPECT_EQ(Names(page), (std::vector<std::string>{"old's zoo"}));
-    EXPECT_NE(page.find("<span class=\"petcount\">3 rabbits, 1 cat, 1 squirrel, 1 dog, 1 dino</span>"), std::string::npos) << page;
+    const std::string log = server->Log();
+    EXPECT_LT(log.rfind("listening on"), log.find("Made the gallery's summaries of 2 zoos and pictures")) << log;
     const std::vector<std::string> thumbnails = All(page, "<img src=\"(/gallery/thumb/[0-9]+\\.png)\" width=\"320\" height=\"240\"");
     ASSERT_EQ(thumbnails.size(), 1u) << page;
     EXPECT_EQ(LookAt(Fetch(thumbnails[0]).body, 10, 10).pixel, (std::vector<int>{255, 0, 0}));
