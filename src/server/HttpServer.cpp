@@ -1,5 +1,7 @@
 #include "server/HttpServer.h"
 
+#include "server/AccessLog.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -90,6 +92,7 @@ struct HttpServer::State
     ListCache lists;
     ZooPetReadings readings;
     ServiceGuards guards;
+    AccessLog log;
     std::atomic<int> open{0};
     std::mutex openMutex;
     std::unordered_map<std::string, int> openFrom;
@@ -434,13 +437,10 @@ private:
         gmtime_r(&now, &utc);
         char when[32];
         std::strftime(when, sizeof(when), "%Y-%m-%dT%H:%M:%SZ", &utc);
-        // One write of its own, past stderr's lock, which every serving thread would take.
         char line[256];
         const int length = std::snprintf(line, sizeof(line), "%s %s %d %zu %.1fms\n", when, m_logged.c_str(), m_status, bytes, ms);
         if (length > 0) {
-            // A log that cannot be written leaves nothing else to tell.
-            [[maybe_unused]] const ssize_t written =
-                write(STDERR_FILENO, line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof(line) - 1));
+            m_state->log.Add(line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof(line) - 1));
         }
     }
 

@@ -11,6 +11,7 @@
 #include "support/ServerOnEachDatabase.h"
 #include "support/OnlineGalleryTesting.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -733,9 +735,14 @@ TEST_P(OnlineServerTest, TheLogHasALineARequestAndNothingThePlayerSent)
     cut.resize(cut.size() / 2);
     EXPECT_FALSE(Post("task=3&" + Proof(ann) + "&level=" + UrlEncodeValue(cut)).GetSuccess());
     HttpClient().Request(server->BaseUrl() + "/gallery?page=2", HttpClient::Get);
-    const std::string log = server->Log();
-    for (const char* line : {"GET task 2 200 ", "POST task 3 200 ", "POST task 6 200 ", "POST task 3 422 ",
-                             "GET /gallery "}) {
+    const char* const lines[] = {"GET task 2 200 ", "POST task 3 200 ", "POST task 6 200 ", "POST task 3 422 ", "GET /gallery "};
+    // The lines are written within a second.
+    std::string log;
+    EXPECT_TRUE(WaitUntil([&] {
+        log = server->Log();
+        return std::all_of(std::begin(lines), std::end(lines), [&](const char* line) { return Count(log, line) > 0; });
+    }));
+    for (const char* line : lines) {
         EXPECT_EQ(Count(log, line), 1) << line << "\n" << log;
     }
     EXPECT_EQ(Count(log, "Refused an uploaded zoo"), 1) << log;
@@ -1043,4 +1050,55 @@ TEST(OnlineServerConnections, AStopWithConnectionsOpenEndsCleanly)
     const std::string log = server.Log();
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
     EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
+// The access log has a line for each request whether it is read while the server serves or
+// after a stop that came right after the last reply.
+TEST(OnlineServerConnections, TheAccessLogKeepsEveryRequestsLine)
+{
+    struct Case
+    {
+        const char* when;
+        bool stop;
+    };
+    const Case cases[] = {{"while serving", false}, {"after a stop at once", true}};
+    constexpr int kAsked = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const TempDir data;
+        OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
+        ASSERT_TRUE(server.Start());
+        // From several connections, which several serving threads answer.
+        std::vector<std::thread> askers;
+        for (int connection = 0; connection < 3; ++connection) {
+            askers.emplace_back([&] {
+                RawClient client(server.GetPort());
+                std::string asks;
+                for (int i = 0; i < kAsked / 3; ++i) {
+                    asks += "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+                }
+                client.Write(asks);
+                std::string got;
+                char block[65536];
+                pollfd waiting{client.Fd(), POLLIN, 0};
+                while (Count(got, "HTTP/1.1 200") < kAsked / 3 && poll(&waiting, 1, 5000) > 0) {
+                    const ssize_t n = recv(client.Fd(), block, sizeof(block), 0);
+                    if (n <= 0) {
+                        break;
+                    }
+                    got.append(block, static_cast<std::size_t>(n));
+                }
+            });
+        }
+        for (std::thread& asker : askers) {
+            asker.join();
+        }
+        if (c.stop) {
+            EXPECT_EQ(server.Stop(), 0);
+            EXPECT_EQ(Count(server.Log(), "GET task 1 200 "), kAsked);
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return Count(server.Log(), "GET task 1 200 ") == kAsked; }))
+                << Count(server.Log(), "GET task 1 200 ");
+        }
+    }
 }
