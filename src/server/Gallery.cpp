@@ -47,6 +47,13 @@ WebReply HtmlReply(const std::string& html, const int status = 200)
     return reply;
 }
 
+WebReply KeptHtmlReply(const KeptReply* kept)
+{
+    WebReply reply = HtmlReply(std::string());
+    reply.kept = kept;
+    return reply;
+}
+
 // A refusal as a page of its own, with the way back to the gallery.
 WebReply ErrorPage(const int status, const std::string& text)
 {
@@ -221,8 +228,8 @@ WebReply ZooPages(OnlineStore* store, ListCacheView* lists, const std::string& q
         if (!store->ListVersion(&version)) {
             return GalleryFailure();
         }
-        if (const std::string* kept = lists->Find(version, ListCache::GALLERY_FRONT)) {
-            return HtmlReply(*kept);
+        if (const KeptReply* kept = lists->Find(version, ListCache::GALLERY_FRONT)) {
+            return KeptHtmlReply(kept);
         }
     }
     std::vector<ZooSummary> zoos;
@@ -246,12 +253,12 @@ WebReply ZooPages(OnlineStore* store, ListCacheView* lists, const std::string& q
     }
     std::string html = Page("Online zoos", CardsHtml(zoos, markText, number) + nav);
     if (markText.empty()) {
-        return HtmlReply(*lists->Keep(version, std::move(html), ListCache::GALLERY_FRONT));
+        return KeptHtmlReply(lists->Keep(version, std::move(html), ListCache::GALLERY_FRONT));
     }
     return HtmlReply(html);
 }
 
-WebReply OneZoo(OnlineStore* store, const std::string& idText, const std::string& query)
+WebReply OneZoo(OnlineStore* store, ZooPetReadings* readings, const std::string& idText, const std::string& query)
 {
     const long long zooId = ParseOnlineId(idText);
     ZooRecord zoo;
@@ -273,7 +280,7 @@ WebReply OneZoo(OnlineStore* store, const std::string& idText, const std::string
     std::string body = "<p>Uploaded " + DateHtml(zoo.summary.uploaded) + ": " + PetsHtml(zoo.summary.pets) + "</p>\n<h2>" +
                        EscapeMarkup(zoo.summary.playerName) + "'s statistics</h2>" + StatsHtml(zoo.summary.stats) +
                        "\n<h2>Pets</h2><ul class=\"pets\">\n";
-    for (const ZooPet& pet : ReadZooPets(zoo.level)) {
+    for (const ZooPet& pet : readings->Pets(zooId, zoo.level)) {
         body += "<li class=\"pet\">" +
                 (pet.name.empty() ? EscapeMarkup("A " + pet.kind)
                                   : "<span class=\"petname\">" + EscapeMarkup(pet.name) + "</span>, a " + EscapeMarkup(pet.kind)) +
@@ -314,7 +321,8 @@ WebReply Picture(OnlineStore* store, const std::string& name, const bool thumbna
 
 } // namespace
 
-WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, const std::string& path, const std::string& query)
+WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, ZooPetReadings* readings, const std::string& path,
+                           const std::string& query)
 {
     const std::string zooPrefix = "/gallery/zoo/";
     const std::string picturePrefix = "/gallery/picture/";
@@ -323,7 +331,7 @@ WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, const std::
         return ZooPages(store, lists, query);
     }
     if (path.compare(0, zooPrefix.size(), zooPrefix) == 0) {
-        return OneZoo(store, path.substr(zooPrefix.size()), query);
+        return OneZoo(store, readings, path.substr(zooPrefix.size()), query);
     }
     if (path.compare(0, picturePrefix.size(), picturePrefix) == 0) {
         return Picture(store, path.substr(picturePrefix.size()), false);

@@ -18,6 +18,7 @@ namespace Tovu
 // the first page.
 constexpr int GALLERY_PAGE = 8;
 
-WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, const std::string& path, const std::string& query);
+WebReply AnswerGalleryPage(OnlineStore* store, ListCacheView* lists, ZooPetReadings* readings, const std::string& path,
+                           const std::string& query);
 
 } // namespace Tovu

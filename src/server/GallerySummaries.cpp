@@ -35,7 +35,7 @@ std::string PetsByKind(const std::vector<ZooPet>& pets)
     return text;
 }
 
-bool CompleteKind(OnlineStore* store, const OnlineStore::UploadKind kind, int* made)
+bool CompleteKind(OnlineStore* store, const OnlineStore::UploadKind kind, const std::atomic<bool>& stopping, int* made)
 {
     long long after = 0;
     for (;;) {
@@ -47,6 +47,9 @@ bool CompleteKind(OnlineStore* store, const OnlineStore::UploadKind kind, int* m
             return true;
         }
         for (const long long id : ids) {
+            if (stopping) {
+                return true;
+            }
             std::string data;
             std::string summary;
             OnlineStore::Found found = OnlineStore::NOT_FOUND;
@@ -102,10 +105,10 @@ std::vector<std::pair<std::string, int>> ReadPetCounts(const std::string& pets)
     return counts;
 }
 
-bool CompleteSummaries(OnlineStore* store)
+bool CompleteSummaries(OnlineStore* store, const std::atomic<bool>& stopping)
 {
     int made = 0;
-    if (!CompleteKind(store, OnlineStore::ZOO, &made) || !CompleteKind(store, OnlineStore::PICTURE, &made)) {
+    if (!CompleteKind(store, OnlineStore::ZOO, stopping, &made) || !CompleteKind(store, OnlineStore::PICTURE, stopping, &made)) {
         std::fprintf(stderr, "The gallery's summaries of the kept zoos and pictures could not be made\n");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "server/OnlineStore.h"
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,9 @@ bool MakeSummary(OnlineStore::UploadKind kind, const std::string& data, std::str
 // A zoo's pets summary ("rabbit:3,dino:1") as (kind, count) pairs, in the order kept.
 std::vector<std::pair<std::string, int>> ReadPetCounts(const std::string& pets);
 
-// Makes the summaries a database kept before them lacks, once the game's readers are prepared.
-// False, reported, when the database fails; an upload whose summary cannot be made is reported
-// and left without one.
-bool CompleteSummaries(OnlineStore* store);
+// Makes the summaries a database kept before them lacks, once the game's readers are prepared,
+// until they are all made or stopping holds. False, reported, when the database fails; an
+// upload whose summary cannot be made is reported and left without one.
+bool CompleteSummaries(OnlineStore* store, const std::atomic<bool>& stopping);
 
 } // namespace Tovu

@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include "net/OnlineTasks.h"
+#include "server/AccessLog.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -19,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/sendfile.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace Tovu
@@ -68,6 +72,19 @@ std::string LoggedName(const http::request<http::string_body>& request)
     return path;
 }
 
+// The status line and fields as they go on the wire, ended by the blank line.
+std::string HeaderText(const http::response<http::string_body>& reply)
+{
+    std::string text = "HTTP/" + std::to_string(reply.version() / 10) + "." + std::to_string(reply.version() % 10) + " " +
+                       std::to_string(reply.result_int()) + " " + std::string(reply.reason().data(), reply.reason().size()) + "\r\n";
+    for (const auto& field : reply) {
+        const beast::string_view name = field.name_string();
+        const beast::string_view value = field.value();
+        text.append(name.data(), name.size()).append(": ").append(value.data(), value.size()).append("\r\n");
+    }
+    return text + "\r\n";
+}
+
 } // namespace
 
 struct HttpServer::State
@@ -76,12 +93,14 @@ struct HttpServer::State
     StoreMaker makeStore;
     RateLimiter rates;
     ListCache lists;
+    ZooPetReadings readings;
     ServiceGuards guards;
+    AccessLog log;
     std::atomic<int> open{0};
     std::mutex openMutex;
     std::unordered_map<std::string, int> openFrom;
-    // After the counts: the connections still open when the server goes end with the io
-    // context, and each takes itself off the counts as it ends.
+    // After the counters, so gone before them: the connections still open when the serving
+    // stopped end with the context and take themselves off the counters as they go.
     asio::io_context io;
     tcp::acceptor acceptor{io};
 
@@ -279,7 +298,7 @@ private:
             t_serviceMade = true;
             t_store = m_state->makeStore();
             if (t_store) {
-                t_service = std::make_unique<OnlineService>(t_store.get(), &m_state->lists, &m_state->guards);
+                t_service = std::make_unique<OnlineService>(t_store.get(), &m_state->lists, &m_state->readings, &m_state->guards);
             }
         }
         if (!t_service) {
@@ -327,13 +346,17 @@ private:
         m_reply->keep_alive(keepAlive);
         const bool bodyless = options.headOnly || reply.status == 304;
         if (reply.status != 304) {
-            m_reply->content_length(reply.body.size());
-        }
-        if (!bodyless) {
-            m_reply->body() = std::move(reply.body);
+            m_reply->content_length(reply.kept ? reply.kept->Bytes().size() : reply.body.size());
         }
         m_status = reply.status;
         Arm();
+        if (!bodyless && reply.kept && reply.kept->File() >= 0) {
+            SendKept(*reply.kept, keepAlive);
+            return;
+        }
+        if (!bodyless) {
+            m_reply->body() = reply.kept ? reply.kept->Bytes() : std::move(reply.body);
+        }
         http::async_write(m_socket, *m_reply, [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t bytes) {
             self->LogRequest(bytes);
             if (error || !keepAlive) {
@@ -342,6 +365,79 @@ private:
             }
             self->Read();
         });
+    }
+
+    // The headers written here, the kept body sent by the kernel from its file's pages.
+    void SendKept(const KeptReply& kept, const bool keepAlive)
+    {
+        beast::error_code error;
+        if (!m_socket.non_blocking()) {
+            m_socket.non_blocking(true, error);
+        }
+        if (error) {
+            LogRequest(0);
+            Close();
+            return;
+        }
+        m_head = HeaderText(*m_reply);
+        m_headSent = 0;
+        m_file = kept.File();
+        m_fileBytes = kept.Bytes().size();
+        m_fileSent = 0;
+        // The usual reply, HTTP/1.1 kept alive, goes headers and all from one file.
+        const int withHead = m_reply->version() == 11 && keepAlive ? kept.FileWithHead(m_head) : -1;
+        if (withHead >= 0) {
+            m_file = withHead;
+            m_fileBytes += m_head.size();
+            m_head.clear();
+        }
+        SendMoreKept(kept, keepAlive);
+    }
+
+    // As much as the socket takes now; the rest once it takes more, the reply held meanwhile.
+    void SendMoreKept(const KeptReply& kept, const bool keepAlive)
+    {
+        const int socket = m_socket.native_handle();
+        // The error that stopped the sending; -1 for a socket that took nothing.
+        int failed = 0;
+        while (failed == 0 && m_headSent < m_head.size()) {
+            const ssize_t n = send(socket, m_head.data() + m_headSent, m_head.size() - m_headSent, MSG_NOSIGNAL | MSG_MORE);
+            if (n > 0) {
+                m_headSent += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno != EINTR) {
+                failed = errno;
+            } else if (n == 0) {
+                failed = -1;
+            }
+        }
+        while (failed == 0 && m_fileSent < static_cast<off_t>(m_fileBytes)) {
+            // It moves m_fileSent on by what it sent.
+            const ssize_t n = sendfile(socket, m_file, &m_fileSent, m_fileBytes - static_cast<std::size_t>(m_fileSent));
+            if (n < 0 && errno != EINTR) {
+                failed = errno;
+            } else if (n == 0) {
+                failed = -1;
+            }
+        }
+        if (failed == EAGAIN || failed == EWOULDBLOCK) {
+            m_sending = kept.shared_from_this();
+            m_socket.async_wait(tcp::socket::wait_write, [self = shared_from_this(), keepAlive](const beast::error_code& error) {
+                const std::shared_ptr<const KeptReply> sending = std::move(self->m_sending);
+                if (error) {
+                    self->LogRequest(self->m_headSent + static_cast<std::size_t>(self->m_fileSent));
+                    self->Close();
+                    return;
+                }
+                self->SendMoreKept(*sending, keepAlive);
+            });
+            return;
+        }
+        LogRequest(m_headSent + static_cast<std::size_t>(m_fileSent));
+        if (failed != 0 || !keepAlive) {
+            Close();
+            return;
+        }
+        Read();
     }
 
     // One line a request: when, what (never the query or the body), the status, the bytes
@@ -354,13 +450,10 @@ private:
         gmtime_r(&now, &utc);
         char when[32];
         std::strftime(when, sizeof(when), "%Y-%m-%dT%H:%M:%SZ", &utc);
-        // One write of its own, past stderr's lock, which every serving thread would take.
         char line[256];
         const int length = std::snprintf(line, sizeof(line), "%s %s %d %zu %.1fms\n", when, m_logged.c_str(), m_status, bytes, ms);
         if (length > 0) {
-            // A log that cannot be written leaves nothing else to tell.
-            [[maybe_unused]] const ssize_t written =
-                write(STDERR_FILENO, line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof(line) - 1));
+            m_state->log.Add(line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof(line) - 1));
         }
     }
 
@@ -382,6 +475,14 @@ private:
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::optional<http::response<http::empty_body>> m_continue;
     std::optional<http::response<http::string_body>> m_reply;
+    // A kept reply's headers sent apart (none when its file holds them), its file and how much
+    // of each the socket has taken; the reply itself while the socket waits for room.
+    std::string m_head;
+    std::size_t m_headSent = 0;
+    int m_file = -1;
+    std::size_t m_fileBytes = 0;
+    off_t m_fileSent = 0;
+    std::shared_ptr<const KeptReply> m_sending;
     std::chrono::steady_clock::time_point m_started;
     std::string m_logged;
     int m_status = 0;

@@ -3,13 +3,13 @@
 namespace Tovu
 {
 
-std::shared_ptr<const std::string> ListCache::Find(const long long version, const Reply kind) const
+std::shared_ptr<const KeptReply> ListCache::Find(const long long version, const Reply kind) const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     return version == m_kept[kind].version ? m_kept[kind].reply : nullptr;
 }
 
-void ListCache::Keep(const long long version, std::shared_ptr<const std::string> reply, const Reply kind)
+void ListCache::Keep(const long long version, std::shared_ptr<const KeptReply> reply, const Reply kind)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (version >= m_kept[kind].version) {
@@ -18,7 +18,7 @@ void ListCache::Keep(const long long version, std::shared_ptr<const std::string>
     }
 }
 
-const std::string* ListCacheView::Find(const long long version, const ListCache::Reply kind)
+const KeptReply* ListCacheView::Find(const long long version, const ListCache::Reply kind)
 {
     ListCache::Kept& held = m_held[kind];
     if (held.version != version) {
@@ -28,10 +28,10 @@ const std::string* ListCacheView::Find(const long long version, const ListCache:
     return held.reply.get();
 }
 
-const std::string* ListCacheView::Keep(const long long version, std::string reply, const ListCache::Reply kind)
+const KeptReply* ListCacheView::Keep(const long long version, std::string reply, const ListCache::Reply kind)
 {
     ListCache::Kept& held = m_held[kind];
-    held.reply = std::make_shared<const std::string>(std::move(reply));
+    held.reply = KeptReply::Make(std::move(reply));
     held.version = version;
     m_shared->Keep(version, held.reply, kind);
     return held.reply.get();

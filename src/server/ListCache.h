@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/KeptReply.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,14 +20,14 @@ public:
     enum Reply { ZOO_LIST = 0, GALLERY_FRONT = 1, REPLIES = 2 };
 
     // The reply of that kind kept for that version; null when none is.
-    std::shared_ptr<const std::string> Find(long long version, Reply kind = ZOO_LIST) const;
+    std::shared_ptr<const KeptReply> Find(long long version, Reply kind = ZOO_LIST) const;
     // Keeps the reply unless one of a later version is already kept.
-    void Keep(long long version, std::shared_ptr<const std::string> reply, Reply kind = ZOO_LIST);
+    void Keep(long long version, std::shared_ptr<const KeptReply> reply, Reply kind = ZOO_LIST);
 
     struct Kept
     {
         long long version = -1;
-        std::shared_ptr<const std::string> reply;
+        std::shared_ptr<const KeptReply> reply;
     };
 
 private:
@@ -41,9 +43,9 @@ public:
     explicit ListCacheView(ListCache* shared) : m_shared(shared) {}
 
     // The reply of that kind kept for that version, until this view's next call; null when none is.
-    const std::string* Find(long long version, ListCache::Reply kind = ListCache::ZOO_LIST);
+    const KeptReply* Find(long long version, ListCache::Reply kind = ListCache::ZOO_LIST);
     // Keeps the reply here and in the shared cache; what Find would now give.
-    const std::string* Keep(long long version, std::string reply, ListCache::Reply kind = ListCache::ZOO_LIST);
+    const KeptReply* Keep(long long version, std::string reply, ListCache::Reply kind = ListCache::ZOO_LIST);
 
 private:
     ListCache* m_shared;

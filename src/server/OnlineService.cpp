@@ -56,10 +56,12 @@ std::string Element(const char* name, const std::string& content)
 // The first element of every reply that took its request.
 std::string StatusOk() { return Element(OnlineProtocol::STATUS, OnlineProtocol::OK); }
 
+constexpr const char* kXmlType = "text/xml; charset=utf-8";
+
 WebReply XmlReply(const std::string& body)
 {
     WebReply reply;
-    reply.contentType = "text/xml; charset=utf-8";
+    reply.contentType = kXmlType;
     reply.body = kDeclaration + body;
     return reply;
 }
@@ -106,8 +108,8 @@ WebReply PlainReply(const int status, const std::string& text)
 
 WebReply DatabaseFailureReply() { return PlainReply(503, "The server's database did not answer; try again later."); }
 
-OnlineService::OnlineService(OnlineStore* store, ListCache* lists, ServiceGuards* guards)
-    : m_store(store), m_lists(lists), m_guards(guards)
+OnlineService::OnlineService(OnlineStore* store, ListCache* lists, ZooPetReadings* readings, ServiceGuards* guards)
+    : m_store(store), m_lists(lists), m_readings(readings), m_guards(guards)
 {
 }
 
@@ -122,7 +124,7 @@ WebReply OnlineService::Answer(const WebRequest& request)
     if (request.method != "GET" && request.method != "HEAD") {
         return PlainReply(405, "Only GET is answered here.");
     }
-    return AnswerGalleryPage(m_store, &m_lists, path, mark == std::string::npos ? std::string() : request.target.substr(mark + 1));
+    return AnswerGalleryPage(m_store, &m_lists, m_readings, path, mark == std::string::npos ? std::string() : request.target.substr(mark + 1));
 }
 
 WebReply OnlineService::AnswerTask(const WebRequest& request)
@@ -143,7 +145,7 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (!m_store->ListVersion(&version)) {
             return DatabaseFailureReply();
         }
-        const std::string* kept = m_lists.Find(version);
+        const KeptReply* kept = m_lists.Find(version);
         if (!kept) {
             std::vector<ZooSummary> zoos;
             if (!m_store->ListZoos(0, EsPetListOnlineZoos::MAX_ZOOS, &zoos)) {
@@ -154,12 +156,15 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
                 list += Element(OnlineProtocol::ZOO, Element(OnlineProtocol::ID, std::to_string(zoo.zooId)) +
                                                          Element(OnlineProtocol::NAME, EscapeMarkup(zoo.playerName + "'s zoo")));
             }
-            kept = m_lists.Keep(version, StatusOk() + "\n" +
+            kept = m_lists.Keep(version, kDeclaration + StatusOk() + "\n" +
                                              Element(OnlineProtocol::REPLY, Element(OnlineProtocol::COUNT, std::to_string(zoos.size())) +
                                                                                 Element(OnlineProtocol::ZOOS, list)) +
                                              "\n");
         }
-        return XmlReply(*kept);
+        WebReply reply;
+        reply.contentType = kXmlType;
+        reply.kept = kept;
+        return reply;
     }
     if (task == OnlineTask::PLAYER_ID) {
         const std::string name = FormValue(form, OnlineProtocol::PLAYER_NAME);

@@ -3,6 +3,7 @@
 #include "server/AddressLimits.h"
 #include "server/ListCache.h"
 #include "server/OnlineStore.h"
+#include "server/ZooPetReadings.h"
 
 #include <string>
 
@@ -25,6 +26,9 @@ struct WebReply
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
+    // A reply kept for every serving thread, sent in place of body; it stays while the serving
+    // thread that answered handles the request, so the connection sends it before that ends.
+    const KeptReply* kept = nullptr;
     // Of a reply whose bytes never change under its address (a picture): its entity tag, and
     // it may be kept for ever.
     std::string etag;
@@ -65,9 +69,9 @@ struct ServiceGuards
 class OnlineService
 {
 public:
-    // lists: the zoo list replies kept for every service of the process; guards: the limits
-    // they all count against.
-    OnlineService(OnlineStore* store, ListCache* lists, ServiceGuards* guards);
+    // lists: the zoo list replies kept for every service of the process, readings the zoos'
+    // pets they read; guards: the limits they all count against.
+    OnlineService(OnlineStore* store, ListCache* lists, ZooPetReadings* readings, ServiceGuards* guards);
 
     WebReply Answer(const WebRequest& request);
 
@@ -83,6 +87,7 @@ private:
 
     OnlineStore* m_store;
     ListCacheView m_lists;
+    ZooPetReadings* m_readings;
     ServiceGuards* m_guards;
 };
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -113,11 +114,7 @@ int main(int argc, char** argv)
     if (!Tovu::PrepareGameReaders(gameData)) {
         return 1;
     }
-    // A database kept before the gallery's summaries gets them before any page is served; its
-    // connection closes before the checkers are forked.
-    if (!Tovu::CompleteSummaries(store.get())) {
-        return 1;
-    }
+    // Its connection closes before the checkers are forked.
     store.reset();
     // One a core the server may run on (its affinity, not the machine's count), at least two.
     const int threads = options.threads > 0 ? options.threads : std::max(2, Tovu::Os::UsableCores());
@@ -151,6 +148,15 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "tovu-online-server %s: listening on %s port %d, %d threads, database %s\n", kVersion,
                  options.listen.c_str(), server.GetPort(), threads, options.database == "sqlite:" ? "sqlite" : "postgresql");
+    // A database kept before the gallery's summaries gets them while it is served, its pages
+    // showing each as it is made, on a connection of its own opened after the checkers' fork.
+    std::atomic<bool> stopping{false};
+    std::thread summaries([&stopping, database, dataDir] {
+        const std::unique_ptr<Tovu::OnlineStore> own = Tovu::OpenOnlineStore(database, dataDir, false);
+        if (own) {
+            Tovu::CompleteSummaries(own.get(), stopping);
+        }
+    });
     std::thread waiter([&] {
         int signal = 0;
         sigwait(&signals, &signal);
@@ -158,6 +164,8 @@ int main(int argc, char** argv)
         server.Stop();
     });
     server.Run(threads);
+    stopping = true;
+    summaries.join();
     // A stop that did not come from a signal still ends the waiting thread.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();

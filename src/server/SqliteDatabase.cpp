@@ -98,8 +98,12 @@ bool SqliteDatabase::Open(const std::string& path, const bool create)
     // With the log written ahead, a commit is in the file before the reply goes: an answered
     // upload outlives a kill of the process, and the log is synced at each checkpoint, so a
     // power cut loses at most the last commits and never tears one.
-    return Run("PRAGMA journal_mode=WAL", {}, nullptr) && Run("PRAGMA synchronous=NORMAL", {}, nullptr) &&
-           Run("PRAGMA foreign_keys=ON", {}, nullptr);
+    std::vector<SqlRow> mode;
+    if (!Run("PRAGMA journal_mode=WAL", {}, &mode)) {
+        return false;
+    }
+    m_inLogMode = !mode.empty() && mode[0][0].bytes == "wal";
+    return Run("PRAGMA synchronous=NORMAL", {}, nullptr) && Run("PRAGMA foreign_keys=ON", {}, nullptr);
 }
 
 sqlite3_stmt* SqliteDatabase::Prepared(const std::string& sql)
@@ -227,13 +231,25 @@ void SqliteDatabase::Rollback()
 
 bool SqliteDatabase::ChangeMark(long long* mark)
 {
-    // The data version moves with every commit of another connection, the count of changed rows
-    // with every change of this one; both only grow, so their sum moves with either.
+    // The count of changed rows moves with every change of this connection; the log index's
+    // header, or else the data version, with every commit of another. The data version takes a
+    // read transaction, with its file locks, each time.
+    const long long own = static_cast<long long>(sqlite3_total_changes64(m_db));
+    if (m_logWatch.Watching()) {
+        // Added as unsigned numbers, which wrap where signed ones would overflow.
+        *mark = static_cast<long long>(m_logWatch.Mark() + static_cast<unsigned long long>(own));
+        return true;
+    }
     std::vector<SqlRow> rows;
     if (!Run("PRAGMA data_version", {}, &rows) || rows.empty()) {
         return false;
     }
-    *mark = rows[0][0].integer + static_cast<long long>(sqlite3_total_changes64(m_db));
+    *mark = rows[0][0].integer + own;
+    // The read has made the index, which stays while this connection is open.
+    if (m_inLogMode && !m_watchTried) {
+        m_watchTried = true;
+        m_logWatch.Watch(m_path + "-shm");
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Database.h"
+#include "server/SqliteLogWatch.h"
 
 #include <map>
 #include <mutex>
@@ -52,6 +53,11 @@ private:
     // be checkpointed (0 once the log has started again from its beginning).
     int m_logPages = 0;
     int m_askedAtPages = 0;
+    // The file is kept in its log mode, and its log index is watched for commits once a read
+    // has made the index (tried once).
+    bool m_inLogMode = false;
+    bool m_watchTried = false;
+    SqliteLogWatch m_logWatch;
 };
 
 } // namespace Tovu

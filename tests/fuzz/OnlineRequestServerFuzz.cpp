@@ -19,6 +19,7 @@ namespace
 
 Tovu::OnlineStore* g_store = nullptr;
 Tovu::ListCache* g_lists = nullptr;
+Tovu::ZooPetReadings* g_readings = nullptr;
 
 } // namespace
 
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
     }
     g_store = new Tovu::OnlineStore(std::move(database));
     g_lists = new Tovu::ListCache;
+    g_readings = new Tovu::ZooPetReadings;
     if (!g_store->CreateSchema()) {
         std::abort();
     }
@@ -49,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     request.body = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
     static Tovu::ServiceGuards guards{Tovu::StorageLimits()};
     request.address = "192.0.2.1";
-    Tovu::OnlineService service(g_store, g_lists, &guards);
+    Tovu::OnlineService service(g_store, g_lists, g_readings, &guards);
     const Tovu::WebReply reply = service.Answer(request);
     if (reply.status < 200 || reply.status > 599) {
         std::abort();

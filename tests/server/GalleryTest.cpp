@@ -8,6 +8,7 @@
 #include "support/ServerOnEachDatabase.h"
 #include "support/OnlineGalleryTesting.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,43 @@ TEST_P(GalleryTest, ACardShowsAThumbnailOfItsSizeTheUploadsDateAndTheZoosOwnPets
     EXPECT_EQ(page.find("99 rabbits"), std::string::npos);
 }
 
+// A zoo's page is read once for each text of the zoo: when its player keeps another, through
+// this server or another on the same database, the next view shows the new one's pets.
+TEST_P(GalleryTest, AZoosPageShowsEachUploadOfItAtOnce)
+{
+    OnlineServerProcess other(data.Path().string(), databaseUrl);
+    ASSERT_TRUE(other.Start());
+    const OnlinePlayerProof player = NewOnlinePlayer(*server, "ann");
+    const auto named = [](const std::string& name) {
+        std::string zoo = ShippedZooText();
+        const std::size_t at = zoo.find("$$$90");
+        return at == std::string::npos ? std::string() : zoo.replace(at, 5, name);
+    };
+    struct Step
+    {
+        const char* name;
+        const OnlineServerProcess* via;
+    };
+    const Step steps[] = {{"Bun", server.get()}, {"Pip", server.get()}, {"Tuft", &other}, {"Bun", &other}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(UploadToServer(*step.via, player, "3", "level", named(step.name), "6"));
+        const std::vector<std::string> zoos = All(Page("/gallery"), "<a href=\"(/gallery/zoo/[0-9]+)\">");
+        ASSERT_EQ(zoos.size(), 1u);
+        // Asked twice: the second view is the one a reading kept would answer.
+        for (int view = 0; view < 2; ++view) {
+            const std::string page = Page(zoos[0]);
+            EXPECT_NE(page.find("<span class=\"petname\">" + std::string(step.name) + "</span>, a rabbit"), std::string::npos)
+                << page;
+            for (const Step& before : steps) {
+                if (std::string(before.name) != step.name) {
+                    EXPECT_EQ(page.find(">" + std::string(before.name) + "<"), std::string::npos) << before.name;
+                }
+            }
+        }
+    }
+}
+
 TEST_P(GalleryTest, PagesKeepTheirZoosAsNewOnesArriveAndAreNumbered)
 {
     for (int i = 0; i < GALLERY_PAGE + 2; ++i) {
@@ -278,6 +316,7 @@ TEST_P(GalleryTest, EveryPageFitsAPhoneAndAMissingOneLeadsBack)
 
 // A database from before the thumbnails and the pet counts: its zoos and pictures stay, and the
 // server makes what the gallery shows of them when it starts.
+// They are made while the server already serves, its pages showing each once it is made.
 TEST_P(GalleryTest, ADatabaseKeptBeforeThumbnailsGetsThemAtTheStart)
 {
     server->Stop();
@@ -308,9 +347,15 @@ TEST_P(GalleryTest, ADatabaseKeptBeforeThumbnailsGetsThemAtTheStart)
     old.reset();
 
     ASSERT_TRUE(server->Start());
-    const std::string page = Page("/gallery");
+    std::string page;
+    EXPECT_TRUE(WaitUntil([&] {
+        page = Page("/gallery");
+        return page.find("<span class=\"petcount\">3 rabbits, 1 cat, 1 squirrel, 1 dog, 1 dino</span>") != std::string::npos &&
+               page.find("width=\"320\"") != std::string::npos;
+    })) << page;
     EXPECT_EQ(Names(page), (std::vector<std::string>{"old's zoo"}));
-    EXPECT_NE(page.find("<span class=\"petcount\">3 rabbits, 1 cat, 1 squirrel, 1 dog, 1 dino</span>"), std::string::npos) << page;
+    const std::string log = server->Log();
+    EXPECT_LT(log.rfind("listening on"), log.find("Made the gallery's summaries of 2 zoos and pictures")) << log;
     const std::vector<std::string> thumbnails = All(page, "<img src=\"(/gallery/thumb/[0-9]+\\.png)\" width=\"320\" height=\"240\"");
     ASSERT_EQ(thumbnails.size(), 1u) << page;
     EXPECT_EQ(LookAt(Fetch(thumbnails[0]).body, 10, 10).pixel, (std::vector<int>{255, 0, 0}));

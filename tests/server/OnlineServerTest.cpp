@@ -11,6 +11,7 @@
 #include "support/ServerOnEachDatabase.h"
 #include "support/OnlineGalleryTesting.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -68,10 +70,14 @@ std::string GamePicture(const TempDir& dir)
 class RawClient
 {
 public:
-    // from: the loopback address the connection comes from.
-    explicit RawClient(const int port, const char* from = "127.0.0.1")
+    // from: the loopback address the connection comes from; receiveBuffer: the bytes the
+    // connection holds unread before the server must wait (0: the system's own).
+    explicit RawClient(const int port, const char* from = "127.0.0.1", const int receiveBuffer = 0)
     {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0) {
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+        }
         sockaddr_in source{};
         source.sin_family = AF_INET;
         inet_pton(AF_INET, from, &source.sin_addr);
@@ -729,9 +735,14 @@ TEST_P(OnlineServerTest, TheLogHasALineARequestAndNothingThePlayerSent)
     cut.resize(cut.size() / 2);
     EXPECT_FALSE(Post("task=3&" + Proof(ann) + "&level=" + UrlEncodeValue(cut)).GetSuccess());
     HttpClient().Request(server->BaseUrl() + "/gallery?page=2", HttpClient::Get);
-    const std::string log = server->Log();
-    for (const char* line : {"GET task 2 200 ", "POST task 3 200 ", "POST task 6 200 ", "POST task 3 422 ",
-                             "GET /gallery "}) {
+    const char* const lines[] = {"GET task 2 200 ", "POST task 3 200 ", "POST task 6 200 ", "POST task 3 422 ", "GET /gallery "};
+    // The lines are written within a second.
+    std::string log;
+    EXPECT_TRUE(WaitUntil([&] {
+        log = server->Log();
+        return std::all_of(std::begin(lines), std::end(lines), [&](const char* line) { return Count(log, line) > 0; });
+    }));
+    for (const char* line : lines) {
         EXPECT_EQ(Count(log, line), 1) << line << "\n" << log;
     }
     EXPECT_EQ(Count(log, "Refused an uploaded zoo"), 1) << log;
@@ -957,6 +968,137 @@ TEST(OnlineServerConnections, EachIsCutOffWhenItsRequestTimeRunsOut)
         } else {
             EXPECT_EQ(cutAt[i], 0.0);
             EXPECT_GE(replies[i], 13);
+        }
+    }
+}
+
+// The replies kept for every request (the list, the gallery's first page) are sent from the
+// kernel's copy of them, in as many goes as the client's socket takes: a client that reads
+// slowly through a small buffer gets each of its pipelined replies whole and in order.
+TEST(OnlineServerConnections, KeptRepliesArriveWholeThroughASlowReader)
+{
+    const TempDir data;
+    OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
+    ASSERT_TRUE(server.Start());
+    const char* const asks[] = {
+        "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET /gallery HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET /gallery HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+    };
+    constexpr int kAsked = 4000;
+    for (const std::string ask : asks) {
+        SCOPED_TRACE(ask);
+        RawClient alone(server.GetPort());
+        alone.Write(ask);
+        const std::string reply = alone.Read();
+        ASSERT_NE(reply.find("200 OK"), std::string::npos);
+
+        RawClient slow(server.GetPort(), "127.0.0.1", 4096);
+        std::string pipelined;
+        for (int i = 0; i < kAsked; ++i) {
+            pipelined += ask;
+        }
+        // Written beside the reading: the server reads no more requests while it waits to send.
+        std::thread asking([&] { slow.Write(pipelined); });
+        // Long enough for the server to fill the socket and wait for room.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string got;
+        char block[512];
+        pollfd waiting{slow.Fd(), POLLIN, 0};
+        while (got.size() < reply.size() * kAsked && poll(&waiting, 1, 5000) > 0) {
+            const ssize_t n = recv(slow.Fd(), block, sizeof(block), 0);
+            if (n <= 0) {
+                break;
+            }
+            got.append(block, static_cast<std::size_t>(n));
+        }
+        asking.join();
+        ASSERT_EQ(got.size(), reply.size() * kAsked);
+        for (int i = 0; i < kAsked; ++i) {
+            ASSERT_EQ(got.compare(reply.size() * static_cast<std::size_t>(i), reply.size(), reply), 0) << "reply " << i;
+        }
+    }
+}
+
+// A stop while connections are open, in each state a connection can be in, ends the server
+// with its exit status 0 and nothing said of memory or undefined behaviour (as the sanitized
+// build tells it).
+TEST(OnlineServerConnections, AStopWithConnectionsOpenEndsCleanly)
+{
+    const TempDir data;
+    OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
+    ASSERT_TRUE(server.Start());
+    const char* const openings[] = {
+        "",
+        "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHo",
+        "POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nContent-Length: 900\r\n\r\ntask=1",
+        "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET /gallery HTTP/1.1\r\nHost: x\r\n\r\n",
+    };
+    // From many addresses, as the public comes, each counted apart.
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (const char* opening : openings) {
+        for (int i = 1; i <= 30; ++i) {
+            const std::string from = "127.0.0." + std::to_string(i);
+            clients.push_back(std::make_unique<RawClient>(server.GetPort(), from.c_str()));
+            ASSERT_TRUE(clients.back()->Connected());
+            clients.back()->Write(opening);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(server.Stop(), 0);
+    const std::string log = server.Log();
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
+// The access log has a line for each request whether it is read while the server serves or
+// after a stop that came right after the last reply.
+TEST(OnlineServerConnections, TheAccessLogKeepsEveryRequestsLine)
+{
+    struct Case
+    {
+        const char* when;
+        bool stop;
+    };
+    const Case cases[] = {{"while serving", false}, {"after a stop at once", true}};
+    constexpr int kAsked = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const TempDir data;
+        OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
+        ASSERT_TRUE(server.Start());
+        // From several connections, which several serving threads answer.
+        std::vector<std::thread> askers;
+        for (int connection = 0; connection < 3; ++connection) {
+            askers.emplace_back([&] {
+                RawClient client(server.GetPort());
+                std::string asks;
+                for (int i = 0; i < kAsked / 3; ++i) {
+                    asks += "GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+                }
+                client.Write(asks);
+                std::string got;
+                char block[65536];
+                pollfd waiting{client.Fd(), POLLIN, 0};
+                while (Count(got, "HTTP/1.1 200") < kAsked / 3 && poll(&waiting, 1, 5000) > 0) {
+                    const ssize_t n = recv(client.Fd(), block, sizeof(block), 0);
+                    if (n <= 0) {
+                        break;
+                    }
+                    got.append(block, static_cast<std::size_t>(n));
+                }
+            });
+        }
+        for (std::thread& asker : askers) {
+            asker.join();
+        }
+        if (c.stop) {
+            EXPECT_EQ(server.Stop(), 0);
+            EXPECT_EQ(Count(server.Log(), "GET task 1 200 "), kAsked);
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return Count(server.Log(), "GET task 1 200 ") == kAsked; }))
+                << Count(server.Log(), "GET task 1 200 ");
         }
     }
 }

@@ -123,6 +123,29 @@ def wrk(url, connections, threads, script=None, env=None):
     return rate, p99ms, int(errors.group(1)) if errors else 0
 
 
+def cpu_seconds(pids):
+    """The user and system time the processes have taken so far."""
+    total = 0
+    for pid in pids:
+        fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+        total += int(fields[11]) + int(fields[12])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def with_workers(pid):
+    """The process and its children (nginx's workers)."""
+    return [pid] + [int(p) for p in os.listdir("/proc") if p.isdigit() and os.path.exists(f"/proc/{p}/stat")
+                    and open(f"/proc/{p}/stat").read().rsplit(")", 1)[1].split()[1] == str(pid)]
+
+
+def wrk_with_cpu(url, connections, threads, pids):
+    """wrk's figures and the microseconds of CPU the serving processes took a request: on a
+    machine whose other cores are busy, the rate moves with what the others take, this less."""
+    before = cpu_seconds(pids)
+    rate, p99, errors = wrk(url, connections, threads)
+    return rate, p99, errors, (cpu_seconds(pids) - before) / max(rate * float(DURATION), 1.0) * 1e6
+
+
 def nginx_static(folder, body, name="list.xml"):
     root = os.path.join(folder, "www")
     os.makedirs(root)
@@ -376,8 +399,8 @@ def gallery_figures(folder, count=100000):
     for what, url in pages:
         body = ask(url)[1]
         nginx, static_url = nginx_static(os.path.join(folder, "nginx-" + str(len(rows))), body, "reply")
-        own = wrk(url, 64, threads)
-        static = wrk(static_url, 64, threads)
+        own = wrk_with_cpu(url, 64, threads, [server.proc.pid])
+        static = wrk_with_cpu(static_url, 64, threads, with_workers(nginx.pid))
         nginx.terminate()
         nginx.wait()
         rows.append((what, len(body), own, static))
@@ -390,8 +413,9 @@ def print_gallery(gallery):
     print(f"| {count} players and zoos stored (SQLite), 64 connections, wrk {core_count(CLIENT_CORES)} threads on "
           f"cores {CLIENT_CORES}, server and nginx {SERVER_THREADS} on {SERVER_CORES} | |")
     for what, size, own, static in rows:
-        print(f"| {what}, {size} bytes | {own[0]:.0f} req/s, p99 {own[1]:.2f} ms, {own[2]} non-2xx; nginx {static[0]:.0f} "
-              f"req/s, p99 {static[1]:.2f} ms; {own[0] / static[0]:.0%} of nginx's rate |")
+        print(f"| {what}, {size} bytes | {own[0]:.0f} req/s, p99 {own[1]:.2f} ms, {own[2]} non-2xx, {own[3]:.1f} us CPU a "
+              f"request; nginx {static[0]:.0f} req/s, p99 {static[1]:.2f} ms, {static[3]:.1f} us CPU a request; "
+              f"{own[0] / static[0]:.0%} of nginx's rate, {own[3] / static[3]:.2f} times its CPU a request |")
 
 
 def checked_kill_figures(folder, database, rounds):
