@@ -403,9 +403,21 @@ TEST_P(OnlineServerTest, ABodyTooLargeIsRefusedOnItsHeaders)
     ASSERT_TRUE(client.Connected());
     client.Write("POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nContent-Length: 104857600\r\n\r\ntask=3");
     EXPECT_EQ(client.Status(), 413);
+    RawClient page(server->GetPort());
+    page.Write("POST /gallery HTTP/1.1\r\nHost: x\r\nContent-Length: 104857600\r\n\r\n");
+    EXPECT_EQ(page.Status(), 413);
     RawClient headers(server->GetPort());
     headers.Write("GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n");
     EXPECT_EQ(headers.Status(), 431);
+    // Each came with its request line: the access log says what was refused, as for any other
+    // request. The server closes each connection after its log line.
+    for (const RawClient* refused : {&client, &page, &headers}) {
+        refused->Read();
+    }
+    const std::string log = server->Log();
+    for (const char* line : {"POST task ? 413 ", "POST /gallery 413 ", "GET task 1 431 "}) {
+        EXPECT_EQ(Count(log, line), 1) << line << "\n" << log;
+    }
 }
 
 TEST_P(OnlineServerTest, SlowClientsDoNotHoldUpAnotherOne)
