@@ -85,6 +85,12 @@ std::string HeaderText(const http::response<http::string_body>& reply)
     return text + "\r\n";
 }
 
+// The method and the name, as the access log writes a request.
+std::string LoggedRequest(const http::request<http::string_body>& request)
+{
+    return std::string(request.method_string().substr(0, 8)) + " " + LoggedName(request);
+}
+
 } // namespace
 
 struct HttpServer::State
@@ -274,7 +280,7 @@ private:
         }
         const http::request<http::string_body>& request = m_parser->get();
         m_started = std::chrono::steady_clock::now();
-        m_logged = std::string(request.method_string().substr(0, 8)) + " " + LoggedName(request);
+        m_logged = LoggedRequest(request);
         const std::string address = m_state->ClientAddress(m_peer, request);
         WebReply reply;
         if (!m_state->rates.Allow(address)) {
@@ -315,7 +321,9 @@ private:
     void Refuse(const int status, const char* text)
     {
         m_started = std::chrono::steady_clock::now();
-        m_logged = "- -";
+        // A body refused on its length, or headers cut short, came after a request line that
+        // says what they were for.
+        m_logged = m_parser && !m_parser->get().method_string().empty() ? LoggedRequest(m_parser->get()) : "- -";
         Send(PlainReply(status, text), {.keepAlive = false, .headOnly = false, .version = 11});
     }
 

@@ -409,9 +409,23 @@ TEST_P(OnlineServerTest, ABodyTooLargeIsRefusedOnItsHeaders)
     ASSERT_TRUE(client.Connected());
     client.Write("POST /cgi-bin/vnx-online.pl HTTP/1.1\r\nHost: x\r\nContent-Length: 104857600\r\n\r\ntask=3");
     EXPECT_EQ(client.Status(), 413);
+    RawClient page(server->GetPort());
+    page.Write("POST /gallery HTTP/1.1\r\nHost: x\r\nContent-Length: 104857600\r\n\r\n");
+    EXPECT_EQ(page.Status(), 413);
     RawClient headers(server->GetPort());
     headers.Write("GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n");
     EXPECT_EQ(headers.Status(), 431);
+    // Each came with its request line: the access log says what was refused, as for any other
+    // request, within a second.
+    const char* const lines[] = {"POST task ? 413 ", "POST /gallery 413 ", "GET task 1 431 "};
+    std::string log;
+    EXPECT_TRUE(WaitUntil([&] {
+        log = server->Log();
+        return std::all_of(std::begin(lines), std::end(lines), [&](const char* line) { return Count(log, line) > 0; });
+    }));
+    for (const char* line : lines) {
+        EXPECT_EQ(Count(log, line), 1) << line << "\n" << log;
+    }
 }
 
 TEST_P(OnlineServerTest, SlowClientsDoNotHoldUpAnotherOne)
