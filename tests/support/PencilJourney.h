@@ -75,9 +75,15 @@ protected:
     // A click on the heads-up button of that index, where it is drawn.
     void ClickHud(const int index)
     {
-        CloseHints();
-        // As a player would, not in the instant a box closing by itself leaves the place to it.
-        Frames(30);
+        // As a player would, not in the instant a box closing by itself leaves the place to it,
+        // and after reading a hint that opened meanwhile (a pet's task may come at any time).
+        for (int i = 0; i < 5; ++i) {
+            CloseHints();
+            Frames(30);
+            if (!TutorialBox::Instance()->IsOpen()) {
+                break;
+            }
+        }
         const GuiTextButton* button = HudMenu::Instance()->GetButton(index);
         ASSERT_NE(button, nullptr);
         float top = 0.0f;

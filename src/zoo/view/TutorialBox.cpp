@@ -137,23 +137,35 @@ void TutorialBox::LayOutPages(std::vector<std::string> lines, const bool pageFol
     // close button, depends on how many the page has: the fewest that hold the text are used.
     for (;;) {
         for (int count = 1; count <= mostLines; ++count) {
-            std::vector<std::string> rest = lines;
+            std::vector<std::string> rest;
             size_t paragraph = 0;
             Page page;
-            while (static_cast<int>(page.size()) < count && paragraph < rest.size()) {
-                if (rest[paragraph].empty()) {
-                    ++paragraph;
-                    continue;
+            // The page's lines, the last one leaving room for the sign when it ends in it.
+            const auto fill = [&](const bool sign) {
+                rest = lines;
+                paragraph = 0;
+                page.clear();
+                while (static_cast<int>(page.size()) < count && paragraph < rest.size()) {
+                    if (rest[paragraph].empty()) {
+                        ++paragraph;
+                        continue;
+                    }
+                    const int index = static_cast<int>(page.size());
+                    const bool lastWithSign = sign && index + 1 == count;
+                    page.push_back(TakeLine(rest[paragraph], LineWidth(index, count, lastWithSign, font), font));
                 }
-                const int index = static_cast<int>(page.size());
-                // A full page may go on over the next, and then ends in the sign.
-                const bool sign = index + 1 == count && (pageFollows || count == mostLines);
-                page.push_back(TakeLine(rest[paragraph], LineWidth(index, count, sign, font), font));
+                while (paragraph < rest.size() && rest[paragraph].empty()) {
+                    ++paragraph;
+                }
+                return paragraph == rest.size();
+            };
+            const bool done = fill(pageFollows);
+            // A full page that the text goes on over the next ends in the sign; one that holds
+            // the rest of the text needs no room for it, so that its last word is not left to a
+            // page of its own.
+            if (!done && count == mostLines && !pageFollows) {
+                fill(true);
             }
-            while (paragraph < rest.size() && rest[paragraph].empty()) {
-                ++paragraph;
-            }
-            const bool done = paragraph == rest.size();
             if (!done && count < mostLines) {
                 continue;
             }

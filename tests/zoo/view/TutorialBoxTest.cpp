@@ -457,6 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "the owls are",
                    2},
         LayoutCase{"two pages", "first page@second page", 2},
+        LayoutCase{"three lines, the last word fitting only where no sign of more is needed",
+                   "When you stand near an item you can pick up, you will see an orange arrow on it!", 1},
         LayoutCase{"a hint longer than a page",
                    "Well done! Your pets live here with you. The dinosaur eats pets, so it lives fenced in, in "
                    "its pen in the hall. Walk up to one of your pets and pick it up.",
