@@ -515,7 +515,7 @@ void EsPetMain::OnMouseButton(const bool left, const MouseModifiers modifiers)
         // As the box is now, not as the last frame drew it: the click right after a close is Esc's.
         m_escButton->SetEnabled(!TutorialBox::Instance()->IsVisible());
         m_escButton->OnMouseButton(left, modifiers);
-        taken = taken || m_escButton->IsMouseOver();
+        taken = taken || m_escButton->IsUnderMouse();
     }
     // The button may have paused the game: the avatar then stays as the pause left it.
     if (Engine::Instance()->GetCurrentState().GetPtr() != this) {

@@ -61,7 +61,7 @@ public:
     // While avatar 0's artefact in use is modal, nothing (and the mouse is not held). Else the
     // hint box, the heads-up menu, the Esc button and avatar 0's artefact in use, then, in
     // first person, the play camera (a drag looks round), else avatar 0's mouse-held flag: left
-    // down and taken by none of them (the box open counts as taking it).
+    // down and taken by none of them (a press on the open box counts as taking it).
     void OnMouseButton(bool left, MouseModifiers modifiers) override;
     // To a modal artefact in use alone. Else Escape released pauses, and any other key goes to
     // avatar 0.

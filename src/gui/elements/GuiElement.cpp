@@ -104,8 +104,12 @@ void GuiElement::SetAbsolutePos(const float top, const float left)
 
 bool GuiElement::IsMouseOver() const
 {
-    return m_visible && IsEnabled() &&
-           IsInCells(GetMouseX(), GetMouseY(), m_absoluteTop, m_absoluteLeft, m_width, m_height);
+    return IsEnabled() && IsUnderMouse();
+}
+
+bool GuiElement::IsUnderMouse() const
+{
+    return m_visible && IsInCells(GetMouseX(), GetMouseY(), m_absoluteTop, m_absoluteLeft, m_width, m_height);
 }
 
 void GuiElement::OnClick()

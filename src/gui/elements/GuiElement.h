@@ -49,6 +49,8 @@ public:
     // Visible, enabled and under the pointer where it is now: a press is tested where it is
     // made, whether or not a frame was drawn since the pointer came there.
     virtual bool IsMouseOver() const;
+    // Visible and under the pointer, enabled or not: a greyed button still covers what is behind it.
+    bool IsUnderMouse() const;
     // Under the pointer when the element was last drawn: what its hover look goes by.
     bool IsHovered() const { return m_mouseOver; }
     // The element's own action is about to run: plays the click sound.

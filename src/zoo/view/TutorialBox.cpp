@@ -399,17 +399,20 @@ void TutorialBox::Draw()
 
 bool TutorialBox::OnMouseButton(const bool down)
 {
+    // Only a press on the box (or its Close) is the box's: one on the zoo around it walks there,
+    // as the welcome asks, and leaves the page as it is.
+    const bool onBox = m_visible && (IsUnderMouse() || (m_closeButton && m_closeButton->IsMouseOver()));
     if (down) {
-        m_pressTaken = m_visible || IsJustClosedUnderMouse();
+        m_pressTaken = onBox || IsJustClosedUnderMouse();
         m_pressBlind = IsJustTurned();
     }
-    const bool taken = m_pressTaken;
+    const bool taken = m_pressTaken || onBox;
     const bool blind = m_pressBlind || IsJustTurned();
     if (!down) {
         m_pressTaken = false;
         m_pressBlind = false;
     }
-    if (!m_visible) {
+    if (!m_visible || !taken) {
         return taken;
     }
     if (blind) {
@@ -418,7 +421,6 @@ bool TutorialBox::OnMouseButton(const bool down)
     if (m_closeButton && m_closeButton->IsMouseOver()) {
         m_closeButton->OnMouseButton(down, MouseModifiers{});
     } else if (!down && IsUnderMouse()) {
-        // A click elsewhere was meant for the zoo behind: it must not turn a page unread.
         TutorialBoxNext();
     }
     return true;

@@ -52,9 +52,10 @@ public:
     // The growing, open or shrinking box with the page's shown characters and the close button.
     void Draw();
     // While the box shows: the close button under the mouse gets the button, else a release
-    // on the box is the close action; one elsewhere, or one within half a second of the box
-    // turning by itself, does nothing. True when the box takes the click, press and release
-    // alike: while it shows, and for a press just after it closed by itself where it was.
+    // on the box is the close action; one within half a second of the box turning by itself
+    // does nothing. True when the box takes the click, press and release alike: a press on the
+    // box or its Close while it shows, and one just after it closed by itself where it was. A
+    // press elsewhere is the zoo's, and leaves the page as it is.
     bool OnMouseButton(bool down);
     // While the box shows, clicks the close button and answers true.
     bool PressClose();

@@ -1077,7 +1077,7 @@ TEST_F(PlayState, EnteringPlaysTheZoosSongAndEachViewportDrawsTheEscButton)
     EXPECT_EQ(printsAfter, (std::vector<int>{1, 1, 0}));
 }
 
-TEST_F(PlayState, WhileTheHintBoxShowsItTakesTheClicksTheEscButtonIsGreyedAndTheMenuHidden)
+TEST_F(PlayState, WhileTheHintBoxShowsAClickOnItIsItsOneOnTheZooWalksTheEscButtonIsGreyedAndTheMenuHidden)
 {
     LoadPlay();
     StartGame();
@@ -1090,14 +1090,19 @@ TEST_F(PlayState, WhileTheHintBoxShowsItTakesTheClicksTheEscButtonIsGreyedAndThe
         RunFrame();
     }
     EXPECT_FALSE(play->GetEscButton()->IsEnabled());
-    // A click on the view, on the Esc button and on the filled button's place: no walk, no
-    // pause, no command; the first two, off the box, leave its page as it was, and the third,
-    // on the box, shows the whole page.
-    for (const auto& [column, row] : {std::pair{12.0f, 8.0f}, std::pair{1.0f, 0.5f}, std::pair{12.5f, 14.7f}}) {
-        MoveMouse(MouseX(column, 640), MouseY(row, 480));
+    // A click on the view, on the Esc button and on the filled button's place: a walk only for
+    // the first, as the welcome asks; no pause and no command; the first two, off the box, leave
+    // its page as it was, and the third, on the box, shows the whole page.
+    struct Click {
+        float column;
+        float row;
+        bool walks;
+    };
+    for (const Click& click : {Click{12.0f, 8.0f, true}, Click{1.0f, 0.5f, false}, Click{12.5f, 14.7f, false}}) {
+        MoveMouse(MouseX(click.column, 640), MouseY(click.row, 480));
         RunFrame();
         Engine::Instance()->OnMouseButton(true, MouseModifiers{});
-        EXPECT_FALSE(Avatar()->IsMouseDown()) << column << ", " << row;
+        EXPECT_EQ(Avatar()->IsMouseDown(), click.walks) << click.column << ", " << click.row;
         Engine::Instance()->OnMouseButton(false, MouseModifiers{});
         EXPECT_EQ(Current(), play.GetPtr());
     }

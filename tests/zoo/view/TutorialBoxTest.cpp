@@ -696,8 +696,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"the step done while it waits", "before it", false, kStep, "before it", 1}),
     TovuTest::CaseName());
 
-// A click is the box's while it shows; only one on the box reads on: one elsewhere was meant for
-// the zoo behind it, and leaves the page as it was.
+// While the box shows, only a click on it is its own and reads on: one elsewhere is the zoo's
+// behind it (a walk, as the welcome asks), and leaves the page as it was.
 struct WhereCase {
     const char* what;
     float column;
@@ -715,8 +715,8 @@ TEST_P(TutorialBoxClicks, OnlyAClickOnTheBoxReadsOn)
     box->AddText("abcdefghijklmnopqrstuvwxyz");
     Frames(12);
     SetMousePosition(TovuTest::MouseX(c.column, 640), TovuTest::MouseY(c.row, 480));
-    EXPECT_TRUE(box->OnMouseButton(true)) << c.what;
-    EXPECT_TRUE(box->OnMouseButton(false)) << c.what;
+    EXPECT_EQ(box->OnMouseButton(true), c.readsOn) << c.what;
+    EXPECT_EQ(box->OnMouseButton(false), c.readsOn) << c.what;
     EXPECT_EQ(box->GetCharsShown(), c.readsOn ? 26 : 12) << c.what;
     EXPECT_TRUE(box->IsVisible()) << c.what;
 }
