@@ -148,7 +148,7 @@ bool File::OpenWrite(const std::string& name, const int version, const FileWrite
     m_fileName = name;
     m_binary = options.binary;
     if (!m_impl->OpenWrite(options.useRoot ? Root() : std::string(), NormaliseSeparators(name), options.binary,
-                           options.truncate)) {
+                           options.truncate, options.ownerOnly)) {
         m_error = true;
         return false;
     }

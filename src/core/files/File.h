@@ -23,11 +23,13 @@ struct FileReadOptions {
 };
 
 // How File::OpenWrite opens a file: as a read is opened, and whether it starts empty or the
-// writes are appended to what it holds.
+// writes are appended to what it holds, and whether only its owner may read it (mode 0600 from
+// its creation, whatever the umask), as a file holding a secret must be.
 struct FileWriteOptions {
     bool binary = false;
     bool useRoot = true;
     bool truncate = true;
+    bool ownerOnly = false;
 };
 
 // The one reader and writer of every data file, value by value, in a text form (one value a

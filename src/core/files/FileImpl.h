@@ -16,9 +16,10 @@ public:
 
     // Opens directory + name for reading; false when it cannot be opened.
     virtual bool OpenRead(const std::string& directory, const std::string& name, bool binary) = 0;
-    // Opens directory + name for writing: truncate replaces the file (on Commit), else appends.
+    // Opens directory + name for writing: truncate replaces the file (on Commit), else appends;
+    // ownerOnly leaves a disk file readable by its owner alone.
     virtual bool OpenWrite(const std::string& directory, const std::string& name, bool binary,
-                           bool truncate) = 0;
+                           bool truncate, bool ownerOnly) = 0;
     // Copies up to count bytes from the read position and advances it; the number copied.
     virtual int GetBinary(int count, void* buffer) = 0;
     // Appends to out the bytes from the read position up to and including the first end byte,

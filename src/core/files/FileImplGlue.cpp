@@ -23,7 +23,7 @@ bool FileImplGlue::OpenRead(const std::string&, const std::string& name, bool)
     return true;
 }
 
-bool FileImplGlue::OpenWrite(const std::string&, const std::string&, bool, bool) { return false; }
+bool FileImplGlue::OpenWrite(const std::string&, const std::string&, bool, bool, bool) { return false; }
 
 int FileImplGlue::GetBinary(int count, void* buffer)
 {

@@ -12,7 +12,7 @@ bool FileImplMem::OpenRead(const std::string&, const std::string&, bool)
     return true;
 }
 
-bool FileImplMem::OpenWrite(const std::string&, const std::string&, bool, bool)
+bool FileImplMem::OpenWrite(const std::string&, const std::string&, bool, bool, bool)
 {
     m_position = 0;
     return true;

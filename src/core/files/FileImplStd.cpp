@@ -13,9 +13,9 @@ namespace Tovu
 namespace
 {
 
-std::FILE* OpenStream(const std::string& path, const OpenFor mode)
+std::FILE* OpenStream(const std::string& path, const OpenFor mode, const bool ownerOnly = false)
 {
-    const int fd = OpenRegularFile(path, mode);
+    const int fd = OpenRegularFile(path, mode, ownerOnly);
     if (fd < 0) {
         return nullptr;
     }
@@ -48,18 +48,18 @@ bool FileImplStd::OpenRead(const std::string& directory, const std::string& name
 }
 
 bool FileImplStd::OpenWrite(const std::string& directory, const std::string& name, bool,
-                            bool truncate)
+                            bool truncate, const bool ownerOnly)
 {
     if (m_file) {
         return false;
     }
     m_path = directory + name;
     if (!truncate) {
-        m_file = OpenStream(m_path, OpenFor::APPEND);
+        m_file = OpenStream(m_path, OpenFor::APPEND, ownerOnly);
         return m_file != nullptr;
     }
     const std::string tmpPath = m_path + ".tmp";
-    m_file = OpenStream(tmpPath, OpenFor::REPLACE);
+    m_file = OpenStream(tmpPath, OpenFor::REPLACE, ownerOnly);
     if (!m_file) {
         return false;
     }

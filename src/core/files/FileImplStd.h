@@ -21,7 +21,7 @@ public:
 
     bool OpenRead(const std::string& directory, const std::string& name, bool binary) override;
     bool OpenWrite(const std::string& directory, const std::string& name, bool binary,
-                   bool truncate) override;
+                   bool truncate, bool ownerOnly) override;
     int GetBinary(int count, void* buffer) override;
     void Seek(int position) override;
     int GetSize() override;

@@ -124,7 +124,7 @@ std::string KeepCopyAside(const std::string& path, bool* const cut)
     return CopyNoReplace(path, kept, cut) ? kept : std::string();
 }
 
-int OpenRegularFile(const std::string& path, const OpenFor mode)
+int OpenRegularFile(const std::string& path, const OpenFor mode, const bool ownerOnly)
 {
     // Not blocking while it opens: a FIFO with no writer would wait for ever.
     int flags = O_CLOEXEC | O_NONBLOCK;
@@ -133,7 +133,7 @@ int OpenRegularFile(const std::string& path, const OpenFor mode)
     } else {
         flags |= O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == OpenFor::APPEND ? O_APPEND : O_TRUNC);
     }
-    const int fd = ::open(path.c_str(), flags, 0666);
+    const int fd = ::open(path.c_str(), flags, ownerOnly ? 0600 : 0666);
     if (fd < 0) {
         if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
             ReportError(path + " is not a regular file: it was not opened and is left where it is");
@@ -144,6 +144,11 @@ int OpenRegularFile(const std::string& path, const OpenFor mode)
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         ReportError(path + " is not a regular file: it was not opened and is left where it is");
+        return -1;
+    }
+    if (ownerOnly && (info.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0) {
+        ReportError("Couldn't make " + path + " readable by its owner alone: " + std::strerror(errno));
+        ::close(fd);
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -45,8 +45,9 @@ enum class OpenFor { READ, REPLACE, APPEND };
 // device or a folder would hang a read or read as empty, so it is reported ("<path> is not a
 // regular file...") and left where it is. Writing never follows a symbolic link, so that no
 // file outside the folder is ever made or changed through one the game did not make; REPLACE
-// truncates, APPEND appends, both create the file (mode 0666 less the umask).
-int OpenRegularFile(const std::string& path, OpenFor mode);
+// truncates, APPEND appends, both create the file (mode 0666 less the umask; with ownerOnly
+// 0600 from its creation, and a file already there narrowed to 0600 before any write).
+int OpenRegularFile(const std::string& path, OpenFor mode, bool ownerOnly = false);
 // Whether something other than a regular file lies at path (a symbolic link counts as what it
 // points to; a dangling one as nothing).
 bool IsIrregularFile(const std::string& path);

@@ -201,7 +201,8 @@ bool PetPlayerInfo::SaveGame()
     }
     {
         File file(true, File::IMPL_STD);
-        if (!file.OpenWrite(NewName(progress), PROGRESS_FILE_VERSION, {.useRoot = false})) {
+        // It holds the player's online key, which no other user of the machine may read.
+        if (!file.OpenWrite(NewName(progress), PROGRESS_FILE_VERSION, {.useRoot = false, .ownerOnly = true})) {
             ReportError("Failed to open game progress file for saving.");
             RemoveIfPresent(NewName(zoo));
             return false;

@@ -147,8 +147,11 @@ void RemoveInside(const int at, const std::string& name, const int depth = 0)
 
 // A hard link where the folder allows one, else a copy: either way the backup never shares
 // bytes that a later save writes, since saves replace files rather than write into them. Only a
-// regular file is taken: a link, a FIFO or a folder would not load once in place.
-bool LinkOrCopy(const int fromAt, const std::string& from, const int toAt, const std::string& to)
+// regular file is taken: a link, a FIFO or a folder would not load once in place. An ownerOnly
+// file is linked only when no one else may read it already, else copied (mode 0600), so a
+// progress file left readable by an older version never lives on in a backup or a restore.
+bool LinkOrCopy(const int fromAt, const std::string& from, const int toAt, const std::string& to,
+                const bool ownerOnly)
 {
     struct stat info;
     if (::fstatat(fromAt, from.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -158,7 +161,7 @@ bool LinkOrCopy(const int fromAt, const std::string& from, const int toAt, const
         errno = EINVAL;
         return false;
     }
-    if (::linkat(fromAt, from.c_str(), toAt, to.c_str(), 0) == 0) {
+    if ((!ownerOnly || (info.st_mode & 077) == 0) && ::linkat(fromAt, from.c_str(), toAt, to.c_str(), 0) == 0) {
         return true;
     }
     return CopyNoReplace(PathInside(fromAt, from), PathInside(toAt, to));
@@ -221,7 +224,8 @@ bool KeepPair(const std::string& player, const std::string& zoo, const std::stri
         return false;
     }
     const OpenFolder made = OpenInside(folder, where, making, false);
-    if (!made || !LinkOrCopy(AT_FDCWD, zoo, made.Get(), kZoo) || !LinkOrCopy(AT_FDCWD, progress, made.Get(), kProgress)) {
+    if (!made || !LinkOrCopy(AT_FDCWD, zoo, made.Get(), kZoo, false) ||
+        !LinkOrCopy(AT_FDCWD, progress, made.Get(), kProgress, true)) {
         ReportError("Couldn't keep a backup of " + zoo + " in " + where + ": " + std::strerror(errno));
         RemoveInside(folder.Get(), making);
         return false;
@@ -367,7 +371,8 @@ bool PutBackupInPlace(const SaveBackup& backup, const std::string& zoo, const st
     RemoveIfPresent(newProgress);
     const OpenFolder kept = OpenInside(OpenPlayersBackups(backup.player, false), backup.folder, backup.name, false);
     // The zoo first: a progress file beside it says the pair is whole, as a save's does.
-    if (!kept || !LinkOrCopy(kept.Get(), kZoo, AT_FDCWD, newZoo) || !LinkOrCopy(kept.Get(), kProgress, AT_FDCWD, newProgress)) {
+    if (!kept || !LinkOrCopy(kept.Get(), kZoo, AT_FDCWD, newZoo, false) ||
+        !LinkOrCopy(kept.Get(), kProgress, AT_FDCWD, newProgress, true)) {
         ReportError("Couldn't restore the backup " + backup.folder);
         RemoveIfPresent(newZoo);
         RemoveIfPresent(newProgress);

@@ -423,6 +423,50 @@ TEST_F(FileTest, AppendingAddsToTheFile)
     EXPECT_EQ(dir.Read("log.txt"), "one\ntwo\n");
 }
 
+// A file holding a secret is readable by its owner alone from the moment it exists, whatever
+// the umask, and also when a file of its name (a stale temporary one) was there and readable.
+TEST_F(FileTest, AnOwnerOnlyFileIsNeverReadableByOthersAndOthersKeepTheUmasksMode)
+{
+    struct Case
+    {
+        const char* what;
+        const char* leftThere;  // a file already at this name (mode 0644), or none
+        FileWriteOptions options;
+        unsigned mode;
+    };
+    const Case cases[] = {
+        {"replaced", nullptr, {.ownerOnly = true}, 0600},
+        {"replaced over a stale temporary file", "s.txt.tmp", {.ownerOnly = true}, 0600},
+        {"appended to a readable file", "s.txt", {.truncate = false, .ownerOnly = true}, 0600},
+        {"replaced, not owner only", nullptr, {}, 0644},
+        {"appended to, not owner only", "s.txt", {.truncate = false}, 0644},
+    };
+    const mode_t umaskWas = ::umask(022);
+    for (const Case& c : cases) {
+        TempDir dir;
+        File::SetRoot(dir.Path().string(), "/");
+        if (c.leftThere) {
+            dir.Write(c.leftThere, "left\n");
+            EXPECT_EQ(::chmod(dir.File(c.leftThere).c_str(), 0644), 0) << c.what;
+        }
+        const auto modeOf = [&dir](const char* name) {
+            struct stat info;
+            return ::stat(dir.File(name).c_str(), &info) == 0 ? info.st_mode & 0777 : 01000u;
+        };
+        File file(false, File::IMPL_STD);
+        // No ASSERT: the umask is put back after the table.
+        if (!file.OpenWrite("s.txt", 0, c.options)) {
+            ADD_FAILURE() << c.what << ": not opened";
+            continue;
+        }
+        EXPECT_EQ(modeOf(c.options.truncate ? "s.txt.tmp" : "s.txt"), c.mode) << c.what << ", while written";
+        file.WriteString("secret");
+        EXPECT_TRUE(file.Close()) << c.what;
+        EXPECT_EQ(modeOf("s.txt"), c.mode) << c.what;
+    }
+    ::umask(umaskWas);
+}
+
 TEST_F(FileTest, SaveThatRunsOutOfSpaceIsReportedAndKeepsTheOldFile)
 {
     TempDir dir;

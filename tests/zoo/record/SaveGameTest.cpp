@@ -29,11 +29,13 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -624,3 +626,87 @@ TEST_F(SaveGameTest, APairSavedByAnEarlierBuildLoadsAndSavesAsItWas)
 }
 
 } // namespace
+
+// The progress file holds the player's online key: wherever a save or a restore leaves a copy
+// of it, no other user of the machine may read it, though the umask lets them read the zoo.
+class SaveGameSecret;
+
+struct SecretCase
+{
+    const char* what;
+    // Run after a first save; the path whose mode is looked at.
+    std::function<std::string(SaveGameSecret&)> arrange;
+};
+
+class SaveGameSecret : public SaveGameTest, public testing::WithParamInterface<SecretCase>
+{
+public:
+    void SetUp() override
+    {
+        SaveGameTest::SetUp();
+        m_umask = ::umask(022);
+    }
+    void TearDown() override
+    {
+        ::umask(m_umask);
+        SaveGameTest::TearDown();
+    }
+
+    bool Save() { return m_record->SaveGame(); }
+    std::string ZooFile() const { return m_record->GetLevelFileName(); }
+    std::string ProgressFile() const { return m_record->GetProgressFileName(); }
+    std::string NewestBackupsProgress() const { return ListBackups(m_name).at(0).GetProgress(); }
+    bool Restore() const { return RestoreBackup(m_name, ListBackups(m_name).at(0), ZooFile(), ProgressFile(), 1.0f); }
+
+private:
+    mode_t m_umask = 022;
+};
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 01000;
+}
+
+TEST_P(SaveGameSecret, NoOneElseMayReadTheProgressAndTheZooKeepsItsMode)
+{
+    const SecretCase& c = GetParam();
+    SavedState(1);
+    const std::string looked = c.arrange(*this);
+    EXPECT_EQ(ModeOf(looked), 0600u) << c.what << ": " << looked;
+    EXPECT_EQ(ModeOf(ProgressFile()), 0600u) << c.what;
+    EXPECT_EQ(ModeOf(ZooFile()), 0644u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveGameSecret,
+    testing::Values(SecretCase{"the progress file",
+                               [](SaveGameSecret& t) {
+                                   EXPECT_TRUE(t.Save());
+                                   return t.ProgressFile();
+                               }},
+                    SecretCase{"a backup's copy",
+                               [](SaveGameSecret& t) {
+                                   EXPECT_TRUE(t.Save());
+                                   return t.NewestBackupsProgress();
+                               }},
+                    SecretCase{"a progress file that was 0644",
+                               [](SaveGameSecret& t) {
+                                   EXPECT_EQ(::chmod(t.ProgressFile().c_str(), 0644), 0);
+                                   EXPECT_TRUE(t.Save());
+                                   return t.ProgressFile();
+                               }},
+                    SecretCase{"a backup kept of a progress file that was 0644",
+                               [](SaveGameSecret& t) {
+                                   EXPECT_EQ(::chmod(t.ProgressFile().c_str(), 0644), 0);
+                                   EXPECT_TRUE(t.Save());
+                                   return t.NewestBackupsProgress();
+                               }},
+                    SecretCase{"a progress put back from a backup that was 0644",
+                               [](SaveGameSecret& t) {
+                                   EXPECT_TRUE(t.Save());
+                                   EXPECT_EQ(::chmod(t.NewestBackupsProgress().c_str(), 0644), 0);
+                                   EXPECT_TRUE(t.Restore());
+                                   return t.ProgressFile();
+                               }}),
+    TovuTest::CaseName());
