@@ -224,6 +224,29 @@ TEST_P(OnlineStoreTest, APictureIsKeptOnceAPlayerHoweverOftenItComes)
     }
 }
 
+TEST_P(OnlineStoreTest, APictureGoneIsKeptAgainWhenItComesAgain)
+{
+    const long long ann = Player("ann");
+    EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png a"), OnlineStore::FOUND);
+    long long removed = 0;
+    ASSERT_TRUE(store->StoredPictureId(ann, "png a", &removed));
+    OnlineStore::Found found = OnlineStore::NOT_FOUND;
+    ASSERT_TRUE(store->RemovePicture(removed, &found));
+    EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png a"), OnlineStore::FOUND);
+    EXPECT_EQ(PicturesKept(*store).size(), 1u);
+
+    // Pushed out by newer ones.
+    for (int i = 0; i < OnlineStore::PICTURES_KEPT; ++i) {
+        EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png " + std::to_string(i)), OnlineStore::FOUND);
+    }
+    long long stored = -1;
+    ASSERT_TRUE(store->StoredPictureId(ann, "png a", &stored));
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png a"), OnlineStore::FOUND);
+    ASSERT_TRUE(store->StoredPictureId(ann, "png a", &stored));
+    EXPECT_NE(stored, 0);
+}
+
 TEST_P(OnlineStoreTest, APictureKeptOnTwoConnectionsAtOnceIsKeptOnce)
 {
     const long long ann = Player("ann");
