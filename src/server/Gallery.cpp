@@ -281,9 +281,12 @@ WebReply OneZoo(OnlineStore* store, ZooPetReadings* readings, const std::string&
                        EscapeMarkup(zoo.summary.playerName) + "'s statistics</h2>" + StatsHtml(zoo.summary.stats) +
                        "\n<h2>Pets</h2><ul class=\"pets\">\n";
     for (const ZooPet& pet : readings->Pets(zooId, zoo.level)) {
+        // "an egg", "a rabbit".
+        const bool vowel = !pet.kind.empty() && std::string("aeiou").find(pet.kind[0]) != std::string::npos;
+        const std::string kind = (vowel ? "n " : " ") + pet.kind;
         body += "<li class=\"pet\">" +
-                (pet.name.empty() ? EscapeMarkup("A " + pet.kind)
-                                  : "<span class=\"petname\">" + EscapeMarkup(pet.name) + "</span>, a " + EscapeMarkup(pet.kind)) +
+                (pet.name.empty() ? EscapeMarkup("A" + kind)
+                                  : "<span class=\"petname\">" + EscapeMarkup(pet.name) + "</span>, a" + EscapeMarkup(kind)) +
                 "</li>\n";
     }
     body += "</ul>\n<h2>Pictures</h2><ul class=\"zoos pictures\">\n";

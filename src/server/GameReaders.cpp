@@ -28,10 +28,11 @@ std::mutex& ReaderMutex()
     return readerMutex;
 }
 
-// The kind a pet's meshes name: "rabbit-body-1" is a rabbit.
+// The kind a pet's meshes name: "rabbit-body-1" is a rabbit. A pet at its first stage has not
+// hatched: the game shows and counts it as an egg.
 std::string KindOf(const PetEntry& entry)
 {
-    if (entry.stageNames.empty() || entry.stageNames.back().empty()) {
+    if (entry.stageNames.empty() || entry.stageNames.back().empty() || entry.GetStartStage() == 0) {
         return "egg";
     }
     const std::string& mesh = entry.stageNames.back().front();

@@ -21,7 +21,8 @@ bool PrepareGameReaders(const std::string& gameData);
 ZooVerdict IsZooTheGameLoads(const std::string& level);
 
 // A pet of a zoo as the gallery lists it: its name (empty when the zoo gives it none) and its
-// kind, the first word of the first mesh of its grown stage ("rabbit", "dino").
+// kind, the first word of the first mesh of its grown stage ("rabbit", "dino"), or "egg" for
+// one not hatched.
 struct ZooPet
 {
     std::string name;

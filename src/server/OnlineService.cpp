@@ -197,12 +197,23 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
         if (task == OnlineTask::UPLOAD_ZOO || task == OnlineTask::UPLOAD_PICTURE) {
             const bool zoo = task == OnlineTask::UPLOAD_ZOO;
             const OnlineStore::UploadKind kind = zoo ? OnlineStore::ZOO : OnlineStore::PICTURE;
+            const std::string data = FormValue(form, zoo ? OnlineProtocol::LEVEL : OnlineProtocol::IMAGE);
+            // The game sends a picture again with the zoo: held as any upload, so that its copy
+            // task answers as ever, but it costs no quota and is not kept twice.
+            long long storedPicture = 0;
+            if (!zoo && !m_store->StoredPictureId(playerId, data, &storedPicture)) {
+                return DatabaseFailureReply();
+            }
+            OnlineStore::Found found = OnlineStore::NOT_FOUND;
+            if (storedPicture != 0) {
+                const bool held = m_store->StageUpload(playerId, kind, data, &found);
+                return Outcome(held, found, UnprovenReply());
+            }
             // Counted before the picture is checked: a player sending pictures the game never
             // wrote uses its hour up as well.
             if (!zoo && !m_guards->pictures.Take(std::to_string(playerId), request.address)) {
                 return PlainReply(429, "This player has uploaded as many pictures as it may this hour; try again later.");
             }
-            const std::string data = FormValue(form, zoo ? OnlineProtocol::LEVEL : OnlineProtocol::IMAGE);
             const ZooVerdict verdict = zoo ? IsZooTheGameLoads(data) : ZOO_LOADS;
             if (verdict == ZOO_UNCHECKED) {
                 return PlainReply(503, "The server could not read the zoo this time; try again later.");
@@ -218,7 +229,6 @@ WebReply OnlineService::AnswerTask(const WebRequest& request)
             // Made here, outside the store's transactions; one that cannot be made is made at the next start.
             std::string summary;
             const bool summarised = MakeSummary(kind, data, &summary);
-            OnlineStore::Found found = OnlineStore::NOT_FOUND;
             const bool ran = m_store->StageUpload(playerId, kind, data, &found, summarised ? &summary : nullptr);
             return Outcome(ran, found, UnprovenReply());
         }

@@ -3,6 +3,7 @@
 #include "server/PlayerKeys.h"
 #include "server/Thumbnail.h"
 
+#include <openssl/sha.h>
 #include <sys/random.h>
 
 #include <chrono>
@@ -30,6 +31,13 @@ long long Now()
 }
 
 SqlValue Id(const long long id) { return SqlValue::Integer(id); }
+
+std::string HashOfPicture(const std::string& png)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(png.data()), png.size(), digest);
+    return std::string(reinterpret_cast<const char*>(digest), sizeof(digest));
+}
 
 // The player's newest picture, and its thumbnail, joined once a zoo.
 const char* const kSummaryColumns =
@@ -96,6 +104,11 @@ bool OnlineStore::CreateSchema()
         "CREATE TABLE IF NOT EXISTS thumbnails (picture_id BIGINT PRIMARY KEY REFERENCES pictures(id) ON DELETE CASCADE, "
         "png " + blob + " NOT NULL, width INTEGER NOT NULL, height INTEGER NOT NULL)",
         "CREATE INDEX IF NOT EXISTS zoos_gallery ON zoos (seq, id)",
+        // One copy of a picture a player: a second keeping of the same bytes, even at once on
+        // another connection, meets the first's row. A picture kept before has no row here and
+        // is found by its bytes.
+        "CREATE TABLE IF NOT EXISTS picture_hashes (picture_id BIGINT PRIMARY KEY REFERENCES pictures(id) "
+        "ON DELETE CASCADE, player_id BIGINT NOT NULL, hash " + blob + " NOT NULL, UNIQUE (player_id, hash))",
     };
     return InTransaction([&](bool*) {
         if (!m_db->LockSchema()) {
@@ -246,6 +259,16 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
                        {Id(playerId), SqlValue::Integer(kind)}, &summaries)) {
             return false;
         }
+        long long stored = 0;
+        if (kind == PICTURE && !StoredPictureId(playerId, data.bytes, &stored)) {
+            return false;
+        }
+        if (stored != 0) {
+            return m_db->Run("DELETE FROM staged WHERE player_id = $1 AND kind = $2",
+                             {Id(playerId), SqlValue::Integer(kind)}, nullptr) &&
+                   m_db->Run("DELETE FROM staged_summaries WHERE player_id = $1 AND kind = $2",
+                             {Id(playerId), SqlValue::Integer(kind)}, nullptr);
+        }
         const long long id = RandomId();
         const long long now = Now();
         bool kept;
@@ -256,6 +279,8 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
         } else {
             kept = m_db->Run("INSERT INTO pictures (id, player_id, png, seq) VALUES ($1, $2, $3, $4)",
                              {Id(id), Id(playerId), data, Id(now)}, nullptr) &&
+                   m_db->Run("INSERT INTO picture_hashes (picture_id, player_id, hash) VALUES ($1, $2, $3)",
+                             {Id(id), Id(playerId), SqlValue::Blob(HashOfPicture(data.bytes))}, nullptr) &&
                    m_db->Run("DELETE FROM pictures WHERE player_id = $1 AND id NOT IN "
                              "(SELECT id FROM pictures WHERE player_id = $1 ORDER BY seq DESC LIMIT $2)",
                              {Id(playerId), SqlValue::Integer(PICTURES_KEPT)}, nullptr);
@@ -280,6 +305,18 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
                          {Id(playerId), SqlValue::Integer(kind)}, nullptr) &&
                ChangeListVersion(playerId);
     });
+}
+
+bool OnlineStore::StoredPictureId(const long long playerId, const std::string& png, long long* pictureId)
+{
+    std::vector<SqlRow> rows;
+    if (!m_db->Run("SELECT c.id FROM pictures c LEFT JOIN picture_hashes h ON h.picture_id = c.id "
+                   "WHERE c.player_id = $1 AND (h.hash = $2 OR (h.picture_id IS NULL AND c.png = $3)) LIMIT 1",
+                   {Id(playerId), SqlValue::Blob(HashOfPicture(png)), SqlValue::Blob(png)}, &rows)) {
+        return false;
+    }
+    *pictureId = rows.empty() ? 0 : rows[0][0].integer;
+    return true;
 }
 
 bool OnlineStore::SetStats(const long long playerId, const std::string& stats, Found* found)

@@ -75,8 +75,10 @@ public:
     bool StageUpload(long long playerId, UploadKind kind, const std::string& data, Found* found,
                      const std::string* summary = nullptr);
     // The held upload becomes the player's zoo (the same zoo id as before, listed as newest)
-    // or a new picture, with its summary.
+    // or a new picture, with its summary; a picture the player keeps already is not kept again.
     bool KeepUpload(long long playerId, UploadKind kind, Found* found);
+    // *pictureId: the player's picture of those bytes; 0 when it keeps none.
+    bool StoredPictureId(long long playerId, const std::string& png, long long* pictureId);
     bool SetStats(long long playerId, const std::string& stats, Found* found);
     // The bytes the player keeps that an upload of that kind would not replace: the pictures
     // (less the oldest when a new one would push it out), the zoo and the held uploads.

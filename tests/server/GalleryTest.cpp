@@ -142,9 +142,14 @@ TEST_P(GalleryTest, ACardShowsAThumbnailOfItsSizeTheUploadsDateAndTheZoosOwnPets
     gmtime_r(&now, &day);
     std::strftime(today, sizeof(today), "%Y-%m-%d", &day);
     EXPECT_NE(page.find("<time datetime=\"" + std::string(today)), std::string::npos) << page;
-    EXPECT_NE(page.find("<span class=\"petcount\">3 rabbits, 1 cat, 1 squirrel, 1 dog, 1 dino</span>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<span class=\"petcount\">2 rabbits, 1 cat, 1 squirrel, 1 dog, 1 egg, 1 dino</span>"), std::string::npos) << page;
     EXPECT_EQ(page.find("class=\"stats\""), std::string::npos);
     EXPECT_EQ(page.find("99 rabbits"), std::string::npos);
+    // Pebble has not hatched: an egg, as the game shows it, on the zoo's own page as well.
+    const std::vector<std::string> zoos = All(page, "<a href=\"(/gallery/zoo/[0-9]+)\">");
+    ASSERT_EQ(zoos.size(), 1u);
+    const std::string zooPage = Page(zoos[0]);
+    EXPECT_NE(zooPage.find("<span class=\"petname\">Pebble</span>, an egg</li>"), std::string::npos) << zooPage;
 }
 
 // A zoo's page is read once for each text of the zoo: when its player keeps another, through
@@ -350,7 +355,7 @@ TEST_P(GalleryTest, ADatabaseKeptBeforeThumbnailsGetsThemAtTheStart)
     std::string page;
     EXPECT_TRUE(WaitUntil([&] {
         page = Page("/gallery");
-        return page.find("<span class=\"petcount\">3 rabbits, 1 cat, 1 squirrel, 1 dog, 1 dino</span>") != std::string::npos &&
+        return page.find("<span class=\"petcount\">2 rabbits, 1 cat, 1 squirrel, 1 dog, 1 egg, 1 dino</span>") != std::string::npos &&
                page.find("width=\"320\"") != std::string::npos;
     })) << page;
     EXPECT_EQ(Names(page), (std::vector<std::string>{"old's zoo"}));

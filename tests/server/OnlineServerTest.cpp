@@ -55,13 +55,14 @@ std::string AsTheGameReadsIt(std::string text)
 std::string ShippedZoo() { return ShippedZooText(); }
 
 // A picture as the game writes one: RGB rows of the shrunk viewport.
-std::string GamePicture(const TempDir& dir)
+// shade: pictures of different shades differ in their bytes.
+std::string GamePicture(const TempDir& dir, const int shade = 7)
 {
     std::vector<unsigned char> rgb(160 * 120 * 3);
     for (std::size_t i = 0; i < rgb.size(); ++i) {
-        rgb[i] = static_cast<unsigned char>(i * 7);
+        rgb[i] = static_cast<unsigned char>(i * shade);
     }
-    const std::string path = dir.File("picture.png");
+    const std::string path = dir.File("picture" + std::to_string(shade) + ".png");
     EXPECT_TRUE(SavePng(160, 120, rgb.data(), path.c_str()));
     return ReadFile(path);
 }
@@ -596,6 +597,8 @@ TEST_P(OnlineServerTest, EachLimitRefusesPastItsSetting)
 {
     server->Stop();
     const std::string picture = GamePicture(files);
+    const std::string another = GamePicture(files, 11);
+    const std::string third = GamePicture(files, 13);
     struct Case
     {
         const char* what;
@@ -631,15 +634,34 @@ TEST_P(OnlineServerTest, EachLimitRefusesPastItsSetting)
          [&] {
              const int p = NewPlayer("cy");
              EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
-             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture)));
+             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(another)));
          },
          413, "Refused an upload: the player would keep more"},
+        {"a picture the player keeps already, near what a player may keep",
+         {"--player-storage", std::to_string(picture.size() * 3 / 2)},
+         [&] {
+             const int p = NewPlayer("cyd");
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture)));
+         },
+         200, ""},
         {"pictures of one player in an hour", {"--pictures-per-hour", "2"},
          [&] {
              const int p = NewPlayer("eve");
              EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             EXPECT_TRUE(Upload(p, "4", "image", another, "7"));
+             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(third)));
+         },
+         429, "Pictures of one player from 127.0.0.1 refused"},
+        {"a picture the player keeps already, sent again in the hour", {"--pictures-per-hour", "2"},
+         [&] {
+             const int p = NewPlayer("eva");
              EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
-             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture)));
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
+             EXPECT_TRUE(Upload(p, "4", "image", another, "7"));
+             return status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(third)));
          },
          429, "Pictures of one player from 127.0.0.1 refused"},
         {"another player's pictures from the same address", {"--pictures-per-hour", "1"},
@@ -647,7 +669,7 @@ TEST_P(OnlineServerTest, EachLimitRefusesPastItsSetting)
              const int p = NewPlayer("fay");
              const int q = NewPlayer("gus");
              EXPECT_TRUE(Upload(p, "4", "image", picture, "7"));
-             EXPECT_EQ(status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(picture))), 429);
+             EXPECT_EQ(status(Post("task=4&" + Proof(p) + "&image=" + UrlEncodeValue(another))), 429);
              return status(Post("task=4&" + Proof(q) + "&image=" + UrlEncodeValue(picture)));
          },
          200, "Pictures of one player from 127.0.0.1 refused"},

@@ -161,6 +161,117 @@ TEST_P(OnlineStoreTest, KeepsTheNewestPicturesAndRemovesAPlayerWithAllOfTheirs)
     EXPECT_TRUE(pictures.empty());
 }
 
+// "<picture id> <player id>" of each picture kept.
+std::set<std::string> PicturesKept(OnlineStore& store)
+{
+    std::vector<std::string> lines;
+    EXPECT_TRUE(store.ListForAdmin("pictures", &lines));
+    return std::set<std::string>(lines.begin(), lines.end());
+}
+
+TEST_P(OnlineStoreTest, APictureIsKeptOnceAPlayerHoweverOftenItComes)
+{
+    struct Upload
+    {
+        int player;  // 0 or 1
+        std::string png;
+        bool kept;  // a new picture is kept for it
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Upload> uploads;
+    };
+    const std::string zeros(5, '\0');
+    const Case cases[] = {
+        {"the same picture twice", {{0, "png a", true}, {0, "png a", false}}},
+        {"the same picture after another", {{0, "png a", true}, {0, "png b", true}, {0, "png a", false}}},
+        {"the same bytes from two players", {{0, "png a", true}, {1, "png a", true}, {1, "png a", false}}},
+        {"pictures alike but for their length", {{0, zeros, true}, {0, zeros + '\0', true}, {0, zeros, false}}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long long players[] = {Player("a" + std::to_string(round)), Player("b" + std::to_string(round))};
+        ++round;
+        for (const Upload& upload : c.uploads) {
+            const long long player = players[upload.player];
+            long long bytesBefore = 0;
+            ASSERT_TRUE(store->PlayerBytes(player, OnlineStore::ZOO, &bytesBefore));
+            const std::set<std::string> before = PicturesKept(*store);
+            long long stored = -1;
+            ASSERT_TRUE(store->StoredPictureId(player, upload.png, &stored));
+            EXPECT_EQ(stored == 0, upload.kept);
+            EXPECT_EQ(Keep(player, OnlineStore::PICTURE, upload.png), OnlineStore::FOUND);
+            const std::set<std::string> after = PicturesKept(*store);
+            long long bytesAfter = 0;
+            ASSERT_TRUE(store->PlayerBytes(player, OnlineStore::ZOO, &bytesAfter));
+            if (upload.kept) {
+                EXPECT_EQ(after.size(), before.size() + 1);
+                EXPECT_EQ(bytesAfter, bytesBefore + static_cast<long long>(upload.png.size()));
+            } else {
+                EXPECT_EQ(after, before);
+                EXPECT_EQ(bytesAfter, bytesBefore);
+                long long again = 0;
+                ASSERT_TRUE(store->StoredPictureId(player, upload.png, &again));
+                EXPECT_EQ(again, stored);
+                std::string png;
+                OnlineStore::Found found = OnlineStore::NOT_FOUND;
+                ASSERT_TRUE(store->GetPicture(stored, &png, &found));
+                EXPECT_EQ(png, upload.png);
+            }
+        }
+    }
+}
+
+TEST_P(OnlineStoreTest, APictureGoneIsKeptAgainWhenItComesAgain)
+{
+    const long long ann = Player("ann");
+    EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png a"), OnlineStore::FOUND);
+    long long removed = 0;
+    ASSERT_TRUE(store->StoredPictureId(ann, "png a", &removed));
+    OnlineStore::Found found = OnlineStore::NOT_FOUND;
+    ASSERT_TRUE(store->RemovePicture(removed, &found));
+    EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png a"), OnlineStore::FOUND);
+    EXPECT_EQ(PicturesKept(*store).size(), 1u);
+
+    // Pushed out by newer ones.
+    for (int i = 0; i < OnlineStore::PICTURES_KEPT; ++i) {
+        EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png " + std::to_string(i)), OnlineStore::FOUND);
+    }
+    long long stored = -1;
+    ASSERT_TRUE(store->StoredPictureId(ann, "png a", &stored));
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(Keep(ann, OnlineStore::PICTURE, "png a"), OnlineStore::FOUND);
+    ASSERT_TRUE(store->StoredPictureId(ann, "png a", &stored));
+    EXPECT_NE(stored, 0);
+}
+
+TEST_P(OnlineStoreTest, APictureKeptOnTwoConnectionsAtOnceIsKeptOnce)
+{
+    const long long ann = Player("ann");
+    std::vector<std::thread> keepers;
+    for (int k = 0; k < 4; ++k) {
+        keepers.emplace_back([&, k] {
+            const std::unique_ptr<OnlineStore> own = Open();
+            if (!own) {
+                ADD_FAILURE() << "no store for keeper " << k;
+                return;
+            }
+            for (int i = 0; i < 10; ++i) {
+                OnlineStore::Found found = OnlineStore::NOT_FOUND;
+                // Another keeper may have taken the held upload first.
+                EXPECT_TRUE(own->StageUpload(ann, OnlineStore::PICTURE, "png", &found) &&
+                            own->KeepUpload(ann, OnlineStore::PICTURE, &found));
+            }
+        });
+    }
+    for (std::thread& keeper : keepers) {
+        keeper.join();
+    }
+    EXPECT_EQ(PicturesKept(*store).size(), 1u);
+}
+
 TEST_P(OnlineStoreTest, WhatOneConnectionKeptAnotherFinds)
 {
     const long long ann = Player("ann");
