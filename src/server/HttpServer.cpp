@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,31 @@ std::string HeaderText(const http::response<http::string_body>& reply)
         text.append(name.data(), name.size()).append(": ").append(value.data(), value.size()).append("\r\n");
     }
     return text + "\r\n";
+}
+
+// The text copied to at, as much as fits before end; where it stops.
+char* Append(char* at, char* const end, const char* text)
+{
+    while (at < end && *text != '\0') {
+        *at++ = *text++;
+    }
+    return at;
+}
+
+// Now, as a log line starts, formatted once a second by each thread: a request's line has no
+// time to spend on it.
+const char* LoggedTime()
+{
+    thread_local std::time_t t_second = -1;
+    thread_local char t_text[32] = "";
+    const std::time_t now = std::time(nullptr);
+    if (now != t_second) {
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        std::strftime(t_text, sizeof(t_text), "%Y-%m-%dT%H:%M:%SZ", &utc);
+        t_second = now;
+    }
+    return t_text;
 }
 
 // The method and the name, as the access log writes a request.
@@ -449,20 +475,23 @@ private:
     }
 
     // One line a request: when, what (never the query or the body), the status, the bytes
-    // sent and how long it took from the request's last byte to the reply's.
+    // sent and how long it took from the request's last byte to the reply's, in tenths of a
+    // millisecond.
     void LogRequest(const std::size_t bytes) const
     {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
-        const std::time_t now = std::time(nullptr);
-        std::tm utc{};
-        gmtime_r(&now, &utc);
-        char when[32];
-        std::strftime(when, sizeof(when), "%Y-%m-%dT%H:%M:%SZ", &utc);
+        const long long tenths =
+            (std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_started).count() + 50) / 100;
         char line[256];
-        const int length = std::snprintf(line, sizeof(line), "%s %s %d %zu %.1fms\n", when, m_logged.c_str(), m_status, bytes, ms);
-        if (length > 0) {
-            m_state->log.Add(line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof(line) - 1));
-        }
+        char* const end = line + sizeof(line) - 1;
+        char* at = Append(line, end, LoggedTime());
+        at = Append(at, end, " ");
+        at = Append(at, end, m_logged.c_str());
+        at = std::to_chars(Append(at, end, " "), end, m_status).ptr;
+        at = std::to_chars(Append(at, end, " "), end, bytes).ptr;
+        at = std::to_chars(Append(at, end, " "), end, tenths / 10).ptr;
+        at = std::to_chars(Append(at, end, "."), end, tenths % 10).ptr;
+        at = Append(at, end, "ms\n");
+        m_state->log.Add(line, static_cast<std::size_t>(at - line));
     }
 
     void Close()
