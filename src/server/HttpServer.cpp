@@ -6,11 +6,14 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,17 +75,29 @@ std::string LoggedName(const http::request<http::string_body>& request)
     return path;
 }
 
-// The status line and fields as they go on the wire, ended by the blank line.
-std::string HeaderText(const http::response<http::string_body>& reply)
+// The text copied to at, as much as fits before end; where it stops.
+char* Append(char* at, char* const end, const char* text)
 {
-    std::string text = "HTTP/" + std::to_string(reply.version() / 10) + "." + std::to_string(reply.version() % 10) + " " +
-                       std::to_string(reply.result_int()) + " " + std::string(reply.reason().data(), reply.reason().size()) + "\r\n";
-    for (const auto& field : reply) {
-        const beast::string_view name = field.name_string();
-        const beast::string_view value = field.value();
-        text.append(name.data(), name.size()).append(": ").append(value.data(), value.size()).append("\r\n");
+    while (at < end && *text != '\0') {
+        *at++ = *text++;
     }
-    return text + "\r\n";
+    return at;
+}
+
+// Now, as a log line starts, formatted once a second by each thread: a request's line has no
+// time to spend on it.
+const char* LoggedTime()
+{
+    thread_local std::time_t t_second = -1;
+    thread_local char t_text[32] = "";
+    const std::time_t now = std::time(nullptr);
+    if (now != t_second) {
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        std::strftime(t_text, sizeof(t_text), "%Y-%m-%dT%H:%M:%SZ", &utc);
+        t_second = now;
+    }
+    return t_text;
 }
 
 // The method and the name, as the access log writes a request.
@@ -335,38 +350,58 @@ private:
         unsigned version;
     };
 
+    // The status line and fields as they go on the wire, ended by the blank line, written into
+    // the connection's own buffer: a reply builds no field list of its own to write them from.
+    void WriteHead(const WebReply& reply, const SendOptions options)
+    {
+        const auto field = [this](const beast::string_view name, const beast::string_view value) {
+            m_head.append(name.data(), name.size()).append(": ").append(value.data(), value.size()).append("\r\n");
+        };
+        const beast::string_view reason = http::obsolete_reason(static_cast<http::status>(reply.status));
+        char number[24];
+        m_head.assign(options.version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ");
+        m_head.append(number, std::to_chars(number, number + sizeof(number), reply.status).ptr);
+        m_head.append(" ").append(reason.data(), reason.size()).append("\r\n");
+        field("Server", "tovu-online-server");
+        field("Content-Type", reply.contentType);
+        field("X-Content-Type-Options", "nosniff");
+        if (reply.contentType.rfind("text/html", 0) == 0) {
+            field("Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'; frame-ancestors 'none'");
+            field("Referrer-Policy", "same-origin");
+        }
+        if (!reply.etag.empty()) {
+            field("ETag", reply.etag);
+            field("Cache-Control", "public, max-age=31536000, immutable");
+        }
+        // Said only where it is not what the version takes as said.
+        if (options.version == 10 && options.keepAlive) {
+            field("Connection", "keep-alive");
+        } else if (options.version != 10 && !options.keepAlive) {
+            field("Connection", "close");
+        }
+        if (reply.status != 304) {
+            const std::size_t length = reply.kept ? reply.kept->Bytes().size() : reply.body.size();
+            field("Content-Length", beast::string_view(number, static_cast<std::size_t>(
+                                                                   std::to_chars(number, number + sizeof(number), length).ptr - number)));
+        }
+        m_head.append("\r\n");
+    }
+
     void Send(WebReply reply, const SendOptions options)
     {
         const bool keepAlive = options.keepAlive;
-        m_reply.emplace(static_cast<http::status>(reply.status), options.version == 10 ? 10 : 11);
-        m_reply->set(http::field::server, "tovu-online-server");
-        m_reply->set(http::field::content_type, reply.contentType);
-        m_reply->set("X-Content-Type-Options", "nosniff");
-        if (reply.contentType.rfind("text/html", 0) == 0) {
-            m_reply->set("Content-Security-Policy",
-                         "default-src 'self'; style-src 'unsafe-inline'; frame-ancestors 'none'");
-            m_reply->set("Referrer-Policy", "same-origin");
-        }
-        if (!reply.etag.empty()) {
-            m_reply->set(http::field::etag, reply.etag);
-            m_reply->set(http::field::cache_control, "public, max-age=31536000, immutable");
-        }
-        m_reply->keep_alive(keepAlive);
+        WriteHead(reply, options);
         const bool bodyless = options.headOnly || reply.status == 304;
-        if (reply.status != 304) {
-            m_reply->content_length(reply.kept ? reply.kept->Bytes().size() : reply.body.size());
-        }
         m_status = reply.status;
         Arm();
         if (!bodyless && reply.kept && reply.kept->File() >= 0) {
-            SendKept(*reply.kept, keepAlive);
+            SendKept(*reply.kept, keepAlive, options.version != 10);
             return;
         }
-        if (!bodyless) {
-            m_reply->body() = reply.kept ? reply.kept->Bytes() : std::move(reply.body);
-        }
-        http::async_write(m_socket, *m_reply, [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t bytes) {
-            self->LogRequest(bytes);
+        m_body = bodyless ? std::string() : reply.kept ? reply.kept->Bytes() : std::move(reply.body);
+        const std::array<asio::const_buffer, 2> bytes{asio::buffer(m_head), asio::buffer(m_body)};
+        asio::async_write(m_socket, bytes, [self = shared_from_this(), keepAlive](const beast::error_code& error, std::size_t sent) {
+            self->LogRequest(sent);
             if (error || !keepAlive) {
                 self->Close();
                 return;
@@ -376,7 +411,7 @@ private:
     }
 
     // The headers written here, the kept body sent by the kernel from its file's pages.
-    void SendKept(const KeptReply& kept, const bool keepAlive)
+    void SendKept(const KeptReply& kept, const bool keepAlive, const bool http11)
     {
         beast::error_code error;
         if (!m_socket.non_blocking()) {
@@ -387,13 +422,12 @@ private:
             Close();
             return;
         }
-        m_head = HeaderText(*m_reply);
         m_headSent = 0;
         m_file = kept.File();
         m_fileBytes = kept.Bytes().size();
         m_fileSent = 0;
         // The usual reply, HTTP/1.1 kept alive, goes headers and all from one file.
-        const int withHead = m_reply->version() == 11 && keepAlive ? kept.FileWithHead(m_head) : -1;
+        const int withHead = http11 && keepAlive ? kept.FileWithHead(m_head) : -1;
         if (withHead >= 0) {
             m_file = withHead;
             m_fileBytes += m_head.size();
@@ -449,20 +483,23 @@ private:
     }
 
     // One line a request: when, what (never the query or the body), the status, the bytes
-    // sent and how long it took from the request's last byte to the reply's.
+    // sent and how long it took from the request's last byte to the reply's, in tenths of a
+    // millisecond.
     void LogRequest(const std::size_t bytes) const
     {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
-        const std::time_t now = std::time(nullptr);
-        std::tm utc{};
-        gmtime_r(&now, &utc);
-        char when[32];
-        std::strftime(when, sizeof(when), "%Y-%m-%dT%H:%M:%SZ", &utc);
+        const long long tenths =
+            (std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_started).count() + 50) / 100;
         char line[256];
-        const int length = std::snprintf(line, sizeof(line), "%s %s %d %zu %.1fms\n", when, m_logged.c_str(), m_status, bytes, ms);
-        if (length > 0) {
-            m_state->log.Add(line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof(line) - 1));
-        }
+        char* const end = line + sizeof(line) - 1;
+        char* at = Append(line, end, LoggedTime());
+        at = Append(at, end, " ");
+        at = Append(at, end, m_logged.c_str());
+        at = std::to_chars(Append(at, end, " "), end, m_status).ptr;
+        at = std::to_chars(Append(at, end, " "), end, bytes).ptr;
+        at = std::to_chars(Append(at, end, " "), end, tenths / 10).ptr;
+        at = std::to_chars(Append(at, end, "."), end, tenths % 10).ptr;
+        at = Append(at, end, "ms\n");
+        m_state->log.Add(line, static_cast<std::size_t>(at - line));
     }
 
     void Close()
@@ -482,9 +519,10 @@ private:
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::optional<http::response<http::empty_body>> m_continue;
-    std::optional<http::response<http::string_body>> m_reply;
-    // A kept reply's headers sent apart (none when its file holds them), its file and how much
-    // of each the socket has taken; the reply itself while the socket waits for room.
+    // The reply's headers and, unless it is kept, its body, while the socket takes them; a kept
+    // reply's headers are sent apart (none when its file holds them) from its file, with how
+    // much of each the socket has taken, and the reply itself held while the socket waits for room.
+    std::string m_body;
     std::string m_head;
     std::size_t m_headSent = 0;
     int m_file = -1;

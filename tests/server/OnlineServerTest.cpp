@@ -28,12 +28,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace Tovu;
 using namespace TovuTest;
@@ -1086,6 +1090,59 @@ TEST(OnlineServerConnections, AStopWithConnectionsOpenEndsCleanly)
     const std::string log = server.Log();
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
     EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
+// Each request's line tells when it was answered, to the second, whichever serving thread
+// answered it and however many lines that thread wrote before; the bytes sent and the time
+// taken stand whole, the latter in tenths of a millisecond.
+TEST(OnlineServerConnections, TheAccessLogTellsEachRequestsTimeBytesAndLength)
+{
+    const TempDir data;
+    OnlineServerProcess server(data.Path().string(), "sqlite:", TOVU_BUILD_DATA_DIR, {});
+    ASSERT_TRUE(server.Start());
+    const std::regex shape(R"((\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ) GET task 1 200 (\d+) \d+\.\dms)");
+    constexpr int kConnections = 8;
+    // Apart by more than a second, from enough connections that the threads of the first ask
+    // answer the second too.
+    for (int asked = 1; asked <= 3; ++asked) {
+        SCOPED_TRACE(asked);
+        const std::time_t before = std::time(nullptr);
+        std::vector<std::size_t> sent(kConnections);
+        std::vector<std::thread> askers;
+        for (int connection = 0; connection < kConnections; ++connection) {
+            askers.emplace_back([&, connection] {
+                RawClient client(server.GetPort());
+                client.Write("GET /cgi-bin/vnx-online.pl?task=1 HTTP/1.1\r\nHost: x\r\n\r\n");
+                sent[connection] = client.Read().size();
+            });
+        }
+        for (std::thread& asker : askers) {
+            asker.join();
+        }
+        const std::time_t after = std::time(nullptr);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(WaitUntil([&] {
+            std::istringstream log(server.Log());
+            lines.clear();
+            for (std::string line; std::getline(log, line);) {
+                if (line.find(" GET task 1 ") != std::string::npos) {
+                    lines.push_back(line);
+                }
+            }
+            return static_cast<int>(lines.size()) == asked * kConnections;
+        }));
+        for (std::size_t line = lines.size() - kConnections; line < lines.size(); ++line) {
+            std::smatch parts;
+            ASSERT_TRUE(std::regex_match(lines[line], parts, shape)) << lines[line];
+            EXPECT_EQ(parts[2].str(), std::to_string(sent.front())) << lines[line];
+            std::tm utc{};
+            std::istringstream(parts[1].str()) >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%SZ");
+            const std::time_t logged = timegm(&utc);
+            EXPECT_GE(logged, before) << lines[line];
+            EXPECT_LE(logged, after) << lines[line];
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
 }
 
 // The access log has a line for each request whether it is read while the server serves or
