@@ -542,12 +542,12 @@ def guessing_figure(folder, seconds=20):
 
 def quota_figure(folder):
     """One address making players and uploading 1.9 MB pictures for each as fast as the rate allows,
-    with the default limits and a 64 MB budget for the whole service."""
+    with the default limits and a 64 MB budget for the whole service. Each picture is a new one:
+    a player's picture sent again is kept once and costs nothing."""
     data = os.path.join(folder, "quota")
     server = Server(data, limits=["--max-storage", "64M"])
     server.start()
     before = folder_bytes(data)
-    picture = urllib.parse.quote(game_picture(800, 800), safe="")
     players, statuses, kept = [], {}, 0
     start = time.monotonic()
     for i in range(40):
@@ -562,6 +562,7 @@ def quota_figure(folder):
             players.append("playerid=%s&key=%s" % (found.group(1).decode(), found.group(2).decode()))
     for proof in players:
         for _ in range(8):
+            picture = urllib.parse.quote(game_picture(800, 800), safe="")
             try:
                 ask(server.script(), ("task=4&%s&image=%s" % (proof, picture)).encode(), timeout=30)
                 ask(server.script(), ("task=7&" + proof).encode())
