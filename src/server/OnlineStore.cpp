@@ -3,7 +3,6 @@
 #include "server/PlayerKeys.h"
 #include "server/Thumbnail.h"
 
-#include <openssl/sha.h>
 #include <sys/random.h>
 
 #include <chrono>
@@ -31,13 +30,6 @@ long long Now()
 }
 
 SqlValue Id(const long long id) { return SqlValue::Integer(id); }
-
-std::string HashOfPicture(const std::string& png)
-{
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(png.data()), png.size(), digest);
-    return std::string(reinterpret_cast<const char*>(digest), sizeof(digest));
-}
 
 // The player's newest picture, and its thumbnail, joined once a zoo.
 const char* const kSummaryColumns =
@@ -280,7 +272,7 @@ bool OnlineStore::KeepUpload(const long long playerId, const UploadKind kind, Fo
             kept = m_db->Run("INSERT INTO pictures (id, player_id, png, seq) VALUES ($1, $2, $3, $4)",
                              {Id(id), Id(playerId), data, Id(now)}, nullptr) &&
                    m_db->Run("INSERT INTO picture_hashes (picture_id, player_id, hash) VALUES ($1, $2, $3)",
-                             {Id(id), Id(playerId), SqlValue::Blob(HashOfPicture(data.bytes))}, nullptr) &&
+                             {Id(id), Id(playerId), SqlValue::Blob(Sha256Of(data.bytes))}, nullptr) &&
                    m_db->Run("DELETE FROM pictures WHERE player_id = $1 AND id NOT IN "
                              "(SELECT id FROM pictures WHERE player_id = $1 ORDER BY seq DESC LIMIT $2)",
                              {Id(playerId), SqlValue::Integer(PICTURES_KEPT)}, nullptr);
@@ -312,7 +304,7 @@ bool OnlineStore::StoredPictureId(const long long playerId, const std::string& p
     std::vector<SqlRow> rows;
     if (!m_db->Run("SELECT c.id FROM pictures c LEFT JOIN picture_hashes h ON h.picture_id = c.id "
                    "WHERE c.player_id = $1 AND (h.hash = $2 OR (h.picture_id IS NULL AND c.png = $3)) LIMIT 1",
-                   {Id(playerId), SqlValue::Blob(HashOfPicture(png)), SqlValue::Blob(png)}, &rows)) {
+                   {Id(playerId), SqlValue::Blob(Sha256Of(png)), SqlValue::Blob(png)}, &rows)) {
         return false;
     }
     *pictureId = rows.empty() ? 0 : rows[0][0].integer;

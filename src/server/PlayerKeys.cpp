@@ -34,10 +34,10 @@ std::string NewPlayerKey()
     return key;
 }
 
-std::string HashOfPlayerKey(const std::string& key)
+std::string Sha256Of(const std::string& bytes)
 {
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
     return std::string(reinterpret_cast<const char*>(digest), sizeof(digest));
 }
 

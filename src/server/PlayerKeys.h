@@ -10,8 +10,10 @@ namespace Tovu
 
 // 128 bits from the system's random source, written as the game keeps it (IsOnlineKeyText).
 std::string NewPlayerKey();
-// The SHA-256 of the key, as the 32 bytes the database keeps.
-std::string HashOfPlayerKey(const std::string& key);
+// The SHA-256 of the bytes, as the 32 bytes the database keeps.
+std::string Sha256Of(const std::string& bytes);
+// The key's hash, the one the database keeps of it.
+inline std::string HashOfPlayerKey(const std::string& key) { return Sha256Of(key); }
 // The two hashes are the same, compared in a time that does not depend on where they differ.
 bool SameKeyHash(const std::string& a, const std::string& b);
 
